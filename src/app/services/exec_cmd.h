@@ -1,0 +1,34 @@
+// The outside-program runner: the only way the program starts MAME.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Program;
+
+namespace app {
+
+struct ExecRequest {
+    QString program;         // absolute path of the executable
+    QStringList arguments;   // one argument each; empty ones are dropped
+    QString stdoutFile;      // empty: discarded
+    QString stderrFile;      // empty: discarded
+    QStringList extraEnvironment;
+    int windowStyle = 2;     // 1 shown normally, 2 minimised
+};
+
+class Runner {
+public:
+    explicit Runner(Program& prog) : prog_(prog) {}
+    // Runs the request in the MAME folder and returns its exit status when it
+    // has ended; -1 when nothing could be run. Not re-entrant: a call made while
+    // another run is waiting returns -1 at once.
+    int ExecCmd(const ExecRequest& request);
+    bool running() const { return running_; }
+
+private:
+    Program& prog_;
+    bool running_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,242 @@
+#include "platform/qt_services.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTextDocument>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::StandardButtons toQt(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+// The buttons of a set in the order the user reads them, for the default-button index.
+std::vector<QMessageBox::StandardButton> order(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return {QMessageBox::Ok};
+    case Buttons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case Buttons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+    case Buttons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case Buttons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
+    case Buttons::AbortRetryIgnore: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    }
+    return {QMessageBox::Ok};
+}
+
+Answer fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return Answer::Cancel;
+    }
+}
+
+}  // namespace
+
+Answer QtPrompter::message(const Message& m)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(m.title);
+    box.setText(m.text);
+    switch (m.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setStandardButtons(toQt(m.buttons));
+    const auto buttons = order(m.buttons);
+    const size_t index = static_cast<size_t>(std::max(1, m.defaultButton) - 1);
+    box.setDefaultButton(buttons[std::min(index, buttons.size() - 1)]);
+    return fromQt(box.exec());
+}
+
+std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
+                                         const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString QtPrompter::openFile(const QString& title, const QString& startFolder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+}
+
+QString QtPrompter::chooseFolder(const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+}
+
+std::optional<QColor> QtPrompter::chooseColour(const QColor& initial)
+{
+    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::function<void()>& pump,
+                                   int sliceMs)
+{
+    ProcessResult result;
+    QProcess process;
+    process.setProgram(request.program);
+    process.setArguments(request.arguments);
+    process.setWorkingDirectory(request.workingFolder);
+    if (!request.extraEnvironment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& pair : request.extraEnvironment) {
+            const qsizetype eq = pair.indexOf('=');
+            if (eq > 0) env.insert(pair.left(eq), pair.mid(eq + 1));
+        }
+        process.setProcessEnvironment(env);
+    }
+    if (request.stdoutFile.isEmpty())
+        process.setStandardOutputFile(QProcess::nullDevice());
+    else
+        process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
+    if (request.stderrFile.isEmpty())
+        process.setStandardErrorFile(QProcess::nullDevice());
+    else
+        process.setStandardErrorFile(request.stderrFile, QIODevice::Truncate);
+    process.setStandardInputFile(QProcess::nullDevice());
+
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        result.errorText = process.errorString();
+        return result;
+    }
+    result.started = true;
+    while (!process.waitForFinished(sliceMs)) {
+        if (process.state() == QProcess::NotRunning) break;
+        if (pump) pump();
+    }
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitStatus = process.exitCode();
+    if (result.crashed) result.errorText = process.errorString();
+    return result;
+}
+
+HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs)
+{
+    HttpReply out;
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(connectTimeoutMs);
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QTimer whole;
+    whole.setSingleShot(true);
+    QObject::connect(&whole, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    whole.start(connectTimeoutMs + receiveTimeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && out.status >= 200 && out.status < 300) {
+        out.ok = true;
+        out.body = reply->readAll();
+    } else {
+        out.errorText = reply->errorString();
+    }
+    reply->deleteLater();
+    return out;
+}
+
+SystemClock::SystemClock() : startMs_(QDateTime::currentMSecsSinceEpoch()) {}
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+qint64 SystemClock::msecsSinceStart() const { return QDateTime::currentMSecsSinceEpoch() - startMs_; }
+
+void QtBeeper::beep(int, int durationMs)
+{
+    // Desktops have no tone generator for us; the bell and the tone's length keep the rhythm.
+    QApplication::beep();
+    QThread::msleep(static_cast<unsigned long>(std::max(0, durationMs)));
+}
+
+bool QtPrinter::print(QTextDocument& document, int leftTwips, int topTwips, int rightTwips,
+                      int bottomTwips)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printer.isValid()) return false;
+    // 1440 twips to the inch, 25.4 mm to the inch.
+    auto mm = [](int twips) { return twips * 25.4 / 1440.0; };
+    printer.setPageMargins(QMarginsF(mm(leftTwips), mm(topTwips), mm(rightTwips), mm(bottomTwips)),
+                           QPageLayout::Millimeter);
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+bool QtDesktop::openUrl(const QString& urlOrPath)
+{
+    const QUrl url = urlOrPath.contains("://") ? QUrl(urlOrPath) : QUrl::fromLocalFile(urlOrPath);
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtDesktop::moveToTrash(const QString& path, QString* errorText)
+{
+    QFile file(path);
+    if (file.moveToTrash()) return true;
+    if (errorText) *errorText = file.errorString();
+    return false;
+}
+
+int QtScreens::count() const { return static_cast<int>(QGuiApplication::screens().size()); }
+
+std::vector<DisplayMode> QtScreens::displayModes() const
+{
+    std::vector<DisplayMode> modes;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QSize size = screen->size() * screen->devicePixelRatio();
+        modes.push_back({size.width(), size.height(), static_cast<int>(screen->refreshRate())});
+    }
+    return modes;
+}
+
+QtServices::QtServices()
+    : services_{prompter_, runner_, network_, clock_, beeper_, printer_, desktop_, screens_}
+{
+}
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+// The seam between Gallivex and the desktop it runs on. Everything that shows a
+// dialog, starts a process, touches the network, the trash, the printer, the
+// speaker or the clock goes through one of these interfaces, so that tests can
+// script the answers and record the calls (tests/support/fake_services.h).
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+class QWidget;
+
+namespace platform {
+
+// Message box icons, button sets and answers as the program's dialogs use them.
+enum class Icon { None, Information, Question, Exclamation, Critical };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    // Which button has the focus: 1 = first, 2 = second, 3 = third.
+    int defaultButton = 1;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual Answer message(const Message& m) = 0;
+    // The text typed, or nothing when the user cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& initial) = 0;
+    // A file to open; empty when cancelled. `filter` is a Qt name filter ("Executables (*)").
+    virtual QString openFile(const QString& title, const QString& startFolder,
+                             const QString& filter) = 0;
+    // A folder; empty when cancelled.
+    virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    // A colour; nothing when cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
+};
+
+// One run of an outside program. Never a shell: `program` is started with
+// `arguments` as they are, one argument each.
+struct ProcessRequest {
+    QString program;
+    QStringList arguments;
+    QString workingFolder;
+    QString stdoutFile;  // empty: discarded
+    QString stderrFile;  // empty: discarded
+    QStringList extraEnvironment;  // "NAME=value" added to the inherited environment
+    bool minimised = true;         // the window style the caller asked for (informational on Linux)
+};
+
+struct ProcessResult {
+    bool started = false;
+    bool crashed = false;
+    int exitStatus = -1;
+    QString errorText;  // why it could not be started or waited for
+};
+
+class ProcessRunner {
+public:
+    virtual ~ProcessRunner() = default;
+    // Runs the request and returns when the process has ended. `pump` is called
+    // every `sliceMs` milliseconds while it runs, to let pending input through.
+    virtual ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
+                              int sliceMs) = 0;
+};
+
+struct HttpReply {
+    bool ok = false;     // a 2xx status and a complete body
+    int status = 0;      // HTTP status, 0 when nothing arrived
+    QByteArray body;
+    QString errorText;
+};
+
+class Network {
+public:
+    virtual ~Network() = default;
+    // GET with a connect/answer time-out and a time-out for the whole body, in milliseconds.
+    virtual HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    virtual qint64 msecsSinceStart() const = 0;
+};
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep(int frequencyHz, int durationMs) = 0;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Prints the document on the default printer with margins in twips; false on failure.
+    virtual bool print(QTextDocument& document, int leftTwips, int topTwips, int rightTwips,
+                       int bottomTwips) = 0;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual bool openUrl(const QString& urlOrPath) = 0;
+    // Moves a file or folder to the trash; false (and nothing deleted) on failure.
+    virtual bool moveToTrash(const QString& path, QString* errorText) = 0;
+};
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+};
+
+class Screens {
+public:
+    virtual ~Screens() = default;
+    virtual int count() const = 0;
+    virtual std::vector<DisplayMode> displayModes() const = 0;
+};
+
+// The whole seam, passed by reference to the program object.
+struct Services {
+    Prompter& prompter;
+    ProcessRunner& runner;
+    Network& network;
+    Clock& clock;
+    Beeper& beeper;
+    Printer& printer;
+    Desktop& desktop;
+    Screens& screens;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "fake_services.h"
+
+#include <QFile>
+#include <QTextDocument>
+
+namespace fakes {
+
+namespace {
+platform::Answer defaultAnswer(const platform::Message& m)
+{
+    using platform::Answer;
+    using platform::Buttons;
+    const int i = m.defaultButton;
+    switch (m.buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return i == 2 ? Answer::Cancel : Answer::Ok;
+    case Buttons::YesNo: return i == 2 ? Answer::No : Answer::Yes;
+    case Buttons::YesNoCancel: return i == 3 ? Answer::Cancel : i == 2 ? Answer::No : Answer::Yes;
+    case Buttons::RetryCancel: return i == 2 ? Answer::Cancel : Answer::Retry;
+    case Buttons::AbortRetryIgnore: return i == 3 ? Answer::Ignore : i == 2 ? Answer::Retry : Answer::Abort;
+    }
+    return Answer::Ok;
+}
+}  // namespace
+
+platform::Answer FakePrompter::message(const platform::Message& m)
+{
+    messages.push_back(m);
+    if (onMessage) onMessage(m);
+    if (answers.empty()) return defaultAnswer(m);
+    const platform::Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<QString> FakePrompter::input(const QString&, const QString&, const QString&)
+{
+    if (inputs.empty()) return std::nullopt;
+    auto a = inputs.front();
+    inputs.pop_front();
+    return a;
+}
+
+QString FakePrompter::openFile(const QString&, const QString&, const QString&)
+{
+    if (files.empty()) return {};
+    QString a = files.front();
+    files.pop_front();
+    return a;
+}
+
+QString FakePrompter::chooseFolder(const QString&, const QString&)
+{
+    if (folders.empty()) return {};
+    QString a = folders.front();
+    folders.pop_front();
+    return a;
+}
+
+std::optional<QColor> FakePrompter::chooseColour(const QColor&)
+{
+    if (colours.empty()) return std::nullopt;
+    auto a = colours.front();
+    colours.pop_front();
+    return a;
+}
+
+QStringList FakePrompter::texts() const
+{
+    QStringList out;
+    for (const auto& m : messages) out << m.text;
+    return out;
+}
+
+platform::ProcessResult FakeRunner::run(const platform::ProcessRequest& request,
+                                        const std::function<void()>& pump, int)
+{
+    requests.push_back(request);
+    if (pump) pump();
+    if (!handler) return {false, false, -1, QStringLiteral("No such file or directory")};
+    return handler(request);
+}
+
+platform::HttpReply FakeNetwork::get(const QString& url, int, int)
+{
+    urls.push_back(url);
+    if (!handler) return {false, 0, {}, QStringLiteral("Host not found")};
+    return handler(url);
+}
+
+bool FakePrinter::print(QTextDocument& document, int, int, int, int)
+{
+    ++printed;
+    lastText = document.toPlainText();
+    return succeed;
+}
+
+bool FakeDesktop::moveToTrash(const QString& path, QString* errorText)
+{
+    if (!trashSucceeds) {
+        if (errorText) *errorText = QStringLiteral("The trash is not available");
+        return false;
+    }
+    trashed << path;
+    return true;
+}
+
+platform::Services FakeServices::services(bool realProcesses)
+{
+    platform::ProcessRunner& r = realProcesses ? static_cast<platform::ProcessRunner&>(realRunner)
+                                               : static_cast<platform::ProcessRunner&>(runner);
+    return {prompter, r, network, clock, beeper, printer, desktop, screens};
+}
+
+}  // namespace fakes

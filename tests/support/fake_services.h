@@ -1,0 +1,109 @@
+// Fakes of the platform seam: they script answers and record calls, so that no
+// test ever blocks on a dialog, a process, the network or the printer.
+#pragma once
+
+#include "platform/services.h"
+#include "platform/qt_services.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace fakes {
+
+class FakePrompter : public platform::Prompter {
+public:
+    // Every message shown, in order.
+    std::vector<platform::Message> messages;
+    // Answers given to the next message boxes, in order; when none is queued the
+    // box's default button answers.
+    std::deque<platform::Answer> answers;
+    std::deque<std::optional<QString>> inputs;
+    std::deque<QString> files;
+    std::deque<QString> folders;
+    std::deque<std::optional<QColor>> colours;
+    // Optional hook run when a message is shown (after it is recorded).
+    std::function<void(const platform::Message&)> onMessage;
+
+    platform::Answer message(const platform::Message& m) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override;
+    QString openFile(const QString& title, const QString& startFolder, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& startFolder) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
+
+    // The texts of all messages shown, for quick checks.
+    QStringList texts() const;
+};
+
+class FakeRunner : public platform::ProcessRunner {
+public:
+    std::vector<platform::ProcessRequest> requests;
+    // Answers a request; may write the request's output files. When unset, the
+    // request is reported as not started.
+    std::function<platform::ProcessResult(const platform::ProcessRequest&)> handler;
+    platform::ProcessResult run(const platform::ProcessRequest& request, const std::function<void()>& pump,
+                                int sliceMs) override;
+};
+
+class FakeNetwork : public platform::Network {
+public:
+    std::vector<QString> urls;
+    std::function<platform::HttpReply(const QString&)> handler;
+    platform::HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) override;
+};
+
+class FakeClock : public platform::Clock {
+public:
+    QDateTime current = QDateTime(QDate(2026, 12, 12), QTime(12, 0));
+    qint64 elapsed = 0;
+    QDateTime now() const override { return current; }
+    qint64 msecsSinceStart() const override { return elapsed; }
+};
+
+class FakeBeeper : public platform::Beeper {
+public:
+    std::vector<std::pair<int, int>> beeps;
+    void beep(int frequencyHz, int durationMs) override { beeps.emplace_back(frequencyHz, durationMs); }
+};
+
+class FakePrinter : public platform::Printer {
+public:
+    int printed = 0;
+    bool succeed = true;
+    QString lastText;
+    bool print(QTextDocument& document, int leftTwips, int topTwips, int rightTwips, int bottomTwips) override;
+};
+
+class FakeDesktop : public platform::Desktop {
+public:
+    QStringList opened;
+    QStringList trashed;
+    bool trashSucceeds = true;
+    bool openUrl(const QString& urlOrPath) override { opened << urlOrPath; return true; }
+    bool moveToTrash(const QString& path, QString* errorText) override;
+};
+
+class FakeScreens : public platform::Screens {
+public:
+    int monitors = 1;
+    std::vector<platform::DisplayMode> modes{{1024, 768, 60}, {1920, 1080, 60}};
+    int count() const override { return monitors; }
+    std::vector<platform::DisplayMode> displayModes() const override { return modes; }
+};
+
+// One of each fake. `realProcesses` makes the runner the production one, for
+// tests that run the real MAME or a fake MAME script.
+struct FakeServices {
+    FakePrompter prompter;
+    FakeRunner runner;
+    platform::QtProcessRunner realRunner;
+    FakeNetwork network;
+    FakeClock clock;
+    FakeBeeper beeper;
+    FakePrinter printer;
+    FakeDesktop desktop;
+    FakeScreens screens;
+    platform::Services services(bool realProcesses = false);
+};
+
+}  // namespace fakes
