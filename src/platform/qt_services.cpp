@@ -72,7 +72,10 @@ Answer QtPrompter::message(const Message& m)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(m.title);
-    box.setText(m.text);
+    // Messages break lines with CR LF or a lone CR; a Qt label breaks only at LF.
+    QString text = m.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(text);
     switch (m.icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -21,8 +21,10 @@ class Runner {
 public:
     explicit Runner(Program& prog) : prog_(prog) {}
     // Runs the request in the MAME folder and returns its exit status when it
-    // has ended; -1 when nothing could be run. Not re-entrant: a call made while
-    // another run is waiting returns -1 at once.
+    // has ended; -1 when nothing could be run or the program crashed. Not
+    // re-entrant: a call made while another run is waiting returns -1 at once.
+    // A program that cannot be started, or a MAME folder that is wrong, ends the
+    // program (prog.ended() is then true); an unreachable drive only says so.
     int ExecCmd(const ExecRequest& request);
     bool running() const { return running_; }
 

@@ -1,0 +1,142 @@
+#include "app/services/exec_cmd.h"
+
+#include "app/services/program.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+constexpr int kSliceMs = 200;
+
+// Errors that say the medium or the mount holding the folder cannot be reached
+// now (a removable drive pulled, a network share gone), as opposed to a folder
+// that plainly is not there.
+bool isDeviceError(int err)
+{
+    switch (err) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A folder on removable media that is not mounted simply vanishes on Linux;
+// that is the "drive not ready" case, not a wrong folder.
+bool onUnmountedMedia(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    return clean.startsWith(QLatin1String("/media/")) || clean.startsWith(QLatin1String("/run/media/"));
+}
+
+enum class FolderState { Ok, DriveUnreachable, Error };
+
+// Checks that the MAME folder can be made the working folder of the run.
+FolderState checkFolder(const QString& folder, QString* description)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st {};
+    int err = 0;
+    if (path.isEmpty())
+        err = ENOENT;
+    else if (::stat(path.constData(), &st) != 0)
+        err = errno;
+    else if (!S_ISDIR(st.st_mode))
+        err = ENOTDIR;
+    else if (::access(path.constData(), X_OK) != 0)
+        err = errno;
+    if (err == 0) return FolderState::Ok;
+    if (isDeviceError(err) || (err == ENOENT && onUnmountedMedia(folder))) return FolderState::DriveUnreachable;
+    *description = QString::fromLocal8Bit(std::strerror(err));
+    return FolderState::Error;
+}
+
+// Output files are created before the program starts, as a redirection would
+// create them; one that cannot be created means nothing is run.
+bool prepareOutput(const QString& file)
+{
+    if (file.isEmpty()) return true;
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+}  // namespace
+
+int Runner::ExecCmd(const ExecRequest& request)
+{
+    if (running_) return -1;
+    running_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{running_};
+
+    QString description;
+    switch (checkFolder(prog_.g.strMAMEPath, &description)) {
+    case FolderState::Ok:
+        break;
+    case FolderState::DriveUnreachable:
+        prog_.MsgBox(QStringLiteral("There is a problem communicating with the drive MAME is on.  Try again."),
+                     platform::Icon::Critical);
+        return -1;
+    case FolderState::Error:
+        prog_.MsgBox(QStringLiteral("Error In ExecCmd: ") + description, platform::Icon::Critical);
+        prog_.EndProgram();
+        return -1;
+    }
+
+    if (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile)) return -1;
+
+    platform::ProcessRequest run;
+    run.program = request.program;
+    for (const QString& argument : request.arguments)
+        if (!argument.isEmpty()) run.arguments << argument;
+    run.workingFolder = prog_.g.strMAMEPath;
+    run.stdoutFile = request.stdoutFile;
+    run.stderrFile = request.stderrFile;
+    run.extraEnvironment = request.extraEnvironment;
+    run.minimised = request.windowStyle != 1;
+
+    platform::ProcessResult result;
+    // A relative program would be looked up along PATH; only the named file may run.
+    if (QFileInfo(request.program).isAbsolute()) {
+        result = prog_.services.runner.run(
+            run,
+            [] {
+                if (QCoreApplication::instance()) QCoreApplication::processEvents();
+            },
+            kSliceMs);
+    }
+
+    if (!result.started) {
+        prog_.MsgBox(QStringLiteral("Error in ExecCmd: -1\r\r\r"
+                                    "There was a problem waiting for a -list or - verify command to complete."),
+                     platform::Icon::Critical);
+        prog_.EndProgram();
+        return -1;
+    }
+    if (result.crashed) return -1;
+    return result.exitStatus;
+}
+
+}  // namespace app

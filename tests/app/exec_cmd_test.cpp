@@ -1,0 +1,170 @@
+#include "app/services/exec_cmd.h"
+#include "app/services/program.h"
+#include "fake_services.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kWaitFailure = QStringLiteral(
+    "Error in ExecCmd: -1\r\r\rThere was a problem waiting for a -list or - verify command to complete.");
+
+// A program whose MAME folder is a fresh temporary folder; `real` picks the
+// production process runner instead of the fake one.
+struct Env {
+    explicit Env(bool realProcesses) : real(realProcesses)
+    {
+        testenv::ensureApp();
+        prog.g.strMAMEPath = dir.path();
+        prog.onEndProgram = [this] { ++ends; };
+    }
+    fakes::FakeServices fakes;
+    bool real = true;
+    platform::Services services = fakes.services(real);
+    Program prog{services};
+    QTemporaryDir dir;
+    int ends = 0;
+
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+    int exec(const app::ExecRequest& request) { return prog.runner().ExecCmd(request); }
+};
+
+struct RealEnv : Env {
+    RealEnv() : Env(true) {}
+};
+
+QString fakeMame() { return testenv::fixture("fake-mame/mame"); }
+
+TEST(ExecCmd, RealMameListXmlIsWrittenWholeToTheOutputFile)
+{
+    if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
+    RealEnv env;
+    env.prog.g.strMAMEPath = QFileInfo(testenv::realMame()).absolutePath();
+    QByteArray first;
+    for (const QString& name : {QStringLiteral("one.xml"), QStringLiteral("two.xml")}) {
+        const int status = env.exec({testenv::realMame(), {"-listxml", "pong"}, env.path(name), env.path("err.txt")});
+        ASSERT_EQ(status, 0);
+        const QByteArray xml = testenv::readAll(env.path(name));
+        EXPECT_TRUE(xml.startsWith("<?xml"));
+        EXPECT_TRUE(xml.endsWith("</mame>\n"));
+        EXPECT_TRUE(xml.contains("<machine name=\"pong\""));
+        if (first.isEmpty()) first = xml;
+        else EXPECT_EQ(xml, first);
+    }
+    EXPECT_TRUE(testenv::readAll(env.path("err.txt")).isEmpty());
+    EXPECT_TRUE(env.fakes.prompter.messages.empty());
+    EXPECT_FALSE(env.prog.runner().running());
+}
+
+TEST(ExecCmd, RejectedOptionGivesStatusAndErrorText)
+{
+    QStringList programs{fakeMame()};
+    if (!testenv::realMame().isEmpty()) programs << testenv::realMame();
+    for (const QString& program : programs) {
+        RealEnv env;
+        const int status = env.exec({program, {"-bogus"}, env.path("out.txt"), env.path("err.txt")});
+        EXPECT_NE(status, 0) << program.toStdString();
+        EXPECT_TRUE(testenv::readAll(env.path("err.txt")).contains("unknown option: -bogus")) << program.toStdString();
+        EXPECT_TRUE(env.fakes.prompter.messages.empty());
+        EXPECT_EQ(env.ends, 0);
+    }
+}
+
+TEST(ExecCmd, ArgumentsReachTheProgramUnchangedInTheMameFolder)
+{
+    RealEnv env;
+    const QString marker = env.path("marker");
+    const QStringList arguments{"-inipath", env.path("ini folder"), "",
+                                "pong; touch " + marker + "1", "$(touch " + marker + "2)",
+                                "`touch " + marker + "3`", "a\"b' > " + marker + "4", "-str"};
+    app::ExecRequest request{fakeMame(), arguments, env.path("out.txt"), QString()};
+    request.extraEnvironment << "FAKE_MAME_MODE=ok";
+    ASSERT_EQ(env.exec(request), 0);
+
+    QStringList expected = arguments;
+    expected.removeAll(QString());  // empty arguments are dropped
+    // The fake writes argv.txt into its working folder: the MAME folder.
+    EXPECT_EQ(QString::fromUtf8(testenv::readAll(env.path("argv.txt"))), expected.join('\n') + '\n');
+    EXPECT_TRUE(testenv::readAll(env.path("out.txt")).startsWith("cwd=" + env.dir.path().toUtf8() + "\n"));
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(QFileInfo::exists(marker + QString::number(i))) << i;
+}
+
+TEST(ExecCmd, ProgramThatCannotStartEndsTheProgram)
+{
+    for (const QString& program : {QStringLiteral("/nonexistent-gallivex/mame"), QStringLiteral("mame")}) {
+        RealEnv env;
+        EXPECT_EQ(env.exec({program, {"-listxml"}, env.path("out.txt"), QString()}), -1);
+        ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << program.toStdString();
+        const platform::Message& m = env.fakes.prompter.messages[0];
+        EXPECT_EQ(m.text, kWaitFailure);
+        EXPECT_EQ(m.title, "Gallivex");
+        EXPECT_EQ(m.icon, platform::Icon::Critical);
+        EXPECT_EQ(env.ends, 1);
+        EXPECT_TRUE(env.prog.ended());
+    }
+}
+
+TEST(ExecCmd, MameFolderProblems)
+{
+    struct Case {
+        QString folder;  // relative names are made inside the temporary folder
+        QString message;
+        bool ends;
+    };
+    const std::vector<Case> cases = {
+        {"missing/mame", "Error In ExecCmd: No such file or directory", true},
+        {"a-file", "Error In ExecCmd: Not a directory", true},
+        {"", "Error In ExecCmd: No such file or directory", true},
+        // Removable media that is not mounted: the drive is not ready, nothing more.
+        {"/media/gallivex-absent-drive/mame", "There is a problem communicating with the drive MAME is on.  Try again.",
+         false},
+    };
+    for (const Case& c : cases) {
+        Env env(false);
+        testenv::writeAll(env.path("a-file"), "x");
+        env.prog.g.strMAMEPath = c.folder.isEmpty() || c.folder.startsWith('/') ? c.folder : env.path(c.folder);
+        EXPECT_EQ(env.exec({fakeMame(), {"-listxml"}, env.path("out.txt"), QString()}), -1);
+        EXPECT_TRUE(env.fakes.runner.requests.empty()) << "nothing may run";
+        ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
+        EXPECT_EQ(env.fakes.prompter.messages[0].text, c.message);
+        EXPECT_EQ(env.fakes.prompter.messages[0].icon, platform::Icon::Critical);
+        EXPECT_EQ(env.prog.ended(), c.ends) << c.folder.toStdString();
+        EXPECT_FALSE(env.prog.runner().running());
+    }
+}
+
+TEST(ExecCmd, OutputFileThatCannotBeCreatedRunsNothing)
+{
+    Env env(false);
+    EXPECT_EQ(env.exec({fakeMame(), {"-listxml"}, env.path("no-folder/out.txt"), QString()}), -1);
+    EXPECT_TRUE(env.fakes.runner.requests.empty());
+    EXPECT_FALSE(env.prog.ended());
+}
+
+TEST(ExecCmd, InputIsLetThroughButACallWhileWaitingIsRefused)
+{
+    RealEnv env;
+    int inner = 0;
+    bool runningInside = false;
+    // Fires only when the runner lets pending events through while it waits.
+    QTimer::singleShot(0, [&] {
+        runningInside = env.prog.runner().running();
+        inner = env.exec({fakeMame(), {"second"}, env.path("out2.txt"), QString()});
+    });
+    app::ExecRequest request{fakeMame(), {"first"}, env.path("out.txt"), QString()};
+    request.extraEnvironment << "FAKE_MAME_MODE=sleep";
+    EXPECT_EQ(env.exec(request), 0);
+    EXPECT_TRUE(runningInside);
+    EXPECT_EQ(inner, -1);
+    EXPECT_EQ(testenv::readAll(env.path("argv.txt")), "first\n");
+    EXPECT_FALSE(QFileInfo::exists(env.path("out2.txt")));
+    EXPECT_TRUE(env.fakes.prompter.messages.empty());
+    EXPECT_FALSE(env.prog.runner().running());
+}
+
+}  // namespace
