@@ -38,7 +38,8 @@ public:
         return ReadIni(file, section, key, QString::number(def));
     }
 
-    // Stores the value; each CR and LF becomes a space.
+    // Stores the value; each CR and LF becomes a space. A missing file or
+    // section is created. The call with a null section, key and value flushes.
     void WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
     void WriteIni(const QString& file, const QString& section, const QString& key, const char* value)
     {

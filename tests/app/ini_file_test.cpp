@@ -1,0 +1,245 @@
+#include "app/services/ini_file.h"
+
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace {
+
+using testenv::fixture;
+using testenv::readAll;
+using testenv::writeAll;
+
+// Makes every write past `bytes` fail for real (as root a read-only folder
+// would not), as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString copyFixture(const QString& name)
+    {
+        const QString p = path(QFileInfo(name).fileName());
+        writeAll(p, readAll(fixture(name)));
+        return p;
+    }
+};
+
+TEST_F(IniFileTest, EditsKeepTheFileAndGoWhereTheyBelong)
+{
+    const QString file = copyFixture("ini/options.ini");
+    IniFile ini;
+    ini.WriteIni(file, "paths", "mame path", "/opt/mame 0.251");        // case-insensitive, first match
+    ini.WriteIni(file, "Paths", "Arcade ROMs", "/srv/roms");            // spacing around "=" kept
+    ini.WriteIni(file, "Paths", "Artwork", "");                         // unchanged
+    ini.WriteIni(file, "Paths", "Hash Path", "/usr/share/games/mame/hash");  // not into the later [PATHS]
+    ini.WriteIni(file, "View", "Snapshots", false);
+    ini.WriteIni(file, "VIEW", "Window State", 2);                      // before the empty lines
+    ini.WriteIni(file, "Miscellaneous", "Last Command", "a\r\nb\rc");   // last line had no line end
+    ini.WriteIni(file, "Preferences Other", "GradientColor", -2147483632LL);  // new section at the end
+
+    // Nothing reaches the disk before the flush.
+    EXPECT_EQ(readAll(file), readAll(fixture("ini/options.ini")));
+    ASSERT_TRUE(ini.Flush(file));
+    EXPECT_EQ(readAll(file), readAll(fixture("ini/options.edited.ini")));
+
+    INISpacing(file);
+    EXPECT_EQ(readAll(file), readAll(fixture("ini/options.edited.spaced.ini")));
+}
+
+TEST_F(IniFileTest, ReadsMatchWithoutCaseAndTakeTheFirstMatch)
+{
+    const QString file = copyFixture("ini/options.ini");
+    IniFile ini;
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"PATHS", "MAME PATH", "/usr/games"},                // first of two keys
+        {"Paths", "arcade roms", "/srv/roms;/srv/more roms"},  // blanks around "=" trimmed
+        {"paths", "Hash Path", "<default>"},                 // only in the second [PATHS]
+        {"Paths", "Artwork", ""},                            // present and empty
+        {"View", "# kept as it is", "<default>"},            // a comment is no key
+        {"Miscellaneous", "Gallivex Version", "1.0.4"},      // last line without line end
+        {"Nowhere", "MAME Path", "<default>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadIni(file, c.section, c.key, "<default>"), c.expected) << c.section << "/" << c.key;
+}
+
+TEST_F(IniFileTest, DefaultsComeBackAsTextAndNothingIsCreated)
+{
+    const QString file = path("missing.ini");
+    IniFile ini;
+    EXPECT_EQ(ini.ReadIni(file, "A", "b", false), "False");
+    EXPECT_EQ(ini.ReadIni(file, "A", "b", true), "True");
+    EXPECT_EQ(ini.ReadIni(file, "A", "b", -256), "-256");
+    EXPECT_EQ(ini.ReadIni(file, "A", "b"), "");
+    EXPECT_TRUE(ini.FlushAll());
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(IniFileTest, MissingFileIsCreatedAndLinesEndInCrLf)
+{
+    const QString file = path("new.ini");
+    IniFile ini;
+    ini.WriteIni(file, "A", "x", "1");
+    ini.WriteIni(file, "B", "y", "2");
+    ini.WriteIni(file, "A", "z", "3");
+    // The empty call is the flush.
+    ini.WriteIni(file, QString(), QString(), QString());
+    EXPECT_EQ(readAll(file), QByteArray("[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n"));
+}
+
+TEST_F(IniFileTest, LongValuesAndLineBreaksRoundTrip)
+{
+    const QString file = path("values.ini");
+    const QString longValue = QString(5000, u'v') + "end";
+    {
+        IniFile writer;
+        writer.WriteIni(file, "S", "Long", longValue);
+        writer.WriteIni(file, "S", "Pair", "a\r\nb");
+        writer.WriteIni(file, "S", "Text", QString::fromUtf8("Café – ü"));
+    }  // the destructor flushes
+    IniFile reader;
+    EXPECT_EQ(reader.ReadIni(file, "S", "Long"), longValue);  // not cut at 4094 characters
+    EXPECT_EQ(reader.ReadIni(file, "S", "Pair"), "a  b");
+    EXPECT_EQ(reader.ReadIni(file, "s", "text"), QString::fromUtf8("Café – ü"));
+}
+
+TEST_F(IniFileTest, AnyLineEndIsRead)
+{
+    const QString file = path("mixed.ini");
+    writeAll(file, "\xEF\xBB\xBF[A]\nx=1\ry=2\r\n[B]\nz=3");
+    IniFile ini;
+    EXPECT_EQ(ini.ReadIni(file, "A", "x"), "1");
+    EXPECT_EQ(ini.ReadIni(file, "A", "y"), "2");
+    EXPECT_EQ(ini.ReadIni(file, "B", "z"), "3");
+}
+
+TEST_F(IniFileTest, CacheServesUnflushedWritesAndNoticesOutsideChanges)
+{
+    const QString file = path("cache.ini");
+    writeAll(file, "[A]\r\nx=1\r\n");
+    IniFile ini;
+    EXPECT_EQ(ini.ReadIni(file, "A", "x"), "1");
+
+    // Changed by someone else while nothing is pending: read again.
+    writeAll(file, "[A]\r\nx=22\r\n");
+    EXPECT_EQ(ini.ReadIni(file, "A", "x"), "22");
+
+    ini.WriteIni(file, "A", "x", "333");
+    EXPECT_EQ(ini.ReadIni(file, "A", "x"), "333");
+    EXPECT_EQ(readAll(file), QByteArray("[A]\r\nx=22\r\n"));
+
+    // Forget drops what was pending.
+    ini.Forget(file);
+    EXPECT_EQ(ini.ReadIni(file, "A", "x"), "22");
+}
+
+TEST_F(IniFileTest, SpacingAfterFlushIsSeenByTheCache)
+{
+    const QString file = path("spaced.ini");
+    IniFile ini;
+    ini.WriteIni(file, "A", "x", "1");
+    ini.WriteIni(file, "B", "y", "2");
+    ASSERT_TRUE(ini.Flush(file));
+    INISpacing(file);
+    ini.WriteIni(file, "B", "y", "3");
+    ASSERT_TRUE(ini.Flush(file));
+    EXPECT_EQ(readAll(file), QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=3\r\n"));
+}
+
+TEST_F(IniFileTest, FailedFlushLeavesTheOldFileAndKeepsTheChange)
+{
+    const QString file = path("full.ini");
+    const QByteArray old("[A]\r\nx=1\r\n");
+    writeAll(file, old);
+    IniFile ini;
+    ini.WriteIni(file, "A", "x", QString(200, u'n'));
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(ini.Flush(file));
+    }
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.ini"});  // no temporary left
+    EXPECT_EQ(ini.ReadIni(file, "A", "x"), QString(200, u'n'));
+    EXPECT_TRUE(ini.Flush(file));  // tried again once the disk has room
+    EXPECT_EQ(ini.ReadIni(file, "A", "x"), QString(200, u'n'));
+    EXPECT_EQ(readAll(file), "[A]\r\nx=" + QByteArray(200, 'n') + "\r\n");
+}
+
+TEST_F(IniFileTest, FlushFailsWhereNoFileCanBe)
+{
+    QDir(dir.path()).mkdir("folder.ini");
+    writeAll(path("plainfile"), "x");
+    const QString targets[] = {path("folder.ini"), path("no such folder/a.ini"), path("plainfile/a.ini")};
+    for (const QString& target : targets) {
+        IniFile ini;
+        ini.WriteIni(target, "A", "x", "1");
+        EXPECT_FALSE(ini.Flush(target)) << target.toStdString();
+        EXPECT_EQ(ini.ReadIni(target, "A", "x"), "1");
+        ini.Forget(target);  // nothing left to flush on destruction
+    }
+    EXPECT_TRUE(QFileInfo(path("folder.ini")).isDir());
+    EXPECT_EQ(readAll(path("plainfile")), QByteArray("x"));
+}
+
+class SpacingTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SpacingTest, MatchesGolden)
+{
+    QTemporaryDir dir;
+    const QString name = GetParam();
+    const QString file = dir.filePath(name + ".ini");
+    writeAll(file, readAll(fixture("ini/spacing/" + name + ".ini")));
+    INISpacing(file);
+    EXPECT_EQ(readAll(file), readAll(fixture("ini/spacing/" + name + ".expected.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpacingTest,
+                         ::testing::Values("four_lines", "already_spaced", "comment_before_header",
+                                           "no_final_line_end", "empty", "indented_header", "blank_line_counts",
+                                           "lf_and_cr_line_ends", "zero_byte", "trailing_empty_lines"));
+
+TEST(INISpacingErrors, MissingFileThrowsAndFailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(INISpacing(dir.filePath("missing.ini")), std::runtime_error);
+
+    const QString file = dir.filePath("big.ini");
+    QByteArray old;
+    for (int i = 0; i < 20; ++i) old += "[S" + QByteArray::number(i) + "]\r\nkey=value\r\n";
+    writeAll(file, old);
+    {
+        FileSizeLimit limit(old.size());  // the spaced text is larger
+        EXPECT_THROW(INISpacing(file), std::runtime_error);
+    }
+    EXPECT_EQ(readAll(file), old);
+}
+
+}  // namespace
