@@ -1,0 +1,292 @@
+#include "settings/mame_ini_writer.h"
+
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "settings/settings_model.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace settings {
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+bool isKeyword(const QString& v)
+{
+    return v.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0
+        || v.compare(QLatin1String("Auto"), Qt::CaseInsensitive) == 0
+        || v.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+}
+
+// Linux finds files only in their own case: a name keeps it, a keyword is lower-cased.
+QString nameOrKeyword(const QString& v) { return isKeyword(v) ? v.toLower() : v; }
+
+QStringList frameSkip(const QString& v)
+{
+    QString autoSkip = QStringLiteral("0"), skip = QStringLiteral("0");
+    if (v == QLatin1String("Auto")) {
+        autoSkip = QStringLiteral("1");
+    } else if (v != QLatin1String("None")) {
+        skip = v.left(2).remove(QLatin1Char(' '));  // "7 Of 12" -> "7", "10 Of 12" -> "10"
+    }
+    return {IniKeyLine(QStringLiteral("autoframeskip"), autoSkip), IniKeyLine(QStringLiteral("frameskip"), skip)};
+}
+
+QString speed(const QString& v)
+{
+    QString digits = v;
+    digits.remove(QLatin1Char('%'));
+    bool ok = false;
+    const double percent = digits.trimmed().toDouble(&ok);
+    if (!ok) throw std::runtime_error(QStringLiteral("The Speed value \"%1\" is no number.").arg(v).toStdString());
+    return QString::number(percent / 100.0, 'f', 2);
+}
+
+QStringList flags(const QStringList& keys, int set)
+{
+    QStringList lines;
+    for (int i = 0; i < keys.size(); ++i)
+        lines << IniKeyLine(keys[i], (set & (1 << i)) ? QStringLiteral("1") : QStringLiteral("0"));
+    return lines;
+}
+
+QStringList roll(const QString& v)
+{
+    static const QStringList keys = {QStringLiteral("ror"), QStringLiteral("rol"), QStringLiteral("autoror"),
+                                     QStringLiteral("autorol")};
+    static const QStringList values = {QStringLiteral("None"), QStringLiteral("Right"), QStringLiteral("Left"),
+                                       QStringLiteral("AutoRight"), QStringLiteral("AutoLeft")};
+    const int i = values.indexOf(v);
+    if (i < 0) return {};
+    return flags(keys, i == 0 ? 0 : 1 << (i - 1));
+}
+
+QStringList flip(const QString& v)
+{
+    static const QStringList keys = {QStringLiteral("flipx"), QStringLiteral("flipy")};
+    // "Horizontally" mirrors left to right, which MAME calls flipy.
+    if (v == QLatin1String("None")) return flags(keys, 0);
+    if (v == QLatin1String("Horizontally")) return flags(keys, 2);
+    if (v == QLatin1String("Vertically")) return flags(keys, 1);
+    if (v == QLatin1String("Both")) return flags(keys, 3);
+    return {};
+}
+
+QString audioLatency(const QString& v)
+{
+    if (v == QLatin1String("1/5 To 2/5")) return QStringLiteral("1");
+    if (v == QLatin1String("2/5 To 3/5")) return QStringLiteral("2");
+    if (v == QLatin1String("3/5 To 4/5")) return QStringLiteral("3");
+    if (v == QLatin1String("4/5 To 5/5")) return QStringLiteral("4");
+    return v.toLower();
+}
+
+}  // namespace
+
+QString IniValue(const QString& value)
+{
+    if (value.contains(QLatin1Char('#')) || value.contains(QLatin1Char(' ')) || value.contains(QLatin1Char('\t')))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
+QString IniKeyLine(const QString& key, const std::optional<QString>& value)
+{
+    return value ? key + kTab + IniValue(*value) : key;
+}
+
+QStringList ConvertSetting(const IniKeyRow& row, const QString& v)
+{
+    const QString key = QString::fromLatin1(row.Key);
+    switch (row.Rule) {
+    case IniRule::AsRead:
+        return {IniKeyLine(key, v)};
+    case IniRule::LowerCase:
+        return {IniKeyLine(key, row.NamesFile ? nameOrKeyword(v) : v.toLower())};
+    case IniRule::Fixed:
+        return {IniKeyLine(key, QString::fromLatin1(row.Fixed))};
+    case IniRule::Bare:
+        return {key};
+    case IniRule::FrameSkip:
+        return frameSkip(v);
+    case IniRule::Speed:
+        return {IniKeyLine(key, speed(v))};
+    case IniRule::Roll:
+        return roll(v);
+    case IniRule::Flip:
+        return flip(v);
+    case IniRule::Volume: {
+        QString db = v;
+        return {IniKeyLine(key, db.remove(QLatin1String("dB")))};
+    }
+    case IniRule::Controller:
+        if (v == QLatin1String("None")) return {key};
+        if (v.size() < 4)
+            throw std::runtime_error(
+                QStringLiteral("The Controller Config value \"%1\" is no controller file.").arg(v).toStdString());
+        return {IniKeyLine(key, v.left(v.size() - 4))};  // without ".cfg"
+    case IniRule::Bios: {
+        if (v == QLatin1String("Default")) return {key};
+        const int at = v.indexOf(QLatin1String("> "));
+        return {IniKeyLine(key, (at >= 0 ? v.mid(at + 2) : v.mid(1)).toLower())};
+    }
+    case IniRule::Language:
+        // The language names MAME's folder ("Chinese (Simplified)" is Chinese_Simplified): keep its case.
+        if (v == QLatin1String("Default")) return {key};
+        return {IniKeyLine(key, v)};
+    case IniRule::Screen:
+        return {IniKeyLine(key, v.contains(QLatin1String("Auto")) ? v.toLower() : v)};
+    case IniRule::AudioLatency:
+        return {IniKeyLine(key, audioLatency(v))};
+    case IniRule::Path:
+        // A folder keeps its case; GetShortPath leaves a Linux path as it is.
+        return {IniKeyLine(key, v.contains(QLatin1Char('/')) ? GetShortPath(v) : v)};
+    }
+    return {};
+}
+
+QString SettingsModel::mameIniPath() const { return prog_.g.strINIPath + QStringLiteral("/mame.ini"); }
+
+void SettingsModel::fatal(const QString& text)
+{
+    prog_.MsgBox(text, platform::Icon::Critical);
+    prog_.g.blnFatalError = true;
+    prog_.EndProgram();
+}
+
+void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
+{
+    int lineNo = 0;
+    try {
+        const Globals& g = prog_.g;
+        lineNo = 10;
+        QString romPath;
+        std::optional<QString> softwarePart;
+        if (g.blnMESSView) {
+            romPath = g.strMESSROMPath + QLatin1Char(';') + g.strMESSSoftwarePath;
+            if (in.SoftwareRows > 0 && in.SelectedSoftwareParts)
+                softwarePart = in.SelectedSoftwareParts->split(QLatin1Char(';')).first();
+        } else {
+            romPath = g.strArcadeROMPath;
+        }
+
+        lineNo = 20;
+        QStringList l;
+        auto header = [&](const char* title) {
+            l << QStringLiteral("#") << QStringLiteral("# ") + QLatin1String(title) << QStringLiteral("#");
+        };
+        auto kv = [&](const char* key, const QString& value) { l << IniKeyLine(QLatin1String(key), value); };
+        auto bare = [&](const char* key) { l << QLatin1String(key); };
+
+        header("CORE CONFIGURATION OPTIONS");
+        kv("readconfig", QStringLiteral("1"));
+        kv("writeconfig", QStringLiteral("0"));
+        l << QString();
+        header("CORE SEARCH PATH OPTIONS");
+        kv("homepath", QStringLiteral("."));
+        kv("rompath", romPath);
+        if (g.blnMESSView) kv("hashpath", g.strMESSHashPath); else bare("hashpath");
+        kv("samplepath", g.strSamPath);
+        kv("artpath", g.strArtworkPath);
+        kv("ctrlrpath", g.strCtrlrPath);
+        kv("inipath", g.strINIPath);
+        kv("fontpath", QStringLiteral("."));
+        kv("cheatpath", g.strCheatPath);
+        if (!g.strCrosshairPath.isEmpty()) kv("crosshairpath", g.strCrosshairPath); else bare("crosshairpath");
+        kv("pluginspath", g.strPluginsPath);
+        kv("languagepath", g.strLanguagePath);
+        bare("swpath");
+        l << QString();
+        header("CORE OUTPUT DIRECTORY OPTIONS");
+        kv("cfg_directory", g.strCfgPath);
+        kv("nvram_directory", g.strNvramPath);
+        kv("input_directory", g.strInpPath);
+        kv("state_directory", g.strStatePath);
+        kv("snapshot_directory", g.strSnapPath);
+        kv("diff_directory", g.strDiffPath);
+        l << QStringLiteral("# comment_directory") << QStringLiteral("# share_directory");
+        l << QString();
+        header("CORE STATE/PLAYBACK OPTIONS");
+        bare("state");
+        kv("autosave", in.chkAutoSave ? QStringLiteral("1") : QStringLiteral("0"));
+        kv("rewind", QStringLiteral("0"));
+        kv("rewind_capacity", QStringLiteral("100"));
+        if (in.chkPlayback) kv("playback", in.ShortName + QStringLiteral(".inp")); else bare("playback");
+        if (in.chkRecord) kv("record", in.ShortName + QStringLiteral(".inp")); else bare("record");
+        kv("exit_after_playback", QStringLiteral("0"));
+        bare("mngwrite");
+        bare("aviwrite");
+        bare("wavwrite");
+        if (!g.blnMESSView || in.SoftwareRows <= 0)
+            kv("snapname", QStringLiteral("%g/%i"));
+        else if (softwarePart)
+            kv("snapname", QStringLiteral("%g/%d_") + softwarePart->toLower());
+        kv("snapsize", QStringLiteral("auto"));
+        kv("snapview", QStringLiteral("auto"));
+        kv("snapbilinear", QStringLiteral("1"));
+        kv("statename", QStringLiteral("%g"));
+        kv("burnin", QStringLiteral("0"));
+
+        lineNo = 30;
+        QSaveFile f(mameIniPath());
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
+        f.write((l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        lineNo = 40;
+        if (!f.commit())
+            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
+    } catch (const std::exception& e) {
+        fatal(QStringLiteral("Error In CreateMAMEIni: ") + QString::fromStdString(e.what())
+              + QStringLiteral("\nLine Number: ") + QString::number(lineNo));
+    }
+}
+
+void SettingsModel::BuildIni(const CoreIniInput& in)
+{
+    try {
+        if (FileMissing(mameIniPath())) {
+            CreateMAMEIni(in);
+            if (prog_.g.blnFatalError) return;
+        }
+
+        const QString& file = prog_.g.strSettingsFile;
+        QStringList l;
+        for (const IniBlock& block : MameIniBlocks()) {
+            l << QString() << QStringLiteral("#") << QLatin1String(block.Title) << QStringLiteral("#");
+            const QString section = QLatin1String(block.Section);
+            std::optional<IniRule> groupDone;
+            for (const IniKeyRow& row : block.Rows) {
+                if (!row.readsSettings()) {
+                    l << ConvertSetting(row, QString());
+                    continue;
+                }
+                if (IsGroupRule(row.Rule)) {
+                    if (groupDone == row.Rule) continue;  // written with the first row of its group
+                    groupDone = row.Rule;
+                }
+                const QString value = prog_.ini.ReadIni(file, section, QLatin1String(row.SettingsKey),
+                                                        QString::fromLatin1(row.Default));
+                l << ConvertSetting(row, value);
+            }
+        }
+        const QString commands =
+            prog_.ini.ReadIni(file, QLatin1String(kOtherCommandsSection), QLatin1String(kOtherCommandsKey), QString());
+
+        // Appended in one write, after every value converted: a failure adds nothing.
+        QFile f(mameIniPath());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
+        const QByteArray bytes = (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        if (f.write(bytes) != bytes.size())
+            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
+        f.close();
+        prog_.g.strCommandLine = commands;
+    } catch (const std::exception& e) {
+        fatal(QStringLiteral("Error In BuildIni: ") + QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace settings
