@@ -1,0 +1,126 @@
+#include "machines/category_refresh.h"
+
+#include "app/services/program.h"
+#include "machines/database_builder.h"
+#include "machines/database_files.h"
+#include "machines/listinfo_xml.h"
+#include "machines/machine_record.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace machines {
+
+namespace {
+
+struct TargetFiles {
+    QString info, favs, workInfo, workFavs, status, errorText;
+    int fields;
+    int categoryField;  // counted from 0
+};
+
+TargetFiles filesOf(CategoryTarget target)
+{
+    if (target == CategoryTarget::Arcade)
+        return {QStringLiteral("arcadeinfo.txt"), QStringLiteral("arcadefavs.txt"),
+                QStringLiteral("newarcadeinfo.txt"), QStringLiteral("newarcadefavs.txt"),
+                QStringLiteral("Adding catver info to arcadeinfo.txt..."),
+                QStringLiteral("Error In AddCatverToArcadeInfo: "), kArcadeInfoFields, 19};
+    return {QStringLiteral("otherinfo.txt"), QStringLiteral("otherfavs.txt"), QStringLiteral("newotherinfo.txt"),
+            QStringLiteral("newotherfavs.txt"), QStringLiteral("Adding catver info to otherinfo.txt..."),
+            QStringLiteral("Error In AddCatverToOtherInfo: "), kOtherInfoFields, 14};
+}
+
+// Writes `source` again through `work` with each record's category looked up
+// anew, then renames the work file over the source.
+void rewrite(const QString& source, const QString& work, const TargetFiles& t, const CatverCategories& catver,
+             DatabaseBuilder& builder)
+{
+    QByteArray out;
+    {
+        const MappedFile in(source);
+        const QByteArrayView bytes = in.bytes();
+        out.reserve(bytes.size() + bytes.size() / 8);
+        qsizetype pos = 0;
+        int record = 0;
+        while (pos < bytes.size()) {
+            qsizetype end = pos;
+            while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+            const QByteArrayView line = bytes.sliced(pos, end - pos);
+            pos = end;
+            if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+            if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+            if (line.trimmed().isEmpty()) continue;
+            ++record;
+            builder.pump();
+            const std::vector<QByteArrayView> fields = SplitQuotedRecordLine(line);
+            if (int(fields.size()) != t.fields)
+                throw DatabaseFileError(QStringLiteral("Record %1 of %2 does not have %3 fields")
+                                            .arg(record)
+                                            .arg(QFileInfo(source).fileName())
+                                            .arg(t.fields));
+            const std::string* category = catver.find(fields[0]);
+            for (int i = 0; i < t.fields; ++i) {
+                if (i) out += ',';
+                out += '"';
+                if (i == t.categoryField) out += category ? QByteArrayView(*category) : QByteArrayView("Unknown");
+                else out += fields[size_t(i)];
+                out += '"';
+            }
+            out += "\r\n";
+        }
+    }
+    QFile::remove(work);
+    try {
+        WriteFilesAtomically({{work, out}});
+        ReplaceFile(work, source);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+}
+
+}  // namespace
+
+void RefreshCategories(Program& prog, DatabaseBuilder& builder, CategoryTarget target)
+{
+    const TargetFiles t = filesOf(target);
+    BuildProgress* progress = builder.progress();
+    const QString output = prog.g.strDataPath + QStringLiteral("/output/");
+    const QString temp = prog.g.strDataPath + QStringLiteral("/temp/");
+    int step = 10;
+    try {
+        if (progress) {
+            progress->setCaption(SplashLabel::Message, t.status);
+            if (target == CategoryTarget::Arcade)
+                progress->setCaption(SplashLabel::MessageOptions,
+                                     QStringLiteral("Options will open next so you can verify your selections."));
+        }
+        step = 20;
+        CatverCategories catver;
+        const QString catverIni = prog.g.strDataPath + QStringLiteral("/support/catver.ini");
+        if (QFileInfo(catverIni).isFile()) {
+            const MappedFile ini(catverIni);
+            catver = CatverCategories::fromBytes(ini.bytes());
+        }
+        step = 30;
+        QDir().mkpath(temp);
+        rewrite(output + t.info, temp + t.workInfo, t, catver, builder);
+        step = 40;
+        if (QFileInfo(output + t.favs).isFile()) rewrite(output + t.favs, temp + t.workFavs, t, catver, builder);
+        step = 50;
+        builder.ClearMachineRecord();
+        if (progress) progress->setCaption(SplashLabel::Message, QString());
+        builder.setWaitCursor(false);
+    } catch (const std::exception& e) {
+        builder.ClearMachineRecord();
+        builder.setWaitCursor(false);
+        const auto* fe = dynamic_cast<const DatabaseFileError*>(&e);
+        const QString description = fe ? fe->description : QString::fromStdString(e.what());
+        prog.MsgBox(t.errorText + description + QStringLiteral("\rLine Number: ") + QString::number(step),
+                    platform::Icon::Critical, platform::Buttons::Ok, 1, QStringLiteral("Gallivex"));
+    }
+}
+
+}  // namespace machines

@@ -1,0 +1,65 @@
+// The machine databases in <data>/output: running MAME -listxml, keeping the
+// previous listing, building every database file from the listing, and
+// refreshing the categories of the info files. These run during start-up and
+// report on the splash window through BuildProgress.
+#pragma once
+
+#include "machines/build_progress.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+class Program;
+
+namespace machines {
+
+class DatabaseBuilder {
+public:
+    explicit DatabaseBuilder(Program& prog);
+
+    // The splash window while start-up shows it; null: progress goes nowhere.
+    void setProgress(BuildProgress* progress) { progress_ = progress; }
+    BuildProgress* progress() const { return progress_; }
+
+    // Runs MAME -listxml -nodtd into output/listinfo.xml. The old file is
+    // replaced only when MAME ended with status 0 and its output ends with
+    // </mame>; otherwise it stays, the user is told and blnFatalError is set.
+    void CreateListInfoXml();
+    // Copies output/listinfo.xml to output/listinfolast.xml when it exists.
+    void BackupListInfoXml();
+    // Builds arcadeinfo.txt, otherinfo.txt, crcinfo.txt, biosfilter.txt,
+    // arcadebios.txt, otherbios.txt, bios.ini and softfilter.ini from
+    // output/listinfo.xml. Nothing is replaced unless the whole build succeeds;
+    // on failure the user is told, blnFatalError is set and the program ends.
+    void CreateSupportFiles();
+    // Empties every field of recMachine except ROM and Machine.
+    void ClearMachineRecord();
+    // Re-reads the category of every record of arcadeinfo.txt (and
+    // arcadefavs.txt) / otherinfo.txt (and otherfavs.txt) from support/catver.ini.
+    void AddCatverToArcadeInfo();
+    void AddCatverToOtherInfo();
+
+    // Lets pending input through, at most every 50 ms.
+    void pump();
+    // The hourglass while MAME runs and the databases are built.
+    void setWaitCursor(bool on);
+
+private:
+    void caption(SplashLabel label, const QString& text);
+    void visible(SplashLabel label, bool on);
+    void repaint();
+    QString outputFile(const QString& name) const;
+    void failListInfo(const QString& reason, bool oldKept);
+
+    Program& prog_;
+    BuildProgress* progress_ = nullptr;
+    QElapsedTimer sincePump_;
+    bool waitCursor_ = false;
+};
+
+// Puts the support files that come with the program (support/other.txt beside
+// the executable) into <data>/support when they are missing there; a copy the
+// user already has is never replaced. Start-up calls it once the data folder exists.
+void InstallBundledSupportFiles(Program& prog);
+
+}  // namespace machines

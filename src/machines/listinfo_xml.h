@@ -1,0 +1,77 @@
+// Turning MAME's -listxml -nodtd output into the bytes of the machine database
+// files. The listing is read as lines (one element a line, tabs ignored), never
+// parsed as XML: the full listing is 270 MB and is scanned in well under a
+// second this way. No files are touched here; database_builder.cpp reads and
+// writes them.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace machines {
+
+// The [Category] section of catver.ini: short name (lower case) -> category.
+class CatverCategories {
+public:
+    // Reads the section from the file's bytes: section and key match without
+    // regard to case, the first key wins, key and value are trimmed of blanks.
+    static CatverCategories fromBytes(QByteArrayView ini);
+    // The category, or nullptr when the machine is not listed.
+    const std::string* find(QByteArrayView shortName) const;
+    size_t size() const { return map_.size(); }
+
+private:
+    std::unordered_map<std::string, std::string> map_;
+};
+
+// The short names of support/other.txt: a line holding "[" or "#" and an empty
+// line are skipped; the rest of each line, untrimmed, is a name.
+std::vector<std::string> ReadOtherNames(QByteArrayView otherTxt);
+
+struct ListingBuild {
+    QByteArray arcadeInfo;   // ArcadeInfoRecord lines
+    QByteArray otherInfo;    // OtherInfoRecord lines
+    QByteArray crcInfo;      // CrcRecord lines
+    QByteArray biosFilter;   // "Hide <bios> Machines: <Name>" lines
+    QByteArray arcadeBios;   // "<name>: <description>> <bios set>" lines
+    QByteArray otherBios;
+    QByteArray biosIni;      // empty when no recorded machine has BIOS sets
+    QByteArray softFilterIni;  // empty when no machine has a software-list filter
+    int arcadeCount = 0;
+    int otherCount = 0;
+    QString lastDescription;  // description of the last machine read
+};
+
+struct ListingHooks {
+    // Called with the count after the first arcade (other) machine, every 25th, and never else.
+    std::function<void(int)> arcadeCount;
+    std::function<void(int)> otherCount;
+    // Called every few thousand lines, to let pending input through.
+    std::function<void()> pump;
+};
+
+// A listing that cannot be read to its end: a damaged line or a machine that
+// the file ends inside. `step` numbers the part of the build that failed.
+class ListingError : public std::runtime_error {
+public:
+    ListingError(const std::string& what, int step) : std::runtime_error(what), step(step) {}
+    int step;
+};
+
+// Builds every database from the listing. `catver` is null when catver.ini was
+// not found (Category then reads "Catver.ini Not Found").
+ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::string>& otherNames,
+                              const CatverCategories* catver, const ListingHooks& hooks = {});
+
+// Text helpers of the build, exposed for the category refresh and the tests.
+// Deletes "amp;", "&lt;", "&gt;", '"' and "&quot;" (so "&amp;" reads "&").
+void CleanEntities(std::string_view in, std::string& out);
+// First letter of each blank-separated word upper case, the other letters lower case.
+void ProperCase(std::string_view in, std::string& out);
+
+}  // namespace machines

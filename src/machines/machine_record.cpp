@@ -1,0 +1,114 @@
+#include "machines/machine_record.h"
+
+namespace machines {
+
+namespace {
+
+using Field = QString MachineRecord::*;
+
+constexpr Field kArcadeLayout[kArcadeInfoFields] = {
+    &MachineRecord::ROM,          &MachineRecord::Machine,      &MachineRecord::Year,
+    &MachineRecord::Driver,       &MachineRecord::Palette,      &MachineRecord::Sound,
+    &MachineRecord::Graphics,     &MachineRecord::ControlType,  &MachineRecord::Manufacturer,
+    &MachineRecord::Images,       &MachineRecord::Resolutions,  &MachineRecord::Orientations,
+    &MachineRecord::RefreshRates, &MachineRecord::SetType,      &MachineRecord::Source,
+    &MachineRecord::ROMOf,        &MachineRecord::ROMRequired,  &MachineRecord::DeviceROMsRequired,
+    &MachineRecord::CHDRequired,  &MachineRecord::Category,
+};
+
+constexpr Field kOtherLayout[kOtherInfoFields] = {
+    &MachineRecord::ROM,          &MachineRecord::Machine,       &MachineRecord::Driver,
+    &MachineRecord::Resolutions,  &MachineRecord::Orientations,  &MachineRecord::RefreshRates,
+    &MachineRecord::SetType,      &MachineRecord::BriefNames,    &MachineRecord::SoftwareLists,
+    &MachineRecord::Source,       &MachineRecord::ROMOf,         &MachineRecord::ROMRequired,
+    &MachineRecord::DeviceROMsRequired, &MachineRecord::CHDRequired, &MachineRecord::Category,
+    &MachineRecord::Year,         &MachineRecord::Manufacturer,
+};
+
+constexpr Field kCrcLayout[kCrcFields] = {&MachineRecord::ROM, &MachineRecord::Machine, &MachineRecord::CrcList};
+
+template <size_t N>
+QByteArray lineOf(const MachineRecord& rec, const Field (&layout)[N])
+{
+    QStringList fields;
+    fields.reserve(N);
+    for (Field f : layout) fields << rec.*f;
+    return QuotedRecordLine(fields);
+}
+
+template <size_t N>
+bool readInto(QByteArrayView line, MachineRecord& rec, const Field (&layout)[N])
+{
+    const std::vector<QByteArrayView> parts = SplitQuotedRecordLine(line);
+    if (parts.size() != N) return false;
+    for (size_t i = 0; i < N; ++i) rec.*layout[i] = QString::fromUtf8(parts[i]);
+    return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void ClearRecordFields(MachineRecord& rec)
+{
+    const QString rom = std::move(rec.ROM);
+    const QString machine = std::move(rec.Machine);
+    rec = MachineRecord{};
+    rec.ROM = rom;
+    rec.Machine = machine;
+}
+
+std::vector<QByteArrayView> SplitQuotedRecordLine(QByteArrayView line)
+{
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
+    std::vector<QByteArrayView> fields;
+    if (line.isEmpty()) return fields;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (true) {
+        while (i < n && isBlank(line[i])) ++i;
+        if (i < n && line[i] == '"') {
+            const qsizetype close = line.indexOf('"', i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            fields.push_back(line.sliced(i + 1, end - i - 1));
+            i = close < 0 ? n : close + 1;
+            // Anything between the closing quote and the comma is not part of the field.
+            const qsizetype comma = line.indexOf(',', i);
+            if (comma < 0) break;
+            i = comma + 1;
+        } else {
+            const qsizetype comma = line.indexOf(',', i);
+            qsizetype end = comma < 0 ? n : comma;
+            while (end > i && isBlank(line[end - 1])) --end;
+            fields.push_back(line.sliced(i, end - i));
+            if (comma < 0) break;
+            i = comma + 1;
+        }
+    }
+    return fields;
+}
+
+QByteArray QuotedRecordLine(const QStringList& fields)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        QByteArray bytes = fields[i].toUtf8();
+        bytes.replace('"', QByteArrayView());
+        out += bytes;
+        out += '"';
+    }
+    out += "\r\n";
+    return out;
+}
+
+QByteArray ArcadeInfoLine(const MachineRecord& rec) { return lineOf(rec, kArcadeLayout); }
+QByteArray OtherInfoLine(const MachineRecord& rec) { return lineOf(rec, kOtherLayout); }
+QByteArray CrcLine(const MachineRecord& rec) { return lineOf(rec, kCrcLayout); }
+
+bool ReadArcadeInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kArcadeLayout); }
+bool ReadOtherInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kOtherLayout); }
+bool ReadCrcLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kCrcLayout); }
+
+}  // namespace machines

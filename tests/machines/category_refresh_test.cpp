@@ -1,0 +1,96 @@
+// Re-reading the categories of the info files and favourites from catver.ini.
+#include "app/services/program.h"
+#include "fake_services.h"
+#include "machines/database_builder.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CategoryRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::ensureApp();
+        data = dir.path();
+        for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
+        prog.g.strDataPath = data;
+        testenv::writeAll(data + "/support/catver.ini", testenv::readAll(testenv::fixture("machines/catver.ini")));
+    }
+    static QByteArray arcade(const char* rom, const char* category)
+    {
+        return QByteArray("\"") + rom + "\",\"A, B\",\"1990\",\"Good\",\"Good\",\"Good\",\"Good\",\"Joy\",\"X\","
+               "\"Raster\",\"1x1\",\"Horizontal\",\"60\",\"Parent\",\"a.cpp\",\"N/A\",\"Yes\",\"No\",\"No\",\"" +
+               category + "\"\r\n";
+    }
+    static QByteArray other(const char* rom, const char* category)
+    {
+        return QByteArray("\"") + rom + "\",\"Sys\",\"Good\",\"1x1\",\"Horizontal\",\"60\",\"Parent\",\"cart\","
+               "\"lst\",\"s.cpp\",\"N/A\",\"No\",\"No\",\"No\",\"" + category + "\",\"1989\",\"Maker\"\r\n";
+    }
+    QString out(const QString& name) const { return data + "/output/" + name; }
+
+    QTemporaryDir dir;
+    QString data;
+    fakes::FakeServices fake;
+    platform::Services services = fake.services();
+    Program prog{services};
+};
+
+TEST_F(CategoryRefreshTest, ArcadeInfoAndFavouritesTakeTheNewCategories)
+{
+    // Listed, listed with an empty value, not listed, listed in another letter case.
+    testenv::writeAll(out("arcadeinfo.txt"), arcade("foogame", "Old") + arcade("twoscr", "Catver.ini Not Found") +
+                                                 arcade("plain", "Old") + arcade("FooBios", "Old"));
+    testenv::writeAll(out("arcadefavs.txt"), arcade("vecras", "Old"));
+
+    prog.databases().AddCatverToArcadeInfo();
+
+    EXPECT_TRUE(fake.prompter.messages.empty());
+    EXPECT_EQ(testenv::readAll(out("arcadeinfo.txt")), arcade("foogame", "Platform / Run Jump") +
+                                                           arcade("twoscr", "") + arcade("plain", "Unknown") +
+                                                           arcade("FooBios", "System / BIOS"));
+    EXPECT_EQ(testenv::readAll(out("arcadefavs.txt")), arcade("vecras", "Shooter / Vector"));
+    EXPECT_EQ(QDir(data + "/temp").entryList(QDir::Files), QStringList());
+}
+
+TEST_F(CategoryRefreshTest, OtherInfoWithoutFavouritesAndAnEmptyFile)
+{
+    testenv::writeAll(out("otherinfo.txt"), other("othersys", "Old"));
+    prog.databases().AddCatverToOtherInfo();
+    EXPECT_EQ(testenv::readAll(out("otherinfo.txt")), other("othersys", "Handheld / Console"));
+    EXPECT_FALSE(QFileInfo::exists(out("otherfavs.txt")));
+
+    testenv::writeAll(out("otherinfo.txt"), QByteArray());
+    prog.databases().AddCatverToOtherInfo();
+    EXPECT_EQ(testenv::readAll(out("otherinfo.txt")), QByteArray());
+    EXPECT_TRUE(fake.prompter.messages.empty());
+    EXPECT_EQ(QDir(data + "/temp").entryList(QDir::Files), QStringList());
+}
+
+TEST_F(CategoryRefreshTest, ErrorsAreShownAndLeaveTheFilesAsTheyWere)
+{
+    // No info file at all.
+    prog.databases().AddCatverToOtherInfo();
+    ASSERT_EQ(fake.prompter.messages.size(), 1u);
+    EXPECT_TRUE(fake.prompter.messages[0].text.startsWith("Error In AddCatverToOtherInfo: Cannot read"));
+    EXPECT_TRUE(fake.prompter.messages[0].text.contains("\rLine Number: 30"));
+
+    // A damaged favourite: the info file is done, the favourites stay as they were.
+    testenv::writeAll(out("arcadeinfo.txt"), arcade("plain", "Old"));
+    testenv::writeAll(out("arcadefavs.txt"), "\"plain\",\"short\"\r\n");
+    prog.databases().AddCatverToArcadeInfo();
+    ASSERT_EQ(fake.prompter.messages.size(), 2u);
+    EXPECT_TRUE(fake.prompter.messages[1].text.startsWith("Error In AddCatverToArcadeInfo: Record 1 of arcadefavs.txt"));
+    EXPECT_EQ(testenv::readAll(out("arcadeinfo.txt")), arcade("plain", "Unknown"));
+    EXPECT_EQ(testenv::readAll(out("arcadefavs.txt")), "\"plain\",\"short\"\r\n");
+    EXPECT_FALSE(prog.g.blnFatalError);
+    EXPECT_EQ(QDir(data + "/temp").entryList(QDir::Files), QStringList());
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The database build from a hand-made listing, the MAME run that makes the
+// listing, and the bundled support files.
+#include "app/services/program.h"
+#include "fake_services.h"
+#include "machines/build_progress.h"
+#include "machines/database_builder.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using machines::SplashLabel;
+
+namespace {
+
+struct RecordingProgress : machines::BuildProgress {
+    std::vector<std::pair<SplashLabel, QString>> captions;
+    std::vector<std::pair<SplashLabel, bool>> visibility;
+    int repaints = 0;
+    void setCaption(SplashLabel label, const QString& text) override { captions.emplace_back(label, text); }
+    void setVisible(SplashLabel label, bool visible) override { visibility.emplace_back(label, visible); }
+    void repaintWindow() override { ++repaints; }
+    QStringList of(SplashLabel label) const
+    {
+        QStringList out;
+        for (const auto& [l, t] : captions)
+            if (l == label) out << t;
+        return out;
+    }
+};
+
+const QStringList kDatabases = {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                                "arcadebios.txt", "otherbios.txt", "bios.ini",    "softfilter.ini"};
+
+class DatabaseBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::ensureApp();
+        ASSERT_TRUE(dir.isValid());
+        data = dir.path() + "/data";
+        for (const char* sub : {"output", "support", "settings", "temp"}) QDir().mkpath(data + "/" + sub);
+        prog.g.strDataPath = data;
+        prog.g.strMAMEPath = dir.path();
+        prog.g.strExecutable = "mame";
+        prog.databases().setProgress(&progress);
+        copyFixture("other.txt", "support/other.txt");
+    }
+    void copyFixture(const QString& name, const QString& to)
+    {
+        testenv::writeAll(data + "/" + to, testenv::readAll(testenv::fixture("machines/" + name)));
+    }
+    QString out(const QString& name) const { return data + "/output/" + name; }
+
+    QTemporaryDir dir;
+    QString data;
+    fakes::FakeServices fake;
+    platform::Services services = fake.services();
+    Program prog{services};
+    RecordingProgress progress;
+};
+
+TEST_F(DatabaseBuilderTest, BuildsEveryDatabaseFromTheListingByteForByte)
+{
+    copyFixture("listinfo.xml", "output/listinfo.xml");
+    copyFixture("catver.ini", "support/catver.ini");
+    prog.g.blnCatverFound = true;
+
+    prog.databases().CreateSupportFiles();
+
+    ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    EXPECT_TRUE(fake.prompter.messages.empty());
+    for (const QString& name : kDatabases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(testenv::readAll(out(name)), testenv::readAll(testenv::fixture("machines/golden/" + name)));
+        EXPECT_FALSE(QFileInfo::exists(out(name) + ".tmp"));
+    }
+    // Counts: the first and the final one (five arcade machines, one other).
+    EXPECT_EQ(progress.of(SplashLabel::ArcadeCount), (QStringList{"1", "5"}));
+    EXPECT_EQ(progress.of(SplashLabel::OtherCount), (QStringList{"1", "1"}));
+    EXPECT_EQ(progress.of(SplashLabel::Other), QStringList{"Other Machines:"});
+    EXPECT_EQ(progress.of(SplashLabel::Message), (QStringList{"Creating Gallivex assist files...", ""}));
+    // The record holds no machine afterwards.
+    EXPECT_TRUE(prog.g.recMachine.ROM.isEmpty());
+    EXPECT_TRUE(prog.g.recMachine.Year.isEmpty());
+}
+
+TEST_F(DatabaseBuilderTest, WithoutCatverEveryCategorySaysSo)
+{
+    copyFixture("listinfo.xml", "output/listinfo.xml");
+    copyFixture("catver.ini", "support/catver.ini");
+    prog.g.blnCatverFound = false;  // the file is there but was not found at start-up
+
+    prog.databases().CreateSupportFiles();
+
+    const QList<QByteArray> lines = testenv::readAll(out("arcadeinfo.txt")).split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(lines[i].endsWith(",\"Catver.ini Not Found\"\r")) << lines[i].data();
+}
+
+TEST_F(DatabaseBuilderTest, RebuildKeepsTheLastCopiesAndDropsIniFilesWithoutEntries)
+{
+    copyFixture("listinfo.xml", "output/listinfo.xml");
+    prog.databases().CreateSupportFiles();
+    const QByteArray firstCrc = testenv::readAll(out("crcinfo.txt"));
+    const QByteArray firstFilter = testenv::readAll(out("biosfilter.txt"));
+
+    // A listing with one plain machine: no BIOS sets, no filters, no checksums.
+    testenv::writeAll(out("listinfo.xml"),
+                      "<mame build=\"0.251\">\n"
+                      "\t<machine name=\"solo\" sourcefile=\"solo.cpp\">\n"
+                      "\t\t<description>Solo</description>\n"
+                      "\t\t<display tag=\"screen\" type=\"raster\" rotate=\"0\" width=\"2\" height=\"2\" refresh=\"1\" />\n"
+                      "\t</machine>\n"
+                      "</mame>\n");
+    prog.databases().CreateSupportFiles();
+
+    ASSERT_FALSE(prog.g.blnFatalError);
+    EXPECT_EQ(testenv::readAll(out("crcinfolast.txt")), firstCrc);
+    EXPECT_EQ(testenv::readAll(out("biosfilterlast.txt")), firstFilter);
+    EXPECT_EQ(testenv::readAll(out("crcinfo.txt")), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(out("bios.ini")));
+    EXPECT_FALSE(QFileInfo::exists(out("softfilter.ini")));
+    EXPECT_TRUE(testenv::readAll(out("arcadeinfo.txt")).startsWith("\"solo\",\"Solo\",\"Unknown\""));
+}
+
+TEST_F(DatabaseBuilderTest, EmptyListingGivesEmptyFilesAndNoIniFiles)
+{
+    testenv::writeAll(out("listinfo.xml"), QByteArray());
+    prog.databases().CreateSupportFiles();
+    ASSERT_FALSE(prog.g.blnFatalError);
+    for (const QString& name : kDatabases.mid(0, 6)) EXPECT_EQ(testenv::readAll(out(name)), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(out("bios.ini")));
+    EXPECT_FALSE(QFileInfo::exists(out("softfilter.ini")));
+    EXPECT_EQ(progress.of(SplashLabel::ArcadeCount), QStringList{"0"});
+}
+
+TEST_F(DatabaseBuilderTest, AFailedBuildKeepsTheOldDatabasesAndEndsTheProgram)
+{
+    struct Case {
+        const char* name;
+        QByteArray listing;  // null: no listinfo.xml at all
+        bool missingOther;
+        const char* expected;
+        bool folderHint;
+    };
+    const Case cases[] = {
+        {"ends inside a skipped machine",
+         "<mame>\n\t<machine name=\"b\" isbios=\"yes\">\n\t\t<description>B BIOS</description>\n\t\t<rom name=\"x\"/>\n",
+         false, "Error In CreateSupportFiles: listinfo.xml ends inside a machine", false},
+        {"damaged attribute",
+         "<mame>\n\t<machine name=\"a\" sourcefile=\"a.cpp>\n", false,
+         "Error In CreateSupportFiles: Line 2 of listinfo.xml is damaged", false},
+        {"no listing", QByteArray(), false, "Error In CreateSupportFiles: Cannot read", true},
+        {"no other.txt", "<mame>\n</mame>\n", true, "Error In CreateSupportFiles: Cannot read", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakeServices f;
+        platform::Services s = f.services();
+        Program p(s);
+        p.g.strDataPath = data;
+        for (const QString& name : kDatabases) testenv::writeAll(out(name), "old " + name.toUtf8() + "\r\n");
+        QFile::remove(out("listinfo.xml"));
+        if (!c.listing.isNull()) testenv::writeAll(out("listinfo.xml"), c.listing);
+        if (c.missingOther) QFile::remove(data + "/support/other.txt");
+        else copyFixture("other.txt", "support/other.txt");
+
+        p.databases().CreateSupportFiles();
+
+        EXPECT_TRUE(p.g.blnFatalError);
+        EXPECT_TRUE(p.ended());
+        ASSERT_EQ(f.prompter.messages.size(), 1u);
+        const platform::Message& m = f.prompter.messages[0];
+        EXPECT_TRUE(m.text.startsWith(c.expected)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("\rLine Number: "));
+        EXPECT_EQ(m.text.contains("data folder"), c.folderHint);
+        EXPECT_EQ(m.icon, platform::Icon::Critical);
+        EXPECT_EQ(m.title, "Gallivex");
+        for (const QString& name : kDatabases) EXPECT_EQ(testenv::readAll(out(name)), "old " + name.toUtf8() + "\r\n");
+    }
+}
+
+// --- The MAME run ---
+
+class ListInfoTest : public DatabaseBuilderTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseBuilderTest::SetUp();
+        testenv::writeAll(out("listinfo.xml"), "<mame>old list</mame>\n");
+        for (const QString& name : kDatabases) testenv::writeAll(out(name), "old\r\n");
+    }
+    // MAME's answer: what it prints and its exit status.
+    void mameSays(const QByteArray& printed, int status, bool started = true)
+    {
+        fake.runner.handler = [=](const platform::ProcessRequest& r) {
+            if (!printed.isNull()) testenv::writeAll(r.stdoutFile, printed);
+            platform::ProcessResult result;
+            result.started = started;
+            result.exitStatus = status;
+            return result;
+        };
+    }
+};
+
+TEST_F(ListInfoTest, ACompleteListingReplacesTheOldOne)
+{
+    const QByteArray listing = "<mame build=\"0.251\">\n\t<machine name=\"x\">\n\t</machine>\n</mame>\n";
+    mameSays(listing, 0);
+
+    prog.databases().CreateListInfoXml();
+
+    EXPECT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    EXPECT_TRUE(fake.prompter.messages.empty());
+    EXPECT_EQ(testenv::readAll(out("listinfo.xml")), listing);
+    EXPECT_FALSE(QFileInfo::exists(out("listinfo.xml.tmp")));
+    ASSERT_EQ(fake.runner.requests.size(), 1u);
+    const platform::ProcessRequest& r = fake.runner.requests[0];
+    EXPECT_EQ(r.program, dir.path() + "/mame");
+    EXPECT_EQ(r.arguments, (QStringList{"-listxml", "-nodtd"}));
+    EXPECT_EQ(r.workingFolder, dir.path());
+    EXPECT_EQ(progress.of(SplashLabel::Message), QStringList{"Creating listinfo.xml..."});
+    EXPECT_EQ(progress.visibility, (std::vector<std::pair<SplashLabel, bool>>{{SplashLabel::Other, true}}));
+}
+
+TEST_F(ListInfoTest, AFailedOrCutOffRunKeepsTheOldListingAndDatabases)
+{
+    struct Case {
+        const char* name;
+        QByteArray printed;
+        int status;
+        const char* reason;
+    };
+    const QByteArray full = "<mame build=\"0.251\">\n\t<machine name=\"x\">\n\t</machine>\n</mame>\n";
+    const Case cases[] = {
+        {"non-zero status", full, 3, "ended with status 3."},
+        {"cut off", "<mame build=\"0.251\">\n\t<machine name=\"x\">\n\t\t<rom name=", 0,
+         "MAME's output ended before the end of its machine list."},
+        {"nothing printed", "", 0, "MAME's output ended before the end of its machine list."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.prompter.messages.clear();
+        prog.g.blnFatalError = false;
+        mameSays(c.printed, c.status);
+
+        prog.databases().CreateListInfoXml();
+
+        EXPECT_TRUE(prog.g.blnFatalError);
+        ASSERT_EQ(fake.prompter.messages.size(), 1u);
+        const QString text = fake.prompter.messages[0].text;
+        EXPECT_TRUE(text.startsWith("The listinfo.xml was not created.  Gallivex will now close.\r\r")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        EXPECT_TRUE(text.contains("The previous listinfo.xml and the databases built from it are kept."));
+        EXPECT_EQ(testenv::readAll(out("listinfo.xml")), "<mame>old list</mame>\n");
+        EXPECT_FALSE(QFileInfo::exists(out("listinfo.xml.tmp")));
+        for (const QString& name : kDatabases) EXPECT_EQ(testenv::readAll(out(name)), "old\r\n");
+    }
+}
+
+TEST_F(ListInfoTest, WithoutOtherTxtNothingRunsAndTheProgramEnds)
+{
+    QFile::remove(data + "/support/other.txt");
+    mameSays("<mame>\n</mame>\n", 0);
+
+    prog.databases().CreateListInfoXml();
+
+    EXPECT_TRUE(fake.runner.requests.empty());
+    EXPECT_TRUE(prog.g.blnFatalError);
+    EXPECT_TRUE(prog.ended());
+    ASSERT_EQ(fake.prompter.messages.size(), 1u);
+    EXPECT_EQ(fake.prompter.messages[0].text,
+              "Cannot find other.txt.  This file is needed to identify non-arcade (other) machines.  It is included "
+              "with Gallivex.\r\rPut the file in the Gallivex support folder and try again.");
+}
+
+TEST_F(ListInfoTest, BackupCopiesTheListingWhenThereIsOne)
+{
+    prog.databases().BackupListInfoXml();
+    EXPECT_EQ(testenv::readAll(out("listinfolast.xml")), "<mame>old list</mame>\n");
+
+    QFile::remove(out("listinfo.xml"));
+    testenv::writeAll(out("listinfolast.xml"), "kept");
+    prog.databases().BackupListInfoXml();
+    EXPECT_EQ(testenv::readAll(out("listinfolast.xml")), "kept");
+}
+
+TEST_F(DatabaseBuilderTest, BundledOtherTxtIsInstalledOnlyWhenMissing)
+{
+    prog.g.strAppPath = dir.path() + "/app";
+    testenv::writeAll(prog.g.strAppPath + "/support/other.txt", "bundled\r\n");
+    QFile::remove(data + "/support/other.txt");
+    QDir(data + "/support").removeRecursively();
+
+    machines::InstallBundledSupportFiles(prog);
+    EXPECT_EQ(testenv::readAll(data + "/support/other.txt"), "bundled\r\n");
+
+    testenv::writeAll(data + "/support/other.txt", "mine\r\n");
+    machines::InstallBundledSupportFiles(prog);
+    EXPECT_EQ(testenv::readAll(data + "/support/other.txt"), "mine\r\n");
+}
+
+}  // namespace
