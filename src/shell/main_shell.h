@@ -1,0 +1,89 @@
+// The main window's layout, menus, link labels, Enter key and hover looks, put
+// on a frmMain: the layout pass on every resize and window-state change, the
+// menu control UCMenu1, the menu-bar labels with the states before each pop-up,
+// and the dispatch of every link and menu item to its operation.
+//
+// Operations of the other subsystems are reached through `operations`; each
+// subsystem registers its own when it lands (see Attach for those wired now).
+// An operation nobody registered does nothing.
+#pragma once
+
+#include "shell/layout.h"
+#include "shell/menu_states.h"
+#include "shell/operations.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class Program;
+class frmMain;
+class QWidget;
+
+namespace shell {
+
+class MainShell : public QObject {
+    Q_OBJECT
+public:
+    explicit MainShell(Program& prog);
+    ~MainShell() override;
+
+    // Puts the menu control on the window and takes over its resize, link,
+    // key and hover events. Called once, when the window has its controls.
+    void Attach(frmMain& frm);
+    frmMain* form() const { return frm_; }
+
+    // The operations by name; a subsystem replaces or adds its entries.
+    std::map<Op, std::function<void(const OpCall&)>> operations;
+    void Run(const OpCall& call);
+
+    // Paints the background gradient of the default theme (the theme's own; none until set).
+    std::function<void()> SetGradient;
+
+    // --- Layout ---
+    void Form_Resize();
+    // What the pass reads of the window now.
+    LayoutInput CurrentLayoutInput();
+    // The window's control for a layout key; null when the window lacks it.
+    QWidget* control(const CtlKey& key) const;
+
+    // --- Menus ---
+    void lblMLinks_Click(int index);
+    MenuStateInput CurrentMenuState() const;
+    void SetMainMenu();
+    void SetViewMenu();
+    void SetToolsMenu();
+    void SetReportsMenu();
+    void SetHelpMenu();
+
+    // --- Links, keys, hover looks ---
+    void lblBLinks_Click(int index);
+    void lblGLSLBLinks_Click(int index);
+    void lblSelectControllerMapBLink_Click(int index);
+    void lblClrMAME_Click();
+    void lblGradient_Click();
+    void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void lblMLinks_MouseMove(int index);
+    void lblSelectControllerMapBLink_MouseMove(int index);
+    void PageFrame_MouseMove();          // fraList, fraDefaults, fraVerify, fraMaintenance, Frame(i)
+    void picDefaultsInsert_MouseMove();
+    void ClearMenuLinkHover();
+    void ClearButtonLinkHover();
+    void ClearGLSLLinkHover();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void wireDefaults();
+    void watch(QWidget* w, bool tracking);
+    bool reportLayoutErrors(const LayoutResult& r);
+
+    Program& prog_;
+    frmMain* frm_ = nullptr;
+    bool inResize_ = false;
+    bool lastPassFailed_ = false;
+};
+
+}  // namespace shell

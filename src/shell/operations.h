@@ -1,0 +1,53 @@
+// The main-window operations that the menus, the link labels and the Enter key
+// reach. A dispatch decides which operation (and argument) a click means; the
+// main window then runs it. Keeping the decision apart from the call lets the
+// dispatch be checked on its own.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace shell {
+
+enum class Op {
+    None,
+    // Main menu, list page
+    PlayArcade, PlayOther, AuditArcade, AuditOther, Info, Export, Exit,
+    // View
+    ViewAllArcade, ViewAvailableArcade, ViewUnavailableArcade, ViewFavoritesArcade, ViewOther,
+    ViewFavoritesOther, RefreshListsArcade, RefreshListsOther, ViewShots,
+    // Tools
+    SettingsArcade, SettingsOther, LCDSettings, CustomSettings, RebuildSettings, Maintenance,
+    Options,  // followed by FixAllHidden
+    FixAllHidden, OpenAppFolder, OpenDataFolder,
+    // Reports
+    VerifyROMs, LastROM, VerifySoftware, LastSoftware, VerifySamples, LastSample, CompareCRCInfos,
+    WhatROMsChangedReport, RebuildReport, FavoriteChangesArcade, FavoriteChangesOther, Find,
+    // Help
+    GallivexHelp, MAMECommandLines, MAMEDefaultKeys, MAMEBGFX, MAMEHLSL, MAMEGLSL, News, Updates, About,
+    // Right-click menu
+    AddFavoriteArcade, AddFavoriteOther, RemoveFavoriteArcade, RemoveFavoriteOther, KillSoftsOther,
+    DeleteROM, DeleteSamples,
+    // Pages
+    OK, Restore, Cancel, ReturnList1, ReturnList2, SelectAll, CleanOutputDirectories, CleanReports,
+    UnneededFileSearch, UnneededFileRemove, HLSLPath, BGFXPath, ListSlots,
+    SetDefaults, SetDefaultsHLSL, SetDefaultsYIQ, SetDefaultsVectorPost, SetDefaultsBloomPost,
+    GLSLShader, SelectControllerMap, GenerateClrMAMEFiles, GradientDialog,
+};
+
+// One call: the operation, its text argument (software list, description, short
+// name) or its number (the link index of SelectAll, the shader box of GLSLShader).
+struct OpCall {
+    Op op = Op::None;
+    QString text;
+    int number = -1;
+    bool operator==(const OpCall&) const = default;
+};
+
+const char* OpName(Op op);
+
+// Runs one call on the main window.
+using OpRunner = std::function<void(const OpCall&)>;
+
+}  // namespace shell

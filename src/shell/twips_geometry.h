@@ -1,0 +1,22 @@
+// Control geometry in twips on Qt widgets (15 twips to the pixel). The twips a
+// control was last given are kept on the widget, so a value that does not fall
+// on a whole pixel (175, 4732) reads back exactly as long as nobody has moved
+// the widget since.
+#pragma once
+
+#include "shell/layout.h"
+
+class QWidget;
+
+namespace shell {
+
+int TwipsToPixels(int twips);
+
+// The widget's rectangle in twips relative to its parent.
+Rect GetTwips(const QWidget* w);
+// True once SetTwips has placed the widget.
+bool HasTwips(const QWidget* w);
+// Places the widget; each edge is rounded to its nearest pixel so neighbours stay adjacent.
+void SetTwips(QWidget* w, const Rect& r);
+
+}  // namespace shell

@@ -1,0 +1,287 @@
+// The layout, menus, links and Enter key on the real main window.
+#include "app/services/program.h"
+#include "shell/frm_main.h"
+#include "shell/main_shell.h"
+#include "shell/snapshot_placement.h"
+#include "shell/twips_geometry.h"
+#include "shell/uc_menu.h"
+
+#include "fake_services.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTreeView>
+
+using namespace shell;
+
+namespace {
+
+struct Env {
+    Env()
+    {
+        testenv::ensureApp();
+        prog.g.strDataPath = dir.path();
+        QDir(dir.path()).mkpath(QStringLiteral("settings"));
+        frm = new frmMain(prog);
+        for (Op op : {Op::PlayArcade, Op::PlayOther, Op::OK, Op::ReturnList1, Op::ReturnList2, Op::SettingsArcade,
+                      Op::GLSLShader, Op::SelectControllerMap, Op::GradientDialog})
+            prog.shell().operations[op] = [this](const OpCall& c) { calls.push_back(c); };
+        prog.shell().operations[Op::SetDefaults] = [this](const OpCall& c) {
+            calls.push_back(c);
+            hlslDuringCall = prog.g.blnHLSLDefaults;
+        };
+    }
+    ~Env() { delete frm; }
+
+    // Sizes the window's inner area in pixels and runs the pass.
+    void size(int w, int h)
+    {
+        frm->resize(w, h);
+        prog.shell().Form_Resize();
+    }
+    Rect twips(QWidget* w) const { return GetTwips(w); }
+    std::vector<Op> ops() const
+    {
+        std::vector<Op> out;
+        for (const OpCall& c : calls) out.push_back(c.op);
+        return out;
+    }
+
+    fakes::FakeServices fakes;
+    platform::Services services = fakes.services();
+    Program prog{services};
+    QTemporaryDir dir;
+    frmMain* frm = nullptr;
+    std::vector<OpCall> calls;
+    bool hlslDuringCall = false;
+};
+
+// A key press as the window system delivers it: to the control with the focus.
+void keyClick(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    w->setFocus();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(target, &release);
+}
+
+void mouseClick(QWidget* w)
+{
+    const QPointF p(1, 1);
+    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+TEST(MainShell, AppliesTheLayoutToTheWindowAtScreenSizes)
+{
+    Env e;
+    for (auto [w, h] : {std::pair{1024, 768}, {1920, 1080}, {800, 600}}) {
+        e.size(w, h);
+        const int W = w * 15, H = h * 15;
+        frmMain& f = *e.frm;
+        EXPECT_EQ(f.lblPanel[6]->geometry().right() + 1, w);
+        EXPECT_EQ(f.lblPanel[0]->x(), 0);
+        EXPECT_EQ(e.twips(f.lblPanel[1]).Width, W - 7410);
+        EXPECT_EQ(e.twips(f.fraList), (Rect{180, 960, W - 3120, H - 1440}));
+        EXPECT_EQ(e.twips(f.lvAll).Height, H - 2430);
+        EXPECT_EQ(e.twips(f.picDefaultsInsert).Height, 71235);
+        EXPECT_EQ(e.twips(f.Frame[22]).Top, 39760);
+        EXPECT_EQ(e.twips(f.Frame[29]).Top, 65220);
+        EXPECT_EQ(e.twips(f.picMaintenanceInsert).Height, 4645);
+        EXPECT_EQ(e.twips(f.cmdExit).Top, H - 855);
+        EXPECT_EQ(f.VScroll[0]->maximum(), RoundHalfEven((71235.0 - (H - 2430)) / 15));
+        // The side column's buttons share one left edge, centred in the column.
+        EXPECT_EQ(2 * e.twips(f.cmdMAMESettings).Left + e.twips(f.cmdMAMESettings).Width, W + W - 2940);
+        EXPECT_EQ(f.cmdFind->x(), f.cmdMAMESettings->x());
+        EXPECT_EQ(e.prog.g.intWindowState, 0);
+    }
+}
+
+TEST(MainShell, TooSmallWindowTellsTheUserOnce)
+{
+    Env e;
+    e.size(1024, 768);
+    EXPECT_TRUE(e.fakes.prompter.messages.empty());
+    // Under 4800 twips high the software list cannot be placed.
+    e.size(700, 300);
+    e.size(690, 290);
+    e.size(680, 280);
+    ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);
+    const platform::Message& m = e.fakes.prompter.messages[0];
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error in Form_Resize: Invalid property value\rLine Number: ")));
+    EXPECT_EQ(m.icon, platform::Icon::Information);
+    EXPECT_EQ(m.title, QStringLiteral("Gallivex"));
+    // The rest of the layout still followed the window.
+    EXPECT_EQ(e.frm->lblPanel[6]->geometry().right() + 1, 680);
+    // Big enough again, then too small again: one more message.
+    e.size(1024, 768);
+    e.size(680, 280);
+    EXPECT_EQ(e.fakes.prompter.messages.size(), 2u);
+}
+
+TEST(MainShell, NothingWhileTheRunIsEnding)
+{
+    Env e;
+    e.size(1024, 768);
+    const QRect before = e.frm->lvAll->geometry();
+    e.prog.g.blnFatalError = true;
+    e.size(800, 600);
+    EXPECT_EQ(e.frm->lvAll->geometry(), before);
+}
+
+TEST(MainShell, NoStretchFileIsReadAtEveryPlacement)
+{
+    Env e;
+    const QString ini = NoStretchIniPath(e.dir.path());
+    testenv::writeAll(ini, "[Size]\r\nWidth=3000\r\n");
+    e.frm->blnNoStretch = true;
+    e.prog.g.blnSnapshots = true;
+    e.size(1024, 768);
+    EXPECT_EQ(e.twips(e.frm->imgShots), (Rect{4140, 285, 3000, 4760}));
+    EXPECT_FALSE(SnapshotStretched(*e.frm));
+    EXPECT_EQ(e.twips(e.frm->lvAll).Width, e.twips(e.frm->fraList).Width - 3525);
+    // Edited while the program runs: the next placement takes it.
+    testenv::writeAll(ini, "[Position]\r\nLeft=600\r\n");
+    QString error;
+    EXPECT_TRUE(PlaceSnapshot(*e.frm, &error));
+    EXPECT_EQ(e.twips(e.frm->imgShots), (Rect{600, 285, 4760, 4760}));
+    testenv::writeAll(ini, "[Position]\r\nTop=abc\r\n");
+    EXPECT_FALSE(PlaceSnapshot(*e.frm, &error));
+    EXPECT_EQ(error, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(e.twips(e.frm->imgShots).Left, 4140);
+}
+
+TEST(MainShell, EnterKeyByThePageInFront)
+{
+    Env e;
+    e.frm->show();
+    e.prog.g.blnUseLinks = true;
+    QGroupBox* pages[] = {e.frm->fraList, e.frm->fraDefaults, e.frm->fraVerify, e.frm->fraMaintenance};
+    for (QGroupBox* p : pages) p->setEnabled(true);
+    keyClick(e.frm, Qt::Key_Return);
+    e.prog.g.blnMESSView = true;
+    keyClick(e.frm->lvAll, Qt::Key_Enter);
+    for (int shown = 1; shown < 4; ++shown) {
+        pages[shown - 1]->setEnabled(false);
+        keyClick(e.frm, Qt::Key_Return, shown == 2 ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    pages[3]->setEnabled(false);
+    keyClick(e.frm, Qt::Key_Return);  // no page enabled
+    EXPECT_EQ(e.ops(), (std::vector<Op>{Op::PlayArcade, Op::PlayOther, Op::OK, Op::ReturnList1, Op::ReturnList2}));
+    // Links off: Enter does nothing.
+    e.calls.clear();
+    e.prog.g.blnUseLinks = false;
+    e.frm->fraList->setEnabled(true);
+    keyClick(e.frm, Qt::Key_Return);
+    EXPECT_TRUE(e.calls.empty());
+}
+
+TEST(MainShell, LinkClicksReachTheirOperations)
+{
+    Env e;
+    e.frm->show();
+    QLabel* arcade = e.frm->lblBLinks[0];
+    arcade->show();
+    mouseClick(arcade);
+    // A disabled link does nothing.
+    arcade->setEnabled(false);
+    mouseClick(arcade);
+    // Defaults of one group: the flag holds only for the call.
+    e.prog.shell().lblBLinks_Click(20);
+    EXPECT_TRUE(e.hlslDuringCall);
+    EXPECT_FALSE(e.prog.g.blnHLSLDefaults);
+    EXPECT_EQ(e.ops(), (std::vector<Op>{Op::SettingsArcade, Op::SetDefaults}));
+
+    // Shader and controller-map links lose their hover look after the choice.
+    QLabel* glsl = e.frm->lblGLSLBLinks[3];
+    QFont italic = glsl->font();
+    italic.setItalic(true);
+    glsl->setFont(italic);
+    e.prog.shell().lblGLSLBLinks_Click(3);
+    EXPECT_FALSE(glsl->font().italic());
+    EXPECT_EQ(e.calls.back(), (OpCall{Op::GLSLShader, QString(), 3}));
+
+    // The gradient link does nothing once painting the gradient has failed.
+    e.calls.clear();
+    e.frm->blnGradientFailed = true;
+    e.prog.shell().lblGradient_Click();
+    EXPECT_TRUE(e.calls.empty());
+    e.frm->blnGradientFailed = false;
+    e.prog.shell().lblGradient_Click();
+    EXPECT_EQ(e.ops(), std::vector<Op>{Op::GradientDialog});
+}
+
+TEST(MainShell, MenuBarLabelSetsStatesAndPopsUpUnderTheLabel)
+{
+    Env e;
+    e.frm->show();
+    e.size(1024, 768);
+    UCMenu& m = *e.frm->UCMenu1;
+    e.prog.g.intPageShown = 1;
+    QLabel* main = e.frm->lblMLinks[0];
+    QFont italic = main->font();
+    italic.setItalic(true);
+    main->setFont(italic);
+    e.prog.shell().lblMLinks_Click(0);
+    EXPECT_FALSE(m.MMainPlay()->Enabled());
+    EXPECT_TRUE(m.MMainExit()->Enabled());
+    QMenu* menu = m.MMain()->menu();
+    EXPECT_TRUE(menu->isVisible());
+    const Rect label = GetTwips(main);
+    const QPoint want = main->parentWidget()->mapToGlobal(
+        QPoint(TwipsToPixels(label.Left), TwipsToPixels(label.Top + label.Height + 10)));
+    EXPECT_EQ(menu->pos(), want);
+    // Choosing an item clears the label's hover look before the operation.
+    m.MMainExit()->setEnabled(true);
+    e.prog.shell().operations[Op::Exit] = [&](const OpCall&) { EXPECT_FALSE(main->font().italic()); };
+    m.MMainExit()->action()->trigger();
+    menu->hide();
+    EXPECT_FALSE(main->font().italic());
+
+    // The View menu with no other-ROMs folder switches the favourite-other filter off.
+    e.prog.g.intPageShown = 0;
+    e.prog.g.blnMESSView = false;
+    e.prog.g.strMESSROMPath.clear();
+    e.prog.g.blnFavoriteOther = true;
+    e.prog.shell().lblMLinks_Click(1);
+    EXPECT_FALSE(e.prog.g.blnFavoriteOther);
+    EXPECT_FALSE(m.MViewMESSMachines()->Enabled());
+    m.MView()->menu()->hide();
+}
+
+TEST(MainShell, HoverLooksClearOverThePages)
+{
+    Env e;
+    e.frm->show();
+    e.prog.shell().lblMLinks_MouseMove(2);
+    e.prog.shell().lblSelectControllerMapBLink_MouseMove(0);
+    EXPECT_TRUE(e.frm->lblMLinks[2]->font().italic());
+    EXPECT_TRUE(e.frm->lblSelectControllerMapBLink[0]->font().italic());
+    // The settings page's inner area clears only the button links.
+    e.prog.shell().picDefaultsInsert_MouseMove();
+    EXPECT_TRUE(e.frm->lblMLinks[2]->font().italic());
+    EXPECT_FALSE(e.frm->lblSelectControllerMapBLink[0]->font().italic());
+    // A page frame clears them all: a real mouse move over the list frame.
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), e.frm->fraList->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(e.frm->fraList, &move);
+    EXPECT_FALSE(e.frm->lblMLinks[2]->font().italic());
+}
