@@ -1,0 +1,72 @@
+// Loading the machine lists from the databases (or the favourites files): the
+// three arcade lists, sorted into Available and Unavailable by whether each
+// machine's archive is found, and the other-machines list, coloured red where
+// a machine's files are missing. The loaders only append; the refreshes empty
+// the lists first.
+#pragma once
+
+#include "platform/list_view.h"
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+
+class Program;
+
+namespace machines {
+
+struct ArcadeListViews {
+    platform::ListView* lvAll = nullptr;
+    platform::ListView* lvAvailable = nullptr;
+    platform::ListView* lvUnavailable = nullptr;
+};
+
+// What a load shows while it runs: on the splash window during start-up, on
+// the please-wait frame otherwise. The window implements it; tests may pass none.
+class LoadProgress {
+public:
+    virtual ~LoadProgress() = default;
+    // "Populating lists..." with the list's caption, or the please-wait heading.
+    virtual void LoadHeading(bool arcade) = 0;
+    virtual void LoadCount(bool arcade, int count) = 0;
+    // The favourites file has gone: the favourites view menu item is unticked.
+    virtual void FavoritesUnticked(bool arcade) = 0;
+};
+
+class ListLoader {
+public:
+    explicit ListLoader(Program& prog);
+
+    // Both set blnFatalError (after telling the user) when the load fails; the
+    // rows added until then stay.
+    void LoadListsArcade(const ArcadeListViews& lists, LoadProgress* progress = nullptr);
+    void LoadListsOther(platform::ListView& lvMESSMachine, LoadProgress* progress = nullptr);
+
+    // Columns of itmMachine from recMachine.
+    void SetArcadeSubItems();
+    void SetOtherSubItems();
+    // Text colour of itmMachine and all its sub-items; a failure is shown and
+    // the load goes on.
+    void SetListItemColor(platform::ListView& lv, const QColor& color);
+    // The other-machines list shows Year second and Manufacturer fourth; any
+    // other list keeps its order.
+    static void SetColumnOrder(platform::ListView& lv);
+    void ClearListRecord();
+
+    // The list item the sub-item writers fill.
+    platform::ListItem itmMachine;
+
+    // The Players column's values (support/nplayers.ini, [NPlayers]), read once
+    // per load; keys lower-cased.
+    void LoadPlayers();
+
+private:
+    QString PlayersOf(const QString& rom) const;
+    QByteArray ReadDatabase(const QString& path);
+
+    Program& prog_;
+    QHash<QString, QString> players_;
+    bool playersLoaded_ = false;
+};
+
+}  // namespace machines

@@ -1,0 +1,219 @@
+// Reloading the lists after start-up, the empty-list check and the filter flag.
+#include "machines/machine_lists.h"
+
+#include "app/frm_splash.h"
+#include "app/link_style.h"
+#include "app/page_switching.h"
+#include "app/start_up.h"
+#include "app/services/program.h"
+#include "shell/frm_main.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+namespace machines {
+
+namespace {
+const QString kPleaseWait = QStringLiteral("Please wait while Gallivex refreshes the lists.");
+
+// One step of the arcade refresh: a failing step is passed over.
+void Step(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void SetMenuBarEnabled(frmMain& f, bool on)
+{
+    for (QLabel* l : f.imgWindowState)
+        if (l) l->setEnabled(on);
+    for (QLabel* l : f.lblMLinks)
+        if (l) l->setEnabled(on);
+}
+
+void EmptyPanel(frmMain& f)
+{
+    for (QLabel* l : f.lblPanel) {
+        l->clear();
+        l->repaint();
+    }
+}
+}  // namespace
+
+void MachineLists::RefreshCommonStart()
+{
+    frmMain& f = form();
+    f.lblScroll->clear();
+    f.repaint();
+    f.picIcon->clear();
+}
+
+void MachineLists::RefreshListsArcade()
+{
+    frmMain& f = form();
+    Globals& g = prog_.g;
+    auto& calls = prog_.startUp().calls;
+    Step([&] { RefreshCommonStart(); });
+    Step([&] {
+        for (auto [button, link] : {std::pair{f.cmdStart, f.lblBLinks[4]}, std::pair{f.cmdVerify, f.lblBLinks[5]},
+                                    std::pair{f.cmdInfo, f.lblBLinks[6]}}) {
+            button->setEnabled(false);
+            link->setEnabled(false);
+        }
+        f.lblBLinks[3]->setEnabled(false);
+        f.cmdExit->setEnabled(false);
+        app::DisableFormButtons(prog_);
+    });
+    Step([&] {
+        for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->hide();
+        f.lblToggle->hide();
+        f.lblShots->hide();
+        f.imgShots->hide();
+        SetMenuBarEnabled(f, false);
+        EmptyPanel(f);
+    });
+    if (!g.strMESSROMPath.isEmpty() && blnReloadOther) {
+        blnReloadOther = false;
+        Step([&] { app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Other Machines:")); });
+        f.lvMESSMachine->clear();
+        LoadListsOther();
+        if (g.blnFatalError) return prog_.EndProgram();
+    }
+    Step([&] { app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Arcade Machines:")); });
+    if (f.blnOpenOptions) {
+        for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine}) lv->clear();
+        LoadListsArcade();
+        if (g.blnFatalError) return prog_.EndProgram();
+        LoadListsOther();
+        if (g.blnFatalError) return prog_.EndProgram();
+    } else {
+        for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->clear();
+        LoadListsArcade();
+        if (g.blnFatalError) return prog_.EndProgram();
+    }
+    f.blnOpenOptions = false;
+    Step([&] {
+        if (calls.SetTheme) calls.SetTheme();
+    });
+    if (g.blnFatalError) return prog_.EndProgram();
+    Step([&] {
+        SetMenuBarEnabled(f, true);
+        f.lblToggle->show();
+        f.lblShots->show();
+        f.imgShots->show();
+    });
+    Step([&] {
+        if (g.strListView == QLatin1String("All Arcade Machines"))
+            ViewAllArcade();
+        else if (g.strListView == QLatin1String("Available Arcade Machines"))
+            ViewAvailableArcade();
+        else if (g.strListView == QLatin1String("Unavailable Arcade Machines"))
+            ViewUnavailableArcade();
+    });
+    Step([&] {
+        f.fraPleaseWait->lower();
+        app::UpdateModeButtons(prog_);
+        f.lblBLinks[3]->setEnabled(true);
+        f.cmdExit->setEnabled(true);
+    });
+}
+
+void MachineLists::RefreshListsOther()
+{
+    frmMain& f = form();
+    Globals& g = prog_.g;
+    auto& calls = prog_.startUp().calls;
+    RefreshCommonStart();
+    if (!f.lvMESSMachine->selectedItem().isNull()) SetStartControlsOther();
+    for (auto [button, link] : {std::pair{f.cmdVerify, f.lblBLinks[5]}, std::pair{f.cmdInfo, f.lblBLinks[6]}}) {
+        button->setEnabled(false);
+        link->setEnabled(false);
+    }
+    f.lblBLinks[3]->setEnabled(false);
+    f.cmdExit->setEnabled(false);
+    app::DisableFormButtons(prog_);
+    f.lblToggle->hide();
+    SetMenuBarEnabled(f, false);
+    EmptyPanel(f);
+
+    if (blnReloadOther) {
+        blnReloadOther = false;
+        app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Arcade Machines:"));
+        for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->clear();
+        LoadListsArcade();
+        if (g.blnFatalError) return prog_.EndProgram();
+    }
+    app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Other Machines:"));
+    if (f.blnOpenOptions) {
+        for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine}) lv->clear();
+        LoadListsArcade();
+        if (g.blnFatalError) return prog_.EndProgram();
+    } else {
+        f.lvMESSMachine->clear();
+    }
+    LoadListsOther();
+    if (g.blnFatalError) return prog_.EndProgram();
+    f.blnOpenOptions = false;
+    if (calls.SetTheme) calls.SetTheme();
+    if (g.blnFatalError) return prog_.EndProgram();
+    SetMenuBarEnabled(f, true);
+    f.lblToggle->show();
+    f.lblShots->show();
+    f.imgShots->show();
+
+    platform::ListView& lv = *f.lvMESSMachine;
+    if (lv.count() > 0) lv.setSelectedItem(lv.item(0));
+    ViewOther();
+    // An empty list leaves no machine to caption the frame with.
+    QString caption = lv.selectedItem().text();
+    if (!caption.isEmpty() && g.blnFilters) caption += QStringLiteral(" *");
+    f.fraList->setTitle(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    if (!lv.selectedItem().isNull() && calls.MESSMachineSetIcon) calls.MESSMachineSetIcon();
+
+    const bool software = f.lvMESSSoftware && !f.lvMESSSoftware->selectedItem().isNull();
+    if (f.optMESSSoftware[0]->isChecked()) {
+        f.lblPanel[6]->setText(QStringLiteral("Other Settings"));
+        if (f.intAvailableSoftware >= 1 && software) ShowPanelOther();
+    } else {
+        f.lblPanel[6]->clear();
+        if (f.intUnavailableSoftware >= 1 && software) ShowPanelOtherUnavailable();
+    }
+    f.fraPleaseWait->lower();
+    app::UpdateModeButtons(prog_);
+    f.lblBLinks[3]->setEnabled(true);
+    f.cmdExit->setEnabled(true);
+}
+
+void MachineLists::FixAllHidden()
+{
+    frmMain& f = form();
+    if (f.lvAll->count() > 0) return;
+    prog_.MsgBox(QStringLiteral("Looks like you may have the filters set to hide everything.  Gallivex will open "
+                                "Options so you can correct this."),
+                 platform::Icon::None, platform::Buttons::Ok);
+    f.lblRefresh[2]->clear();
+    f.lblRefresh[4]->clear();
+    if (app::frmSplash* s = prog_.startUp().splashIfLoaded()) {
+        s->lblOtherCount->clear();
+        s->lblArcadeCount->clear();
+        s->repaint();
+    }
+    auto& calls = prog_.startUp().calls;
+    if (calls.Options) calls.Options();
+}
+
+void MachineLists::CheckFilters()
+{
+    const Globals& g = prog_.g;
+    const bool entries = (!g.arrBIOSFilter.empty() && !g.arrBIOSFilter.front().Name.isEmpty()) ||
+                         (!g.arrCategoryFilter.empty() && !g.arrCategoryFilter.front().Name.isEmpty());
+    prog_.g.blnFilters = entries || g.blnHideArcadeClones || g.blnHideOtherClones || g.blnHidePreliminary ||
+                         g.blnHideVs || g.blnHideYear || g.blnHideBootleg || g.blnHideCHD || g.blnHideImperfect;
+}
+
+}  // namespace machines

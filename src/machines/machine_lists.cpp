@@ -1,0 +1,187 @@
+#include "machines/machine_lists.h"
+
+#include "app/frm_splash.h"
+#include "app/start_up.h"
+#include "app/services/program.h"
+#include "machines/list_columns.h"
+#include "shell/frm_main.h"
+#include "shell/uc_menu.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <map>
+
+namespace machines {
+
+namespace {
+using Accessor = shell::MenuItem* (UCMenu::*)() const;
+
+// The menu items the lists set, by the names the other code uses.
+const std::map<QString, Accessor>& MenuItems()
+{
+    static const std::map<QString, Accessor> items = {
+        {"MViewAll", &UCMenu::MViewAll},
+        {"MViewAvailable", &UCMenu::MViewAvailable},
+        {"MViewUnavailable", &UCMenu::MViewUnavailable},
+        {"MViewMESSMachines", &UCMenu::MViewMESSMachines},
+        {"MViewMAMEFavorites", &UCMenu::MViewMAMEFavorites},
+        {"MViewMESSFavorites", &UCMenu::MViewMESSFavorites},
+        {"MViewShots", &UCMenu::MViewShots},
+        {"MToolsOther", &UCMenu::MToolsOther},
+        {"MReportsSamples", &UCMenu::MReportsSamples},
+        {"MReportsRebuild", &UCMenu::MReportsRebuild},
+        {"MReportsFavoriteArcadeChanges", &UCMenu::MReportsFavoriteArcadeChanges},
+    };
+    return items;
+}
+// A click on a label (the list toggle) as a function call.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            onClick_();
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+}  // namespace
+
+MachineLists::MachineLists(Program& prog) : loader(prog), prog_(prog)
+{
+    ClearSoftwareStuff = [] {};
+    LoadSoftwareLists = [] {};
+}
+
+frmMain& MachineLists::form()
+{
+    EnsureAttached();
+    return prog_.form();
+}
+
+void MachineLists::EnsureAttached()
+{
+    if (prog_.mainWindow && attached_ != prog_.mainWindow) Attach(*prog_.mainWindow);
+}
+
+void MachineLists::SetMenuChecked(const char* item, bool on)
+{
+    frmMain& f = form();
+    const auto it = MenuItems().find(QString::fromLatin1(item));
+    if (f.UCMenu1 && it != MenuItems().end()) {
+        if (shell::MenuItem* m = (f.UCMenu1->*(it->second))()) m->setChecked(on);
+        return;
+    }
+    auto& calls = prog_.startUp().calls;
+    if (calls.SetMenuChecked) calls.SetMenuChecked(QString::fromLatin1(item), on);
+}
+
+void MachineLists::SetMenuEnabled(const char* item, bool on)
+{
+    frmMain& f = form();
+    const auto it = MenuItems().find(QString::fromLatin1(item));
+    if (f.UCMenu1 && it != MenuItems().end()) {
+        if (shell::MenuItem* m = (f.UCMenu1->*(it->second))()) m->setEnabled(on);
+        return;
+    }
+    auto& calls = prog_.startUp().calls;
+    if (calls.SetMenuEnabled) calls.SetMenuEnabled(QString::fromLatin1(item), on);
+}
+
+bool MachineLists::MenuEnabled(const char* item) const
+{
+    frmMain& f = prog_.form();
+    const auto it = MenuItems().find(QString::fromLatin1(item));
+    if (f.UCMenu1 && it != MenuItems().end()) {
+        if (shell::MenuItem* m = (f.UCMenu1->*(it->second))()) return m->Enabled();
+    }
+    auto& calls = prog_.startUp().calls;
+    return calls.MenuEnabled ? calls.MenuEnabled(QString::fromLatin1(item)) : true;
+}
+
+void MachineLists::Attach(frmMain& f)
+{
+    attached_ = &f;
+    for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) DesignArcadeColumns(*lv);
+    DesignOtherMachineColumns(*f.lvMESSMachine);
+    f.lblToggle->setToolTip(QStringLiteral("Click Here To Rotate Through The Game Lists"));
+    f.lblToggle->installEventFilter(new ClickFilter(f.lblToggle, [this] { lblToggle_Click(); }));
+
+    QObject::connect(f.lvAll, &platform::ListView::columnClick, f.lvAll, [this](int c) { lvAll_ColumnClick(c); });
+    QObject::connect(f.lvAvailable, &platform::ListView::columnClick, f.lvAvailable,
+                     [this](int c) { lvAvailable_ColumnClick(c); });
+    QObject::connect(f.lvUnavailable, &platform::ListView::columnClick, f.lvUnavailable,
+                     [this](int c) { lvUnavailable_ColumnClick(c); });
+    QObject::connect(f.lvMESSMachine, &platform::ListView::columnClick, f.lvMESSMachine,
+                     [this](int c) { lvMESSMachine_ColumnClick(c); });
+    QObject::connect(f.lvMESSSoftware, &platform::ListView::columnClick, f.lvMESSSoftware,
+                     [this](int c) { lvMESSSoftware_ColumnClick(c); });
+    QObject::connect(f.lvAll, &platform::ListView::itemClick, f.lvAll, [this] { lvAll_ItemClick(); });
+    QObject::connect(f.lvAvailable, &platform::ListView::itemClick, f.lvAvailable, [this] { lvAvailable_ItemClick(); });
+    QObject::connect(f.lvUnavailable, &platform::ListView::itemClick, f.lvUnavailable,
+                     [this] { lvUnavailable_ItemClick(); });
+    QObject::connect(f.lvMESSSoftware, &platform::ListView::itemClick, f.lvMESSSoftware,
+                     [this] { lvMESSSoftware_ItemClick(); });
+}
+
+void MachineLists::LoadHeading(bool arcade)
+{
+    if (prog_.g.blnStartUp) {
+        if (app::frmSplash* s = prog_.startUp().splash()) {
+            app::frmSplash::SetLabel(s->lblMessage, QStringLiteral("Populating lists..."));
+            if (arcade) {
+                s->lblArcade->show();
+            } else {
+                app::frmSplash::SetLabel(s->lblOther, QStringLiteral("Other Machines:"));
+                s->lblOther->show();
+            }
+        }
+        return;
+    }
+    QLabel* heading = form().lblRefresh[3];
+    heading->setText(arcade ? QStringLiteral("Arcade Machines:") : QStringLiteral("Other Machines:"));
+    heading->repaint();
+}
+
+void MachineLists::LoadCount(bool arcade, int count)
+{
+    if (prog_.g.blnStartUp) {
+        if (app::frmSplash* s = prog_.startUp().splash())
+            app::frmSplash::SetLabel(arcade ? s->lblArcadeCount : s->lblOtherCount, QString::number(count));
+        return;
+    }
+    QLabel* label = form().lblRefresh[4];
+    label->setText(QString::number(count));
+    label->repaint();
+}
+
+void MachineLists::FavoritesUnticked(bool arcade)
+{
+    SetMenuChecked(arcade ? "MViewMAMEFavorites" : "MViewMESSFavorites", false);
+}
+
+void MachineLists::LoadListsArcade()
+{
+    frmMain& f = form();
+    loader.LoadListsArcade({f.lvAll, f.lvAvailable, f.lvUnavailable}, this);
+}
+
+void MachineLists::LoadListsOther()
+{
+    frmMain& f = form();
+    // The "VCS" mark of the machine whose software is shown, "Transparent" elsewhere.
+    QHash<QString, QIcon> icons;
+    for (auto it = f.imgList[0].constBegin(); it != f.imgList[0].constEnd(); ++it) icons.insert(it.key(), QIcon(it.value()));
+    f.lvMESSMachine->setSmallIcons(icons);
+    loader.LoadListsOther(*f.lvMESSMachine, this);
+    if (!prog_.g.blnFatalError) f.lngIconIndex = 1;
+}
+
+}  // namespace machines

@@ -1,0 +1,134 @@
+#include "machines/snapshot.h"
+
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "app/start_up.h"
+#include "machines/list_columns.h"
+#include "machines/machine_lists.h"
+#include "shell/frm_main.h"
+#include "shell/snapshot_placement.h"
+
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace machines {
+
+QString SnapshotName(const QString& own, const QString& setType, bool blnCloneShots)
+{
+    QString parent = setType;
+    parent.remove(QStringLiteral("Clone of "));
+    return blnCloneShots && parent != QLatin1String("Parent") ? parent : own;
+}
+
+QString FindSnapshot(const QString& snapPath, const QString& name, const QString& software)
+{
+    if (IsPathLikeName(name)) return {};
+    const QString base = snapPath + QLatin1Char('/') + name;
+    if (!software.isEmpty() && !IsPathLikeName(software)) {
+        const QString s = base + QLatin1Char('/') + software + QStringLiteral(".png");
+        if (FileExists(s)) return s;
+    }
+    for (int d = 9; d >= 0; --d) {
+        const QString n = base + QStringLiteral("/000") + QString::number(d) + QStringLiteral(".png");
+        if (FileExists(n)) return n;
+    }
+    const QString own = base + QStringLiteral(".png");
+    return FileExists(own) ? own : QString();
+}
+
+void MachineLists::LoadSnapshot()
+{
+    frmMain& f = form();
+    const Globals& g = prog_.g;
+    if (!g.blnSnapshots) return;
+    int step = 10;
+    try {
+        QString own, setType, software;
+        bool lookUp = true;
+        step = 20;
+        if (g.strListView == QLatin1String("All Arcade Machines") ||
+            g.strListView == QLatin1String("Available Arcade Machines") ||
+            g.strListView == QLatin1String("Unavailable Arcade Machines")) {
+            platform::ListView* lv = g.strListView.startsWith(QLatin1String("All"))         ? f.lvAll
+                                     : g.strListView.startsWith(QLatin1String("Available")) ? f.lvAvailable
+                                                                                            : f.lvUnavailable;
+            if (lv != f.lvAll && lv->count() == 0) {
+                f.lblShots->hide();
+                lookUp = false;
+            } else {
+                const platform::ListItem row = lv->selectedItem();
+                if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+                own = row.subItem(arcade_col::ROM);
+                setType = row.subItem(arcade_col::SetType);
+            }
+        } else {
+            const platform::ListItem row = f.lvMESSMachine->selectedItem();
+            if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+            own = row.subItem(other_col::ROM);
+            setType = row.subItem(other_col::SetType);
+            const platform::ListItem soft = f.lvMESSSoftware->selectedItem();
+            if (!soft.isNull() && f.lvMESSSoftware->count() > 0) software = soft.subItem(5);
+        }
+        if (lookUp) {
+            step = 30;
+            const QString file = FindSnapshot(g.strSnapPath, SnapshotName(own, setType, g.blnCloneShots), software);
+            step = 40;
+            if (file.isEmpty()) {
+                f.imgShots->setPixmap(QPixmap());
+                f.lblShots->show();
+            } else {
+                f.lblShots->hide();
+                QImageReader reader(file);
+                const QImage image = reader.read();
+                if (image.isNull()) throw std::runtime_error(("Invalid picture: " + reader.errorString()).toStdString());
+                f.imgShots->setPixmap(QPixmap::fromImage(image));
+            }
+        }
+        step = 50;
+        QString error;
+        if (!shell::PlaceSnapshot(f, &error)) throw std::runtime_error(error.toStdString());
+    } catch (const std::exception& e) {
+        f.imgShots->setPixmap(QPixmap());
+        f.lblShots->show();
+        prog_.MsgBox(QStringLiteral("Error In LoadSnapshot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\r') +
+                         QStringLiteral("Line Number: ") + QString::number(step),
+                     platform::Icon::Information);
+    }
+}
+
+void MachineLists::LoadCabinetIcon()
+{
+    frmMain& f = form();
+    const Globals& g = prog_.g;
+    try {
+        if (g.blnMESSView) {
+            f.picIcon->clear();
+            f.picIcon->hide();
+            f.lblArtwork->hide();
+        } else {
+            const QString name = f.lblPanel[2]->text();
+            const QString ico = g.strMAMEPath + QStringLiteral("/icons/") + name + QStringLiteral(".ico");
+            if (!IsPathLikeName(name) && FileExists(ico)) {
+                f.picIcon->show();
+                f.picIcon->clear();
+                const QPixmap pm = QIcon(ico).pixmap(32, 32);
+                // An unreadable icon only goes without its picture.
+                if (!pm.isNull()) f.picIcon->setPixmap(pm);
+                f.picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            } else {
+                f.picIcon->clear();
+                f.picIcon->hide();
+            }
+            f.lblArtwork->setVisible(!IsPathLikeName(name) &&
+                                     FindFileInPaths(name + QStringLiteral(".zip"), g.arrArtworkPaths));
+        }
+        if (SetScrollInfo) SetScrollInfo();
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error In LoadCabinetIcon: ") + QString::fromUtf8(e.what()),
+                     platform::Icon::Information);
+    }
+}
+
+}  // namespace machines

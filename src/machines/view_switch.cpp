@@ -1,0 +1,323 @@
+// Switching the list shown, the snapshot pane and the toggle label; and the
+// header and row clicks of the lists with the focus rule.
+#include "app/link_style.h"
+#include "app/services/program.h"
+#include "app/start_up.h"
+#include "machines/list_columns.h"
+#include "machines/list_sorting.h"
+#include "machines/machine_lists.h"
+#include "shell/frm_main.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace machines {
+
+namespace {
+void Front(platform::ListView* lv, bool on)
+{
+    lv->setEnabled(on);
+    if (on) {
+        lv->show();
+        lv->raise();
+    }
+}
+}  // namespace
+
+void MachineLists::ViewArcade(ArcadeView view)
+{
+    frmMain& f = form();
+    Globals& g = prog_.g;
+    auto& calls = prog_.startUp().calls;
+    static const char* const kNames[] = {"All Arcade Machines", "Available Arcade Machines",
+                                         "Unavailable Arcade Machines"};
+    const int v = static_cast<int>(view);
+    try {
+        if (g.blnMESSView) {
+            g.blnMESSView = false;
+            if (calls.CreateMAMEIni) calls.CreateMAMEIni();
+            if (g.blnFatalError) return;
+        }
+        g.strListView = QString::fromLatin1(kNames[v]);
+        f.fraList->setTitle(g.strListView + (g.blnFilters ? QStringLiteral(" *") : QString()));
+
+        SetMenuChecked("MViewAll", view == ArcadeView::All);
+        SetMenuChecked("MViewAvailable", view == ArcadeView::Available);
+        SetMenuChecked("MViewUnavailable", view == ArcadeView::Unavailable);
+        SetMenuChecked("MViewMESSMachines", false);
+
+        platform::ListView* lists[] = {f.lvAll, f.lvAvailable, f.lvUnavailable};
+        platform::ListView* lv = lists[v];
+        for (platform::ListView* other : lists)
+            if (other != lv) other->setEnabled(false);
+        Front(lv, true);
+        for (platform::ListView* o : {f.lvMESSSoftware, f.lvMESSMachine}) {
+            o->hide();
+            o->setEnabled(false);
+        }
+        f.picMESSStringEdit->hide();
+        f.picMESSSoftware->hide();
+        f.picMESSSoftware->setEnabled(false);
+
+        if (view == ArcadeView::Unavailable) {
+            for (QCheckBox* b : {f.chkAutoSave, f.chkAutoRun, f.chkRecord, f.chkPlayback}) b->setEnabled(false);
+            f.chkAutoRun->setChecked(false);
+            f.cmdStart->setDefault(false);
+            f.cmdStart->setEnabled(false);
+            f.lblBLinks[4]->setEnabled(false);
+        } else {
+            f.cmdStart->setDefault(true);
+        }
+        f.cmdMESSSettings->setVisible(!g.blnUseLinks);
+        f.lblBLinks[1]->setVisible(g.blnUseLinks);
+        if (view != ArcadeView::Unavailable) app::EnableMachineActions(prog_);
+
+        f.lblPanel[0]->setText(QStringLiteral("Machines: ") + QString::number(lv->count()));
+
+        if (lv->count() > 0) {
+            if (view == ArcadeView::Unavailable) {
+                f.cmdVerify->setEnabled(true);
+                f.lblBLinks[5]->setEnabled(true);
+                f.cmdInfo->setEnabled(true);
+                f.lblBLinks[6]->setEnabled(true);
+            }
+            int& key = view == ArcadeView::All ? g.intAllSortKey
+                       : view == ArcadeView::Available ? g.intAvailableSortKey
+                                                       : g.intUnavailableSortKey;
+            int& order = view == ArcadeView::All ? g.intAllSortOrder
+                         : view == ArcadeView::Available ? g.intAvailableSortOrder
+                                                         : g.intUnavailableSortOrder;
+            lv->setSort(key, order);
+            for (int i = 0; i < lv->columnCount(); ++i) SetColumnHeaderIcon(*lv, i, 0, 0);
+            SetColumnHeaderIcon(*lv, lv->sortKey(), lv->sortOrder(), -1);
+            // A list that lost its selection shows its first row.
+            if (lv->selectedItem().isNull()) lv->setSelectedItem(lv->item(0));
+            lv->ensureVisible(lv->selectedItem());
+            if (!g.blnStartUp) lv->setFocus();
+            if (view == ArcadeView::All) ShowPanelAll();
+            else if (view == ArcadeView::Available) ShowPanelAvailable();
+            else ShowPanelUnavailable();
+            LoadSnapshot();
+            LoadCabinetIcon();
+        } else {
+            if (view == ArcadeView::Unavailable && !g.blnStartUp) lv->setFocus();
+            app::ClearMachinePanel(prog_);
+            // Every empty arcade view clears alike.
+            f.lblShots->hide();
+            f.picIcon->hide();
+            f.lblScroll->clear();
+            f.lblArtwork->hide();
+        }
+    } catch (const std::exception& e) {
+        static const char* const kProcs[] = {"ViewAllArcade", "ViewAvailableArcade", "ViewUnavailableArcade"};
+        prog_.MsgBox(QStringLiteral("Error In %1: ").arg(QLatin1String(kProcs[v])) + QString::fromUtf8(e.what()),
+                     platform::Icon::Critical);
+        prog_.EndProgram();
+    }
+}
+
+void MachineLists::ViewAllArcade() { ViewArcade(ArcadeView::All); }
+void MachineLists::ViewAvailableArcade() { ViewArcade(ArcadeView::Available); }
+void MachineLists::ViewUnavailableArcade() { ViewArcade(ArcadeView::Unavailable); }
+
+void MachineLists::ViewOther()
+{
+    frmMain& f = form();
+    Globals& g = prog_.g;
+    auto& calls = prog_.startUp().calls;
+    int line = 20;
+    try {
+        g.blnMESSView = true;
+        line = 30;
+        SetMenuChecked("MViewAll", false);
+        SetMenuChecked("MViewAvailable", false);
+        SetMenuChecked("MViewUnavailable", false);
+        SetMenuEnabled("MViewMAMEFavorites", false);
+        SetMenuChecked("MViewMESSMachines", true);
+        SetMenuEnabled("MViewMESSFavorites", true);
+        SetMenuEnabled("MToolsOther", true);
+        SetMenuEnabled("MReportsSamples", false);
+        SetMenuEnabled("MReportsRebuild", false);
+        SetMenuEnabled("MReportsFavoriteArcadeChanges", false);
+        line = 130;
+        g.strListView.clear();
+        line = 140;
+        f.cmdMAMESettings->setEnabled(false);
+        f.lblBLinks[0]->setEnabled(false);
+        f.cmdMESSSettings->setEnabled(true);
+        f.lblBLinks[1]->setEnabled(true);
+        line = 180;
+        f.lvMESSSoftware->setEnabled(true);
+        f.lvMESSSoftware->raise();
+        f.lvMESSMachine->setEnabled(true);
+        f.lvMESSMachine->raise();
+        line = 220;
+        for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->setEnabled(false);
+        line = 250;
+        for (QCheckBox* b : {f.chkAutoSave, f.chkAutoRun, f.chkRecord, f.chkPlayback}) {
+            b->setEnabled(false);
+            b->setChecked(false);
+        }
+        line = 330;
+        app::EnableMachineActions(prog_);
+        line = 340;
+        f.picMESSStringEdit->show();
+        f.picMESSSoftware->show();
+        f.picMESSSoftware->setEnabled(true);
+        line = 370;
+        f.lvMESSSoftware->show();
+        f.lvMESSMachine->show();
+        for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->hide();
+        line = 390;
+        if (!g.blnStartUp) f.lvMESSMachine->setFocus();
+        line = 400;
+        platform::ListView& lv = *f.lvMESSMachine;
+        for (int i = 0; i < lv.columnCount(); ++i) SetColumnHeaderIcon(lv, i, 0, 0);
+        SetColumnHeaderIcon(lv, lv.sortKey(), 0, -1);
+        // With every other machine filtered out there is nothing to show.
+        if (lv.count() == 0) {
+            app::ClearMachinePanel(prog_);
+            ClearSoftwareStuff();
+            return;
+        }
+        if (lv.selectedItem().isNull()) lv.setSelectedItem(lv.item(0));
+        line = 410;
+        lv.ensureVisible(lv.selectedItem());
+        line = 420;
+        if (calls.MESSMachineSetIcon) calls.MESSMachineSetIcon();
+        line = 430;
+        if (lv.selectedItem().availability() == platform::Availability::Unavailable)
+            ShowPanelOtherUnavailable();
+        else
+            ShowPanelOther();
+        line = 480;
+        ClearSoftwareStuff();
+        line = 490;
+        LoadSoftwareLists();
+        line = 500;
+        if (!g.blnFatalError) {
+            LoadCabinetIcon();
+            if (calls.CreateMAMEIni) calls.CreateMAMEIni();
+        }
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error In MESSMachines: ") + QString::fromUtf8(e.what()) + QLatin1Char('\r') +
+                         QStringLiteral("Line Number: ") + QString::number(line),
+                     platform::Icon::Critical);
+        prog_.EndProgram();
+    }
+}
+
+void MachineLists::ViewShots()
+{
+    frmMain& f = form();
+    Globals& g = prog_.g;
+    const bool on = !g.blnSnapshots;
+    SetMenuChecked("MViewShots", on);
+    g.blnSnapshots = on;
+    const int width = on ? f.fraList->width() - (f.imgShots->width() + frmMain::tw(510))
+                         : f.fraList->width() - frmMain::tw(360);
+    for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSSoftware, f.lvMESSMachine})
+        lv->resize(width, lv->height());
+    if (!on) return;
+    for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable})
+        if (lv->count() > 0) lv->ensureVisible(lv->selectedItem());
+    f.imgShots->show();
+    LoadSnapshot();
+}
+
+void MachineLists::lblToggle_Click()
+{
+    const QString& v = prog_.g.strListView;
+    if (v == QLatin1String("All Arcade Machines"))
+        ViewAvailableArcade();
+    else if (v == QLatin1String("Available Arcade Machines"))
+        ViewUnavailableArcade();
+    else if (v == QLatin1String("Unavailable Arcade Machines"))
+        MenuEnabled("MViewMESSMachines") ? ViewOther() : ViewAllArcade();
+    else
+        ViewAllArcade();
+}
+
+// --- Header and row clicks ---
+
+void MachineLists::lvAll_ColumnClick(int column)
+{
+    ColumnClickSaved(*form().lvAll, column, prog_.g.intAllSortKey, prog_.g.intAllSortOrder);
+}
+
+void MachineLists::lvAvailable_ColumnClick(int column)
+{
+    ColumnClickSaved(*form().lvAvailable, column, prog_.g.intAvailableSortKey, prog_.g.intAvailableSortOrder);
+}
+
+void MachineLists::lvUnavailable_ColumnClick(int column)
+{
+    ColumnClickSaved(*form().lvUnavailable, column, prog_.g.intUnavailableSortKey, prog_.g.intUnavailableSortOrder);
+}
+
+void MachineLists::lvMESSMachine_ColumnClick(int column)
+{
+    platform::ListView& lv = *form().lvMESSMachine;
+    if (lv.count() > 1) SortListView(lv, column);
+}
+
+void MachineLists::lvMESSSoftware_ColumnClick(int column)
+{
+    frmMain& f = form();
+    const int titles = f.optMESSSoftware[0]->isChecked() ? f.intAvailableSoftware : f.intUnavailableSoftware;
+    if (titles > 1) SortListView(*f.lvMESSSoftware, column);
+}
+
+void MachineLists::lvAll_ItemClick()
+{
+    ShowPanelAll();
+    LoadSnapshot();
+    LoadCabinetIcon();
+}
+
+void MachineLists::lvAvailable_ItemClick()
+{
+    ShowPanelAvailable();
+    LoadSnapshot();
+    LoadCabinetIcon();
+}
+
+void MachineLists::lvUnavailable_ItemClick()
+{
+    ShowPanelUnavailable();
+    LoadSnapshot();
+    LoadCabinetIcon();
+}
+
+void MachineLists::lvMESSSoftware_ItemClick()
+{
+    if (form().optMESSSoftware[0]->isChecked())
+        ShowPanelOther();
+    else
+        ShowPanelOtherUnavailable();
+}
+
+void MachineLists::FocusList()
+{
+    try {
+        frmMain& f = form();
+        if (!f.fraList->isEnabled()) return;
+        const QString& v = prog_.g.strListView;
+        if (v == QLatin1String("All Arcade Machines"))
+            f.lvAll->setFocus();
+        else if (v == QLatin1String("Available Arcade Machines"))
+            f.lvAvailable->setFocus();
+        else if (v == QLatin1String("Unavailable Arcade Machines"))
+            f.lvUnavailable->setFocus();
+        else if (!f.lvMESSSoftware->selectedItem().isNull())
+            f.lvMESSSoftware->setFocus();
+        else
+            f.lvMESSMachine->setFocus();
+    } catch (...) {
+    }
+}
+
+}  // namespace machines

@@ -1,0 +1,338 @@
+#include "platform/list_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+namespace platform {
+
+// --- ListItem ---
+
+QString ListItem::key() const { return isNull() ? QString() : model_->row(id_).key; }
+
+QString ListItem::subItem(int i) const { return isNull() ? QString() : model_->cell(id_, i); }
+
+void ListItem::setSubItem(int i, const QString& t)
+{
+    if (!isNull()) model_->setCell(id_, i, t);
+}
+
+int ListItem::index() const { return isNull() ? -1 : model_->positionOf(id_); }
+
+QColor ListItem::foreColor() const { return isNull() ? QColor() : model_->row(id_).itemColor; }
+
+void ListItem::setForeColor(const QColor& c)
+{
+    if (!isNull()) model_->setItemColor(id_, c);
+}
+
+QColor ListItem::subItemForeColor(int i) const
+{
+    if (isNull()) return {};
+    const auto& sc = model_->row(id_).subColors;
+    return i >= 0 && i < static_cast<int>(sc.size()) ? sc[static_cast<size_t>(i)] : QColor();
+}
+
+void ListItem::setSubItemForeColor(int i, const QColor& c)
+{
+    if (!isNull()) model_->setSubItemColor(id_, i, c);
+}
+
+Availability ListItem::availability() const
+{
+    return isNull() ? Availability::Unknown : model_->row(id_).availability;
+}
+
+void ListItem::setAvailability(Availability a)
+{
+    if (!isNull()) model_->setAvailability(id_, a);
+}
+
+void ListItem::setSmallIcon(const QString& iconKey)
+{
+    if (!isNull()) model_->setSmallIcon(id_, iconKey);
+}
+
+QString ListItem::smallIcon() const { return isNull() ? QString() : model_->row(id_).smallIcon; }
+
+// --- ArrowHeader ---
+
+ArrowHeader::ArrowHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setSortIndicatorShown(false);
+    setStretchLastSection(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ArrowHeader::setArrow(int column, int image)
+{
+    if (column < 0) return;
+    if (static_cast<int>(arrows_.size()) <= column) arrows_.resize(static_cast<size_t>(column + 1), -1);
+    if (arrows_[static_cast<size_t>(column)] == image) return;
+    arrows_[static_cast<size_t>(column)] = image;
+    if (viewport()) viewport()->update();
+}
+
+int ArrowHeader::arrow(int column) const
+{
+    return column >= 0 && column < static_cast<int>(arrows_.size()) ? arrows_[static_cast<size_t>(column)] : -1;
+}
+
+QSize ArrowHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
+    return {s.width() + 14, s.height()};
+}
+
+void ArrowHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    const int image = arrow(logicalIndex);
+    if (image < 0 || rect.width() < 16) return;
+    // A small filled triangle at the right of the caption: up for ascending, down for descending.
+    const int w = 9, h = 5;
+    const int x = rect.right() - w - 5;
+    const int y = rect.center().y() - h / 2;
+    QPainterPath tri;
+    if (image == 0) {
+        tri.moveTo(x, y + h);
+        tri.lineTo(x + w, y + h);
+        tri.lineTo(x + w / 2.0, y);
+    } else {
+        tri.moveTo(x, y);
+        tri.lineTo(x + w, y);
+        tri.lineTo(x + w / 2.0, y + h);
+    }
+    tri.closeSubpath();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(tri, palette().color(QPalette::ButtonText));
+    painter->restore();
+}
+
+// --- ListView ---
+
+ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(this)), header_(new ArrowHeader(this))
+{
+    setHeader(header_);
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideRight);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header_->setSectionsMovable(false);
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) { emit columnClick(logical + 1); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListView::onCurrentRowChanged);
+}
+
+int ListView::addColumn(const QString& header, int widthPx)
+{
+    const int c = model_->addColumn(header);
+    setListColumnWidth(c, widthPx);
+    return c;
+}
+
+void ListView::setListColumnWidth(int column, int widthPx)
+{
+    if (column < 0 || column >= columnCount()) return;
+    if (widthPx <= 0) {
+        setColumnHidden(column, true);
+        return;
+    }
+    setColumnHidden(column, false);
+    setColumnWidth(column, widthPx);
+}
+
+int ListView::listColumnWidth(int column) const
+{
+    if (column < 0 || column >= model_->columns() || isColumnHidden(column)) return 0;
+    return columnWidth(column);
+}
+
+std::vector<int> ListView::columnOrder() const
+{
+    std::vector<int> order;
+    for (int place = 0; place < model_->columns(); ++place) order.push_back(header_->logicalIndex(place));
+    return order;
+}
+
+void ListView::setColumnOrder(const std::vector<int>& order)
+{
+    const int n = model_->columns();
+    if (static_cast<int>(order.size()) != n) return;
+    for (int place = 0; place < n; ++place) {
+        const int from = header_->visualIndex(order[static_cast<size_t>(place)]);
+        if (from >= 0 && from != place) header_->moveSection(from, place);
+    }
+    viewport()->update();
+}
+
+ListItem ListView::item(int position) const
+{
+    const int id = model_->idAt(position);
+    return id < 0 ? ListItem() : ListItem(model_, id);
+}
+
+ListItem ListView::item(const QString& key) const
+{
+    const int id = model_->idOfKey(key);
+    return id < 0 ? ListItem() : ListItem(model_, id);
+}
+
+ListItem ListView::add(const QString& key, const QString& text) { return {model_, model_->add(key, text)}; }
+
+void ListView::remove(const ListItem& item)
+{
+    if (!item.isNull()) model_->removeId(item.id());
+}
+
+void ListView::clear() { model_->clear(); }
+
+ListItem ListView::selectedItem() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty()) return {};
+    return item(rows.first().row());
+}
+
+void ListView::setSelectedItem(const ListItem& item)
+{
+    programmatic_ = true;
+    const int pos = item.index();
+    if (pos < 0 || pos >= model_->rowCount()) {
+        selectionModel()->clearSelection();
+    } else {
+        const QModelIndex i = model_->index(pos, 0);
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    programmatic_ = false;
+}
+
+void ListView::ensureVisible(const ListItem& item)
+{
+    const int pos = item.index();
+    if (pos < 0 || pos >= model_->rowCount()) return;
+    // Keep the horizontal scroll as it is, as a list control does.
+    const int h = horizontalScrollBar()->value();
+    scrollTo(model_->index(pos, 0), QAbstractItemView::EnsureVisible);
+    horizontalScrollBar()->setValue(h);
+}
+
+ListItem ListView::hitTest(const QPoint& viewportPos) const
+{
+    const QModelIndex i = indexAt(viewportPos);
+    return i.isValid() ? item(i.row()) : ListItem();
+}
+
+void ListView::setHeaderArrow(int column, int image, bool show) { header_->setArrow(column, show ? image : -1); }
+
+int ListView::headerArrow(int column) const { return header_->arrow(column); }
+
+void ListView::setGridLines(bool on)
+{
+    gridLines_ = on;
+    viewport()->update();
+}
+
+void ListView::setForeColor(const QColor& c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, c);
+    setPalette(p);
+}
+
+QColor ListView::foreColor() const { return palette().color(QPalette::Text); }
+
+void ListView::setBackColor(const QColor& c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, c);
+    if (!picture_.isNull()) p.setBrush(QPalette::Base, QBrush(picture_));
+    setPalette(p);
+}
+
+QColor ListView::backColor() const { return palette().color(QPalette::Base); }
+
+void ListView::setBackgroundPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    QPalette p = palette();
+    if (picture_.isNull())
+        p.setBrush(QPalette::Base, QBrush(p.color(QPalette::Base)));
+    else
+        p.setBrush(QPalette::Base, QBrush(picture_));
+    setPalette(p);
+}
+
+void ListView::onCurrentRowChanged(const QModelIndex& current, const QModelIndex&)
+{
+    if (programmatic_ || !current.isValid()) return;
+    emit itemClick(item(current.row()));
+}
+
+void ListView::mousePressEvent(QMouseEvent* e)
+{
+    const QModelIndex before = currentIndex();
+    QTreeView::mousePressEvent(e);
+    // A click on the row that is already current is an item click too.
+    const QModelIndex hit = indexAt(e->position().toPoint());
+    if (hit.isValid() && before.isValid() && hit.row() == before.row() && currentIndex().row() == before.row())
+        emit itemClick(item(hit.row()));
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTreeView::mouseReleaseEvent(e);
+    emit mouseUp(e->button(), e->modifiers(), e->position().toPoint());
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTreeView::mouseDoubleClickEvent(e);
+    emit dblClick();
+}
+
+void ListView::keyPressEvent(QKeyEvent* e)
+{
+    emit keyDown(e->key(), e->modifiers());
+    QTreeView::keyPressEvent(e);
+}
+
+void ListView::keyReleaseEvent(QKeyEvent* e)
+{
+    emit keyUp(e->key(), e->modifiers());
+    QTreeView::keyReleaseEvent(e);
+}
+
+void ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (!gridLines_) return;
+    painter->save();
+    painter->setPen(palette().color(QPalette::Mid));
+    const QRect r = option.rect;
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    for (int place = 0; place < header_->count(); ++place) {
+        const int logical = header_->logicalIndex(place);
+        if (header_->isSectionHidden(logical)) continue;
+        const int x = header_->sectionViewportPosition(logical) + header_->sectionSize(logical) - 1;
+        painter->drawLine(x, r.top(), x, r.bottom());
+    }
+    painter->restore();
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// A report-style list view: rows of an item text and sub-items under column
+// headers, found by position or by key ("k.<short name>"), with one selected
+// row, a sort column and order kept by the control, an arrow in a header,
+// hidden columns (width 0), a display order of the columns, row colours, small
+// icons, grid lines and a background picture. The rows live in a ListModel, so
+// tens of thousands of rows load and sort at once.
+#pragma once
+
+#include "platform/list_model.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTreeView>
+#include <vector>
+
+namespace platform {
+
+class ListView;
+
+// A handle to one row. It stays valid while the row is in its list, whatever
+// the sorting does; a default-constructed handle is "no item".
+class ListItem {
+public:
+    ListItem() = default;
+    ListItem(ListModel* model, int id) : model_(model), id_(id) {}
+
+    bool isNull() const { return !model_ || !model_->validId(id_); }
+    explicit operator bool() const { return !isNull(); }
+    bool operator==(const ListItem& o) const { return model_ == o.model_ && id_ == o.id_; }
+
+    QString key() const;
+    QString text() const { return subItem(0); }
+    void setText(const QString& t) { setSubItem(0, t); }
+    // Sub-item i (1 .. columns-1); 0 is the item text.
+    QString subItem(int i) const;
+    void setSubItem(int i, const QString& t);
+    // Position in the list as shown (0 = first row); -1 for no item.
+    int index() const;
+
+    QColor foreColor() const;
+    void setForeColor(const QColor& c);
+    QColor subItemForeColor(int i) const;
+    void setSubItemForeColor(int i, const QColor& c);
+    Availability availability() const;
+    void setAvailability(Availability a);
+    void setSmallIcon(const QString& iconKey);
+    QString smallIcon() const;
+
+    int id() const { return id_; }
+
+private:
+    ListModel* model_ = nullptr;
+    int id_ = -1;
+};
+
+// Column headers that can carry an up or down arrow on any column.
+class ArrowHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit ArrowHeader(QWidget* parent = nullptr);
+    // -1 no arrow, 0 up, 1 down.
+    void setArrow(int column, int image);
+    int arrow(int column) const;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    std::vector<int> arrows_;
+};
+
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    ListModel& rows() { return *model_; }
+
+    // --- Columns ---
+    int addColumn(const QString& header, int widthPx = 100);
+    int columnCount() const { return model_->columns(); }
+    QString columnHeader(int column) const { return model_->columnHeader(column); }
+    // Width 0 hides the column; a wider width shows it again.
+    void setListColumnWidth(int column, int widthPx);
+    int listColumnWidth(int column) const;
+    // order[place] = the column shown at that place, first place first.
+    std::vector<int> columnOrder() const;
+    void setColumnOrder(const std::vector<int>& order);
+
+    // --- Items ---
+    int count() const { return model_->count(); }
+    ListItem item(int position) const;           // 0-based; null when out of range
+    ListItem item(const QString& key) const;     // null when absent
+    ListItem add(const QString& key, const QString& text);  // throws on a duplicate key
+    void remove(const ListItem& item);
+    void clear();
+    void beginBulk() { model_->beginBulk(); }
+    void endBulk() { model_->endBulk(); }
+
+    ListItem selectedItem() const;
+    // Selects the row (and makes it current) without raising itemClick; a null
+    // item clears the selection.
+    void setSelectedItem(const ListItem& item);
+    void ensureVisible(const ListItem& item);
+    ListItem hitTest(const QPoint& viewportPos) const;
+
+    // --- Order ---
+    void setSorted(bool on) { model_->setSorted(on); }
+    bool sorted() const { return model_->sorted(); }
+    void setSortKey(int column) { model_->setSortKey(column); }
+    int sortKey() const { return model_->sortKey(); }
+    void setSortOrder(int order) { model_->setSortOrder(order); }
+    // Key and order at once, sorting once.
+    void setSort(int column, int order) { model_->setSort(column, order); }
+    int sortOrder() const { return model_->sortOrder(); }
+    // The arrow in a column header: image 0 up, 1 down; show false takes it out.
+    void setHeaderArrow(int column, int image, bool show);
+    int headerArrow(int column) const;  // -1 none
+
+    // --- Look ---
+    void setGridLines(bool on);
+    bool gridLines() const { return gridLines_; }
+    void setForeColor(const QColor& c);
+    QColor foreColor() const;
+    void setBackColor(const QColor& c);
+    QColor backColor() const;
+    // A picture tiled behind the rows; a null picture shows the back colour.
+    void setBackgroundPicture(const QPixmap& picture);
+    bool hasBackgroundPicture() const { return !picture_.isNull(); }
+    void setSmallIcons(const QHash<QString, QIcon>& icons) { model_->setSmallIcons(icons); }
+    void recolorByAvailability(const QColor& available, const QColor& unavailable)
+    {
+        model_->recolorByAvailability(available, unavailable);
+    }
+
+signals:
+    void itemClick(platform::ListItem item);
+    void columnClick(int oneBasedIndex);
+    void dblClick();
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void keyUp(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void onCurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
+
+    ListModel* model_;
+    ArrowHeader* header_;
+    QPixmap picture_;
+    bool programmatic_ = false;
+    bool gridLines_ = false;
+};
+
+}  // namespace platform
