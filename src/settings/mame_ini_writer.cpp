@@ -1,11 +1,12 @@
 #include "settings/mame_ini_writer.h"
 
+#include "app/services/atomic_file.h"
+
 #include "app/services/program.h"
 #include "app/services/shared_procedures.h"
 #include "settings/settings_model.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace settings {
@@ -230,14 +231,11 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         kv("statename", QStringLiteral("%g"));
         kv("burnin", QStringLiteral("0"));
 
+        const QByteArray bytes = (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
         lineNo = 30;
-        QSaveFile f(mameIniPath());
-        if (!f.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
-        f.write((l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        lineNo = 40;
-        if (!f.commit())
-            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
+        QString why;
+        if (!WriteFileAtomically(mameIniPath(), bytes, &why))
+            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(mameIniPath(), why).toStdString());
     } catch (const std::exception& e) {
         fatal(QStringLiteral("Error In CreateMAMEIni: ") + QString::fromStdString(e.what())
               + QStringLiteral("\nLine Number: ") + QString::number(lineNo));

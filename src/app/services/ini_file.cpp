@@ -1,5 +1,7 @@
 #include "app/services/ini_file.h"
 
+#include "app/services/atomic_file.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -192,38 +194,6 @@ QByteArray readFile(const QString& path, bool* ok)
     return f.readAll();
 }
 
-// Writes a temporary file beside the target and renames it over the target,
-// so the old file stays whole when anything fails. Every write is checked:
-// a short write (full disk, size limit) must not pass for success.
-bool writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    QFileInfo target(path);
-    if (target.isSymLink()) target = QFileInfo(target.symLinkTarget());
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) return false;
-    const int fd = tmp.handle();
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0) return false;
-    const QFile::Permissions perms = target.exists()
-        ? QFile::permissions(target.absoluteFilePath())
-        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
-              QFile::ReadOther;
-    tmp.setPermissions(perms);
-    if (::rename(QFile::encodeName(tmp.fileName()).constData(),
-                 QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
-}
-
 }  // namespace
 
 IniFile::IniFile() = default;
@@ -279,7 +249,7 @@ bool IniFile::Flush(const QString& file)
     const auto it = cache_.constFind(path);
     if (it == cache_.cend() || !(*it)->dirty) return true;
     Cached& c = **it;
-    if (!writeAtomically(path, c.text())) return false;
+    if (!WriteFileAtomically(path, c.text())) return false;
     c.dirty = false;
     c.stamp = stampOf(path);
     return true;
@@ -310,5 +280,5 @@ void INISpacing(const QString& file)
         out += lines[i] + "\r\n";
     }
     if (out == bytes) return;
-    if (!writeAtomically(file, out)) throw std::runtime_error("cannot write " + file.toStdString());
+    if (!WriteFileAtomically(file, out)) throw std::runtime_error("cannot write " + file.toStdString());
 }
