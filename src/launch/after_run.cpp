@@ -1,0 +1,91 @@
+#include "launch/launcher.h"
+
+#include "app/link_style.h"
+#include "app/services/program.h"
+#include "shell/frm_main.h"
+#include "shell/snapshot_placement.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextEdit>
+
+#include <stdexcept>
+
+namespace launch {
+
+namespace {
+
+QString readWhole(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("cannot read %1 (%2)").arg(path, f.errorString()).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+QString Launcher::resultsFile() const { return prog_.g.strDataPath + QStringLiteral("/temp/results.txt"); }
+QString Launcher::errorFile() const { return prog_.g.strDataPath + QStringLiteral("/temp/error.txt"); }
+QString Launcher::lastRunFile() const { return prog_.g.strDataPath + QStringLiteral("/output/lastrun.txt"); }
+
+void Launcher::WriteLastRun()
+{
+    QSaveFile f(lastRunFile());
+    const QByteArray bytes = (prog_.g.strCommandLine + QStringLiteral("\r\n")).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        f.cancelWriting();
+        prog_.MsgBox(QStringLiteral("Problem creating lastrun.txt."), platform::Icon::Information,
+                     platform::Buttons::Ok, 1, QStringLiteral("Start"));
+    }
+}
+
+void Launcher::ShowStandardOutput()
+{
+    frmMain& f = prog_.form();
+    const QString text = readWhole(resultsFile());
+    f.lblScroll->setText(text.toUpper());
+    QFile::remove(resultsFile());
+    f.lblScroll->adjustSize();
+    f.picScrollInsert->resize(f.lblScroll->width(), f.picScrollInsert->height());
+    f.lblScroll->move(0, f.lblScroll->y());
+    f.fraScroll->setToolTip(QStringLiteral("MAME Standard Output"));
+    shell::RefreshScroll(f);
+}
+
+void Launcher::ShowErrorOutput()
+{
+    frmMain& f = prog_.form();
+    WaitCursor wait;
+    f.fraList->setEnabled(false);
+    f.fraVerify->setEnabled(true);
+    f.cmdGameList->setEnabled(false);
+    f.lblBLinks[11]->setEnabled(false);
+    f.cmdExit->setEnabled(false);
+    f.lblBLinks[3]->setEnabled(false);
+    prog_.g.intPageShown = 1;
+    f.fraVerify->raise();
+    f.fraVerify->setTitle(QStringLiteral("MAME Error Output"));
+    f.fraVerify->repaint();
+    app::DisableFormButtons(prog_);
+
+    f.rtfVerify->setPlainText(readWhole(errorFile()));
+    QFile::remove(errorFile());
+
+    f.cmdGameList->setEnabled(true);
+    f.lblBLinks[11]->setEnabled(true);
+    f.cmdExit->setEnabled(true);
+    f.lblBLinks[3]->setEnabled(true);
+    if (!prog_.g.blnUseLinks) f.cmdGameList->setFocus();
+}
+
+}  // namespace launch

@@ -1,0 +1,99 @@
+#include "launch/launcher.h"
+
+#include "app/services/program.h"
+#include "app/start_up.h"
+#include "settings/settings_model.h"
+#include "shell/frm_main.h"
+#include "shell/main_shell.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+namespace launch {
+
+Launcher::Launcher(Program& prog) : prog_(prog) {}
+
+bool Launcher::OwnEnabled(const QWidget* w) { return w && !w->testAttribute(Qt::WA_ForceDisabled); }
+
+QString Launcher::MameFolder(const QString& folder) const
+{
+    if (QDir::isAbsolutePath(folder)) return folder;
+    return QDir(prog_.g.strMAMEPath).filePath(folder);
+}
+
+void Launcher::FocusList()
+{
+    const auto& focus = prog_.startUp().calls.FocusList;
+    if (focus) focus();
+}
+
+void Launcher::Attach(frmMain& f)
+{
+    // Menus, the Start link, the Enter key and Auto Run reach the arcade start here.
+    prog_.startUp().calls.PlayArcade = [this] { PlayArcade(); };
+
+    // The core part of mame.ini takes the launch boxes and the short name shown.
+    settings::SettingsModel& model = prog_.settings();
+    if (!model.coreIniInput) {
+        frmMain* fp = &f;
+        model.coreIniInput = [fp] {
+            settings::CoreIniInput in;
+            in.chkAutoSave = fp->chkAutoSave->isChecked();
+            in.chkPlayback = fp->chkPlayback->isChecked();
+            in.chkRecord = fp->chkRecord->isChecked();
+            in.ShortName = fp->lblPanel[2]->text();
+            return in;
+        };
+    }
+
+    QObject::connect(f.cmdStart, &QPushButton::clicked, &f, [this] { cmdStart_Click(); });
+    // A change the program makes runs the same handling as the user's click.
+    QObject::connect(f.chkAutoRun, &QCheckBox::toggled, &f, [this] { chkAutoRun_Click(); });
+    QObject::connect(f.chkAutoSave, &QCheckBox::toggled, &f, [this] { chkAutoSave_Click(); });
+    QObject::connect(f.chkPlayback, &QCheckBox::toggled, &f, [this] { chkPlayback_Click(); });
+    QObject::connect(f.chkRecord, &QCheckBox::toggled, &f, [this] { chkRecord_Click(); });
+    QObject::connect(f.chkMESSRunNoSoftware, &QCheckBox::toggled, &f, [this] { chkMESSRunNoSoftware_Click(); });
+}
+
+void Launcher::cmdStart_Click()
+{
+    prog_.shell().Run({prog_.g.blnMESSView ? shell::Op::PlayOther : shell::Op::PlayArcade, QString(), -1});
+}
+
+void Launcher::chkAutoRun_Click()
+{
+    prog_.g.blnAutoRun = prog_.form().chkAutoRun->isChecked();
+    if (!prog_.g.blnStartUp) FocusList();
+}
+
+void Launcher::chkAutoSave_Click()
+{
+    prog_.settings().CreateMAMEIni();
+    if (!prog_.g.blnFatalError) FocusList();
+}
+
+void Launcher::chkPlayback_Click()
+{
+    frmMain& f = prog_.form();
+    if (f.chkPlayback->isChecked()) f.chkRecord->setChecked(false);
+    prog_.settings().CreateMAMEIni();
+    if (!prog_.g.blnFatalError) FocusList();
+}
+
+void Launcher::chkRecord_Click()
+{
+    frmMain& f = prog_.form();
+    if (f.chkRecord->isChecked()) f.chkPlayback->setChecked(false);
+    prog_.settings().CreateMAMEIni();
+    if (!prog_.g.blnFatalError) FocusList();
+}
+
+void Launcher::chkMESSRunNoSoftware_Click()
+{
+    const auto& set = prog_.startUp().calls.SetStartControlsOther;
+    if (set) set();
+}
+
+}  // namespace launch

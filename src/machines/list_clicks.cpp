@@ -1,0 +1,298 @@
+#include "machines/list_clicks.h"
+
+#include "app/page_switching.h"
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "app/start_up.h"
+#include "launch/launcher.h"
+#include "machines/list_columns.h"
+#include "shell/frm_main.h"
+#include "shell/main_shell.h"
+#include "shell/uc_menu.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTemporaryFile>
+#include <QTimer>
+
+namespace machines {
+
+namespace {
+
+constexpr int kArtworkConnectMs = 15000;
+constexpr int kArtworkBodyMs = 300000;
+
+// Presses in the other-machines list reach its mouse-down handler before the
+// list moves its selection.
+class PressFilter : public QObject {
+public:
+    PressFilter(QObject* parent, std::function<void(Qt::MouseButton, const QPoint&)> onPress)
+        : QObject(parent), onPress_(std::move(onPress))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            onPress_(e->button(), e->position().toPoint());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(Qt::MouseButton, const QPoint&)> onPress_;
+};
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void info(Program& prog, const QString& text)
+{
+    prog.MsgBox(text, platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Start"));
+}
+
+// Writes the body next to the target and renames it into place; an existing
+// target is never replaced.
+bool SaveDownload(const QString& target, const QByteArray& body)
+{
+    if (QFileInfo::exists(target)) return false;
+    QTemporaryFile tmp(target + QStringLiteral(".XXXXXX.part"));
+    if (!tmp.open()) return false;
+    if (tmp.write(body) != body.size() || !tmp.flush()) return false;
+    tmp.close();
+    if (!QFile::rename(tmp.fileName(), target)) return false;
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+}  // namespace
+
+RightClickStates RightClickMenuStates(const RightClickInput& in)
+{
+    RightClickStates s;
+    const bool favourites = in.list == MenuList::Other ? in.blnFavoriteOther : in.blnFavoriteArcade;
+    s.addFavorite = !favourites;
+    s.removeFavorite = favourites;
+    switch (in.list) {
+    case MenuList::All:
+        s.deleteROM = in.status != QLatin1String("Unavailable") && !in.blnMergedROMSets;
+        s.deleteSamples = in.samplesFound && !in.blnMergedROMSets;
+        break;
+    case MenuList::Available:
+        s.deleteROM = in.deleteROMNow;
+        s.deleteSamples = in.samplesFound && !in.blnMergedROMSets;
+        break;
+    case MenuList::Other:
+        s.refreshSoftware = in.softwareLists != QLatin1String("N/A");
+        break;
+    }
+    return s;
+}
+
+ListClicks::ListClicks(Program& prog) : prog_(prog)
+{
+    popupMenu = [](QMenu* menu, const QPoint& at) { menu->popup(at); };
+}
+
+void ListClicks::Attach(frmMain& f)
+{
+    using platform::ListView;
+    QObject::connect(f.lvAll, &ListView::dblClick, &f, [this] { lvAll_DblClick(); });
+    QObject::connect(f.lvAvailable, &ListView::dblClick, &f, [this] { lvAvailable_DblClick(); });
+    QObject::connect(f.lvUnavailable, &ListView::dblClick, &f, [this] { lvUnavailable_DblClick(); });
+    QObject::connect(f.lvMESSSoftware, &ListView::dblClick, &f, [this] { lvMESSSoftware_DblClick(); });
+
+    QObject::connect(f.lvAvailable, &ListView::keyDown, &f,
+                     [this](int, Qt::KeyboardModifiers m) { lvAvailable_KeyDown(m); });
+    QObject::connect(f.lvAvailable, &ListView::keyUp, &f, [this] { lvAvailable_KeyUp(); });
+    QObject::connect(f.lvUnavailable, &ListView::keyDown, &f,
+                     [this](int, Qt::KeyboardModifiers m) { lvUnavailable_KeyDown(m); });
+    QObject::connect(f.lvUnavailable, &ListView::keyUp, &f, [this] { lvUnavailable_KeyUp(); });
+
+    QObject::connect(f.lvAll, &ListView::mouseUp, &f,
+                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { lvAll_MouseUp(b, p); });
+    QObject::connect(f.lvAvailable, &ListView::mouseUp, &f,
+                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { lvAvailable_MouseUp(b, p); });
+    QObject::connect(f.lvMESSMachine, &ListView::mouseUp, &f,
+                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { lvMESSMachine_MouseUp(b, p); });
+    QObject::connect(f.lvMESSMachine, &ListView::itemClick, &f, [this] { lvMESSMachine_ItemClick(); });
+    filter_ = new PressFilter(f.lvMESSMachine, [this](Qt::MouseButton b, const QPoint& p) {
+        lvMESSMachine_MouseDown(b, p);
+    });
+    f.lvMESSMachine->viewport()->installEventFilter(filter_);
+}
+
+// ---------------------------------------------------------------- double-clicks
+
+void ListClicks::lvAll_DblClick() { prog_.launcher().PlayArcade(); }
+
+void ListClicks::lvAvailable_DblClick()
+{
+    frmMain& f = prog_.form();
+    if (!f.lblPanel[2]->text().isEmpty() && blnShiftDown && !f.lblArtwork->isVisible())
+        DownloadArtwork();
+    else
+        prog_.launcher().PlayArcade();
+    blnShiftDown = false;
+}
+
+void ListClicks::lvUnavailable_DblClick()
+{
+    info(prog_, QStringLiteral("This ROM is unavailable."));
+    blnShiftDown = false;
+}
+
+void ListClicks::lvMESSSoftware_DblClick()
+{
+    if (prog_.form().optMESSSoftware[1]->isChecked()) {
+        info(prog_, QStringLiteral("This software is not available."));
+        return;
+    }
+    prog_.shell().Run({shell::Op::PlayOther, QString(), -1});
+}
+
+// ---------------------------------------------------------------- keys
+
+void ListClicks::lvAvailable_KeyDown(Qt::KeyboardModifiers shift) { blnShiftDown = shift.testFlag(Qt::ShiftModifier); }
+void ListClicks::lvAvailable_KeyUp() { blnShiftDown = false; }
+void ListClicks::lvUnavailable_KeyDown(Qt::KeyboardModifiers shift) { blnShiftDown = shift.testFlag(Qt::ShiftModifier); }
+void ListClicks::lvUnavailable_KeyUp() { blnShiftDown = false; }
+
+// ---------------------------------------------------------------- artwork
+
+QString ListClicks::ArtworkSite() const { return prog_.startUp().WebSite(); }
+
+void ListClicks::DownloadArtwork()
+{
+    frmMain& f = prog_.form();
+    f.lblPanel[1]->setText(QStringLiteral(" Attempting To Download Artwork"));
+    f.lblPanel[1]->repaint();
+    blnShiftDown = false;
+    WaitCursor wait;
+
+    const QString shortName = f.lblPanel[2]->text();
+    bool ok = false;
+    if (!IsPathLikeName(shortName) && !f.strCabinetPath.isEmpty()) {
+        const QString file = shortName + QStringLiteral(".zip");
+        const QString target = f.strCabinetPath + QLatin1Char('/') + file;
+        // An archive already there is never replaced, so it is not fetched either.
+        if (!QFileInfo::exists(target)) {
+            const platform::HttpReply reply =
+                prog_.services.network.get(ArtworkSite() + QStringLiteral("/artwork/") + file, kArtworkConnectMs,
+                                           kArtworkBodyMs);
+            ok = reply.ok && reply.status >= 200 && reply.status < 300 && SaveDownload(target, reply.body);
+        }
+    }
+    f.lblPanel[1]->setText(ok ? QStringLiteral(" Download Successful") : QStringLiteral(" Download Failed"));
+}
+
+// ---------------------------------------------------------------- right-click menus
+
+bool ListClicks::samplesFound(const QString& shortName) const
+{
+    if (IsPathLikeName(shortName)) return false;
+    const QString base = prog_.g.strSamPath + QLatin1Char('/') + shortName;
+    return FileExists(base + QStringLiteral(".zip")) || FileExists(base + QStringLiteral(".7z"));
+}
+
+void ListClicks::lvAll_MouseUp(Qt::MouseButton button, const QPoint& pos) { RightClick(MenuList::All, button, pos); }
+
+void ListClicks::lvAvailable_MouseUp(Qt::MouseButton button, const QPoint& pos)
+{
+    prog_.form().UCMenu1->MDeleteROM()->setEnabled(!prog_.g.blnMergedROMSets);
+    RightClick(MenuList::Available, button, pos);
+}
+
+void ListClicks::lvMESSMachine_MouseUp(Qt::MouseButton button, const QPoint& pos)
+{
+    RightClick(MenuList::Other, button, pos);
+}
+
+void ListClicks::RightClick(MenuList list, Qt::MouseButton button, const QPoint& pos)
+{
+    if (button != Qt::RightButton) return;
+    frmMain& f = prog_.form();
+    platform::ListView* lv = list == MenuList::All ? f.lvAll : list == MenuList::Available ? f.lvAvailable
+                                                                                           : f.lvMESSMachine;
+    const platform::ListItem hit = lv->hitTest(pos);
+    if (!(hit == lv->selectedItem())) lv->setSelectedItem(hit);
+    const platform::ListItem row = lv->selectedItem();
+    if (row.isNull()) return;
+
+    UCMenu& menu = *f.UCMenu1;
+    RightClickInput in;
+    in.list = list;
+    in.blnFavoriteArcade = prog_.g.blnFavoriteArcade;
+    in.blnFavoriteOther = prog_.g.blnFavoriteOther;
+    in.blnMergedROMSets = prog_.g.blnMergedROMSets;
+    in.status = f.lblPanel[6]->text();
+    in.samplesFound = list != MenuList::Other && samplesFound(f.lblPanel[2]->text());
+    in.softwareLists = list == MenuList::Other ? row.subItem(other_col::SoftwareLists) : QString();
+    in.deleteROMNow = menu.MDeleteROM()->Enabled();
+    const RightClickStates s = RightClickMenuStates(in);
+    menu.MAddFavorite()->setEnabled(s.addFavorite);
+    menu.MRemoveFavorite()->setEnabled(s.removeFavorite);
+    menu.MRefreshSoftware()->setEnabled(s.refreshSoftware);
+    menu.MDeleteROM()->setEnabled(s.deleteROM);
+    menu.MDeleteSamples()->setEnabled(s.deleteSamples);
+    if (popupMenu) popupMenu(menu.MRClick()->menu(), lv->viewport()->mapToGlobal(pos));
+}
+
+// ---------------------------------------------------------------- other machines
+
+void ListClicks::lvMESSMachine_MouseDown(Qt::MouseButton button, const QPoint& pos)
+{
+    frmMain& f = prog_.form();
+    app::Neighbours& n = prog_.startUp().calls;
+    if (button == Qt::RightButton) {
+        const platform::ListItem hit = f.lvMESSMachine->hitTest(pos);
+        // Only a row chosen for the menu holds the software list back; a press
+        // on empty space leaves no item click to clear the flag.
+        if (!hit.isNull()) {
+            f.lvMESSMachine->setSelectedItem(hit);
+            blnRightButtonSelect = true;
+        }
+    } else {
+        blnRightButtonSelect = false;
+    }
+    if (n.MESSMachineSetIcon) n.MESSMachineSetIcon();
+}
+
+void ListClicks::lvMESSMachine_ItemClick()
+{
+    frmMain& f = prog_.form();
+    app::Neighbours& n = prog_.startUp().calls;
+    f.tmrMESSSoftware->stop();
+    const platform::ListItem row = f.lvMESSMachine->selectedItem();
+    if (row.isNull()) return;
+    const bool unavailable = row.availability() == platform::Availability::Unavailable;
+    const auto& panel = unavailable ? n.ShowPanelOtherUnavailable : n.ShowPanelOther;
+    if (panel) panel();
+    if (blnRightButtonSelect) {
+        blnRightButtonSelect = false;
+        return;
+    }
+    if (n.MESSMachineSetIcon) n.MESSMachineSetIcon();
+    if (row.subItem(other_col::ROM) == f.strLoadedSoftwareMachine) return;
+    // The flag is consumed by the cover; set it only when a cover is laid.
+    if (prog_.g.intWindowState == 0) {
+        f.blnCoverTransparent = true;
+        app::ShowCover(prog_, f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+    } else if (prog_.g.intWindowState == 2) {
+        f.blnCoverTransparent = true;
+        app::ShowCover(prog_, f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+    }
+    f.tmrMESSSoftware->start();
+}
+
+}  // namespace machines

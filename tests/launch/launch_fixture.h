@@ -1,0 +1,104 @@
+// A program with its main window over a temporary data folder, a MAME folder
+// holding a copy of the fake MAME script, and one arcade machine in the lists.
+#pragma once
+
+#include "app/services/program.h"
+#include "app/start_up.h"
+#include "fake_services.h"
+#include "launch/launcher.h"
+#include "machines/list_columns.h"
+#include "shell/frm_main.h"
+#include "test_env.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace launchtest {
+
+class LaunchTest : public ::testing::Test {
+protected:
+    // realProcesses: the production runner (fake MAME script or the real MAME).
+    void Make(bool realProcesses)
+    {
+        testenv::ensureApp();
+        ASSERT_TRUE(tmp.isValid());
+        services.emplace(fakes.services(realProcesses));
+        prog = std::make_unique<Program>(*services);
+        form = std::make_unique<frmMain>(*prog);
+        prog->mainWindow = form.get();
+        Globals& g = prog->g;
+        data = tmp.path() + "/Data Folder";
+        mame = tmp.path() + "/MAME";
+        for (const char* sub : {"/settings", "/output", "/temp"}) QDir().mkpath(data + sub);
+        for (const char* sub : {"/cfg", "/inp", "/roms", "/snap", "/nvram", "/sta", "/diff"}) QDir().mkpath(mame + sub);
+        g.strDataPath = data;
+        g.strINIPath = data + "/temp";
+        g.strMAMEPath = mame;
+        g.strExecutable = "mame";
+        g.strArcadeROMPath = mame + "/roms";
+        g.strCfgPath = mame + "/cfg";
+        g.strInpPath = mame + "/inp";
+        g.strSnapPath = mame + "/snap";
+        g.strNvramPath = mame + "/nvram";
+        g.strStatePath = mame + "/sta";
+        g.strDiffPath = mame + "/diff";
+        g.strListView = "All Arcade Machines";
+        g.blnNoScroll = true;
+        QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/mame");
+        QFile(mame + "/mame").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        prog->startUp().calls.FocusList = [this] { ++focusCalls; };
+
+        frmMain& f = *form;
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable})
+            if (lv->columnCount() == 0) machines::DesignArcadeColumns(*lv);
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable}) {
+            platform::ListItem row = lv->add("k.pong", "Pong");
+            row.setSubItem(machines::arcade_col::Images, "Raster");
+            row.setSubItem(machines::arcade_col::ROM, "pong");
+            lv->setSelectedItem(row);
+        }
+        f.lblPanel[2]->setText("pong");
+        f.lblPanel[4]->setText("H");
+        f.lblPanel[6]->setText("Raster Settings");
+        f.show();
+    }
+
+    Globals& g() { return prog->g; }
+    frmMain& f() { return *form; }
+    QString mameIni() const { return data + "/temp/mame.ini"; }
+    QString read(const QString& path) const { return QString::fromUtf8(testenv::readAll(path)); }
+    void writeSettings(const QString& stem, const QString& otherCommands)
+    {
+        testenv::writeAll(data + "/settings/" + stem + ".cfg",
+                          ("[Miscellaneous]\r\nOther Commands=" + otherCommands + "\r\n").toUtf8());
+    }
+    // The arguments the fake MAME was started with, one a line; nothing when it did not run.
+    std::optional<QStringList> fakeArguments() const
+    {
+        QFile file(mame + "/argv.txt");
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    QTemporaryDir tmp;
+    QString data, mame;
+    fakes::FakeServices fakes;
+    std::optional<platform::Services> services;
+    std::unique_ptr<Program> prog;
+    std::unique_ptr<frmMain> form;
+    int focusCalls = 0;
+};
+
+}  // namespace launchtest

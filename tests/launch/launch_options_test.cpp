@@ -1,0 +1,65 @@
+// The Start button and the launch boxes: what they write into mame.ini and
+// how Record and Playback exclude each other.
+#include "launch_fixture.h"
+
+#include "shell/main_shell.h"
+
+namespace launchtest {
+namespace {
+
+class LaunchOptionsTest : public LaunchTest {
+protected:
+    void SetUp() override { Make(false); }
+    QString ini() { return read(mameIni()); }
+};
+
+TEST_F(LaunchOptionsTest, RecordAndPlaybackExcludeEachOtherAndMameIniFollowsTheBoxes)
+{
+    f().chkRecord->setChecked(true);
+    EXPECT_TRUE(ini().contains("\r\nrecord\tpong.inp\r\n"));
+    EXPECT_TRUE(ini().contains("\r\nplayback\r\n"));
+
+    f().chkPlayback->setChecked(true);
+    EXPECT_FALSE(f().chkRecord->isChecked());
+    EXPECT_TRUE(ini().contains("\r\nplayback\tpong.inp\r\n"));
+    EXPECT_TRUE(ini().contains("\r\nrecord\r\n"));
+
+    f().chkPlayback->setChecked(false);
+    EXPECT_TRUE(ini().contains("\r\nplayback\r\n"));
+    EXPECT_TRUE(ini().contains("\r\nautosave\t0\r\n"));
+    f().chkAutoSave->setChecked(true);
+    EXPECT_TRUE(ini().contains("\r\nautosave\t1\r\n"));
+    EXPECT_EQ(focusCalls, 5);  // every handler gives the list the focus back
+}
+
+TEST_F(LaunchOptionsTest, AutoRunMirrorsTheBoxAndKeepsTheFocusDuringStartUp)
+{
+    g().blnStartUp = true;
+    f().chkAutoRun->setChecked(true);
+    EXPECT_TRUE(g().blnAutoRun);
+    EXPECT_EQ(focusCalls, 0);
+    g().blnStartUp = false;
+    f().chkAutoRun->setChecked(false);
+    EXPECT_FALSE(g().blnAutoRun);
+    EXPECT_EQ(focusCalls, 1);
+    EXPECT_FALSE(QFileInfo::exists(mameIni()));  // Auto Run is not in mame.ini
+}
+
+TEST_F(LaunchOptionsTest, StartButtonStartsTheMachineOfTheViewShown)
+{
+    fakes.runner.handler = [](const platform::ProcessRequest&) { return platform::ProcessResult{true, false, 0, {}}; };
+    int other = 0;
+    prog->shell().operations[shell::Op::PlayOther] = [&](const shell::OpCall&) { ++other; };
+    f().cmdStart->click();
+    ASSERT_EQ(fakes.runner.requests.size(), 1u);
+    EXPECT_EQ(fakes.runner.requests[0].program, mame + "/mame");
+    EXPECT_EQ(other, 0);
+
+    g().blnMESSView = true;
+    f().cmdStart->click();
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(fakes.runner.requests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace launchtest

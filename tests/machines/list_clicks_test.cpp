@@ -1,0 +1,175 @@
+// Double-clicks, Shift + double-click artwork download and the right-click
+// menu of the machine lists.
+#include "machines/list_clicks.h"
+
+#include "launch/launch_fixture.h"
+#include "shell/uc_menu.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+namespace launchtest {
+namespace {
+
+using machines::MenuList;
+using machines::RightClickInput;
+using machines::RightClickMenuStates;
+using machines::RightClickStates;
+
+TEST(RightClickMenu, ItemStatesFollowTheListAndTheMachine)
+{
+    struct Case {
+        const char* name;
+        RightClickInput in;
+        RightClickStates out;  // add, remove, refresh, delete ROM, delete samples
+    } cases[] = {
+        {"all, plain", {MenuList::All, false, false, false, "Raster Settings", true, "", true}, {true, false, false, true, true}},
+        {"all, favourites", {MenuList::All, true, false, false, "Raster Settings", false, "", true}, {false, true, false, true, false}},
+        {"all, unavailable", {MenuList::All, false, false, false, "Unavailable", true, "", true}, {true, false, false, false, true}},
+        {"all, merged", {MenuList::All, false, false, true, "Raster Settings", true, "", true}, {true, false, false, false, false}},
+        {"available, merged", {MenuList::Available, false, false, true, "Raster Settings", true, "", false}, {true, false, false, false, false}},
+        {"available, plain", {MenuList::Available, false, true, false, "Unavailable", false, "", true}, {true, false, false, true, false}},
+        {"other, lists", {MenuList::Other, true, false, false, "", true, "coco_cart", true}, {true, false, true, false, false}},
+        {"other, favourites, none", {MenuList::Other, false, true, false, "", true, "N/A", true}, {false, true, false, false, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RightClickMenuStates(c.in), c.out) << c.name;
+}
+
+class ListClicksTest : public LaunchTest {
+protected:
+    void SetUp() override
+    {
+        Make(false);
+        fakes.runner.handler = [](const platform::ProcessRequest&) { return platform::ProcessResult{true, false, 0, {}}; };
+        clicks().popupMenu = [this](QMenu* menu, const QPoint&) { popups.push_back(menu); };
+        f().strCabinetPath = tmp.path() + "/cabinet";
+        QDir().mkpath(f().strCabinetPath);
+        g().strListView = "Available Arcade Machines";
+    }
+    machines::ListClicks& clicks() { return prog->listClicks(); }
+    QPoint rowCentre(ListViewControl* lv) { return lv->visualRect(lv->model()->index(0, 0)).center(); }
+
+    std::vector<QMenu*> popups;
+};
+
+TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting)
+{
+    const QString target = f().strCabinetPath + "/pong.zip";
+    struct Case {
+        int status;
+        bool present;  // the archive is already in the cabinet folder
+        QString panel;
+    } cases[] = {{200, false, " Download Successful"}, {404, false, " Download Failed"},
+                 {200, true, " Download Failed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        QFile::remove(target);
+        if (c.present) testenv::writeAll(target, "mine");
+        fakes.network.urls.clear();
+        fakes.network.handler = [&](const QString&) {
+            return platform::HttpReply{c.status / 100 == 2, c.status, "PK-archive", {}};
+        };
+        clicks().lvAvailable_KeyDown(Qt::ShiftModifier);
+        clicks().lvAvailable_DblClick();
+        EXPECT_EQ(f().lblPanel[1]->text(), c.panel);
+        EXPECT_FALSE(clicks().blnShiftDown);
+        EXPECT_TRUE(fakes.runner.requests.empty());
+        EXPECT_EQ(QDir(f().strCabinetPath).entryList(QDir::Files), c.status == 404 ? QStringList() : QStringList{"pong.zip"});
+        if (c.present) {
+            EXPECT_TRUE(fakes.network.urls.empty());
+            EXPECT_EQ(read(target), "mine");
+        } else {
+            ASSERT_EQ(fakes.network.urls.size(), 1u);
+            EXPECT_EQ(fakes.network.urls[0], prog->startUp().WebSite() + "/artwork/pong.zip");
+            if (c.status == 200) EXPECT_EQ(read(target), "PK-archive");
+        }
+    }
+
+    // Without Shift, or with the artwork tag shown, the machine starts.
+    clicks().lvAvailable_KeyDown(Qt::ShiftModifier);
+    clicks().lvAvailable_KeyUp();
+    clicks().lvAvailable_DblClick();
+    f().lblArtwork->show();
+    clicks().lvAvailable_KeyDown(Qt::ShiftModifier);
+    clicks().lvAvailable_DblClick();
+    EXPECT_EQ(fakes.runner.requests.size(), 2u);
+    EXPECT_FALSE(clicks().blnShiftDown);
+}
+
+TEST_F(ListClicksTest, UnavailableListRefusesAndClearsShift)
+{
+    clicks().lvUnavailable_KeyDown(Qt::ShiftModifier);
+    EXPECT_TRUE(clicks().blnShiftDown);
+    clicks().lvUnavailable_DblClick();
+    EXPECT_FALSE(clicks().blnShiftDown);
+    EXPECT_EQ(fakes.prompter.texts(), QStringList{"This ROM is unavailable."});
+    EXPECT_EQ(fakes.prompter.messages[0].title, "Start");
+    EXPECT_TRUE(fakes.runner.requests.empty());
+}
+
+TEST_F(ListClicksTest, RightClickOnARowPopsTheMenuUpAndOnEmptySpaceDoesNot)
+{
+    g().strSamPath = tmp.path() + "/samples";
+    testenv::writeAll(g().strSamPath + "/pong.7z", "x");
+    UCMenu& menu = *f().UCMenu1;
+
+    clicks().lvAll_MouseUp(Qt::LeftButton, rowCentre(f().lvAll));
+    EXPECT_TRUE(popups.empty());
+    clicks().lvAll_MouseUp(Qt::RightButton, rowCentre(f().lvAll));
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], menu.MRClick()->menu());
+    EXPECT_TRUE(menu.MDeleteSamples()->Enabled());
+    EXPECT_TRUE(menu.MDeleteROM()->Enabled());
+    EXPECT_FALSE(menu.MRefreshSoftware()->Enabled());
+
+    // Merged sets: the Available list disables Delete ROM on any release.
+    g().blnMergedROMSets = true;
+    clicks().lvAvailable_MouseUp(Qt::LeftButton, rowCentre(f().lvAvailable));
+    EXPECT_FALSE(menu.MDeleteROM()->Enabled());
+    EXPECT_EQ(popups.size(), 1u);
+
+    const QPoint below(5, f().lvAll->viewport()->height() - 2);
+    ASSERT_TRUE(f().lvAll->hitTest(below).isNull());
+    clicks().lvAll_MouseUp(Qt::RightButton, below);
+    EXPECT_TRUE(f().lvAll->selectedItem().isNull());
+    EXPECT_EQ(popups.size(), 1u);
+}
+
+TEST_F(ListClicksTest, OtherMachineClickArmsTheSoftwareTimerUnlessChosenForTheMenu)
+{
+    ListViewControl* lv = f().lvMESSMachine;
+    if (lv->columnCount() == 0) machines::DesignOtherMachineColumns(*lv);
+    platform::ListItem row = lv->add("k.coco", "Color Computer");
+    row.setSubItem(machines::other_col::ROM, "coco");
+    row.setSubItem(machines::other_col::SoftwareLists, "coco_cart");
+    lv->setSelectedItem(row);
+    QStringList calls;
+    auto& n = prog->startUp().calls;
+    n.ShowPanelOther = [&] { calls << "ShowPanelOther"; };
+    n.ShowPanelOtherUnavailable = [&] { calls << "ShowPanelOtherUnavailable"; };
+    n.MESSMachineSetIcon = [&] { calls << "MESSMachineSetIcon"; };
+
+    clicks().lvMESSMachine_MouseDown(Qt::RightButton, rowCentre(lv));
+    clicks().lvMESSMachine_ItemClick();
+    EXPECT_EQ(calls, QStringList({"MESSMachineSetIcon", "ShowPanelOther"}));
+    EXPECT_FALSE(f().tmrMESSSoftware->isActive());
+    clicks().lvMESSMachine_MouseUp(Qt::RightButton, rowCentre(lv));
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_TRUE(f().UCMenu1->MRefreshSoftware()->Enabled());
+    EXPECT_FALSE(f().UCMenu1->MDeleteROM()->Enabled());
+
+    calls.clear();
+    row.setAvailability(platform::Availability::Unavailable);
+    clicks().lvMESSMachine_ItemClick();
+    EXPECT_EQ(calls, QStringList({"ShowPanelOtherUnavailable", "MESSMachineSetIcon"}));
+    EXPECT_TRUE(f().tmrMESSSoftware->isActive());
+
+    // The machine whose software is already loaded arms nothing.
+    f().strLoadedSoftwareMachine = "coco";
+    clicks().lvMESSMachine_ItemClick();
+    EXPECT_FALSE(f().tmrMESSSoftware->isActive());
+}
+
+}  // namespace
+}  // namespace launchtest
