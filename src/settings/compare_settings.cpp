@@ -63,8 +63,8 @@ void SettingsModel::CompareSettings(const QString& images, QString& panelStatus)
         if (const auto caption = ClassCaption(images)) panelStatus = *caption;
     } catch (const std::exception& e) {
         prog_.MsgBox(QStringLiteral("Error In CompareSettings: ") + QString::fromStdString(e.what())
-                         + QStringLiteral("\nLine Number: ") + QString::number(lineNo)
-                         + QStringLiteral("\nYou should run Rebuild Settings from the Tools pull-down menu above to "
+                         + QStringLiteral("\rLine Number: ") + QString::number(lineNo)
+                         + QStringLiteral("\rYou should run Rebuild Settings from the Tools pull-down menu above to "
                                           "correct this problem."),
                      platform::Icon::Information);
     }

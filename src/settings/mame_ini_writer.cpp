@@ -7,6 +7,7 @@
 #include "settings/settings_model.h"
 
 #include <QFile>
+#include <cmath>
 #include <stdexcept>
 
 namespace settings {
@@ -42,7 +43,8 @@ QString speed(const QString& v)
     digits.remove(QLatin1Char('%'));
     bool ok = false;
     const double percent = digits.trimmed().toDouble(&ok);
-    if (!ok) throw std::runtime_error(QStringLiteral("The Speed value \"%1\" is no number.").arg(v).toStdString());
+    if (!ok || !std::isfinite(percent))
+        throw std::runtime_error(QStringLiteral("The Speed value \"%1\" is no number.").arg(v).toStdString());
     return QString::number(percent / 100.0, 'f', 2);
 }
 
@@ -238,7 +240,7 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
             throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(mameIniPath(), why).toStdString());
     } catch (const std::exception& e) {
         fatal(QStringLiteral("Error In CreateMAMEIni: ") + QString::fromStdString(e.what())
-              + QStringLiteral("\nLine Number: ") + QString::number(lineNo));
+              + QStringLiteral("\rLine Number: ") + QString::number(lineNo));
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(CompareTest, ANumberThatIsNoNumberReportsTheLineOfItsRead)
         const platform::Message& m = fake.prompter.messages[0];
         EXPECT_EQ(m.icon, platform::Icon::Information);
         EXPECT_EQ(m.title, "Gallivex");
-        const QStringList lines = m.text.split("\n");
+        const QStringList lines = m.text.split("\r");
         ASSERT_EQ(lines.size(), 3);
         EXPECT_TRUE(lines[0].startsWith("Error In CompareSettings: ")) << lines[0].toStdString();
         EXPECT_EQ(lines[1], QString("Line Number: %1").arg(c.line));
@@ -151,7 +151,7 @@ TEST_F(CompareTest, ARefusedDeletionIsReported)
     prog->g.strMachineSettingsFile = settingsPath("gone");  // nothing there to delete
     model().CompareSettings("Raster", status);
     ASSERT_EQ(fake.prompter.messages.size(), 1u);
-    EXPECT_TRUE(fake.prompter.messages[0].text.contains("\nLine Number: 6320\n"));
+    EXPECT_TRUE(fake.prompter.messages[0].text.contains("\rLine Number: 6320\r"));
     EXPECT_EQ(status, "Custom Settings");
 }
 

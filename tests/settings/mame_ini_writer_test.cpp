@@ -150,6 +150,7 @@ TEST_F(SettingsTest, ConversionRules)
         {"OSD Video Options", "Video", "OpenGL", {"video"}, {"video\topengl"}, 481},
         {"Core Screen Options", "Effect", "Scanlines", {"effect"}, {"effect\tScanlines"}, 481},
         {"Core Screen Options", "Effect", "None", {"effect"}, {"effect\tnone"}, 481},
+        {"Core Screen Options", "Effect", "", {"effect"}, {"effect\t"}, 481},  // present but empty: not the default
         {"OSD Input Mapping Options", "UI Mode Key", "Auto", {"uimodekey"}, {"uimodekey\tAuto"}, 481},
         {"OSD Input Mapping Options", "Controller Map", "None", {"controller_map"}, {"controller_map\tNone"}, 481},
         {"OpenGL-Specific Options", "GLSL Shader MAME 0", "/sh/CRT-geom", {"glsl_shader_mame0", "glsl_shader_mame4"},
@@ -198,6 +199,7 @@ TEST_F(SettingsTest, FailuresAreFatalAndAppendNothing)
     const std::pair<const char*, const char*> cases[] = {
         {"[Core Performance Options]\nSpeed=fast\n", "Speed"},
         {"[Core Input Options]\nController Config=cfg\n", "Controller"},
+        {"[Core Performance Options]\nSpeed=inf%\n", "Speed"},
     };
     for (const auto& [file, name] : cases) {
         SCOPED_TRACE(name);
@@ -225,7 +227,7 @@ TEST_F(SettingsTest, CreateMAMEIniInAMissingFolderIsFatal)
     ASSERT_EQ(fake.prompter.messages.size(), 1u);
     const platform::Message& m = fake.prompter.messages[0];
     EXPECT_TRUE(m.text.startsWith("Error In CreateMAMEIni: "));
-    EXPECT_TRUE(m.text.endsWith("\nLine Number: 30"));
+    EXPECT_TRUE(m.text.endsWith("\rLine Number: 30"));
     EXPECT_EQ(m.icon, platform::Icon::Critical);
     EXPECT_EQ(m.title, "Gallivex");
 }
