@@ -1,0 +1,229 @@
+#include "options/apply_options.h"
+
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "options/frm_options.h"
+#include "platform/colour_combo.h"
+#include "platform/list_view.h"
+#include "shell/frm_main.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <exception>
+
+namespace options {
+
+namespace {
+
+QString joinedNames(const std::vector<PreferenceEntry>& entries)
+{
+    QString names;
+    for (const PreferenceEntry& e : entries) names += e.Name;
+    return names;
+}
+
+std::array<bool, 8> hideFlags(const Globals& g)
+{
+    return {g.blnHideArcadeClones, g.blnHideOtherClones, g.blnHidePreliminary, g.blnHideVs,
+            g.blnHideYear,         g.blnHideBootleg,     g.blnHideCHD,         g.blnHideImperfect};
+}
+
+// Background picture or colour, text colour, grid lines and font size of one list view.
+void applyListLook(ListViewControl* view, const Globals& g, const QPixmap& starfield)
+{
+    if (!view) return;
+    const QColor back = platform::ColourCombo::toQColor(g.lngListBackColor);
+    const QColor text = platform::ColourCombo::toQColor(g.lngListFontColor);
+    QFont font = view->font();
+    bool ok = false;
+    const int points = g.strListFontSize.toInt(&ok);
+    if (ok && points > 0) font.setPointSize(points);
+    view->setFont(font);
+    if (auto* lv = dynamic_cast<platform::ListView*>(static_cast<QTreeView*>(view))) {
+        if (g.blnUseStarfield) {
+            lv->setBackgroundPicture(starfield);
+        } else {
+            lv->setBackgroundPicture(QPixmap());
+            lv->setBackColor(back);
+        }
+        lv->setGridLines(g.blnListGridlines);
+        lv->setForeColor(text);
+        return;
+    }
+    QPalette p = view->palette();
+    if (g.blnUseStarfield) p.setBrush(QPalette::Base, QBrush(starfield));
+    else p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Text, text);
+    view->setPalette(p);
+}
+
+}  // namespace
+
+OptionsKept KeepOptions(Globals& g)
+{
+    OptionsKept k;
+    k.biosAllocated = !g.arrBIOSFilter.empty();
+    k.biosNames = joinedNames(g.arrBIOSFilter);
+    k.categoryAllocated = !g.arrCategoryFilter.empty();
+    k.categoryNames = joinedNames(g.arrCategoryFilter);
+    k.mame = g.strMAMEPath;
+    k.arcadeROMs = g.strArcadeROMPath;
+    k.otherROMs = g.strMESSROMPath;
+    k.hash = g.strMESSHashPath;
+    k.software = g.strMESSSoftwarePath;
+    k.artwork = g.strArtworkPath;
+    k.snapshot = g.strSnapPath;
+    k.hides = hideFlags(g);
+    k.catverFound = g.blnCatverFound;
+    k.cloneShots = g.blnCloneShots;
+    k.hideYear = g.strHideYear;
+    k.listFontSize = g.strListFontSize;
+    k.guiFont = g.strGUIFont;
+    k.useLinks = g.blnUseLinks;
+    k.mergedROMs = g.blnMergedROMSets;
+    k.theme = g.strTheme;
+
+    g.strMAMEPathOld = g.strMAMEPath;
+    g.strArcadeROMPathOld = g.strArcadeROMPath;
+    g.strMESSROMPathOld = g.strMESSROMPath;
+    g.strMESSHashPathOld = g.strMESSHashPath;
+    g.strMESSSoftwarePathOld = g.strMESSSoftwarePath;
+    g.strSamPathOld = g.strSamPath;
+    g.strArtworkPathOld = g.strArtworkPath;
+    g.strCtrlrPathOld = g.strCtrlrPath;
+    g.strCheatPathOld = g.strCheatPath;
+    g.strCrosshairPathOld = g.strCrosshairPath;
+    g.strPluginsPathOld = g.strPluginsPath;
+    g.strLanguagePathOld = g.strLanguagePath;
+    g.strCfgPathOld = g.strCfgPath;
+    g.strNvramPathOld = g.strNvramPath;
+    g.strInpPathOld = g.strInpPath;
+    g.strStatePathOld = g.strStatePath;
+    g.strSnapPathOld = g.strSnapPath;
+    g.strDiffPathOld = g.strDiffPath;
+    return k;
+}
+
+OptionsPlan PlanOptions(const OptionsKept& before, const Globals& now)
+{
+    OptionsPlan p;
+    p.applyLinkStyle = before.useLinks != now.blnUseLinks;
+    p.setTheme = before.theme != now.strTheme;
+    p.setGUIFont = before.guiFont != now.strGUIFont;
+
+    const bool biosChanged = before.biosAllocated != !now.arrBIOSFilter.empty() ||
+                             before.biosNames != joinedNames(now.arrBIOSFilter);
+    const bool categoryChanged = before.categoryAllocated != !now.arrCategoryFilter.empty() ||
+                                 before.categoryNames != joinedNames(now.arrCategoryFilter);
+    const bool arcadeChanged = before.arcadeROMs != now.strArcadeROMPath;
+    const bool otherChanged = before.otherROMs != now.strMESSROMPath;
+    const bool softwareChanged = before.software != now.strMESSSoftwarePath;
+    p.reloadLists = biosChanged || categoryChanged || arcadeChanged || before.mame != now.strMAMEPath ||
+                    otherChanged || before.hash != now.strMESSHashPath || softwareChanged ||
+                    before.hides != hideFlags(now) || before.catverFound != now.blnCatverFound ||
+                    before.hideYear != now.strHideYear || before.listFontSize != now.strListFontSize ||
+                    before.guiFont != now.strGUIFont || before.mergedROMs != now.blnMergedROMSets;
+    if (p.reloadLists) {
+        const bool otherSet = !now.strMESSROMPath.isEmpty();
+        p.rebuildArcadePaths = arcadeChanged;
+        p.rebuildOtherPaths = otherSet && otherChanged;
+        p.killSoftwareCaches = otherSet && softwareChanged;
+    }
+    // A new artwork folder must reach the artwork test even when nothing is reloaded.
+    p.rebuildArtworkPaths = before.artwork != now.strArtworkPath;
+    p.loadSnapshot = before.snapshot != now.strSnapPath || before.cloneShots != now.blnCloneShots;
+    return p;
+}
+
+QString ListFrameCaption(const QString& strListView, bool blnMESSView, const QString& selectedOtherMachine,
+                         bool blnFilters)
+{
+    const QString star = blnFilters ? QStringLiteral(" *") : QString();
+    if (blnMESSView) {
+        QString caption = selectedOtherMachine + star;
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        return caption;
+    }
+    return strListView + star;
+}
+
+void Options(Program& prog, const OptionsCalls& calls)
+{
+    Globals& g = prog.g;
+    int step = 1;
+    try {
+        const OptionsKept kept = KeepOptions(g);
+        if (calls.ShowOptions) calls.ShowOptions();
+
+        step = 2;
+        if (g.blnFatalError) {
+            prog.EndProgram();
+            return;
+        }
+        step = 3;
+        if (g.blnCancel) {
+            g.blnCancel = false;
+            return;
+        }
+
+        frmMain* f = prog.mainWindow;
+        step = 4;
+        if (f && f->fraOptions) f->fraOptions->raise();
+
+        step = 5;
+        const OptionsPlan plan = PlanOptions(kept, g);
+        if (plan.applyLinkStyle && calls.ApplyLinkStyle) calls.ApplyLinkStyle();
+        if (plan.setTheme && calls.SetTheme) calls.SetTheme();
+        if (f) {
+            const QPixmap starfield = f->imgList[0].value(QStringLiteral("StarField"), StarfieldPicture());
+            for (ListViewControl* v : {f->lvAll, f->lvAvailable, f->lvUnavailable, f->lvMESSSoftware})
+                applyListLook(v, g, starfield);
+        }
+        if (plan.setGUIFont && calls.SetGUIFont) calls.SetGUIFont();
+
+        step = 7;
+        if (plan.rebuildArcadePaths) CreateMultiplePathArray(prog, g.strArcadeROMPath, g.arrArcadeROMPaths);
+        if (plan.rebuildOtherPaths) CreateMultiplePathArray(prog, g.strMESSROMPath, g.arrMESSROMPaths);
+        if (plan.killSoftwareCaches) {
+            if (calls.KillSoftsOther) calls.KillSoftsOther(QString());
+            CreateMultiplePathArray(prog, g.strMESSSoftwarePath, g.arrMESSSoftwarePaths);
+        }
+        if (plan.rebuildArtworkPaths) {
+            if (g.strArtworkPath.isEmpty()) g.arrArtworkPaths.clear();
+            else CreateMultiplePathArray(prog, g.strArtworkPath, g.arrArtworkPaths);
+        }
+        if (plan.reloadLists) {
+            if (f && f->lblArtwork) f->lblArtwork->hide();
+            if (calls.SetReloadOther) calls.SetReloadOther(true);
+            if (g.blnMESSView) {
+                if (calls.RefreshListsOther) calls.RefreshListsOther();
+            } else if (calls.RefreshListsArcade) {
+                calls.RefreshListsArcade();
+            }
+            if (calls.SetReloadOther) calls.SetReloadOther(false);
+        }
+
+        step = 8;
+        if (plan.loadSnapshot && calls.LoadSnapshot) calls.LoadSnapshot();
+
+        step = 9;
+        if (f && f->fraList) {
+            QString selectedOther;
+            if (g.blnMESSView && f->lvMESSMachine) {
+                if (auto* lv = dynamic_cast<platform::ListView*>(static_cast<QTreeView*>(f->lvMESSMachine)))
+                    selectedOther = lv->selectedItem().text();
+                else selectedOther = f->lvMESSMachine->currentIndex().data().toString();
+            }
+            f->fraList->setTitle(ListFrameCaption(g.strListView, g.blnMESSView, selectedOther, g.blnFilters));
+        }
+        step = 10;
+        if (f && f->fraOptions) f->fraOptions->lower();
+    } catch (const std::exception& e) {
+        if (calls.SetReloadOther) calls.SetReloadOther(false);
+        prog.MsgBox(QStringLiteral("Error in Options: ") + QString::fromUtf8(e.what()) +
+                        QStringLiteral("\nLine Number: ") + QString::number(step),
+                    platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));
+    }
+}
+
+}  // namespace options

@@ -1,0 +1,74 @@
+// The main window's Options operation: keep what the options were, show the
+// dialog, and bring the main window in line with what changed: the list
+// appearance on every OK, the path lists, software caches and the list reload
+// only when something that decides which machines are listed changed.
+#pragma once
+
+#include "app/services/globals.h"
+
+#include <array>
+#include <functional>
+
+class Program;
+
+namespace options {
+
+// The options as they were before the dialog opened.
+struct OptionsKept {
+    bool biosAllocated = false;
+    QString biosNames;  // the entries' names joined without separator
+    bool categoryAllocated = false;
+    QString categoryNames;
+    QString mame, arcadeROMs, otherROMs, hash, software, artwork, snapshot;
+    std::array<bool, 8> hides{};
+    bool catverFound = false;
+    bool cloneShots = false;
+    QString hideYear, listFontSize, guiFont;
+    bool useLinks = false;
+    bool mergedROMs = false;
+    QString theme;
+};
+
+// Takes the copy, and sets every folder option's ...Old variable (the value
+// the dialog's folder checks fall back on) to its current value.
+OptionsKept KeepOptions(Globals& g);
+
+// What the changes call for.
+struct OptionsPlan {
+    bool applyLinkStyle = false;
+    bool setTheme = false;
+    bool setGUIFont = false;
+    bool reloadLists = false;
+    bool rebuildArcadePaths = false;
+    bool rebuildOtherPaths = false;    // Other ROMs set and changed
+    bool killSoftwareCaches = false;   // Other ROMs set and Software changed; also rebuilds its list
+    bool rebuildArtworkPaths = false;  // whenever Artwork changed, reload or not
+    bool loadSnapshot = false;
+    bool operator==(const OptionsPlan&) const = default;
+};
+
+OptionsPlan PlanOptions(const OptionsKept& before, const Globals& now);
+
+// The operations Options calls in the start-up, appearance and list subsystems.
+struct OptionsCalls {
+    std::function<void()> ShowOptions;
+    std::function<void()> ApplyLinkStyle;
+    std::function<void()> SetTheme;
+    std::function<void()> SetGUIFont;
+    std::function<void(const QString& machine)> KillSoftsOther;
+    // The list subsystem's flag that makes a refresh reload the lists of both modes.
+    std::function<void(bool)> SetReloadOther;
+    std::function<void()> RefreshListsArcade;
+    std::function<void()> RefreshListsOther;
+    std::function<void()> LoadSnapshot;
+};
+
+// The operation itself. Widgets of the main window (prog.mainWindow) are
+// touched only when it exists.
+void Options(Program& prog, const OptionsCalls& calls);
+
+// The caption of the list frame for the view shown.
+QString ListFrameCaption(const QString& strListView, bool blnMESSView, const QString& selectedOtherMachine,
+                         bool blnFilters);
+
+}  // namespace options

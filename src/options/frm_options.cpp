@@ -1,0 +1,1228 @@
+#include "options/frm_options.h"
+
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "options/options_writer.h"
+#include "platform/colour_combo.h"
+#include "settings/settings_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <stdexcept>
+
+using platform::ColourCombo;
+
+namespace {
+
+constexpr int kDefaultColourEntry = 25;
+constexpr qint32 kBlack = 0;
+constexpr qint32 kWhite = 0xFFFFFF;
+constexpr int kDragStripPixels = 20;  // 300 twips
+
+struct ThemeSample {
+    const char* name;
+    int r, g, b;
+    bool whiteOnThemeChange;
+    bool whiteOnStarfieldOff;
+};
+
+// "Gallivex" takes its sample colour from the colour list; the others are fixed.
+constexpr ThemeSample kThemes[] = {
+    {"Gallivex", 0, 0, 0, false, false},
+    {"Amethyst", 153, 102, 204, true, true},
+    {"Black", 0, 0, 0, true, true},
+    {"Bronze", 205, 127, 50, false, false},
+    {"Emerald", 40, 114, 51, false, false},
+    {"Gold", 255, 215, 0, false, false},
+    {"Onyx", 53, 56, 57, true, true},
+    {"Pearl", 234, 224, 200, false, false},
+    {"Ruby", 155, 17, 30, true, false},
+    {"Sapphire", 15, 82, 186, true, false},
+    {"Silver", 192, 192, 192, false, false},
+    {"White", 255, 255, 255, false, false},
+    {"Windows 11 Dark", 32, 32, 32, true, true},
+    {"Windows 11 Light", 243, 243, 243, false, false},
+};
+
+const ThemeSample* themeSample(const QString& name)
+{
+    for (const ThemeSample& t : kThemes)
+        if (name == QLatin1String(t.name)) return &t;
+    return nullptr;
+}
+
+qint32 rgbValue(int r, int g, int b) { return qint32(r | (g << 8) | (b << 16)); }
+
+const char* const kLevelTexts[] = {
+    "You can set options for Raster, Vector, and LCD titles.  You can also set custom options for "
+    "individual titles.",
+    "You can set options for Raster Color, Raster Monochrome, Vector Color, Vector Monochrome and LCD "
+    "titles.  You can also set custom options for individual titles.",
+    "You can set options for Raster Color Horizontal, Raster Color Vertical, Raster Monochrome Horizontal, "
+    "Raster Monochrome Vertical, Vector Color Horizontal, Vector Color Vertical, Vector Monochrome "
+    "Horizontal, Vector Monochrome Vertical and LCD titles.  You can also set custom options for "
+    "individual titles.",
+};
+
+// Lines split at CR LF, LF or CR; a line end at the very end starts no further line.
+QStringList readLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines << text.mid(start);
+    return lines;
+}
+
+bool nonEmptyFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.size() > 0;
+}
+
+// The entries of a sorted list box: alphabetical without regard to case.
+void fillSorted(QListWidget* list, QStringList entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    list->addItems(entries);
+}
+
+bool ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
+
+void setPaletteColours(QWidget* w, const QColor& back, const QColor& text)
+{
+    QPalette p = w->palette();
+    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) p.setColor(role, back);
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) p.setColor(role, text);
+    w->setPalette(p);
+}
+
+// Progress through a handler, for the "Line Number" of its error message.
+struct StepError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+frmOptions::frmOptions(Program& p, QWidget* parent, std::function<void()> pleaseWaitBack)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), prog(p), pleaseWaitBack_(std::move(pleaseWaitBack))
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setModal(true);
+    buildControls();
+    connectHandlers();
+    Form_Load();
+}
+
+frmOptions::~frmOptions() = default;
+
+const QStringList& frmOptions::Themes()
+{
+    static const QStringList themes = [] {
+        QStringList t;
+        for (const ThemeSample& s : kThemes) t << QString::fromLatin1(s.name);
+        return t;
+    }();
+    return themes;
+}
+
+const QStringList& frmOptions::FontSizes()
+{
+    static const QStringList sizes{"8", "9", "10", "11", "12"};
+    return sizes;
+}
+
+const QStringList& frmOptions::GUIFonts()
+{
+    static const QStringList fonts{"Arial",    "Cambria", "Georgia", "Lucida Sans Unicode",
+                                   "Segoe UI", "Tahoma",  "Verdana"};
+    return fonts;
+}
+
+void frmOptions::buildControls()
+{
+    auto outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+    setStyleSheet(QStringLiteral("frmOptions { border: 1px solid #404040; }"));
+
+    lblTitle = new QLabel(QStringLiteral("  Gallivex Options"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFixedHeight(kDragStripPixels + 6);
+    lblTitle->setStyleSheet(QStringLiteral("background:#203a70; color:white; font-weight:bold;"));
+    // The strip lets mouse events through to the window, which starts the drag.
+    lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outer->addWidget(lblTitle);
+
+    picOptions = new QScrollArea(this);
+    picOptions->setWidgetResizable(true);
+    picOptions->setFrameShape(QFrame::NoFrame);
+    VScroll = picOptions->verticalScrollBar();
+    auto inner = new QWidget;
+    auto innerLayout = new QVBoxLayout(inner);
+    innerLayout->setSpacing(8);
+    picOptions->setWidget(inner);
+    outer->addWidget(picOptions, 1);
+
+    auto panel = [&](int i, const QString& caption) {
+        auto box = new QWidget(inner);
+        box->setObjectName(QStringLiteral("fraPreferencesInsert%1").arg(i));
+        box->setAutoFillBackground(true);
+        auto v = new QVBoxLayout(box);
+        auto head = new QLabel(caption, box);
+        QFont f = head->font();
+        f.setBold(true);
+        head->setFont(f);
+        v->addWidget(head);
+        innerLayout->addWidget(box);
+        fraPreferencesInsert[size_t(i)] = box;
+        return v;
+    };
+
+    // --- Folders ---
+    auto pathsLayout = panel(0, QStringLiteral("MAME Executable And Folders"));
+    auto grid = new QGridLayout;
+    pathsLayout->addLayout(grid);
+    auto row = [&](const QString& label, QLineEdit*& box, QPushButton*& picker, const char* name, const char* kind) {
+        const int r = grid->rowCount();
+        auto l = new QLabel(label, fraPreferencesInsert[0]);
+        box = new QLineEdit(fraPreferencesInsert[0]);
+        box->setObjectName(QString::fromLatin1("txt") + QLatin1String(name));
+        picker = new QPushButton(QStringLiteral("..."), fraPreferencesInsert[0]);
+        picker->setObjectName(QString::fromLatin1("cmdSelect") + QLatin1String(name));
+        picker->setFixedWidth(30);
+        l->setBuddy(box);
+        grid->addWidget(l, r, 0);
+        grid->addWidget(box, r, 1);
+        grid->addWidget(picker, r, 2);
+        if (kind) folderRows_.push_back({box, picker, kind});
+        return l;
+    };
+    row(QStringLiteral("MAME Executable:"), txtMAMEPath, cmdSelectMAME, "MAMEPath", nullptr);
+    txtMAMEPath->setObjectName(QStringLiteral("txtMAMEPath"));
+    cmdSelectMAME->setObjectName(QStringLiteral("cmdSelectMAME"));
+    row(QStringLiteral("Arcade ROMs: *"), txtArcadeROMPath, cmdSelectArcadeROM, "ArcadeROM", "Arcade ROMs");
+    row(QStringLiteral("Other ROMs: *"), txtMESSROMPath, cmdSelectMESSROM, "MESSROM", "Other ROMs");
+    auto future = row(QStringLiteral("Future Use:"), txtOtherMAMEROMPath, cmdSelectOtherMAMEROM, "OtherMAMEROM",
+                      nullptr);
+    future->hide();
+    txtOtherMAMEROMPath->hide();
+    cmdSelectOtherMAMEROM->hide();
+    row(QStringLiteral("Hash:"), txtMESSHashPath, cmdSelectMESSHash, "MESSHash", "Hash");
+    row(QStringLiteral("Software: *"), txtMESSSoftwarePath, cmdSelectMESSSoftware, "MESSSoftware", "Software");
+    row(QStringLiteral("Samples:"), txtSamPath, cmdSelectSam, "Sam", "Samples");
+    row(QStringLiteral("Artwork: *"), txtArtworkPath, cmdSelectArtwork, "Artwork", "Artwork");
+    row(QStringLiteral("Controller:"), txtCtrlrPath, cmdSelectCtrlr, "Ctrlr", "Controller");
+    row(QStringLiteral("Cheat:"), txtCheatPath, cmdSelectCheat, "Cheat", "Cheat");
+    row(QStringLiteral("Plugins:"), txtPluginsPath, cmdSelectPlugins, "Plugins", "Plugins");
+    row(QStringLiteral("Language:"), txtLanguagePath, cmdSelectLanguage, "Language", "Language");
+    row(QStringLiteral("Cfg:"), txtCfgPath, cmdSelectCfg, "Cfg", "Cfg");
+    row(QStringLiteral("Nvram:"), txtNvramPath, cmdSelectNvram, "Nvram", "Nvram");
+    row(QStringLiteral("Input:"), txtInpPath, cmdSelectInp, "Inp", "Input");
+    row(QStringLiteral("State:"), txtStatePath, cmdSelectState, "State", "State");
+    row(QStringLiteral("Snapshot:"), txtSnapPath, cmdSelectSnap, "Snap", "Snapshot");
+    row(QStringLiteral("Diff:"), txtDiffPath, cmdSelectDiff, "Diff", "Diff");
+    pathsLayout->addWidget(
+        new QLabel(QStringLiteral("* Multiple Paths Separated By A Semicolon Are Supported"), fraPreferencesInsert[0]));
+
+    // --- Filter lists ---
+    auto filtersLayout = panel(1, QStringLiteral("Filters"));
+    auto filterList = [&](QLabel*& caption, const QString& text, QListWidget*& list, QLabel*& warning,
+                          const char* listName, const char* warnName) {
+        caption = new QLabel(text, fraPreferencesInsert[1]);
+        caption->setWordWrap(true);
+        filtersLayout->addWidget(caption);
+        auto holder = new QWidget(fraPreferencesInsert[1]);
+        holder->setFixedHeight(150);
+        auto stack = new QGridLayout(holder);
+        stack->setContentsMargins(0, 0, 0, 0);
+        warning = new QLabel(holder);
+        warning->setObjectName(QString::fromLatin1(warnName));
+        warning->setWordWrap(true);
+        warning->setAlignment(Qt::AlignCenter);
+        warning->setAutoFillBackground(true);
+        setPaletteColours(warning, ColourCombo::toQColor(ColourCombo::systemColour(5)), QColor(255, 0, 0));
+        list = new QListWidget(holder);
+        list->setObjectName(QString::fromLatin1(listName));
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        // The warning lies under the list, in the same rectangle.
+        stack->addWidget(warning, 0, 0);
+        stack->addWidget(list, 0, 0);
+        filtersLayout->addWidget(holder);
+    };
+    filterList(lblBFilter, QStringLiteral("BIOS Filter (Systems Requiring These BIOS ROMs)"), lstBIOS,
+               lblBIOSWarning, "lstBIOS", "lblBIOSWarning");
+    filterList(lblCFilter,
+               QStringLiteral("Category Filter (BIOS, Device, Screenless And Virtual Systems Are Always Filtered)"),
+               lstCategory, lblCategoryWarning, "lstCategory", "lblCategoryWarning");
+    lstBIOS->setToolTip(QStringLiteral("The Bios ListBox Updates Everytime Gallivex Creates The Listinfo.xml"));
+    lstCategory->setToolTip(
+        QStringLiteral("The Category ListBox Updates If Catver.ini Is Found In The Gallivex Support Directory"));
+    lblBFilter->setToolTip(QStringLiteral("Does Not Apply To Machines Formally Found In MESS"));
+
+    // --- Hide boxes ---
+    auto hideLayout = panel(2, QStringLiteral("Hide"));
+    auto check = [&](int panelIndex, QVBoxLayout* layout, const QString& caption, const char* name) {
+        auto box = new QCheckBox(caption, fraPreferencesInsert[size_t(panelIndex)]);
+        box->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(box);
+        return box;
+    };
+    chkHideClonesArcade = check(2, hideLayout, QStringLiteral("Hide Clone Arcade Machines"), "chkHideClonesArcade");
+    chkHideClonesOther = check(2, hideLayout, QStringLiteral("Hide Clone Other Machines"), "chkHideClonesOther");
+    chkHidePrelim = check(2, hideLayout, QStringLiteral("Hide Preliminary Arcade Machines"), "chkHidePrelim");
+    chkHideVS = check(2, hideLayout, QStringLiteral("Hide \"Vs.\" Arcade Machines"), "chkHideVS");
+    auto yearRow = new QHBoxLayout;
+    chkHideYear = new QCheckBox(QStringLiteral("Hide Arcade Machines After:"), fraPreferencesInsert[2]);
+    chkHideYear->setObjectName(QStringLiteral("chkHideYear"));
+    cboHideYear = new QComboBox(fraPreferencesInsert[2]);
+    cboHideYear->setObjectName(QStringLiteral("cboHideYear"));
+    cboHideYear->setAutoFillBackground(true);
+    yearRow->addWidget(chkHideYear);
+    yearRow->addWidget(cboHideYear);
+    yearRow->addStretch();
+    hideLayout->addLayout(yearRow);
+    chkHideBoot = check(2, hideLayout, QStringLiteral("Hide Bootleg Arcade Machines"), "chkHideBoot");
+    chkHideCHD = check(2, hideLayout,
+                       QStringLiteral("Hide Arcade && Other Machines Which Require Hard Disk (.chd) Images"),
+                       "chkHideCHD");
+    chkHideImperfect = check(2, hideLayout, QStringLiteral("Hide Imperfect Arcade Machines"), "chkHideImperfect");
+
+    // --- Appearance ---
+    auto lookLayout = panel(3, QStringLiteral("Appearance"));
+    auto lookGrid = new QGridLayout;
+    lookLayout->addLayout(lookGrid);
+    QWidget* p3 = fraPreferencesInsert[3];
+    chkUseLinks = new QCheckBox(QStringLiteral("Link Style UI"), p3);
+    chkUseLinks->setObjectName(QStringLiteral("chkUseLinks"));
+    cboTheme = new QComboBox(p3);
+    cboTheme->setObjectName(QStringLiteral("cboTheme"));
+    chkStarfield = new QCheckBox(QStringLiteral("Show Starfield Image Background"), p3);
+    chkStarfield->setObjectName(QStringLiteral("chkStarfield"));
+    chkListGridlines = new QCheckBox(QStringLiteral("Show List Gridlines"), p3);
+    chkListGridlines->setObjectName(QStringLiteral("chkListGridlines"));
+    lblListBackColor = new QLabel(QStringLiteral("List Back Color:"), p3);
+    odclListBackColor = new ColourCombo(p3);
+    odclListBackColor->setObjectName(QStringLiteral("odclListBackColor"));
+    lblListFontColor = new QLabel(QStringLiteral("List Font Color:"), p3);
+    cmdFontColor = new QPushButton(QStringLiteral("Color..."), p3);
+    cmdFontColor->setObjectName(QStringLiteral("cmdFontColor"));
+    lblListFontSize = new QLabel(QStringLiteral("List Font Size:"), p3);
+    cboListFontSize = new QComboBox(p3);
+    cboListFontSize->setObjectName(QStringLiteral("cboListFontSize"));
+    auto lblGUIFont = new QLabel(QStringLiteral("UI Font:"), p3);
+    cboGUIFont = new QComboBox(p3);
+    cboGUIFont->setObjectName(QStringLiteral("cboGUIFont"));
+    auto lblTheme = new QLabel(QStringLiteral("Theme:"), p3);
+    const QString notOther = QStringLiteral("Does Not Apply To Other Machines List");
+    for (QWidget* w : std::initializer_list<QWidget*>{chkStarfield, lblListFontSize, lblListFontColor, lblListBackColor})
+        w->setToolTip(notOther);
+    lookGrid->addWidget(chkUseLinks, 0, 0, 1, 2);
+    lookGrid->addWidget(lblTheme, 1, 0);
+    lookGrid->addWidget(cboTheme, 1, 1);
+    lookGrid->addWidget(chkStarfield, 2, 0, 1, 2);
+    lookGrid->addWidget(chkListGridlines, 3, 0, 1, 2);
+    lookGrid->addWidget(lblListBackColor, 4, 0);
+    lookGrid->addWidget(odclListBackColor, 4, 1);
+    lookGrid->addWidget(lblListFontColor, 5, 0);
+    lookGrid->addWidget(cmdFontColor, 5, 1);
+    lookGrid->addWidget(lblListFontSize, 6, 0);
+    lookGrid->addWidget(cboListFontSize, 6, 1);
+    lookGrid->addWidget(lblGUIFont, 7, 0);
+    lookGrid->addWidget(cboGUIFont, 7, 1);
+
+    // The sample: background, starfield over it, the text and its two grid lines.
+    picSample = new QWidget(p3);
+    picSample->setObjectName(QStringLiteral("picSample"));
+    picSample->setFixedSize(275, 56);
+    lblListBack = new QLabel(picSample);
+    lblListBack->setObjectName(QStringLiteral("lblListBack"));
+    lblListBack->setGeometry(0, 0, 275, 56);
+    lblListBack->setAutoFillBackground(true);
+    imgStarfield = new QLabel(picSample);
+    imgStarfield->setObjectName(QStringLiteral("imgStarfield"));
+    imgStarfield->setGeometry(0, 0, 275, 56);
+    imgStarfield->setPixmap(options::StarfieldPicture());
+    lblListText = new QLabel(QStringLiteral("Text Appearance"), picSample);
+    lblListText->setObjectName(QStringLiteral("lblListText"));
+    lblListText->setAttribute(Qt::WA_TranslucentBackground);
+    lblListText->move(12, 16);
+    lblListText->adjustSize();
+    for (size_t i = 0; i < lLine.size(); ++i) {
+        lLine[i] = new QFrame(picSample);
+        lLine[i]->setObjectName(QStringLiteral("lLine%1").arg(i));
+        lLine[i]->setFrameShape(QFrame::HLine);
+        lLine[i]->setFrameShadow(QFrame::Plain);
+        lLine[i]->setStyleSheet(QStringLiteral("color: #808080;"));
+    }
+    lookGrid->addWidget(picSample, 0, 2, 8, 1, Qt::AlignTop | Qt::AlignHCenter);
+
+    // --- Settings Level and the remaining preferences ---
+    auto levelLayout = panel(4, QStringLiteral("Preferences"));
+    QWidget* p4 = fraPreferencesInsert[4];
+    lblSLevel = new QLabel(QStringLiteral("Settings Level"), p4);
+    levelLayout->addWidget(lblSLevel);
+    auto levels = new QHBoxLayout;
+    const char* levelNames[] = {"Basic", "Standard", "Advanced"};
+    for (size_t i = 0; i < optSettingsLevel.size(); ++i) {
+        optSettingsLevel[i] = new QRadioButton(QString::fromLatin1(levelNames[i]), p4);
+        optSettingsLevel[i]->setObjectName(QStringLiteral("optSettingsLevel%1").arg(i));
+        levels->addWidget(optSettingsLevel[i]);
+    }
+    levels->addStretch();
+    levelLayout->addLayout(levels);
+    lblSettingsLevel = new QLabel(p4);
+    lblSettingsLevel->setObjectName(QStringLiteral("lblSettingsLevel"));
+    lblSettingsLevel->setWordWrap(true);
+    levelLayout->addWidget(lblSettingsLevel);
+    chkCloneShots = check(4, levelLayout, QStringLiteral("Show Parent Screen Shot For Clones"), "chkCloneShots");
+    chkMergedROMs = check(4, levelLayout, QStringLiteral("Merged ROM Sets"), "chkMergedROMs");
+    chkMergedROMs->setToolTip(
+        QStringLiteral("Gallivex Will Assume All Clones Are Installed If The Parent ROM Is Installed"));
+    chkKillCFG = check(4, levelLayout, QStringLiteral("Delete Machine's .Cfg After Run"), "chkKillCFG");
+    innerLayout->addStretch();
+
+    // --- Buttons ---
+    auto buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 6, 8, 8);
+    cmdBack = new QPushButton(QStringLiteral("< &Back"), this);
+    cmdNext = new QPushButton(QStringLiteral("&Next >"), this);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdBack->hide();
+    cmdNext->hide();
+    buttons->addStretch();
+    buttons->addWidget(cmdBack);
+    buttons->addWidget(cmdNext);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    outer->addLayout(buttons);
+    cmdOK->setDefault(true);
+}
+
+void frmOptions::connectHandlers()
+{
+    connect(odclListBackColor, &ColourCombo::Click, this, &frmOptions::odclListBackColor_Click);
+    for (int i = 0; i < int(optSettingsLevel.size()); ++i)
+        connect(optSettingsLevel[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optSettingsLevel_Click(i);
+        });
+    connect(cboTheme, &QComboBox::currentIndexChanged, this, &frmOptions::cboTheme_Click);
+    connect(chkStarfield, &QCheckBox::stateChanged, this, &frmOptions::chkStarfield_Click);
+    connect(chkListGridlines, &QCheckBox::stateChanged, this, &frmOptions::chkListGridlines_Click);
+    connect(cboGUIFont, &QComboBox::currentIndexChanged, this, &frmOptions::cboGUIFont_Click);
+    connect(cboListFontSize, &QComboBox::currentIndexChanged, this, &frmOptions::cboListFontSize_Click);
+    connect(cmdFontColor, &QPushButton::clicked, this, &frmOptions::cmdFontColor_Click);
+    connect(chkHideClonesArcade, &QCheckBox::stateChanged, this, &frmOptions::chkHideClonesArcade_Click);
+    connect(chkHideClonesOther, &QCheckBox::stateChanged, this, &frmOptions::chkHideClonesOther_Click);
+    connect(chkHideYear, &QCheckBox::stateChanged, this, &frmOptions::chkHideYear_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdSelectMAME, &QPushButton::clicked, this, &frmOptions::cmdSelectMAME_Click);
+    for (const FolderRow& r : folderRows_) {
+        QLineEdit* box = r.box;
+        connect(r.picker, &QPushButton::clicked, this, [this, box] { SelectPaths(box); });
+    }
+}
+
+QString frmOptions::kindOf(const QLineEdit* box) const
+{
+    for (const FolderRow& r : folderRows_)
+        if (r.box == box) return QString::fromLatin1(r.kind);
+    return QString();
+}
+
+QLineEdit* frmOptions::boxOf(const QString& kind) const
+{
+    for (const FolderRow& r : folderRows_)
+        if (kind == QLatin1String(r.kind)) return r.box;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void frmOptions::Form_Load()
+{
+    Globals& g = prog.g;
+    blnLoading = true;
+    resize(10620 / 15, 10380 / 15);
+    placeGridLines(0);
+    VScroll->setValue(0);
+
+    int step = 6;
+    try {
+        step = 7;
+        fillBIOSList();
+        step = 8;
+        fillCategoryList();
+        step = 9;
+        restoreSelections();
+
+        step = 10;
+        txtMAMEPath->setText(g.strMAMEPath.isEmpty() ? QString() : g.strMAMEPath + '/' + g.strExecutable);
+        txtArcadeROMPath->setText(g.strArcadeROMPath);
+        txtMESSROMPath->setText(g.strMESSROMPath);
+        txtMESSHashPath->setText(g.strMESSHashPath);
+        txtMESSSoftwarePath->setText(g.strMESSSoftwarePath);
+        txtSamPath->setText(g.strSamPath);
+        txtArtworkPath->setText(g.strArtworkPath);
+        txtCtrlrPath->setText(g.strCtrlrPath);
+        txtCheatPath->setText(g.strCheatPath);
+        txtPluginsPath->setText(g.strPluginsPath);
+        txtLanguagePath->setText(g.strLanguagePath);
+        txtCfgPath->setText(g.strCfgPath);
+        txtNvramPath->setText(g.strNvramPath);
+        txtInpPath->setText(g.strInpPath);
+        txtStatePath->setText(g.strStatePath);
+        txtSnapPath->setText(g.strSnapPath);
+        txtDiffPath->setText(g.strDiffPath);
+
+        step = 11;
+        chkUseLinks->setChecked(g.blnUseLinks);
+        step = 12;
+        cboTheme->addItems(Themes());
+        cboTheme->setCurrentIndex(cboTheme->findText(g.strTheme));
+        step = 13;
+        chkListGridlines->setChecked(g.blnListGridlines);
+        for (QFrame* l : lLine) l->setVisible(g.blnListGridlines);
+        step = 14;
+        chkHideClonesArcade->setChecked(g.blnHideArcadeClones);
+        chkHideClonesOther->setChecked(g.blnHideOtherClones);
+        const bool bothClones = g.blnHideArcadeClones && g.blnHideOtherClones;
+        chkCloneShots->setEnabled(!bothClones);
+        chkMergedROMs->setEnabled(!bothClones);
+        step = 15;
+        chkHidePrelim->setChecked(g.blnHidePreliminary);
+        chkHideVS->setChecked(g.blnHideVs);
+
+        step = 16;
+        const int lastYear = prog.services.clock.now().date().year() - 1;
+        for (int y = 1975; y <= lastYear; ++y) cboHideYear->addItem(QString::number(y));
+        int yearIndex = cboHideYear->findText(g.strHideYear);
+        if (yearIndex < 0) yearIndex = cboHideYear->count() - 1;
+        const QColor face = ColourCombo::toQColor(ColourCombo::systemColour(15));
+        if (!g.blnHideYear) {
+            chkHideYear->setChecked(false);
+            setPaletteColours(cboHideYear, face, face);
+            cboHideYear->setCurrentIndex(yearIndex);
+            cboHideYear->setEnabled(false);
+        } else {
+            chkHideYear->setChecked(true);
+            cboHideYear->setEnabled(true);
+            setPaletteColours(cboHideYear, ColourCombo::toQColor(ColourCombo::systemColour(5)),
+                              ColourCombo::toQColor(ColourCombo::systemColour(18)));
+            cboHideYear->setCurrentIndex(yearIndex);
+        }
+
+        step = 17;
+        chkHideBoot->setChecked(g.blnHideBootleg);
+        chkHideCHD->setChecked(g.blnHideCHD);
+        chkHideImperfect->setChecked(g.blnHideImperfect);
+        step = 18;
+        const int level = (g.intSettingsLevel >= 0 && g.intSettingsLevel <= 2) ? g.intSettingsLevel : 0;
+        optSettingsLevel[size_t(level)]->setChecked(true);
+        optSettingsLevel_Click(level);
+        step = 19;
+        chkCloneShots->setChecked(g.blnCloneShots);
+
+        step = 20;
+        prepareColourList();
+        step = 21;
+        int colourIndex = -1;
+        for (int i = 0; i < odclListBackColor->ListCount(); ++i)
+            if (odclListBackColor->ItemColour(i) == g.lngListBackColor) {
+                colourIndex = i;
+                break;
+            }
+        if (colourIndex < 0) {
+            colourIndex = kDefaultColourEntry;
+            g.lngListBackColor = odclListBackColor->ItemColour(kDefaultColourEntry);
+        }
+        odclListBackColor->setListIndex(colourIndex);
+        odclListBackColor_Click();
+
+        step = 22;
+        if (!g.blnUseStarfield) {
+            chkStarfield->setChecked(false);
+            imgStarfield->hide();
+            if (const ThemeSample* t = themeSample(g.strTheme)) {
+                const bool gallivex = g.strTheme == QLatin1String("Gallivex");
+                odclListBackColor->setEnabled(gallivex);
+                lblListBackColor->setEnabled(gallivex);
+                setListBack(gallivex ? g.lngListBackColor : rgbValue(t->r, t->g, t->b));
+            }
+        } else {
+            chkStarfield->setChecked(true);
+            imgStarfield->show();
+            odclListBackColor->setEnabled(false);
+            lblListBackColor->setEnabled(false);
+        }
+        step = 23;
+        setListText(g.lngListFontColor);
+        step = 24;
+        for (QWidget* w : fraPreferencesInsert) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, Qt::white);
+            w->setPalette(p);
+        }
+        step = 25;
+        cboListFontSize->addItems(FontSizes());
+        int sizeIndex = cboListFontSize->findText(g.strListFontSize);
+        if (sizeIndex < 0) sizeIndex = cboListFontSize->findText(QStringLiteral("12"));
+        cboListFontSize->setCurrentIndex(sizeIndex);
+        cboListFontSize_Click();
+        cboGUIFont->addItems(GUIFonts());
+        int fontIndex = cboGUIFont->findText(g.strGUIFont);
+        if (fontIndex < 0) fontIndex = cboGUIFont->findText(QStringLiteral("Verdana"));
+        cboGUIFont->setCurrentIndex(fontIndex);
+        cboGUIFont_Click();
+        step = 26;
+        chkMergedROMs->setChecked(g.blnMergedROMSets);
+        chkKillCFG->setChecked(g.blnDeleteCFG);
+        step = 27;
+        if (pleaseWaitBack_) pleaseWaitBack_();
+    } catch (const std::exception& e) {
+        if (pleaseWaitBack_) pleaseWaitBack_();
+        prog.MsgBox(QStringLiteral("Error in frmOptions: Form_Load: ") + QString::fromUtf8(e.what()) +
+                        QStringLiteral("\nLine Number: ") + QString::number(step),
+                    platform::Icon::Critical);
+    }
+}
+
+void frmOptions::fillBIOSList()
+{
+    const QString file = prog.g.strDataPath + QStringLiteral("/output/biosfilter.txt");
+    if (nonEmptyFile(file)) {
+        lstBIOS->hide();
+        lstBIOS->clear();
+        fillSorted(lstBIOS, readLines(file));
+        if (lstBIOS->count() > 0) lstBIOS->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        lstBIOS->show();
+        lblBIOSWarning->clear();
+    } else {
+        lblBIOSWarning->setText(QStringLiteral(
+            "The BIOS Filter will not populate until Gallivex creates the file from MAME.  Once Gallivex loads, "
+            "you can come back to Options from the Tools Menu and choose your BIOS filters."));
+        lstBIOS->hide();
+    }
+}
+
+void frmOptions::fillCategoryList()
+{
+    Globals& g = prog.g;
+    const QString file = g.strDataPath + QStringLiteral("/support/catver.ini");
+    auto showWarning = [&] {
+        lblCategoryWarning->setText(QStringLiteral(
+            "The Category Filter will not populate unless catver.ini is in your Gallivex support directory. "
+            "Once it's there, you can come back to Options from the Tools Menu and choose your Category "
+            "filters."));
+        lstCategory->hide();
+        g.blnCatverFound = false;
+    };
+
+    QStringList entries;
+    if (!g.arrCategoryList.isEmpty()) {
+        g.blnCatverFound = true;
+        entries = g.arrCategoryList;
+    } else if (nonEmptyFile(file)) {
+        try {
+            const QStringList lines = readLines(file);
+            qsizetype i = lines.indexOf(QStringLiteral("[Category]"));
+            if (i < 0) throw std::runtime_error("catver.ini has no [Category] section");
+            // Categories already listed, lower-cased: a repeat in other capitals is no new entry.
+            QSet<QString> seen;
+            for (++i; i < lines.size(); ++i) {
+                const QString& line = lines.at(i);
+                if (line.isEmpty() || line == QLatin1String("[VerAdded]")) break;
+                const QStringList parts = line.split('=');
+                if (parts.size() < 2)
+                    throw std::runtime_error("catver.ini: a category line without \"=\": " + line.toStdString());
+                const QString category = parts.at(1).trimmed();
+                const QString lower = category.toLower();
+                if (lower.contains(QLatin1String("unknown / arcade")) ||
+                    lower.contains(QLatin1String("unknown / other")) ||
+                    lower.contains(QLatin1String("system / bios")) ||
+                    lower.contains(QLatin1String("system / device")))
+                    continue;
+                const QString entry = QStringLiteral("Hide ") + category + QStringLiteral(" Systems");
+                const QString key = entry.toLower();
+                if (seen.contains(key)) continue;
+                // An entry that an earlier one begins with counts as listed, as in a list box's search.
+                bool listed = false;
+                for (const QString& e : std::as_const(entries))
+                    if (e.startsWith(entry, Qt::CaseInsensitive)) {
+                        listed = true;
+                        break;
+                    }
+                seen.insert(key);
+                if (!listed) entries << entry;
+            }
+            if (entries.isEmpty()) throw std::runtime_error("catver.ini names no category");
+            g.blnCatverFound = true;
+        } catch (const std::exception& e) {
+            // A damaged catver.ini costs the category list only, not the rest of the dialog.
+            showWarning();
+            if (pleaseWaitBack_) pleaseWaitBack_();
+            prog.MsgBox(QStringLiteral("Error in frmOptions: Form_Load: ") + QString::fromUtf8(e.what()) +
+                            QStringLiteral("\nLine Number: 8"),
+                        platform::Icon::Critical);
+            return;
+        }
+    } else {
+        showWarning();
+        return;
+    }
+
+    lstCategory->hide();
+    lstCategory->clear();
+    fillSorted(lstCategory, entries);
+    if (lstCategory->count() > 0) lstCategory->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    lstCategory->show();
+    QPalette p = lblCFilter->palette();
+    p.setColor(QPalette::WindowText, ColourCombo::toQColor(ColourCombo::systemColour(18)));
+    lblCFilter->setPalette(p);
+    if (g.arrCategoryList.isEmpty())
+        for (int i = 0; i < lstCategory->count(); ++i) g.arrCategoryList << lstCategory->item(i)->text();
+}
+
+void frmOptions::restoreSelections()
+{
+    auto select = [](QListWidget* list, const QString& text) {
+        const auto found = list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!found.isEmpty()) found.first()->setSelected(true);
+    };
+    for (const PreferenceEntry& e : prog.g.arrBIOSFilter) select(lstBIOS, QStringLiteral("Hide ") + e.Name);
+    for (const PreferenceEntry& e : prog.g.arrCategoryFilter)
+        select(lstCategory, QStringLiteral("Hide ") + e.Name + QStringLiteral(" Systems"));
+}
+
+void frmOptions::prepareColourList()
+{
+    odclListBackColor->RemoveItem(8);
+    odclListBackColor->RemoveItem(8);
+    odclListBackColor->AddItem(QStringLiteral("ActiveTitleBarGradient"), 7, -1, 0, -1,
+                               ColourCombo::systemDefault(27));
+    odclListBackColor->AddItem(QStringLiteral("InactiveTitleBarGradient"), 17, -1, 0, -1,
+                               ColourCombo::systemDefault(28));
+    odclListBackColor->AddItem(QStringLiteral("HotTracking"), 14, -1, 0, -1, ColourCombo::systemDefault(26));
+}
+
+// ---------------------------------------------------------------------------
+// The sample and the dependent controls
+
+void frmOptions::setListBack(qint32 value)
+{
+    listBack_ = value;
+    QPalette p = lblListBack->palette();
+    p.setColor(QPalette::Window, ColourCombo::toQColor(value));
+    lblListBack->setPalette(p);
+}
+
+void frmOptions::setListText(qint32 value)
+{
+    listText_ = value;
+    QPalette p = lblListText->palette();
+    p.setColor(QPalette::WindowText, ColourCombo::toQColor(value));
+    lblListText->setPalette(p);
+}
+
+void frmOptions::placeGridLines(int gap)
+{
+    const QRect r = lblListText->geometry();
+    lLine[0]->setGeometry(r.left() + 1, r.top() - gap, r.width() - 2, 1);
+    lLine[1]->setGeometry(r.left() + 1, r.top() + r.height() + gap, r.width() - 2, 1);
+    for (QFrame* l : lLine) l->raise();
+}
+
+void frmOptions::Form_Activate()
+{
+    if (blnLoading) blnLoading = false;
+}
+
+void frmOptions::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Form_Activate();
+}
+
+bool frmOptions::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QDialog::event(e);
+}
+
+void frmOptions::mousePressEvent(QMouseEvent* e)
+{
+    dragging_ = false;
+    if (e->button() == Qt::LeftButton && e->position().y() <= kDragStripPixels) {
+        dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+        dragging_ = true;
+    }
+    QDialog::mousePressEvent(e);
+}
+
+void frmOptions::mouseMoveEvent(QMouseEvent* e)
+{
+    // Dragging by the top strip, as by a title bar.
+    if (e->buttons() == Qt::LeftButton && e->position().y() <= kDragStripPixels && windowHandle() &&
+        windowHandle()->startSystemMove()) {
+        dragging_ = false;
+        return;
+    }
+    if (dragging_ && e->buttons() == Qt::LeftButton) move(e->globalPosition().toPoint() - dragOffset_);
+    QDialog::mouseMoveEvent(e);
+}
+
+void frmOptions::odclListBackColor_Click()
+{
+    const int i = odclListBackColor->ListIndex();
+    if (i >= 0) setListBack(odclListBackColor->ItemColour(i));
+}
+
+void frmOptions::optSettingsLevel_Click(int index)
+{
+    if (index >= 0 && index <= 2) lblSettingsLevel->setText(QString::fromLatin1(kLevelTexts[index]));
+}
+
+void frmOptions::applyThemeSample(bool onThemeChange)
+{
+    const QString theme = cboTheme->currentText();
+    const ThemeSample* t = themeSample(theme);
+    const bool starfield = ticked(chkStarfield);
+    if (!t) {
+        if (!onThemeChange) {
+            odclListBackColor->setEnabled(false);
+            lblListBackColor->setEnabled(false);
+        }
+        return;
+    }
+    const bool gallivex = theme == QLatin1String("Gallivex");
+    if (starfield) {
+        imgStarfield->show();
+        odclListBackColor->setEnabled(false);
+        lblListBackColor->setEnabled(false);
+        const bool blackOnStars = onThemeChange && theme == QLatin1String("Windows 11 Light");
+        setListText(blackOnStars ? kBlack : kWhite);
+        return;
+    }
+    imgStarfield->hide();
+    odclListBackColor->setEnabled(gallivex);
+    lblListBackColor->setEnabled(gallivex);
+    if (gallivex) {
+        const int i = odclListBackColor->ListIndex();
+        if (i >= 0) setListBack(odclListBackColor->ItemColour(i));
+        setListText(kBlack);
+        return;
+    }
+    setListBack(rgbValue(t->r, t->g, t->b));
+    const bool white = onThemeChange ? t->whiteOnThemeChange : t->whiteOnStarfieldOff;
+    setListText(white ? kWhite : kBlack);
+}
+
+void frmOptions::cboTheme_Click()
+{
+    if (blnLoading) return;
+    odclListBackColor->setListIndex(kDefaultColourEntry);
+    applyThemeSample(true);
+}
+
+void frmOptions::chkStarfield_Click()
+{
+    if (chkStarfield->checkState() == Qt::PartiallyChecked) return;
+    applyThemeSample(false);
+}
+
+void frmOptions::chkListGridlines_Click()
+{
+    const Qt::CheckState s = chkListGridlines->checkState();
+    if (s == Qt::PartiallyChecked) return;
+    for (QFrame* l : lLine) l->setVisible(s == Qt::Checked);
+}
+
+void frmOptions::cboGUIFont_Click()
+{
+    QFont f = lblListText->font();
+    f.setFamily(cboGUIFont->currentText());
+    lblListText->setFont(f);
+    lblListText->adjustSize();
+    placeGridLines(2);
+}
+
+void frmOptions::cboListFontSize_Click()
+{
+    bool ok = false;
+    const int points = cboListFontSize->currentText().toInt(&ok);
+    if (!ok) return;
+    QFont f = lblListText->font();
+    f.setPointSize(points);
+    lblListText->setFont(f);
+    lblListText->adjustSize();
+    // The grid lines follow the text height, 30 twips off its edges.
+    placeGridLines(2);
+}
+
+void frmOptions::cmdFontColor_Click()
+{
+    const auto chosen = prog.services.prompter.chooseColour(ColourCombo::toQColor(listText_));
+    if (chosen && chosen->isValid()) setListText(ColourCombo::fromQColor(*chosen));
+}
+
+void frmOptions::hideClonesChanged()
+{
+    if (ticked(chkHideClonesArcade) && ticked(chkHideClonesOther)) {
+        chkCloneShots->setChecked(false);
+        chkMergedROMs->setChecked(false);
+        chkCloneShots->setEnabled(false);
+        chkMergedROMs->setEnabled(false);
+    } else {
+        chkCloneShots->setEnabled(true);
+        chkMergedROMs->setEnabled(true);
+    }
+}
+
+void frmOptions::chkHideYear_Click()
+{
+    const Qt::CheckState s = chkHideYear->checkState();
+    if (s == Qt::PartiallyChecked) return;
+    if (s == Qt::Unchecked) {
+        cboHideYear->setEnabled(false);
+        const QColor face = ColourCombo::toQColor(ColourCombo::systemColour(15));
+        setPaletteColours(cboHideYear, face, face);
+    } else {
+        cboHideYear->setEnabled(true);
+        setPaletteColours(cboHideYear, ColourCombo::toQColor(ColourCombo::systemColour(5)),
+                          ColourCombo::toQColor(ColourCombo::systemColour(8)));
+    }
+}
+
+void frmOptions::cmdCancel_Click()
+{
+    prog.g.blnCancel = true;
+    reject();
+}
+
+// ---------------------------------------------------------------------------
+// Folder pickers
+
+void frmOptions::SelectPaths(QLineEdit* box)
+{
+    const QString kind = kindOf(box);
+    pathCheck.strPathKind = kind;
+    try {
+        const bool multi = options::IsMultiPathKind(kind);
+        const QString existing = multi ? box->text() : QString();
+        QString title = QStringLiteral("Select your %1 folder.").arg(kind);
+        if (multi) title += QStringLiteral("\nIf you have an existing path, it will be added.");
+        const QString chosen = prog.services.prompter.chooseFolder(title, QDir::homePath());
+        if (chosen.isEmpty()) return;
+
+        if (options::IsRootFolder(chosen)) {
+            prog.MsgBox(QStringLiteral("%1 should not reside in the root.  Please select a folder.").arg(kind),
+                        platform::Icon::Information);
+            box->setText(existing);
+            box->setFocus();
+            return;
+        }
+        box->setText(existing.isEmpty() ? chosen : existing + ';' + chosen);
+        cmdOK->setFocus();
+    } catch (const std::exception& e) {
+        prog.MsgBox(QStringLiteral("Error In frmOptions: SelectPaths: ") + QString::fromUtf8(e.what()),
+                    platform::Icon::Critical);
+        prog.g.blnFatalError = true;
+        reject();
+    }
+}
+
+void frmOptions::cmdSelectMAME_Click()
+{
+    const QString kept = txtMAMEPath->text();
+    try {
+        const QString file = prog.services.prompter.openFile(QStringLiteral("Select your MAME executable."),
+                                                             prog.g.strAppPath, QStringLiteral("Executables (*)"));
+        if (file.isEmpty()) {
+            txtMAMEPath->setText(kept);
+            return;
+        }
+        txtMAMEPath->setText(file);
+        const QString mame = file.left(file.lastIndexOf('/'));
+        if (options::IsRootFolder(mame)) {
+            prog.MsgBox(QStringLiteral("MAME should not reside in the root."), platform::Icon::Information,
+                        platform::Buttons::Ok, 1, QStringLiteral("Options"));
+            txtMAMEPath->clear();
+            txtMAMEPath->setFocus();
+            return;
+        }
+        for (const options::ProposedFolder& f :
+             options::ProposedFolders(mame, [](const QString& p) { return FileExists(p); })) {
+            QLineEdit* box = boxOf(f.kind);
+            if (box && box->text().isEmpty()) box->setText(f.value);
+        }
+        cmdOK->setFocus();
+    } catch (const std::exception& e) {
+        prog.MsgBox(QStringLiteral("Error In frmOptions: cmdSelectMAME: ") + QString::fromUtf8(e.what()),
+                    platform::Icon::Critical);
+        prog.g.blnFatalError = true;
+        reject();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// OK
+
+void frmOptions::cmdOK_Click()
+{
+    // Everything is gathered and checked into a copy first; the options change
+    // only when every folder has passed, so a failed OK leaves them untouched.
+    Globals n = prog.g;
+    int step = 1;
+    try {
+        n.blnFilters = false;
+
+        step = 2;
+        auto entries = [](QListWidget* list, bool category) {
+            std::vector<PreferenceEntry> out;
+            for (int i = 0; i < list->count(); ++i) {
+                if (!list->item(i)->isSelected()) continue;
+                QString name = list->item(i)->text();
+                name.remove(QStringLiteral("Hide "));
+                if (category) name.remove(QStringLiteral(" Systems"));
+                out.push_back({name, true});
+            }
+            return out;
+        };
+        n.arrBIOSFilter = entries(lstBIOS, false);
+        if (!n.arrBIOSFilter.empty()) n.blnFilters = true;
+        step = 3;
+        n.arrCategoryFilter = entries(lstCategory, true);
+        if (!n.arrCategoryFilter.empty()) n.blnFilters = true;
+
+        step = 4;
+        auto hide = [&](QCheckBox* box, bool& target) {
+            target = ticked(box);
+            if (target) n.blnFilters = true;
+        };
+        hide(chkHideClonesArcade, n.blnHideArcadeClones);
+        hide(chkHideClonesOther, n.blnHideOtherClones);
+        hide(chkHidePrelim, n.blnHidePreliminary);
+        hide(chkHideVS, n.blnHideVs);
+        hide(chkHideYear, n.blnHideYear);
+        n.strHideYear = cboHideYear->currentText();
+        hide(chkHideBoot, n.blnHideBootleg);
+        hide(chkHideCHD, n.blnHideCHD);
+        hide(chkHideImperfect, n.blnHideImperfect);
+
+        step = 5;
+        n.blnCloneShots = ticked(chkCloneShots);
+        for (int i = 0; i < 3; ++i)
+            if (optSettingsLevel[size_t(i)]->isChecked()) {
+                n.intSettingsLevel = i;
+                break;
+            }
+        n.blnUseStarfield = ticked(chkStarfield);
+        n.lngListBackColor = listBack_;
+        n.lngListFontColor = listText_;
+        n.strListFontSize = cboListFontSize->currentText();
+        n.blnListGridlines = ticked(chkListGridlines);
+        n.strGUIFont = cboGUIFont->currentText();
+        n.blnMergedROMSets = ticked(chkMergedROMs);
+        n.blnDeleteCFG = ticked(chkKillCFG);
+        n.blnUseLinks = ticked(chkUseLinks);
+        n.strTheme = cboTheme->currentText();
+
+        step = 6;
+        const QString mameText = txtMAMEPath->text();
+        auto mameMessage = [&](const QString& text) {
+            prog.MsgBox(text, platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));
+        };
+        const qsizetype slash = mameText.lastIndexOf('/');
+        if (slash < 0) {
+            mameMessage(QStringLiteral("It appears that something is wrong with your MAME path.  Please try again."));
+            return;
+        }
+        n.strMAMEPath = mameText.left(slash);
+        n.strExecutable = mameText.mid(slash + 1);
+        if (n.strExecutable.isEmpty()) {
+            mameMessage(QStringLiteral("You must select your MAME executable."));
+            txtMAMEPath->setFocus();
+            return;
+        }
+        if (options::IsRootFolder(n.strMAMEPath)) {
+            mameMessage(QStringLiteral("MAME should not reside in the root."));
+            txtMAMEPath->clear();
+            txtMAMEPath->setFocus();
+            return;
+        }
+
+        step = 7;
+        struct Folder {
+            const char* kind;
+            QLineEdit* box;
+            QString Globals::*value;
+            QString Globals::*old;
+            PathList Globals::*paths;
+        };
+        const Folder folders[] = {
+            {"Arcade ROMs", txtArcadeROMPath, &Globals::strArcadeROMPath, &Globals::strArcadeROMPathOld,
+             &Globals::arrArcadeROMPaths},
+            {"Other ROMs", txtMESSROMPath, &Globals::strMESSROMPath, &Globals::strMESSROMPathOld,
+             &Globals::arrMESSROMPaths},
+            {"Hash", txtMESSHashPath, &Globals::strMESSHashPath, &Globals::strMESSHashPathOld, nullptr},
+            {"Software", txtMESSSoftwarePath, &Globals::strMESSSoftwarePath, &Globals::strMESSSoftwarePathOld,
+             &Globals::arrMESSSoftwarePaths},
+            {"Samples", txtSamPath, &Globals::strSamPath, &Globals::strSamPathOld, nullptr},
+            {"Artwork", txtArtworkPath, &Globals::strArtworkPath, &Globals::strArtworkPathOld,
+             &Globals::arrArtworkPaths},
+            {"Controller", txtCtrlrPath, &Globals::strCtrlrPath, &Globals::strCtrlrPathOld, nullptr},
+            {"Cheat", txtCheatPath, &Globals::strCheatPath, &Globals::strCheatPathOld, nullptr},
+            {"Plugins", txtPluginsPath, &Globals::strPluginsPath, &Globals::strPluginsPathOld, nullptr},
+            {"Language", txtLanguagePath, &Globals::strLanguagePath, &Globals::strLanguagePathOld, nullptr},
+            {"Cfg", txtCfgPath, &Globals::strCfgPath, &Globals::strCfgPathOld, nullptr},
+            {"Nvram", txtNvramPath, &Globals::strNvramPath, &Globals::strNvramPathOld, nullptr},
+            {"Input", txtInpPath, &Globals::strInpPath, &Globals::strInpPathOld, nullptr},
+            {"State", txtStatePath, &Globals::strStatePath, &Globals::strStatePathOld, nullptr},
+            {"Snapshot", txtSnapPath, &Globals::strSnapPath, &Globals::strSnapPathOld, nullptr},
+            {"Diff", txtDiffPath, &Globals::strDiffPath, &Globals::strDiffPathOld, nullptr},
+        };
+        for (const Folder& f : folders) {
+            pathCheck.strPathValue = f.box->text();
+            pathCheck.strPathOld = prog.g.*f.old;
+            pathCheck.strPathKind = QString::fromLatin1(f.kind);
+            pathCheck.blnPathError = false;
+            if (pathCheck.strPathKind == QLatin1String("Other ROMs") && f.box->text().isEmpty() &&
+                !pathCheck.strPathOld.isEmpty() && prog.g.blnMESSView) {
+                prog.MsgBox(QStringLiteral("You cannot remove the Other ROMs path while viewing Other Machines.  "
+                                           "You can remove it when you are viewing Arcade Machines.  The original "
+                                           "path will still be used."),
+                            platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));
+                pathCheck.strPathValue = pathCheck.strPathOld;
+            }
+            options::TestPaths(prog, pathCheck, f.box, f.paths ? &(n.*f.paths) : nullptr);
+            if (pathCheck.blnPathError) {
+                pathCheck.blnPathError = false;
+                return;
+            }
+            n.*f.value = pathCheck.strPathValue;
+        }
+        n.strINIPath = prog.g.strDataPath + QStringLiteral("/temp");
+
+        // Every check has passed: the options change now.
+        step = 8;
+        Globals& g = prog.g;
+        g.arrBIOSFilter = n.arrBIOSFilter;
+        g.arrCategoryFilter = n.arrCategoryFilter;
+        g.blnFilters = n.blnFilters;
+        g.blnHideArcadeClones = n.blnHideArcadeClones;
+        g.blnHideOtherClones = n.blnHideOtherClones;
+        g.blnHidePreliminary = n.blnHidePreliminary;
+        g.blnHideVs = n.blnHideVs;
+        g.blnHideYear = n.blnHideYear;
+        g.strHideYear = n.strHideYear;
+        g.blnHideBootleg = n.blnHideBootleg;
+        g.blnHideCHD = n.blnHideCHD;
+        g.blnHideImperfect = n.blnHideImperfect;
+        g.blnCloneShots = n.blnCloneShots;
+        g.intSettingsLevel = n.intSettingsLevel;
+        g.blnUseStarfield = n.blnUseStarfield;
+        g.lngListBackColor = n.lngListBackColor;
+        g.lngListFontColor = n.lngListFontColor;
+        g.strListFontSize = n.strListFontSize;
+        g.blnListGridlines = n.blnListGridlines;
+        g.strGUIFont = n.strGUIFont;
+        g.blnMergedROMSets = n.blnMergedROMSets;
+        g.blnDeleteCFG = n.blnDeleteCFG;
+        g.blnUseLinks = n.blnUseLinks;
+        g.strTheme = n.strTheme;
+        g.strMAMEPath = n.strMAMEPath;
+        g.strExecutable = n.strExecutable;
+        for (const Folder& f : folders) {
+            g.*f.value = n.*f.value;
+            if (f.paths) g.*f.paths = n.*f.paths;
+        }
+        g.strINIPath = n.strINIPath;
+
+        prog.settings().CreateMAMEIni();
+        if (g.blnFatalError) {
+            reject();
+            return;
+        }
+
+        step = 9;
+        options::WriteOptionsIni(prog);
+        step = 11;
+        accept();
+    } catch (const std::exception& e) {
+        prog.MsgBox(QStringLiteral("Error in frmOptions: cmdOK_Click: ") + QString::fromUtf8(e.what()) +
+                        QStringLiteral("\nLine Number: ") + QString::number(step),
+                    platform::Icon::Information);
+        prog.g.blnFatalError = true;
+        reject();
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace options {
+
+void ShowOptionsDialog(Program& prog, QWidget* owner, std::function<void()> pleaseWaitBack)
+{
+    frmOptions dialog(prog, owner, std::move(pleaseWaitBack));
+    dialog.exec();
+}
+
+QPixmap StarfieldPicture()
+{
+    QPixmap pm(275, 56);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    // The same sky every time.
+    QRandomGenerator rng(20251);
+    for (int i = 0; i < 140; ++i) {
+        const int x = int(rng.bounded(275)), y = int(rng.bounded(56));
+        const int shade = 110 + int(rng.bounded(146));
+        p.setPen(QColor(shade, shade, std::min(255, shade + 20)));
+        p.drawPoint(x, y);
+        if (rng.bounded(12) == 0) {
+            p.drawPoint(x + 1, y);
+            p.drawPoint(x, y + 1);
+        }
+    }
+    return pm;
+}
+
+}  // namespace options

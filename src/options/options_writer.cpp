@@ -1,0 +1,185 @@
+#include "options/options_writer.h"
+
+#include "app/services/program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <stdexcept>
+
+namespace options {
+
+namespace {
+
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n') continue;
+        lines << bytes.mid(start, i - start);
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines << bytes.mid(start);
+    return lines;
+}
+
+// The section name of a header line, or a null string for any other line.
+QString headerName(const QByteArray& line)
+{
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith('[')) return QString();
+    const qsizetype close = t.indexOf(']');
+    if (close < 0) return QString();
+    return QString::fromUtf8(t.mid(1, close - 1)).trimmed();
+}
+
+[[noreturn]] void failed(const QString& what) { throw std::runtime_error(what.toStdString()); }
+
+QStringList filterLines(const std::vector<PreferenceEntry>& entries)
+{
+    QStringList lines;
+    for (const PreferenceEntry& e : entries) lines << e.Name + QStringLiteral("=True");
+    lines << QStringLiteral("Total=%1").arg(entries.size());
+    return lines;
+}
+
+}  // namespace
+
+QByteArray SetRawSection(const QByteArray& text, const QString& section, const QStringList& lines)
+{
+    QByteArray body;
+    for (const QString& l : lines) body += l.toUtf8() + "\r\n";
+
+    QByteArray out;
+    bool inSection = false, done = false;
+    for (const QByteArray& line : splitLines(text)) {
+        const QString name = headerName(line);
+        if (!name.isNull()) {
+            inSection = !done && name.compare(section, Qt::CaseInsensitive) == 0;
+            out += line + "\r\n";
+            if (inSection) {
+                out += body;
+                done = true;
+            }
+            continue;
+        }
+        // An empty line before the next header is kept: it is the spacing.
+        if (inSection && !line.trimmed().isEmpty()) continue;
+        out += line + "\r\n";
+    }
+    if (!done) out += '[' + section.toUtf8() + "]\r\n" + body;
+    return out;
+}
+
+void WriteOptionsIni(Program& prog)
+{
+    const Globals& g = prog.g;
+    const QString file = g.strOptionsIni;
+    if (file.isEmpty()) failed(QStringLiteral("no options file"));
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) failed(QStringLiteral("cannot create ") + folder);
+
+    // Keys others have written but not yet flushed belong in the old file first.
+    if (!prog.ini.Flush(file)) failed(QStringLiteral("cannot write ") + file);
+    QByteArray text;
+    if (QFile::exists(file)) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) failed(QStringLiteral("cannot read ") + file);
+        text = in.readAll();
+    }
+
+    // The filter sections are read back as raw lines right after their header,
+    // so they are written as whole sections, not key by key.
+    text = SetRawSection(text, QStringLiteral("Preferences BIOS"), filterLines(g.arrBIOSFilter));
+    text = SetRawSection(text, QStringLiteral("Preferences Category"), filterLines(g.arrCategoryFilter));
+
+    // Everything goes into a new file beside the old one, which replaces it in one rename.
+    QTemporaryFile temp(folder + QStringLiteral("/options.ini.XXXXXX"));
+    if (!temp.open() || temp.write(text) != text.size() || !temp.flush())
+        failed(QStringLiteral("cannot write a temporary file in ") + folder);
+    const QString tmp = temp.fileName();
+    temp.close();
+
+    IniFile& ini = prog.ini;
+    auto put = [&](const char* section, const char* key, const QString& value) {
+        ini.WriteIni(tmp, QLatin1String(section), QLatin1String(key), value);
+    };
+    auto flag = [](bool b) { return IniFile::boolText(b); };
+    auto number = [](qint64 n) { return QString::number(n); };
+
+    const char* other = "Preferences Other";
+    put(other, "Hide Arcade Clones", flag(g.blnHideArcadeClones));
+    put(other, "Hide Other Clones", flag(g.blnHideOtherClones));
+    put(other, "Hide Preliminary", flag(g.blnHidePreliminary));
+    put(other, "Hide Vs", flag(g.blnHideVs));
+    put(other, "Hide Year", flag(g.blnHideYear));
+    put(other, "Hide Bootleg", flag(g.blnHideBootleg));
+    put(other, "Hide CHD", flag(g.blnHideCHD));
+    put(other, "Hide Imperfect", flag(g.blnHideImperfect));
+    put(other, "Year", g.strHideYear);
+    put(other, "Settings Level", number(g.intSettingsLevel));
+    put(other, "Clone Shots", flag(g.blnCloneShots));
+    put(other, "Use Starfield", flag(g.blnUseStarfield));
+    put(other, "List Back Color", number(g.lngListBackColor));
+    put(other, "List Font Color", number(g.lngListFontColor));
+    put(other, "List Font Size", g.strListFontSize);
+    put(other, "List Gridlines", flag(g.blnListGridlines));
+    put(other, "GUI Font", g.strGUIFont);
+    put(other, "Merged ROM Sets", flag(g.blnMergedROMSets));
+    put(other, "Delete CFG", flag(g.blnDeleteCFG));
+    put(other, "Use Links", flag(g.blnUseLinks));
+    put(other, "Theme", g.strTheme);
+
+    put("MAME", "Executable", g.strExecutable);
+
+    const char* search = "Core Search Path Options";
+    put(search, "MAME", g.strMAMEPath);
+    put(search, "Arcade ROMs", g.strArcadeROMPath);
+    put(search, "Other ROMs", g.strMESSROMPath);
+    put(search, "Hash", g.strMESSHashPath);
+    put(search, "Software", g.strMESSSoftwarePath);
+    put(search, "Samples", g.strSamPath);
+    put(search, "Artwork", g.strArtworkPath);
+    put(search, "Controller", g.strCtrlrPath);
+    put(search, "Ini", g.strINIPath);
+    put(search, "Cheat", g.strCheatPath);
+    put(search, "Plugins", g.strPluginsPath);
+    put(search, "Language", g.strLanguagePath);
+
+    const char* output = "Core Output Directory Options";
+    put(output, "Cfg", g.strCfgPath);
+    put(output, "Nvram", g.strNvramPath);
+    put(output, "Input", g.strInpPath);
+    put(output, "State", g.strStatePath);
+    put(output, "Snapshot", g.strSnapPath);
+    put(output, "Diff", g.strDiffPath);
+
+    put("View", "Filters", flag(g.blnFilters));
+
+    const bool flushed = ini.Flush(tmp);
+    ini.Forget(tmp);
+    if (!flushed) {
+        QFile::remove(tmp);
+        failed(QStringLiteral("cannot write ") + tmp);
+    }
+    try {
+        INISpacing(tmp);
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+    // rename() replaces the old file in one step; QFile::rename would refuse.
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(tmp);
+        failed(QStringLiteral("cannot replace ") + file);
+    }
+    ini.Forget(file);
+}
+
+}  // namespace options

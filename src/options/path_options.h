@@ -1,0 +1,58 @@
+// The folder rows of the Options dialog: which kinds hold several folders,
+// which must be given, the folder check that OK runs on every box, and the
+// folders MAME usually has, proposed for the empty boxes when the MAME
+// executable is picked.
+#pragma once
+
+#include "app/services/globals.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Program;
+class QLineEdit;
+
+namespace options {
+
+enum class PathClass {
+    Required,   // must be given and must exist (Cheat may be missing on disk)
+    Optional,   // may be empty; when given, must exist
+    Untested,   // stored as typed
+};
+
+// "Arcade ROMs", "Other ROMs", "Software" and "Artwork".
+bool IsMultiPathKind(const QString& kind);
+PathClass PathClassOf(const QString& kind);
+
+// The state the folder pickers, OK and TestPaths share.
+struct PathCheck {
+    QString strPathKind;   // kind name of the box being picked or tested
+    QString strPathValue;  // value under test; what is left of it is stored
+    QString strPathOld;    // the option's value when the dialog opened
+    bool blnPathError = false;
+};
+
+// Checks one folder box. Normalises st.strPathValue (one trailing "/" removed,
+// ";;" collapsed, empty elements of a folder list dropped), rebuilds `paths`
+// when the value holds several folders, and on a failure tells the user,
+// corrects the box, focuses it, puts the old value back (not at start-up) and
+// sets st.blnPathError.
+void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths = nullptr);
+
+// One row of the folders proposed from the MAME folder.
+struct ProposedFolder {
+    QString kind;   // the row's kind name ("Arcade ROMs", ...)
+    QString value;  // what an empty box gets
+};
+
+// The folders proposed for the MAME folder `mame`, in the order the boxes are
+// filled; rows whose condition fails (Other ROMs, Hash, Software need their
+// folder on disk) are left out. `exists` tests a path.
+std::vector<ProposedFolder> ProposedFolders(const QString& mame,
+                                            const std::function<bool(const QString&)>& exists);
+
+// True when the path names the root of the file system ("" or "/").
+bool IsRootFolder(const QString& folder);
+
+}  // namespace options

@@ -1,0 +1,196 @@
+#include "options/apply_options.h"
+
+#include "app/services/program.h"
+#include "fake_services.h"
+#include "test_env.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Globals base()
+{
+    Globals g;
+    g.strMAMEPath = "/usr/games";
+    g.strArcadeROMPath = "/r/arcade";
+    g.strMESSROMPath = "/r/other";
+    g.strMESSHashPath = "/r/hash";
+    g.strMESSSoftwarePath = "/r/soft";
+    g.strArtworkPath = "/r/art";
+    g.strSnapPath = "/r/snap";
+    g.strSamPath = "/r/samples";
+    g.arrBIOSFilter = {{"Neo-Geo Machines: Neogeo", true}};
+    return g;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Globals&)> change;
+    options::OptionsPlan plan;
+};
+
+options::OptionsPlan reload(bool arcade = false, bool other = false, bool softs = false)
+{
+    options::OptionsPlan p;
+    p.reloadLists = true;
+    p.rebuildArcadePaths = arcade;
+    p.rebuildOtherPaths = other;
+    p.killSoftwareCaches = softs;
+    return p;
+}
+
+class PlanTable : public ::testing::TestWithParam<Change> {};
+
+TEST_P(PlanTable, DoesOnlyTheWorkAChangeCallsFor)
+{
+    Globals g = base();
+    const options::OptionsKept kept = options::KeepOptions(g);
+    GetParam().change(g);
+    EXPECT_EQ(options::PlanOptions(kept, g), GetParam().plan);
+}
+
+options::OptionsPlan only(bool options::OptionsPlan::*flag)
+{
+    options::OptionsPlan p;
+    p.*flag = true;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PlanTable,
+    ::testing::Values(
+        Change{"Nothing", [](Globals&) {}, {}},
+        Change{"TextColourOnly", [](Globals& g) { g.lngListFontColor = 0; }, {}},
+        Change{"BackColourAndStarfield", [](Globals& g) { g.blnUseStarfield = !g.blnUseStarfield; }, {}},
+        Change{"GridlinesOnly", [](Globals& g) { g.blnListGridlines = true; }, {}},
+        Change{"ThemeOnly", [](Globals& g) { g.strTheme = "Ruby"; }, only(&options::OptionsPlan::setTheme)},
+        Change{"LinksOnly", [](Globals& g) { g.blnUseLinks = false; }, only(&options::OptionsPlan::applyLinkStyle)},
+        Change{"SamplesFolderOnly", [](Globals& g) { g.strSamPath = "/x"; }, {}},
+        Change{"SettingsLevelOnly", [](Globals& g) { g.intSettingsLevel = 2; }, {}},
+        Change{"ArtworkOnly", [](Globals& g) { g.strArtworkPath = "/x"; },
+               only(&options::OptionsPlan::rebuildArtworkPaths)},
+        Change{"SnapshotFolder", [](Globals& g) { g.strSnapPath = "/x"; }, only(&options::OptionsPlan::loadSnapshot)},
+        Change{"CloneShots", [](Globals& g) { g.blnCloneShots = true; }, only(&options::OptionsPlan::loadSnapshot)},
+        Change{"BiosEntryAdded", [](Globals& g) { g.arrBIOSFilter.push_back({"PlayChoice-10", true}); }, reload()},
+        Change{"BiosFilterEmptied", [](Globals& g) { g.arrBIOSFilter.clear(); }, reload()},
+        Change{"BiosEntryRenamed", [](Globals& g) { g.arrBIOSFilter[0].Name = "Other"; }, reload()},
+        Change{"CategoryAdded", [](Globals& g) { g.arrCategoryFilter = {{"Maze", true}}; }, reload()},
+        Change{"ArcadeFolders", [](Globals& g) { g.strArcadeROMPath = "/a;/b"; }, reload(true)},
+        Change{"MameFolder", [](Globals& g) { g.strMAMEPath = "/opt/mame"; }, reload()},
+        Change{"OtherFolders", [](Globals& g) { g.strMESSROMPath = "/o;/p"; }, reload(false, true)},
+        Change{"OtherFoldersRemoved", [](Globals& g) { g.strMESSROMPath.clear(); }, reload()},
+        Change{"HashFolder", [](Globals& g) { g.strMESSHashPath = "/h"; }, reload()},
+        Change{"SoftwareFolders", [](Globals& g) { g.strMESSSoftwarePath = "/s"; }, reload(false, false, true)},
+        Change{"SoftwareWithoutOtherROMs",
+               [](Globals& g) {
+                   g.strMESSROMPath.clear();
+                   g.strMESSSoftwarePath = "/s";
+               },
+               reload()},
+        Change{"HideFlag", [](Globals& g) { g.blnHideImperfect = true; }, reload()},
+        Change{"CatverFound", [](Globals& g) { g.blnCatverFound = true; }, reload()},
+        Change{"YearLimit", [](Globals& g) { g.strHideYear = "1990"; }, reload()},
+        Change{"FontSize", [](Globals& g) { g.strListFontSize = "12"; }, reload()},
+        Change{"MergedROMSets", [](Globals& g) { g.blnMergedROMSets = true; }, reload()},
+        Change{"GuiFont",
+               [](Globals& g) { g.strGUIFont = "Arial"; },
+               [] {
+                   auto p = reload();
+                   p.setGUIFont = true;
+                   return p;
+               }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeepOptions, SetsTheOldFolderValues)
+{
+    Globals g = base();
+    options::KeepOptions(g);
+    EXPECT_EQ(g.strArcadeROMPathOld, "/r/arcade");
+    EXPECT_EQ(g.strSamPathOld, "/r/samples");
+    EXPECT_EQ(g.strMAMEPathOld, "/usr/games");
+}
+
+TEST(ListFrameCaption, MarksFiltersAndDoublesAmpersandsOfOtherMachines)
+{
+    EXPECT_EQ(options::ListFrameCaption("All Arcade Machines", false, "", true), "All Arcade Machines *");
+    EXPECT_EQ(options::ListFrameCaption("Available Arcade Machines", false, "", false), "Available Arcade Machines");
+    EXPECT_EQ(options::ListFrameCaption("", true, "Tandy & Co", true), "Tandy && Co *");
+}
+
+struct Env {
+    fakes::FakeServices fakes;
+    platform::Services services = fakes.services();
+    Program prog{services};
+    QStringList calls;
+    bool reloadOther = false;
+    options::OptionsCalls hooks;
+    std::function<void(Globals&)> dialog;  // what the user does in the dialog
+
+    Env()
+    {
+        prog.g = base();
+        auto rec = [this](const char* name) { return [this, name] { calls << name; }; };
+        hooks.ShowOptions = [this] {
+            calls << "ShowOptions";
+            if (dialog) dialog(prog.g);
+        };
+        hooks.ApplyLinkStyle = rec("ApplyLinkStyle");
+        hooks.SetTheme = rec("SetTheme");
+        hooks.SetGUIFont = rec("SetGUIFont");
+        hooks.LoadSnapshot = rec("LoadSnapshot");
+        hooks.SetReloadOther = [this](bool on) { reloadOther = on; };
+        hooks.RefreshListsArcade = [this] { calls << (reloadOther ? "RefreshListsArcade+other" : "RefreshListsArcade"); };
+        hooks.RefreshListsOther = [this] { calls << (reloadOther ? "RefreshListsOther+arcade" : "RefreshListsOther"); };
+        hooks.KillSoftsOther = [this](const QString& m) { calls << "KillSoftsOther(" + m + ")"; };
+    }
+};
+
+TEST(Options, CancelAppliesNothingAndClearsTheFlag)
+{
+    Env env;
+    env.dialog = [](Globals& g) {
+        g.strArcadeROMPath = "/changed";
+        g.blnCancel = true;
+    };
+    options::Options(env.prog, env.hooks);
+    EXPECT_EQ(env.calls, QStringList{"ShowOptions"});
+    EXPECT_FALSE(env.prog.g.blnCancel);
+}
+
+TEST(Options, NewFoldersRebuildTheirListsAndReloadBothModes)
+{
+    Env env;
+    env.dialog = [](Globals& g) {
+        g.strArcadeROMPath = "/a1;/a2";
+        g.strMESSSoftwarePath = "/s1;/s2";
+        g.strArtworkPath = "/art1;/art2";
+        g.strTheme = "Onyx";
+    };
+    options::Options(env.prog, env.hooks);
+    EXPECT_EQ(env.calls, (QStringList{"ShowOptions", "SetTheme", "KillSoftsOther()", "RefreshListsArcade+other"}));
+    EXPECT_EQ(env.prog.g.arrArcadeROMPaths, (PathList{"/a1", "/a2"}));
+    EXPECT_EQ(env.prog.g.arrMESSSoftwarePaths, (PathList{"/s1", "/s2"}));
+    EXPECT_EQ(env.prog.g.arrArtworkPaths, (PathList{"/art1", "/art2"}));
+    EXPECT_FALSE(env.reloadOther);
+}
+
+TEST(Options, InTheOtherMachinesViewTheOtherListIsRefreshed)
+{
+    Env env;
+    env.prog.g.blnMESSView = true;
+    env.dialog = [](Globals& g) { g.blnHideOtherClones = true; };
+    options::Options(env.prog, env.hooks);
+    EXPECT_EQ(env.calls, (QStringList{"ShowOptions", "RefreshListsOther+arcade"}));
+}
+
+TEST(Options, AFatalErrorInTheDialogEndsTheRun)
+{
+    Env env;
+    env.dialog = [](Globals& g) { g.blnFatalError = true; };
+    options::Options(env.prog, env.hooks);
+    EXPECT_TRUE(env.prog.ended());
+    EXPECT_EQ(env.calls, QStringList{"ShowOptions"});
+}
+
+}  // namespace
