@@ -48,6 +48,16 @@ void Launcher::Attach(frmMain& f)
         };
     }
 
+    f.cmdStart->setToolTip(QStringLiteral("Starts The Selected Game"));
+    f.chkAutoRun->setToolTip(
+        QStringLiteral("Check This Before Exiting To Run The Selected Game Automatically At Start Up"));
+    f.chkAutoSave->setToolTip(QStringLiteral("Check This To Create A Save State File When Exiting A Game And "
+                                             "Automatically Attempt To Reload It When Later Starting The Same Game"));
+    f.chkRecord->setToolTip(QStringLiteral("Check This To Record The Selected Game"));
+    f.chkPlayback->setToolTip(QStringLiteral("Check This To Playback The Selected Game If It Has An .Inp File"));
+    f.chkMESSStringEdit->setToolTip(QStringLiteral(
+        "This Will AllowYou To Edit The String Passed To The Command-Line When Starting A MESS Machine"));
+
     QObject::connect(f.cmdStart, &QPushButton::clicked, &f, [this] { cmdStart_Click(); });
     // A change the program makes runs the same handling as the user's click.
     QObject::connect(f.chkAutoRun, &QCheckBox::toggled, &f, [this] { chkAutoRun_Click(); });

@@ -51,6 +51,14 @@ private:
     std::function<void(Qt::MouseButton, const QPoint&)> onPress_;
 };
 
+// The Shift state of a key press. The press of the Shift key itself carries no
+// Shift modifier on X11 (the state is the one before the press), yet it is the
+// press that holds Shift down.
+Qt::KeyboardModifiers ShiftState(int key, Qt::KeyboardModifiers modifiers)
+{
+    return key == Qt::Key_Shift ? modifiers | Qt::ShiftModifier : modifiers;
+}
+
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -113,10 +121,10 @@ void ListClicks::Attach(frmMain& f)
     QObject::connect(f.lvMESSSoftware, &ListView::dblClick, &f, [this] { lvMESSSoftware_DblClick(); });
 
     QObject::connect(f.lvAvailable, &ListView::keyDown, &f,
-                     [this](int, Qt::KeyboardModifiers m) { lvAvailable_KeyDown(m); });
+                     [this](int key, Qt::KeyboardModifiers m) { lvAvailable_KeyDown(ShiftState(key, m)); });
     QObject::connect(f.lvAvailable, &ListView::keyUp, &f, [this] { lvAvailable_KeyUp(); });
     QObject::connect(f.lvUnavailable, &ListView::keyDown, &f,
-                     [this](int, Qt::KeyboardModifiers m) { lvUnavailable_KeyDown(m); });
+                     [this](int key, Qt::KeyboardModifiers m) { lvUnavailable_KeyDown(ShiftState(key, m)); });
     QObject::connect(f.lvUnavailable, &ListView::keyUp, &f, [this] { lvUnavailable_KeyUp(); });
 
     QObject::connect(f.lvAll, &ListView::mouseUp, &f,

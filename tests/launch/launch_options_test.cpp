@@ -32,6 +32,30 @@ TEST_F(LaunchOptionsTest, RecordAndPlaybackExcludeEachOtherAndMameIniFollowsTheB
     EXPECT_EQ(focusCalls, 5);  // every handler gives the list the focus back
 }
 
+TEST_F(LaunchOptionsTest, StartButtonAndBoxesCarryTheirCaptionsAndTooltips)
+{
+    struct Case {
+        QAbstractButton* control;
+        QString caption;
+        QString tooltip;
+    } cases[] = {
+        {f().cmdStart, "&Start", "Starts The Selected Game"},
+        {f().chkAutoRun, "Auto Run", "Check This Before Exiting To Run The Selected Game Automatically At Start Up"},
+        {f().chkAutoSave, "Auto Save",
+         "Check This To Create A Save State File When Exiting A Game And Automatically Attempt To Reload It When "
+         "Later Starting The Same Game"},
+        {f().chkRecord, "Record", "Check This To Record The Selected Game"},
+        {f().chkPlayback, "Playback", "Check This To Playback The Selected Game If It Has An .Inp File"},
+        {f().chkMESSRunNoSoftware, "Don't Start Software", ""},
+        {f().chkMESSStringEdit, "Command Line Edit",
+         "This Will AllowYou To Edit The String Passed To The Command-Line When Starting A MESS Machine"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.control->text(), c.caption);
+        EXPECT_EQ(c.control->toolTip(), c.tooltip) << c.caption.toStdString();
+    }
+}
+
 TEST_F(LaunchOptionsTest, AutoRunMirrorsTheBoxAndKeepsTheFocusDuringStartUp)
 {
     g().blnStartUp = true;

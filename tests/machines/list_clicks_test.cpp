@@ -5,7 +5,9 @@
 #include "launch/launch_fixture.h"
 #include "shell/uc_menu.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
@@ -106,6 +108,33 @@ TEST_F(ListClicksTest, UnavailableListRefusesAndClearsShift)
     EXPECT_EQ(fakes.prompter.texts(), QStringList{"This ROM is unavailable."});
     EXPECT_EQ(fakes.prompter.messages[0].title, "Start");
     EXPECT_TRUE(fakes.runner.requests.empty());
+}
+
+TEST_F(ListClicksTest, ShiftIsSeenFromTheListsKeyEvents)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool shiftDown;
+    } cases[] = {
+        {Qt::Key_Shift, Qt::NoModifier, true},  // the Shift key's own press, as X11 reports it
+        {Qt::Key_Shift, Qt::ShiftModifier, true},
+        {Qt::Key_Down, Qt::ShiftModifier, true},
+        {Qt::Key_Down, Qt::NoModifier, false},
+        {Qt::Key_Control, Qt::NoModifier, false},
+    };
+    for (ListViewControl* lv : {f().lvAvailable, f().lvUnavailable}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(lv->objectName().toStdString() + " key " + std::to_string(c.key));
+            clicks().blnShiftDown = !c.shiftDown;
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+            QApplication::sendEvent(lv, &press);
+            EXPECT_EQ(clicks().blnShiftDown, c.shiftDown);
+            QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers);
+            QApplication::sendEvent(lv, &release);
+            EXPECT_FALSE(clicks().blnShiftDown);
+        }
+    }
 }
 
 TEST_F(ListClicksTest, RightClickOnARowPopsTheMenuUpAndOnEmptySpaceDoesNot)
