@@ -1,5 +1,7 @@
 #include "platform/colour_combo.h"
 
+#include "platform/system_colours.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -10,41 +12,6 @@ namespace {
 
 constexpr int kColourRole = Qt::UserRole;
 constexpr int kNumbersRole = Qt::UserRole + 1;
-
-// Windows default colours of the system colour indices 0..30 (R, G, B).
-constexpr std::array<std::array<int, 3>, 31> kSystemDefaults{{
-    {200, 200, 200},  //  0 scroll bars
-    {0, 0, 0},        //  1 desktop
-    {153, 180, 209},  //  2 active title bar
-    {191, 205, 219},  //  3 inactive title bar
-    {240, 240, 240},  //  4 menu bar
-    {255, 255, 255},  //  5 window background
-    {100, 100, 100},  //  6 window frame
-    {0, 0, 0},        //  7 menu text
-    {0, 0, 0},        //  8 window text
-    {0, 0, 0},        //  9 title bar text
-    {180, 180, 180},  // 10 active border
-    {244, 247, 252},  // 11 inactive border
-    {171, 171, 171},  // 12 application workspace
-    {0, 120, 215},    // 13 highlight
-    {255, 255, 255},  // 14 highlight text
-    {240, 240, 240},  // 15 button face
-    {160, 160, 160},  // 16 button shadow
-    {109, 109, 109},  // 17 disabled text
-    {0, 0, 0},        // 18 button text
-    {0, 0, 0},        // 19 inactive title bar text
-    {255, 255, 255},  // 20 button highlight
-    {105, 105, 105},  // 21 button dark shadow
-    {227, 227, 227},  // 22 button light shadow
-    {0, 0, 0},        // 23 tooltip text
-    {255, 255, 225},  // 24 tooltip background
-    {0, 0, 0},        // 25 (unused)
-    {0, 102, 204},    // 26 hot tracking
-    {185, 209, 234},  // 27 active title bar gradient
-    {215, 228, 242},  // 28 inactive title bar gradient
-    {0, 120, 215},    // 29 menu highlight
-    {240, 240, 240},  // 30 flat menu bar
-}};
 
 // The control's own list. The two border colours at positions 8 and 9 are the
 // ones the Options dialog removes, and the window background comes last, so
@@ -116,12 +83,7 @@ qint32 ColourCombo::ItemColour(int position) const
 
 void ColourCombo::setListIndex(int position) { setCurrentIndex(position); }
 
-qint32 ColourCombo::systemDefault(int index)
-{
-    if (index < 0 || index >= int(kSystemDefaults.size())) return 0;
-    const auto& c = kSystemDefaults[size_t(index)];
-    return qint32(c[0] | (c[1] << 8) | (c[2] << 16));
-}
+qint32 ColourCombo::systemDefault(int index) { return platform::GetSysColor(index); }
 
 QColor ColourCombo::toQColor(qint32 value)
 {

@@ -1,0 +1,14 @@
+// Puts the appearance pieces on the main window: the title and button
+// pictures, the title-bar buttons' mouse events, the ticker's timer and click,
+// the gradient painter and the gradient dialog behind its link.
+#pragma once
+
+class Program;
+class frmMain;
+
+namespace shell {
+
+// Once, when the window has its controls (after the layout and menus are attached).
+void AttachAppearance(Program& prog, frmMain& f);
+
+}  // namespace shell

@@ -1,0 +1,130 @@
+#include "shell/frm_gradient.h"
+
+#include "app/services/program.h"
+#include "platform/colour_combo.h"
+#include "platform/system_colours.h"
+#include "shell/frm_main.h"
+#include "shell/gradient.h"
+#include "shell/window_controls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+namespace shell {
+
+namespace {
+
+// The entries the hint label names by these words.
+void nameLikeHint(platform::ColourCombo& list)
+{
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (list.ItemColour(i) == platform::SystemColourCode(16)) list.setItemText(i, QStringLiteral("3DShadow"));
+        if (list.ItemColour(i) == platform::SystemColourCode(15)) list.setItemText(i, QStringLiteral("3DFace"));
+    }
+}
+
+}  // namespace
+
+frmGradient::frmGradient(Program& prog, QWidget* parent) : QDialog(parent), prog_(prog)
+{
+    setObjectName(QStringLiteral("frmGradient"));
+    setWindowTitle(QStringLiteral("Gallivex"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(QFont(QStringLiteral("Verdana")));
+    const int tw = 15;
+    resize(4335 / tw, 1800 / tw);
+    lblGradientColor = new QLabel(QStringLiteral("Gradient Color:"), this);
+    lblGradientColor->setObjectName(QStringLiteral("lblGradientColor"));
+    lblGradientColor->setGeometry(120 / tw, 180 / tw, 1500 / tw, 300 / tw);
+    odclSysCol = new platform::ColourCombo(this, false);
+    odclSysCol->setObjectName(QStringLiteral("odclSysCol"));
+    odclSysCol->setGeometry(1620 / tw, 120 / tw, 2580 / tw, 360 / tw);
+    lblHint = new QLabel(QStringLiteral("3DShadow: Gallivex Default 3DFace    : None"), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setWordWrap(true);
+    lblHint->setGeometry(120 / tw, 600 / tw, 2700 / tw, 600 / tw);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setGeometry(3000 / tw, 1200 / tw, 1200 / tw, 375 / tw);
+    connect(cmdOK, &QPushButton::clicked, this, &frmGradient::cmdOK_Click);
+}
+
+bool frmGradient::Form_Load()
+{
+    Globals& g = prog_.g;
+    try {
+        odclSysCol->AddSystemColours();
+        odclSysCol->AddSystemColours();
+        nameLikeHint(*odclSysCol);
+        // The fixed colour table has the gradient caption colours.
+        odclSysCol->AddItem(QStringLiteral("ActiveTitleBarGradient"), 7, -1, 0, -1, platform::GetSysColor(27));
+        odclSysCol->AddItem(QStringLiteral("InactiveTitleBarGradient"), 17, -1, 0, -1, platform::GetSysColor(28));
+        odclSysCol->AddItem(QStringLiteral("HotTracking"), 14, -1, 0, -1, platform::GetSysColor(26));
+
+        bool found = false;
+        for (int i = 0; i < odclSysCol->ListCount(); ++i) {
+            if (odclSysCol->ItemColour(i) == g.lngGradientColor) {
+                odclSysCol->setListIndex(i);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            prog_.MsgBox(QStringLiteral("Problem getting color.  Reverting to default setting."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex"));
+            odclSysCol->setListIndex(4);
+            g.lngGradientColor = odclSysCol->ItemColour(4);
+            SetGradient(prog_);
+        }
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error in frmGradient Form_Load: ") + QString::fromUtf8(e.what()),
+                     platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex"));
+        close();
+        return false;
+    }
+    // Choices from here on are the user's (the load's own selection previews nothing new).
+    connect(odclSysCol, &platform::ColourCombo::Click, this, &frmGradient::odclSysCol_Click, Qt::UniqueConnection);
+    return true;
+}
+
+void frmGradient::odclSysCol_Click()
+{
+    const int i = odclSysCol->ListIndex();
+    if (i < 0) return;
+    prog_.g.lngGradientColor = odclSysCol->ItemColour(i);
+    SetGradient(prog_);
+}
+
+void frmGradient::cmdOK_Click()
+{
+    const QString& opt = prog_.g.strOptionsIni;
+    prog_.ini.WriteIni(opt, QStringLiteral("Preferences Other"), QStringLiteral("GradientColor"),
+                       static_cast<long long>(prog_.g.lngGradientColor));
+    if (!prog_.ini.Flush(opt)) {
+        prog_.MsgBox(QStringLiteral("Cannot write ") + opt, platform::Icon::Critical);
+    } else {
+        try {
+            INISpacing(opt);
+        } catch (const std::exception&) {
+            // The value is saved; only the blank lines between sections are missing.
+        }
+    }
+    accept();
+}
+
+void ShowGradientDialog(Program& prog)
+{
+    if (!prog.mainWindow || prog.form().blnGradientFailed) return;
+    frmGradient dialog(prog, prog.mainWindow);
+    QFont font(prog.g.strGUIFont);
+    font.setPointSize(10);
+    dialog.setFont(font);
+    for (QWidget* w : WindowControls(dialog)) w->setFont(font);
+    if (!dialog.Form_Load()) return;
+    dialog.exec();
+}
+
+}  // namespace shell

@@ -1,0 +1,92 @@
+#include "shell/gui_font.h"
+
+#include "app/services/program.h"
+#include "shell/frm_main.h"
+#include "shell/window_controls.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+
+namespace shell {
+
+namespace {
+
+// Kinds that never take the GUI font: scroll bars, progress bars, images,
+// shapes and the menu control.
+bool takesNoFont(const QWidget* w)
+{
+    const QString name = w->objectName();
+    return qobject_cast<const QScrollBar*>(w) || qobject_cast<const QProgressBar*>(w) || w->inherits("UCMenu") ||
+           name.startsWith(QLatin1String("img")) || name.startsWith(QLatin1String("shp"));
+}
+
+void setFamily(QWidget* w, const QString& family)
+{
+    if (!w) return;
+    QFont f = w->font();
+    f.setFamily(family);
+    w->setFont(f);
+}
+
+void setSize(QWidget* w, int points)
+{
+    if (!w) return;
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+
+// The rich text box is emptied so that the next text loaded into it takes the font.
+void resetRichTextFont(QTextEdit* rtf, const QString& family, QFont::StyleHint hint)
+{
+    if (!rtf) return;
+    QFont f = rtf->font();
+    f.setFamily(family);
+    f.setStyleHint(hint);
+    rtf->setFont(f);
+    rtf->setFontFamily(family);
+    rtf->insertPlainText(QStringLiteral("."));
+    rtf->clear();
+    rtf->setFontFamily(family);
+    rtf->update();
+}
+
+}  // namespace
+
+QString WingdingsW() { return QString(QChar(0x25C6)); }
+
+void SetGUIFont(Program& prog)
+{
+    if (!prog.mainWindow) return;
+    frmMain& f = prog.form();
+    const QString& family = prog.g.strGUIFont;
+
+    if (f.lblToggle) f.lblToggle->clear();
+    for (QWidget* w : WindowControls(f)) {
+        if (takesNoFont(w)) continue;
+        QFont font = w->font();
+        font.setFamily(family);
+        font.setPointSize(10);
+        w->setFont(font);
+    }
+
+    setSize(f.cmdDebug, 8);
+    setFamily(f.lblArtwork, QStringLiteral("MS Serif"));
+    setSize(f.lblArtwork, 6);
+    setFamily(f.lblShots, QStringLiteral("Comic Sans MS"));
+    setSize(f.lblShots, 16);
+    setFamily(f.lblToggle, QStringLiteral("Wingdings"));
+    setSize(f.lblToggle, 9);
+    if (f.lblToggle) f.lblToggle->setText(WingdingsW());
+    setSize(f.lvMESSMachine, 10);
+
+    resetRichTextFont(f.rtfVerify, family, QFont::AnyStyle);
+    // A monospaced face stands in where Lucida Console is missing.
+    resetRichTextFont(f.rtfListSlots, QStringLiteral("Lucida Console"), QFont::TypeWriter);
+}
+
+}  // namespace shell

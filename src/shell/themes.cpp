@@ -1,0 +1,365 @@
+#include "shell/themes.h"
+
+#include "app/services/program.h"
+#include "platform/list_view.h"
+#include "platform/system_colours.h"
+#include "shell/frm_main.h"
+#include "shell/gradient.h"
+#include "shell/window_controls.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QTextEdit>
+
+namespace shell {
+
+namespace {
+
+using platform::SystemColourCode;
+
+// #RRGGBB as the program stores it (red in the low byte).
+constexpr qint32 rgb(quint32 hex) { return qint32(((hex >> 16) & 0xFF) | (hex & 0xFF00) | ((hex & 0xFF) << 16)); }
+
+constexpr qint32 kSys2 = SystemColourCode(2);
+constexpr qint32 kSys15 = SystemColourCode(15);
+
+constexpr Theme kThemes[] = {
+    {"Gallivex", "TitleGallivex", kSys15, rgb(0x000000), kSys2, rgb(0xFFFF00), rgb(0x0000FF)},
+    {"Amethyst", "TitleAmethyst", rgb(0x9966CC), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFF00), rgb(0xFFFF00)},
+    {"Black", "TitleBlack", rgb(0x000000), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)},
+    {"Bronze", "TitleBronze", rgb(0xCD7F32), rgb(0x000000), rgb(0xFFFFFF), rgb(0xFFFF00), rgb(0xFFFF00)},
+    {"Emerald", "TitleEmerald", rgb(0x287233), rgb(0x000000), rgb(0xFFFFFF), rgb(0xFFFF00), rgb(0xFFFF00)},
+    {"Gold", "TitleGold", rgb(0xFFD700), rgb(0x000000), rgb(0xFFFFFF), rgb(0x0000FF), rgb(0x0000FF)},
+    {"Onyx", "TitleOnyx", rgb(0x353839), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)},
+    {"Pearl", "TitlePearl", rgb(0xEAE0C8), rgb(0x000000), rgb(0xFFFFFF), rgb(0x0000FF), rgb(0x0000FF)},
+    {"Ruby", "TitleRuby", rgb(0x9B111E), rgb(0xFFFFFF), kSys2, rgb(0xFFFF00), rgb(0xFFFF00)},
+    {"Sapphire", "TitleSapphire", rgb(0x0F52BA), rgb(0xFFFFFF), kSys2, rgb(0xFFFF00), rgb(0xFFFF00)},
+    {"Silver", "TitleSilver", rgb(0xC0C0C0), rgb(0x000000), rgb(0xFFFFFF), rgb(0x0000FF), rgb(0x0000FF)},
+    {"White", "TitleWhite", rgb(0xFFFFFF), rgb(0x000000), kSys2, rgb(0x0000FF), rgb(0x0000FF)},
+    {"Windows 11 Dark", "TitleDark", rgb(0x202020), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)},
+    {"Windows 11 Light", "TitleLight", rgb(0xF3F3F3), rgb(0x000000), rgb(0x000000), rgb(0x0000FF), rgb(0x0000FF)},
+};
+
+enum class Group { Light, Dark, Jewel, None };
+
+Group groupOf(const QString& name)
+{
+    static const QStringList light = {QStringLiteral("Gallivex"), QStringLiteral("Bronze"), QStringLiteral("Emerald"),
+                                      QStringLiteral("Gold"),     QStringLiteral("Pearl"),  QStringLiteral("Silver"),
+                                      QStringLiteral("White"),    QStringLiteral("Windows 11 Light")};
+    static const QStringList dark = {QStringLiteral("Black"), QStringLiteral("Onyx"), QStringLiteral("Windows 11 Dark")};
+    static const QStringList jewel = {QStringLiteral("Amethyst"), QStringLiteral("Ruby"), QStringLiteral("Sapphire")};
+    if (light.contains(name)) return Group::Light;
+    if (dark.contains(name)) return Group::Dark;
+    if (jewel.contains(name)) return Group::Jewel;
+    return Group::None;
+}
+
+QColor colour(qint32 value) { return platform::ResolveColour(value); }
+
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kMaroon(0x80, 0x00, 0x00);
+
+// Check boxes and option buttons drawn flat: a plain box with a one-pixel
+// border instead of the sunken three-dimensional well.
+class FlatIndicatorStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        if (pe != PE_IndicatorCheckBox && pe != PE_IndicatorRadioButton) {
+            QProxyStyle::drawPrimitive(pe, opt, p, w);
+            return;
+        }
+        p->save();
+        const QRect r = opt->rect.adjusted(0, 0, -1, -1);
+        const QColor ink = opt->palette.color(QPalette::Text);
+        p->setPen(opt->palette.color(QPalette::WindowText));
+        p->setBrush(opt->palette.color(QPalette::Base));
+        if (pe == PE_IndicatorRadioButton) {
+            p->setRenderHint(QPainter::Antialiasing);
+            p->drawEllipse(r);
+            if (opt->state & State_On) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(ink);
+                p->drawEllipse(QRectF(r).adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3));
+            }
+        } else {
+            p->drawRect(r);
+            if (opt->state & State_On) {
+                p->setRenderHint(QPainter::Antialiasing);
+                p->setPen(QPen(ink, 1.6));
+                const QRectF in = QRectF(r).adjusted(2.5, 2.5, -2.5, -2.5);
+                const QPointF pts[3] = {{in.left(), in.center().y()},
+                                        {in.left() + in.width() * 0.4, in.bottom()},
+                                        {in.right(), in.top()}};
+                p->drawPolyline(pts, 3);
+            } else if (opt->state & State_NoChange) {
+                p->fillRect(r.adjusted(3, 3, -2, -2), opt->palette.color(QPalette::Disabled, QPalette::Text));
+            }
+        }
+        p->restore();
+    }
+};
+
+QStyle* flatStyle()
+{
+    // Lives as long as the application; widgets only borrow it.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FlatIndicatorStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+void setAppearance(QWidget* w, bool threeD)
+{
+    if (!w) return;
+    w->setStyle(threeD ? nullptr : flatStyle());
+    w->setProperty("Appearance", threeD ? 1 : 0);
+    w->update();
+}
+
+// A control left alone keeps the colours it has now, whatever its containers take.
+void keepOwnColours(QWidget* w)
+{
+    if (w->property("gxOwnColours").toBool()) return;
+    QPalette p = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            if (role != QPalette::NoRole)
+                p.setBrush(group, QPalette::ColorRole(role), p.brush(group, QPalette::ColorRole(role)));
+    w->setPalette(p);
+    w->setProperty("gxOwnColours", true);
+}
+
+void setBackColour(QWidget* w, const QColor& c)
+{
+    if (auto* lv = qobject_cast<platform::ListView*>(w)) {
+        lv->setBackColor(c);
+        return;
+    }
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w)) p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+// Text colours of the enabled states; a disabled control keeps its greyed text.
+void setTextColour(QWidget* w, const QColor& c)
+{
+    if (auto* lv = qobject_cast<platform::ListView*>(w)) {
+        lv->setForeColor(c);
+        return;
+    }
+    QPalette p = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, c);
+        p.setColor(group, QPalette::ButtonText, c);
+        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w)) p.setColor(group, QPalette::Text, c);
+    }
+    w->setPalette(p);
+}
+
+void setLinkColour(QLabel* l, const QColor& c)
+{
+    if (!l) return;
+    QPalette p = l->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, c);
+        p.setColor(group, QPalette::Link, c);
+    }
+    // A disabled link is greyed like any disabled label, not drawn in a link colour.
+    p.setColor(QPalette::Disabled, QPalette::Link, p.color(QPalette::Disabled, QPalette::WindowText));
+    l->setPalette(p);
+}
+
+bool nameStarts(const QWidget* w, const char* prefix) { return w->objectName().startsWith(QLatin1String(prefix)); }
+
+// Kinds that have neither a back nor a text colour.
+bool hasNoColours(const QWidget* w)
+{
+    return qobject_cast<const QScrollBar*>(w) || qobject_cast<const QProgressBar*>(w) || w->inherits("UCMenu") ||
+           nameStarts(w, "img");
+}
+
+bool isTextOrComboBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The rich text box is emptied so that the next text loaded into it takes the colour.
+void resetRichText(QTextEdit* rtf, const QColor& c)
+{
+    if (!rtf) return;
+    QPalette p = rtf->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) p.setColor(group, QPalette::Text, c);
+    rtf->setPalette(p);
+    rtf->setTextColor(c);
+    rtf->insertPlainText(QStringLiteral("."));
+    rtf->clear();
+    rtf->setTextColor(c);
+    rtf->update();
+}
+
+}  // namespace
+
+std::optional<Theme> FindTheme(const QString& name)
+{
+    for (const Theme& t : kThemes)
+        if (name == QLatin1String(t.name)) return t;
+    return std::nullopt;
+}
+
+QStringList ThemeNames()
+{
+    QStringList out;
+    for (const Theme& t : kThemes) out << QString::fromLatin1(t.name);
+    return out;
+}
+
+std::optional<ThemeItemColours> FindThemeItemColours(const QString& name)
+{
+    switch (groupOf(name)) {
+    case Group::Light: return ThemeItemColours{kRed, QColor(0, 0, 0), QColor(0, 0, 0)};
+    case Group::Dark: return ThemeItemColours{kRed, QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0xFF)};
+    case Group::Jewel: return ThemeItemColours{kMaroon, QColor(0xFF, 0xFF, 0xFF), QColor(0xFF, 0xFF, 0xFF)};
+    case Group::None: break;
+    }
+    return std::nullopt;
+}
+
+QColor RichTextColour(const QString& name)
+{
+    const Group g = groupOf(name);
+    return g == Group::Dark || g == Group::Jewel ? QColor(0xFF, 0xFF, 0xFF) : QColor(0, 0, 0);
+}
+
+qint32 MenuLinkColour(const QString& name)
+{
+    const auto t = FindTheme(name);
+    return t ? t->menuLinks : rgb(0x0000FF);
+}
+
+qint32 ButtonLinkColour(const QString& name)
+{
+    const auto t = FindTheme(name);
+    return t ? t->buttonLinks : rgb(0x0000FF);
+}
+
+bool Is3D(const QWidget* w) { return w && w->property("Appearance").toInt() != 0; }
+
+void SetTheme(Program& prog)
+{
+    if (!prog.mainWindow) return;
+    frmMain& f = prog.form();
+    const Globals& g = prog.g;
+    const QString& name = g.strTheme;
+    const bool gallivex = name == QLatin1String("Gallivex");
+    const std::optional<Theme> theme = FindTheme(name);
+    const std::vector<QWidget*> controls = WindowControls(f);
+
+    // Controls left alone keep the colours they have before anything around them changes.
+    if (theme)
+        for (QWidget* w : controls)
+            if (isTextOrComboBox(w) || (gallivex && qobject_cast<platform::ListView*>(w))) keepOwnColours(w);
+
+    // Fixed look by theme.
+    for (QWidget* w : {static_cast<QWidget*>(f.optMESSSoftware[0]), static_cast<QWidget*>(f.optMESSSoftware[1]),
+                       static_cast<QWidget*>(f.chkAutoSave), static_cast<QWidget*>(f.chkAutoRun),
+                       static_cast<QWidget*>(f.chkRecord), static_cast<QWidget*>(f.chkPlayback)})
+        setAppearance(w, gallivex);
+    if (f.lblGradient) f.lblGradient->setEnabled(gallivex);
+    for (QLabel* l : f.lblPanel)
+        if (l) l->setAutoFillBackground(gallivex);
+
+    // The theme's own colours.
+    if (theme) {
+        const QColor back = colour(theme->back);
+        const QColor text = colour(theme->text);
+        const auto picture = f.imgList[0].constFind(QString::fromLatin1(theme->titleKey));
+        if (picture != f.imgList[0].constEnd()) SetWindowPicture(f, *picture);
+        QPalette wp = f.palette();
+        wp.setColor(QPalette::Window, back);
+        f.setPalette(wp);
+        if (gallivex) SetGradient(prog);
+
+        for (QWidget* w : controls) {
+            if (hasNoColours(w)) continue;
+            if (isTextOrComboBox(w) || (gallivex && qobject_cast<platform::ListView*>(w))) continue;
+            setBackColour(w, back);
+            if (nameStarts(w, "shp")) continue;  // a shape has no text colour
+            if (w != f.lvMESSMachine) setTextColour(w, text);
+        }
+
+        if (gallivex) {
+            const QColor window = colour(SystemColourCode(5));
+            for (QTextEdit* rtf : {f.rtfVerify, f.rtfListSlots})
+                if (rtf) setBackColour(rtf, window);
+            for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware}) {
+                if (!lv) continue;
+                lv->setForeColor(colour(g.lngListFontColor));
+                lv->setBackColor(colour(g.lngListBackColor));
+            }
+        }
+        if (f.lblVersion) setTextColour(f.lblVersion, colour(theme->version));
+    }
+
+    // A chosen list text colour wins over the theme on the arcade lists (black
+    // and system colours do not count).
+    if (g.lngListFontColor > 0)
+        for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable})
+            if (lv) lv->setForeColor(colour(g.lngListFontColor));
+
+    // Links.
+    for (QLabel* l : f.lblMLinks) setLinkColour(l, colour(MenuLinkColour(name)));
+    for (QLabel* l : f.lblBLinks) setLinkColour(l, colour(ButtonLinkColour(name)));
+    setLinkColour(f.lblSelectControllerMapBLink[0], colour(ButtonLinkColour(name)));
+
+    // Other-machines list: rows keep their availability as data, so the marking
+    // survives every change of theme.
+    if (const auto items = FindThemeItemColours(name); items && f.lvMESSMachine) {
+        platform::ListView& lv = *f.lvMESSMachine;
+        for (int i = 0; i < lv.count(); ++i) {
+            platform::ListItem item = lv.item(i);
+            bool unavailable = item.availability() == platform::Availability::Unavailable;
+            if (item.availability() == platform::Availability::Unknown) {
+                const QColor c = item.foreColor();
+                unavailable = c == kRed || c == kMaroon;
+            }
+            item.setForeColor(unavailable ? items->unavailable : items->other);
+            if (unavailable)
+                for (int s = 1; s < lv.columnCount(); ++s) item.setSubItemForeColor(s, items->unavailable);
+        }
+        lv.setForeColor(items->listText);
+    }
+
+    // Rich text boxes: the next text loaded takes the theme's colour.
+    const QColor rich = RichTextColour(name);
+    resetRichText(f.rtfVerify, rich);
+    resetRichText(f.rtfListSlots, rich);
+
+    // Fixed colours in every theme.
+    if (f.lblArtwork) setTextColour(f.lblArtwork, QColor(0xFF, 0xFF, 0xFF));
+    if (f.picIcon) {
+        f.picIcon->setAutoFillBackground(true);
+        setBackColour(f.picIcon, QColor(0, 0, 0));
+    }
+    if (f.lblShots) setTextColour(f.lblShots, colour(SystemColourCode(2)));
+}
+
+}  // namespace shell

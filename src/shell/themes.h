@@ -1,0 +1,54 @@
+// The colour themes of the main window and SetTheme, which applies the current
+// one to every control at once.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class Program;
+class QWidget;
+
+namespace shell {
+
+// Colours are stored values: RGB with red in the low byte, or a system colour
+// code 0x80000000 + n.
+struct Theme {
+    const char* name;
+    const char* titleKey;
+    qint32 back;
+    qint32 text;
+    qint32 version;
+    qint32 menuLinks;
+    qint32 buttonLinks;
+};
+
+// The theme of that exact name (letter case included); nothing for any other name.
+std::optional<Theme> FindTheme(const QString& name);
+// The fourteen theme names, in the order of the table.
+QStringList ThemeNames();
+
+// Item colours of the other-machines list for the theme's group.
+struct ThemeItemColours {
+    QColor unavailable;
+    QColor other;
+    QColor listText;
+};
+std::optional<ThemeItemColours> FindThemeItemColours(const QString& name);
+
+// Text colour of the two rich text boxes (#000000 for unlisted names).
+QColor RichTextColour(const QString& name);
+
+// Link colours; an unlisted name gives #0000FF to both.
+qint32 MenuLinkColour(const QString& name);
+qint32 ButtonLinkColour(const QString& name);
+
+// Whether the control has the three-dimensional look (the launch boxes and
+// the software choice are flat outside the Gallivex theme).
+bool Is3D(const QWidget* w);
+
+// Applies g.strTheme to the main window. Never reports an error.
+void SetTheme(Program& prog);
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+// The GUI font on the real main window.
+#include "shell/gui_font.h"
+
+#include "appearance_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+
+using namespace shell;
+
+namespace {
+
+TEST(GUIFont, EveryTextControlTakesTheFontAtTenPointsButTheFixedOnes)
+{
+    for (const char* family : {"Arial", "Cambria", "Verdana"}) {
+        AppearanceEnv env;
+        frmMain& f = *env.frm;
+        QFont italic = f.lblMLinks[2]->font();
+        italic.setItalic(true);
+        f.lblMLinks[2]->setFont(italic);  // a hover look stays
+        env.prog.g.strGUIFont = QString::fromLatin1(family);
+        SetGUIFont(env.prog);
+
+        for (QWidget* w : {static_cast<QWidget*>(f.cmdStart), static_cast<QWidget*>(f.lblMLinks[0]),
+                           static_cast<QWidget*>(f.fraList), static_cast<QWidget*>(f.Frame.at(3)),
+                           static_cast<QWidget*>(f.chkAutoRun), static_cast<QWidget*>(f.txtOtherCommands),
+                           static_cast<QWidget*>(f.lvAll), static_cast<QWidget*>(f.lblBLinks[26]),
+                           static_cast<QWidget*>(f.lblPanel[1]), static_cast<QWidget*>(f.lvMESSMachine)}) {
+            EXPECT_EQ(w->font().family(), QString::fromLatin1(family)) << w->objectName().toStdString();
+            EXPECT_EQ(w->font().pointSize(), 10) << w->objectName().toStdString();
+        }
+        EXPECT_TRUE(f.lblMLinks[2]->font().italic());
+        // Scroll bars, progress bars, images and shapes are given no font of their own.
+        for (QWidget* w : {static_cast<QWidget*>(f.VScroll[0]), static_cast<QWidget*>(f.ProgressBar.at(1)),
+                           static_cast<QWidget*>(f.imgCabinet), static_cast<QWidget*>(f.shpBorder)})
+            EXPECT_FALSE(w->testAttribute(Qt::WA_SetFont)) << w->objectName().toStdString();
+
+        EXPECT_EQ(f.cmdDebug->font().family(), QString::fromLatin1(family));
+        EXPECT_EQ(f.cmdDebug->font().pointSize(), 8);
+        EXPECT_EQ(f.lblArtwork->font().family(), QStringLiteral("MS Serif"));
+        EXPECT_EQ(f.lblArtwork->font().pointSize(), 6);
+        EXPECT_EQ(f.lblShots->font().family(), QStringLiteral("Comic Sans MS"));
+        EXPECT_EQ(f.lblShots->font().pointSize(), 16);
+        EXPECT_EQ(f.lblToggle->font().family(), QStringLiteral("Wingdings"));
+        EXPECT_EQ(f.lblToggle->font().pointSize(), 9);
+        EXPECT_EQ(f.lblToggle->text(), WingdingsW());
+
+        // The next report and slot list come in their fonts.
+        EXPECT_TRUE(f.rtfVerify->toPlainText().isEmpty());
+        f.rtfVerify->setPlainText(QStringLiteral("report"));
+        EXPECT_EQ(f.rtfVerify->document()->defaultFont().family(), QString::fromLatin1(family));
+        f.rtfListSlots->setPlainText(QStringLiteral("slots"));
+        EXPECT_EQ(f.rtfListSlots->document()->defaultFont().family(), QStringLiteral("Lucida Console"));
+    }
+}
+
+}  // namespace

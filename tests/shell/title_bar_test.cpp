@@ -1,0 +1,90 @@
+// The title pictures and the window's own title-bar buttons.
+#include "app/start_up.h"
+#include "app/page_switching.h"
+#include "shell/title_bar.h"
+
+#include "appearance_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+using namespace shell;
+
+namespace {
+
+TEST(TitleBar, PicturesOfEveryKeyAtTheirSizes)
+{
+    AppearanceEnv env;
+    const ImageList& images = env.frm->imgList[0];
+    EXPECT_EQ(images.value(QStringLiteral("TitleGallivex")).size(), QSize(3840, 60));
+    for (const char* key : {"TitleAmethyst", "TitleBlack", "TitleBronze", "TitleEmerald", "TitleGold", "TitleOnyx",
+                            "TitlePearl", "TitleRuby", "TitleSapphire", "TitleSilver", "TitleWhite", "TitleDark",
+                            "TitleLight"})
+        EXPECT_EQ(images.value(QString::fromLatin1(key)).size(), QSize(230, 40)) << key;
+    for (const char* key : {"MinN", "MinH", "MaxN", "MaxH", "RestoreN", "RestoreH", "CloseN", "CloseH"})
+        EXPECT_EQ(images.value(QString::fromLatin1(key)).size(), QSize(16, 14)) << key;
+    // A picture someone else put in the list stays.
+    ImageList mine{{QStringLiteral("MinN"), QPixmap(3, 3)}};
+    AddAppearancePictures(mine);
+    EXPECT_EQ(mine.value(QStringLiteral("MinN")).size(), QSize(3, 3));
+}
+
+TEST(TitleBar, HoverPictureFollowsTheMouse)
+{
+    AppearanceEnv env;
+    frmMain& f = *env.frm;
+    auto shown = [&f](int i) { return f.imgWindowState[i]->pixmap().cacheKey(); };
+    auto key = [&f](const char* k) { return f.imgList[0].value(QString::fromLatin1(k)).cacheKey(); };
+
+    struct Case {
+        int index;
+        bool maximised;
+        const char* expected[3];
+    };
+    const Case cases[] = {
+        {0, false, {"MinH", "MaxN", "CloseN"}},
+        {1, false, {"MinN", "MaxH", "CloseN"}},
+        {2, false, {"MinN", "MaxN", "CloseH"}},
+        {1, true, {"MinN", "RestoreH", "CloseN"}},
+        {2, true, {"MinN", "RestoreN", "CloseH"}},
+    };
+    for (const Case& c : cases) {
+        f.setWindowState(c.maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+        imgWindowState_MouseMove(f, c.index);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(i), key(c.expected[i])) << c.index << " button " << i;
+    }
+    // Any other index changes nothing.
+    const qint64 before = shown(2);
+    imgWindowState_MouseMove(f, 3);
+    EXPECT_EQ(shown(2), before);
+}
+
+TEST(TitleBar, MiddleButtonMaximisesAndRestoresButNotWhenMinimised)
+{
+    AppearanceEnv env;
+    frmMain& f = *env.frm;
+    f.lngScreenHeight = 15360;
+    f.lngScreenWidth = 19200;
+    f.lngFormHeight = 11520;
+    f.lngFormWidth = 15360;
+
+    imgWindowState_Click(env.prog, 1);
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(env.prog.startUp().coverIfLoaded(), nullptr);  // closed again afterwards
+
+    imgWindowState_Click(env.prog, 1);
+    EXPECT_FALSE(f.windowState() & Qt::WindowMaximized);
+
+    f.setWindowState(Qt::WindowMinimized);
+    app::ShowCover(env.prog, 100, 100, 0, 0);
+    imgWindowState_Click(env.prog, 1);
+    EXPECT_EQ(f.windowState(), Qt::WindowMinimized);
+    EXPECT_EQ(env.prog.startUp().coverIfLoaded(), nullptr);
+
+    f.setWindowState(Qt::WindowNoState);
+    imgWindowState_Click(env.prog, 0);
+    EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
+}
+
+}  // namespace
