@@ -6,11 +6,9 @@
 
 namespace machines {
 
-QString PanelTitle(const QString& text)
-{
-    QString t = text;
-    return QStringLiteral(" ") + t.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
+// The panel's labels have no buddy, so a QLabel shows "&" as written: the
+// title goes in unchanged (doubling it would show "&&").
+QString PanelTitle(const QString& text) { return QStringLiteral(" ") + text; }
 
 namespace {
 QString BeforeComma(const QString& s)

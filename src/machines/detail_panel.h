@@ -9,7 +9,7 @@ namespace platform { class ListItem; }
 namespace machines {
 
 struct PanelTexts {
-    QString title;        // " " + description (or software title), "&" doubled
+    QString title;        // " " + description (or software title), shown as written
     QString rom;
     QString refresh;      // up to the first ","
     QString orientation;  // first character

@@ -69,7 +69,8 @@ TEST(DetailPanel, StatusWords)
         SCOPED_TRACE(c.rom);
         EXPECT_EQ(machines::AvailableArcadeStatus(data, c.rom, c.images), QString(c.status));
     }
-    EXPECT_EQ(machines::PanelTitle("Tom & Jerry"), " Tom && Jerry");
+    // The panel's labels show "&" as written: a doubled one would read "&&".
+    EXPECT_EQ(machines::PanelTitle("Tom & Jerry"), " Tom & Jerry");
 }
 
 // The selection-time test: a ROM Of value also needs an archive; .zip or .7z
