@@ -1,19 +1,16 @@
-// Gallivex: a front-end for the MAME emulator.
+// Gallivex: program start.
+#include "app/start_up.h"
 #include "app/services/program.h"
 #include "platform/qt_services.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(Program::productName());
-    platform::QtServices qt;
-    Program prog(qt.services());
-    QMainWindow window;
-    window.setWindowTitle(Program::productName());
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Gallivex"));
+    platform::QtServices services;
+    Program program(services.services());
+    if (!program.startUp().Main()) return 0;
+    return QApplication::exec();
 }

@@ -11,6 +11,13 @@
 #include <memory>
 
 namespace app { class Runner; }
+namespace settings { class SettingsModel; }
+class frmMain;
+namespace shell { class MainShell; }
+namespace app { class StartUp; }
+namespace machines { class DatabaseBuilder; class MachineLists; }
+namespace launch { class Launcher; }
+namespace machines { class ListClicks; }
 
 class Program {
 public:
@@ -24,6 +31,20 @@ public:
     IniFile ini;
 
     app::Runner& runner() { return *runner_; }
+    settings::SettingsModel& settings() { return *settings_; }
+
+    // The main window, set by program start when it creates it (null before).
+    frmMain* mainWindow = nullptr;
+    frmMain& form() { return *mainWindow; }
+    app::StartUp& startUp() { return *startUp_; }
+    // Layout, menus, links and keys of the main window.
+    shell::MainShell& shell() { return *shell_; }
+    machines::DatabaseBuilder& databases() { return *databases_; }
+    machines::MachineLists& lists() { return *lists_; }
+    // Starting machines, the Start button and the launch boxes.
+    launch::Launcher& launcher() { return *launcher_; }
+    // Double-clicks, Shift and right-click menus of the machine lists.
+    machines::ListClicks& listClicks() { return *listClicks_; }
 
     // A message box titled with the product name unless another title is given.
     platform::Answer MsgBox(const QString& text, platform::Icon icon = platform::Icon::None,
@@ -40,5 +61,12 @@ public:
 
 private:
     std::unique_ptr<app::Runner> runner_;
+    std::unique_ptr<app::StartUp> startUp_;
+    std::unique_ptr<shell::MainShell> shell_;
+    std::unique_ptr<machines::DatabaseBuilder> databases_;
+    std::unique_ptr<machines::MachineLists> lists_;
+    std::unique_ptr<settings::SettingsModel> settings_;
+    std::unique_ptr<launch::Launcher> launcher_;
+    std::unique_ptr<machines::ListClicks> listClicks_;
     bool ended_ = false;
 };

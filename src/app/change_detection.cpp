@@ -1,0 +1,189 @@
+// Start-up change detection by file size, and the favourites check after a
+// rebuild of the databases.
+#include "app/frm_splash.h"
+#include "app/start_up.h"
+#include "app/services/program.h"
+#include "shell/frm_main.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLabel>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+QList<QByteArray> ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(("Cannot open " + path).toStdString());
+    QList<QByteArray> lines;
+    const QByteArray all = file.readAll();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= all.size(); ++i) {
+        if (i == all.size() || all[i] == '\n' || all[i] == '\r') {
+            if (i > start) lines.append(all.mid(start, i - start));
+            if (i < all.size() && all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+QByteArray KeyOf(const QByteArray& line)
+{
+    const qsizetype comma = line.indexOf(',');
+    return (comma < 0 ? line : line.left(comma)).toLower();
+}
+
+}  // namespace
+
+void StartUp::CheckForChanges()
+{
+    Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    const QString data = g.strDataPath;
+    const QFileInfo exe(g.strMAMEPath + QLatin1Char('/') + g.strExecutable);
+    if (!exe.isFile()) throw std::runtime_error("File not found: " + exe.filePath().toStdString());
+    lngMameExeSizeNow = exe.size();
+
+    if (g.lngMameExeSize != 0 && g.lngMameExeSize != lngMameExeSizeNow) {
+        frmSplash* s = splash();
+        f.blnOpenOptions = true;
+        frmSplash::SetLabel(s->lblMessageOptions, QStringLiteral("Different version of MAME detected!"));
+        calls.BackupListInfoXml();
+        calls.CreateListInfoXml();
+        if (g.blnFatalError) return;
+        frmSplash::SetLabel(splash()->lblMessageOptions,
+                            QStringLiteral("When Options opens, press OK to re-save your selections."));
+        calls.CreateSupportFiles();
+        if (g.blnFatalError) return;
+        VerifyFavoritesArcade();
+        VerifyFavoritesOther();
+        DeleteChangedROMsReport();
+        calls.KillSoftsOther(QString());
+        return;
+    }
+
+    const QFileInfo otherTxt(data + QStringLiteral("/support/other.txt"));
+    if (otherTxt.isFile()) {
+        lngOtherTxtSizeNow = otherTxt.size();
+        if (lngOtherTxtSizeNow != g.lngOtherTxtSize) {
+            frmSplash::SetLabel(splash()->lblMessage, QStringLiteral("Different other.txt detected!"));
+            calls.CreateSupportFiles();
+            if (g.blnFatalError) return;
+            g.lngOtherTxtSize = lngOtherTxtSizeNow;
+            return;
+        }
+    } else {
+        g.lngOtherTxtSize = 0;
+    }
+
+    const QFileInfo catver(data + QStringLiteral("/support/catver.ini"));
+    if (catver.isFile()) {
+        lngCatverIniSizeNow = catver.size();
+        if (lngCatverIniSizeNow != g.lngCatverIniSize) {
+            splash();
+            f.blnOpenOptions = true;
+            calls.AddCatverToArcadeInfo();
+            if (QFileInfo(data + QStringLiteral("/output/arcadefavs.txt")).isFile()) VerifyFavoritesArcade();
+            calls.AddCatverToOtherInfo();
+            if (QFileInfo(data + QStringLiteral("/output/otherfavs.txt")).isFile()) VerifyFavoritesOther();
+            g.lngCatverIniSize = lngCatverIniSizeNow;
+        }
+    } else {
+        g.lngCatverIniSize = 0;
+    }
+}
+
+void StartUp::DeleteChangedROMsReport()
+{
+    QFile::remove(prog_.g.strDataPath + QStringLiteral("/output/changedroms.txt"));
+}
+
+void StartUp::VerifyFavoritesArcade() { verifyFavorites(true); }
+void StartUp::VerifyFavoritesOther() { verifyFavorites(false); }
+
+void StartUp::verifyFavorites(bool arcade)
+{
+    Globals& g = prog_.g;
+    const QString out = g.strDataPath + QStringLiteral("/output/");
+    const QString favs = out + (arcade ? QStringLiteral("arcadefavs.txt") : QStringLiteral("otherfavs.txt"));
+    const QString db = out + (arcade ? QStringLiteral("arcadeinfo.txt") : QStringLiteral("otherinfo.txt"));
+    const QString log = out + (arcade ? QStringLiteral("arcadechanges.txt") : QStringLiteral("otherchanges.txt"));
+    if (!QFileInfo(favs).isFile()) return;
+
+    frmSplash* s = splash();
+    frmSplash::SetLabel(s->lblMessage, arcade ? QStringLiteral("Verifying MAME favorites list...")
+                                              : QStringLiteral("Verifying Other favorites list..."));
+
+    const QList<QByteArray> favourites = ReadLines(favs);
+    // First line of the database per key, as a scan from the top would find it.
+    QHash<QByteArray, QByteArray> first;
+    if (!favourites.isEmpty()) {
+        for (const QByteArray& line : ReadLines(db)) {
+            const QByteArray k = KeyOf(line);
+            if (!first.contains(k)) first.insert(k, line);
+        }
+    }
+
+    QByteArray kept, dropped;
+    for (const QByteArray& fav : favourites) {
+        auto it = first.constFind(KeyOf(fav));
+        if (it != first.constEnd()) {
+            kept += *it + "\r\n";
+        } else {
+            QByteArray key = fav.left(fav.indexOf(',') < 0 ? fav.size() : fav.indexOf(','));
+            if (key.size() >= 2) key = key.mid(1, key.size() - 2);
+            dropped += key + "\r\n";
+        }
+    }
+    if (!dropped.isEmpty()) {
+        QFile changes(log);
+        if (!changes.open(QIODevice::Append)) throw std::runtime_error(("Cannot write " + log).toStdString());
+        changes.write(dropped);
+        changes.close();
+        prog_.MsgBox(arcade ? QStringLiteral("At least one game was removed from your favorites list because there "
+                                             "were changes to it with this version of MAME.  You can see a list of "
+                                             "the games removed by selecting Favorite Game Changes from the Reports "
+                                             "pull-down menu.")
+                            : QStringLiteral("At least one machine was removed from your favorites list because there "
+                                             "were changes to it with this version of MAME.  You can see a list of "
+                                             "the machines removed by selecting Favorite Other Machine Changes from "
+                                             "the Reports pull-down menu."),
+                     platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Verify Favorites"));
+    }
+
+    if (kept.isEmpty()) {
+        QFile::remove(favs);
+        (arcade ? g.blnFavoriteArcade : g.blnFavoriteOther) = false;
+        calls.SetMenuChecked(arcade ? QStringLiteral("MViewMAMEFavorites") : QStringLiteral("MViewMESSFavorites"), false);
+        prog_.ini.WriteIni(g.strOptionsIni, QStringLiteral("View"),
+                           arcade ? QStringLiteral("Favorite Arcade") : QStringLiteral("Favorite Other"), false);
+        prog_.ini.Flush(g.strOptionsIni);
+        INISpacing(g.strOptionsIni);
+        prog_.MsgBox(arcade ? QStringLiteral("Your favorite Arcade Machine list is now empty.  Gallivex will now "
+                                             "load the full Arcade Machine list.")
+                            : QStringLiteral("Your favorite Other Machine list is now empty.  Gallivex will now "
+                                             "load the full Other Machine list."),
+                     platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Verify Favorites"));
+    } else {
+        // Rebuilt beside the old list and put in its place only when complete.
+        QSaveFile file(favs);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kept) != kept.size() || !file.commit())
+            throw std::runtime_error(("Cannot write " + favs).toStdString());
+    }
+
+    if (splash_) frmSplash::SetLabel(splash_->lblMessage, QString());
+    if (prog_.mainWindow) {
+        prog_.form().lblRefresh[1]->clear();
+        prog_.form().lblRefresh[2]->clear();
+    }
+}
+
+}  // namespace app

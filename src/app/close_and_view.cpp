@@ -1,0 +1,114 @@
+// Activation, the mouse over the form, and the close: temp emptied, the view
+// saved, the other windows unloaded.
+#include "app/page_switching.h"
+#include "app/start_up.h"
+#include "app/services/exec_cmd.h"
+#include "app/services/program.h"
+#include "shell/frm_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSysInfo>
+#include <QTimer>
+#include <QWindow>
+
+namespace app {
+
+void StartUp::Form_Activate()
+{
+    frmMain& f = prog_.form();
+    if (!blnActivated) {
+        // Set first: the dialog below activates the window again when it closes.
+        blnActivated = true;
+        if (f.blnOpenOptions) {
+            f.blnOpenOptions = false;
+            calls.Options();
+        }
+    }
+    if (QSysInfo::machineHostName() == QLatin1String("WORKBOX220")) f.lblClrMAME->setEnabled(true);
+}
+
+void StartUp::Form_MouseMove(Qt::MouseButtons buttons, int /*xTwips*/, int yTwips)
+{
+    frmMain& f = prog_.form();
+    const bool normal = !(f.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (normal && buttons == Qt::LeftButton && yTwips <= 900 && f.windowHandle()) f.windowHandle()->startSystemMove();
+    calls.ClearMenuLinkHover();
+    calls.ClearButtonLinkHover();
+    calls.ClearGLSLLinkHover();
+    const ImageList& images = f.imgList[0];
+    auto set = [&](int i, const QString& key) {
+        if (images.contains(key)) f.imgWindowState[i]->setPixmap(images.value(key));
+    };
+    set(0, QStringLiteral("MinN"));
+    set(1, normal ? QStringLiteral("MaxN") : QStringLiteral("RestoreN"));
+    set(2, QStringLiteral("CloseN"));
+}
+
+bool StartUp::Form_QueryUnload()
+{
+    // MAME is still running: close once it has ended.
+    if (prog_.runner().running()) {
+        if (!closeWaiting_) {
+            closeWaiting_ = true;
+            auto* timer = new QTimer(prog_.mainWindow);
+            timer->setInterval(200);
+            QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+                if (prog_.runner().running()) return;
+                timer->stop();
+                timer->deleteLater();
+                closeWaiting_ = false;
+                if (prog_.mainWindow) prog_.mainWindow->close();
+            });
+            timer->start();
+        }
+        return false;
+    }
+    const QDir temp(prog_.g.strDataPath + QStringLiteral("/temp"));
+    if (!prog_.g.strDataPath.isEmpty() && temp.exists())
+        for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(temp.filePath(name));
+    if (!prog_.g.blnFatalError && !prog_.g.blnCancel) SaveViewSettings();
+    return true;
+}
+
+void StartUp::SaveViewSettings()
+{
+    Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    IniFile& ini = prog_.ini;
+    const QString& opt = g.strOptionsIni;
+    const QString view = QStringLiteral("View");
+    ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Auto Run"), g.blnAutoRun);
+    ini.WriteIni(opt, view, QStringLiteral("List View"), g.blnMESSView ? QString() : g.strListView);
+    ini.WriteIni(opt, view, QStringLiteral("Snapshots"), g.blnSnapshots);
+    ini.WriteIni(opt, view, QStringLiteral("Favorite Arcade"), g.blnFavoriteArcade);
+    ini.WriteIni(opt, view, QStringLiteral("Favorite Other"), g.blnFavoriteOther);
+    ini.WriteIni(opt, view, QStringLiteral("Window State"), g.intWindowState);
+    ini.WriteIni(opt, view, QStringLiteral("All Key"), calls.SelectedKey(f.lvAll));
+    ini.WriteIni(opt, view, QStringLiteral("All Sort Key"), g.intAllSortKey);
+    ini.WriteIni(opt, view, QStringLiteral("All Sort Order"), g.intAllSortOrder);
+    ini.WriteIni(opt, view, QStringLiteral("Available Key"), calls.SelectedKey(f.lvAvailable));
+    ini.WriteIni(opt, view, QStringLiteral("Available Sort Key"), g.intAvailableSortKey);
+    ini.WriteIni(opt, view, QStringLiteral("Available Sort Order"), g.intAvailableSortOrder);
+    ini.WriteIni(opt, view, QStringLiteral("Unavailable Key"), calls.SelectedKey(f.lvUnavailable));
+    ini.WriteIni(opt, view, QStringLiteral("Unavailable Sort Key"), g.intUnavailableSortKey);
+    ini.WriteIni(opt, view, QStringLiteral("Unavailable Sort Order"), g.intUnavailableSortOrder);
+    ini.WriteIni(opt, view, QStringLiteral("Other Machine Key"), calls.SelectedKey(f.lvMESSMachine));
+    if (!ini.Flush(opt)) {
+        prog_.MsgBox(QStringLiteral("Cannot write ") + opt, platform::Icon::Critical);
+        return;
+    }
+    try {
+        INISpacing(opt);
+    } catch (const std::exception&) {
+    }
+}
+
+void StartUp::Form_Unload()
+{
+    UnloadAllForms(prog_, QStringLiteral("frmMain"));
+}
+
+}  // namespace app

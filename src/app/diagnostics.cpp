@@ -1,0 +1,67 @@
+// Two hidden information boxes and the Tools menu's folder openers.
+#include "app/start_up.h"
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "shell/frm_main.h"
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+QString Flag(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString FolderLines(const QString& option)
+{
+    QString s = option.toLower();
+    s.replace(QLatin1Char(';'), QLatin1Char('\r'));
+    return s;
+}
+
+}  // namespace
+
+void StartUp::imgCabinet_Click()
+{
+    const Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    const QString cr = QStringLiteral("\r");
+    QString t;
+    auto group = [&](const char* heading, const QString& value) {
+        t += QLatin1String(heading) + cr + value + cr + cr;
+    };
+    group("Gallivex:", g.strAppPath.toLower());
+    group("Gallivex Data:", g.strDataPath.toLower());
+    group("MAME:", g.strMAMEPath.toLower());
+    group("Arcade ROMs:", FolderLines(g.strArcadeROMPath));
+    group("Other ROMs:", FolderLines(g.strMESSROMPath));
+    group("Software:", FolderLines(g.strMESSSoftwarePath));
+    group("Hash:", g.strMESSHashPath.toLower());
+    group("Artwork:", FolderLines(g.strArtworkPath));
+    t += QStringLiteral("lvAll: ") + QString::number(calls.ItemCount(f.lvAll)) + QStringLiteral("   lvAvailable: ") +
+         QString::number(calls.ItemCount(f.lvAvailable)) + QStringLiteral("   lvUnavailable: ") +
+         QString::number(calls.ItemCount(f.lvUnavailable)) + cr;
+    t += QStringLiteral("lvMESSMachine: ") + QString::number(calls.ItemCount(f.lvMESSMachine)) + cr + cr;
+    t += QStringLiteral("blnNoScroll: ") + Flag(g.blnNoScroll) + QStringLiteral("   blnMESSView: ") +
+         Flag(g.blnMESSView) + QStringLiteral("   blnFilters: ") + Flag(g.blnFilters);
+    prog_.MsgBox(t, platform::Icon::None, platform::Buttons::Ok, 1, QStringLiteral("Path & Other Info"));
+}
+
+void StartUp::lblStartTime_Click()
+{
+    const double seconds = std::nearbyint(prog_.g.dblLoadedTime - prog_.g.dblStartTime);  // halves to even
+    prog_.MsgBox(QString::number(static_cast<long long>(seconds)) + QStringLiteral(" Second(s)"),
+                 platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Start-Up Time"));
+}
+
+void StartUp::OpenAppFolder()
+{
+    prog_.services.desktop.openUrl(GetFolderOfPath(prog_.g.strAppPath + QLatin1Char('/')));
+}
+
+void StartUp::OpenDataFolder()
+{
+    prog_.services.desktop.openUrl(GetFolderOfPath(prog_.g.strDataPath + QLatin1Char('/')));
+}
+
+}  // namespace app

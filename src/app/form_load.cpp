@@ -1,0 +1,426 @@
+// The main window's load: the real start-up, from the data folder to the
+// saved view.
+#include "app/frm_splash.h"
+#include "app/link_style.h"
+#include "app/page_switching.h"
+#include "app/start_up.h"
+#include "app/services/front_end_options.h"
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "platform/system_colours.h"
+#include "shell/frm_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVersionNumber>
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+// options.ini written by a release older than this must be recreated.
+const QVersionNumber kFirstReadableOptions(1, 0, 4);
+
+struct DamagedOptions : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QVersionNumber StoredVersion(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QVersionNumber(0);
+    static const QRegularExpression kVersion(QStringLiteral("^\\d+(\\.\\d+)*$"));
+    if (!kVersion.match(t).hasMatch()) throw DamagedOptions("Gallivex Version does not convert");
+    return QVersionNumber::fromString(t);
+}
+
+}  // namespace
+
+void StartUp::dataFolder()
+{
+    Globals& g = prog_.g;
+    QString app = appPath;
+    while (app.size() > 1 && app.endsWith(QLatin1Char('/'))) app.chop(1);
+    g.strAppPath = app;
+    if (QFileInfo(app + QStringLiteral("/portable.txt")).isFile()) {
+        g.blnPortable = true;
+        g.strDataPath = app;
+        calls.SetMenuVisible(QStringLiteral("MToolsOpenDataFolder"), false);
+    } else {
+        g.strDataPath = appDataRoot + (g.blnIDE ? QStringLiteral("/Gallivex - IDE") : QStringLiteral("/Gallivex"));
+    }
+}
+
+void StartUp::Form_Load()
+{
+    Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    Neighbours& n = calls;
+
+    g.blnStartUp = true;
+    f.tmrScroll->stop();
+
+    // The window starts centred on the screen at its designed size.
+    const QRect screen = f.screen() ? f.screen()->geometry() : QRect(0, 0, 1280, 1024);
+    f.lngFormHeight = frmMain::twips(f.height());
+    f.lngFormWidth = frmMain::twips(f.width());
+    f.lngScreenHeight = frmMain::twips(screen.height());
+    f.lngScreenWidth = frmMain::twips(screen.width());
+    f.lngFormTop = (f.lngScreenHeight - f.lngFormHeight) / 2;
+    f.lngFormLeft = (f.lngScreenWidth - f.lngFormWidth) / 2;
+    f.move(frmMain::tw(f.lngFormLeft), frmMain::tw(f.lngFormTop));
+
+    QGroupBox* unneeded = f.Frame.at(42);
+    unneeded->hide();
+    unneeded->resize(unneeded->width(), 0);
+    for (QLabel* l : {f.lblGradient, f.lblStartTime, f.lblClrMAME}) l->setFrameShape(QFrame::NoFrame);
+    f.lblShots->setText(QStringLiteral("Oops... image not found.  You can download snapshots online or press F12 "
+                                       "while a machine is running to create one."));
+    g.strOS = QStringLiteral("Windows_NT");
+#ifdef GALLIVEX_IDE
+    g.blnIDE = true;
+#endif
+    if (g.blnIDE) {
+        f.fraArtSamDL->show();
+        f.cmdDebug->show();
+    }
+    f.rtfVerify->setTabStopDistance(f.rtfVerify->fontMetrics().averageCharWidth() * 25.0);
+    f.rtfVerify->clear();
+
+    dataFolder();
+
+    for (int c = 1; c <= 21; ++c) {
+        const int w = n.ColumnWidth(f.lvAll, c);
+        if (w < 0) continue;
+        n.SetColumnWidth(f.lvAvailable, c, w);
+        n.SetColumnWidth(f.lvUnavailable, c, w);
+    }
+    for (int c = 15; c <= 19; ++c)
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, c, 0);
+    for (int c = 10; c <= 14; ++c) n.SetColumnWidth(f.lvMESSMachine, c, 0);
+
+    int line = 140;
+    try {
+        const QString data = g.strDataPath;
+        for (const QString& folder : {data, data + QStringLiteral("/settings"), data + QStringLiteral("/output"),
+                                      data + QStringLiteral("/output/soft"), data + QStringLiteral("/temp")}) {
+            if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+                throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
+        }
+
+        line = 150;
+        static const char* kRenames[4][2] = {{"output/messfavs.txt", "output/otherfavs.txt"},
+                                             {"output/messchanges.txt", "output/otherchanges.txt"},
+                                             {"settings/mess.cfg", "settings/other.cfg"},
+                                             {"support/mess.txt", "support/other.txt"}};
+        for (const auto& r : kRenames) {
+            const QString from = data + QLatin1Char('/') + QLatin1String(r[0]);
+            const QString to = data + QLatin1Char('/') + QLatin1String(r[1]);
+            // A file already under the new name is left alone, and so is the old one.
+            if (QFileInfo(from).isFile() && !QFileInfo::exists(to)) QFile::rename(from, to);
+        }
+        n.InstallBundledSupportFiles();
+
+        line = 160;
+        g.blnCatverFound = QFileInfo(data + QStringLiteral("/support/catver.ini")).isFile();
+        g.blnNPlayersFound = QFileInfo(data + QStringLiteral("/support/nplayers.ini")).isFile();
+        if (!g.blnNPlayersFound)
+            for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, 21, 0);
+
+        line = 170;
+        for (int c : HideColumnMarkers(prog_))
+            for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, c, 0);
+        line = 180;
+        const QString settings = data + QStringLiteral("/settings/");
+        if (QFileInfo(settings + QStringLiteral("!skipnews.txt")).isFile()) g.blnSkipNews = true;
+        if (QFileInfo(settings + QStringLiteral("!noscroll.txt")).isFile()) g.blnNoScroll = true;
+        if (QFileInfo(settings + QStringLiteral("!nostretch.ini")).isFile()) f.blnNoStretch = true;
+        if (QFileInfo(settings + QStringLiteral("!skipsearch.txt")).isFile()) g.blnSkipSearch = true;
+
+        line = 190;
+        optionsPass();
+        if (g.blnFatalError || g.blnCancel) return;
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error In Form_Load: ") + QString::fromUtf8(e.what()) +
+                         QStringLiteral("\rLine Number: ") + QString::number(line),
+                     platform::Icon::Critical);
+        g.blnCancel = true;
+        return;
+    }
+    afterOptions();
+}
+
+void StartUp::optionsPass()
+{
+    Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    Neighbours& n = calls;
+    // At most twice: the existing options, then (after the gate's Yes or a
+    // damaged file) the first-run branch.
+    for (int pass = 0; pass < 3; ++pass) {
+        g.strOptionsIni = g.strDataPath + QStringLiteral("/settings/options.ini");
+        f.strSoftFilterIni = g.strDataPath + QStringLiteral("/output/softfilter.ini");
+        const bool existing = QFileInfo(g.strOptionsIni).isFile() &&
+                              QFileInfo(g.strDataPath + QStringLiteral("/output/listinfo.xml")).isFile();
+        if (!existing) {
+            firstRun();
+            return;
+        }
+        try {
+            const QVersionNumber stored =
+                StoredVersion(prog_.ini.ReadIni(g.strOptionsIni, QStringLiteral("Miscellaneous"),
+                                                QStringLiteral("Gallivex Version"), QStringLiteral("0")));
+            if (stored < kFirstReadableOptions) {
+                const auto a = prog_.MsgBox(QStringLiteral("The options.ini file must be recreated for this release.  "
+                                                           "Do you want to continue?"),
+                                            platform::Icon::Question, platform::Buttons::YesNo, 1);
+                if (a != platform::Answer::Yes) {
+                    g.blnCancel = true;
+                    return;
+                }
+                prog_.ini.Forget(g.strOptionsIni);
+                QFile::remove(g.strOptionsIni);
+                continue;
+            }
+            const auto read = ReadFrontEndOptions(prog_, [&](ArcadeList list, int column) {
+                ListViewControl* lv = list == ArcadeList::All         ? f.lvAll
+                                      : list == ArcadeList::Available ? f.lvAvailable
+                                                                      : f.lvUnavailable;
+                return n.ColumnWidth(lv, column) == 0;
+            });
+            if (read.damaged) throw DamagedOptions(read.problem.toStdString());
+            if (g.lngMameExeSize == 0) throw DamagedOptions("Mame.exe Size is 0");
+            CheckForChanges();
+            if (g.blnFatalError) return;
+            g.lngMameExeSize = lngMameExeSizeNow;
+            n.SetMenuChecked(QStringLiteral("MViewShots"), g.blnSnapshots);
+            n.SetMenuChecked(QStringLiteral("MViewMAMEFavorites"), g.blnFavoriteArcade);
+            n.SetMenuChecked(QStringLiteral("MViewMESSFavorites"), g.blnFavoriteOther);
+            return;
+        } catch (const std::exception&) {
+            damagedOptions();
+        }
+    }
+}
+
+void StartUp::damagedOptions()
+{
+    Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    // Kept aside rather than deleted, so the user's settings can still be recovered.
+    prog_.ini.Forget(g.strOptionsIni);
+    const QString bad = g.strOptionsIni + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!QFile::rename(g.strOptionsIni, bad)) QFile::remove(g.strOptionsIni);
+    prog_.MsgBox(QStringLiteral("Problem in options.ini file.  Gallivex will open Options so you can correct this."));
+    for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
+        calls.ClearList(lv);
+    g.strAllKey.clear();
+    g.strAvailableKey.clear();
+    g.strUnavailableKey.clear();
+    g.strOtherMachineKey.clear();
+    g.arrBIOSFilter.clear();
+    g.arrCategoryFilter.clear();
+    for (QString* s : {&g.strMAMEPath, &g.strArcadeROMPath, &g.strMESSROMPath, &g.strMESSHashPath,
+                       &g.strMESSSoftwarePath, &g.strSamPath, &g.strArtworkPath, &f.strCabinetPath, &g.strCtrlrPath,
+                       &g.strINIPath, &g.strCheatPath, &g.strCrosshairPath, &g.strPluginsPath, &g.strLanguagePath,
+                       &g.strCfgPath, &g.strNvramPath, &g.strInpPath, &g.strStatePath, &g.strSnapPath,
+                       &g.strDiffPath})
+        s->clear();
+    for (PathList* p : {&g.arrArcadeROMPaths, &g.arrMESSROMPaths, &g.arrMESSSoftwarePaths, &g.arrArtworkPaths})
+        *p = PathList{QString()};
+}
+
+void StartUp::firstRun()
+{
+    Globals& g = prog_.g;
+    g.dteNews = prog_.services.clock.now().date().addYears(-5);
+    g.blnUseStarfield = true;
+    g.blnUseLinks = true;
+    g.lngListBackColor = static_cast<qint32>(0x80000005u);
+    g.lngListFontColor = 0xFFFFFF;
+    g.strListFontSize = QStringLiteral("10");
+    g.strGUIFont = QStringLiteral("Verdana");
+    g.lngGradientColor = static_cast<qint32>(0x80000010u);
+    g.strTheme = QStringLiteral("Gallivex");
+    ShowOptions(prog_);
+    if (g.blnFatalError) return;
+    QFile::remove(g.strDataPath + QStringLiteral("/output/listinfo.xml"));
+    QFile::remove(g.strDataPath + QStringLiteral("/output/listsoft.xml"));
+    if (g.blnCancel) return;
+    g.lngMameExeSize = QFileInfo(g.strMAMEPath + QLatin1Char('/') + g.strExecutable).size();
+}
+
+void StartUp::afterOptions()
+{
+    Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    Neighbours& n = calls;
+    const QString data = g.strDataPath;
+    const QString out = data + QStringLiteral("/output/");
+    int line = 270;
+    try {
+        CreateMultiplePathArray(prog_, g.strArcadeROMPath, g.arrArcadeROMPaths);
+        if (!g.strMESSROMPath.isEmpty()) CreateMultiplePathArray(prog_, g.strMESSROMPath, g.arrMESSROMPaths);
+        if (!g.strMESSSoftwarePath.isEmpty())
+            CreateMultiplePathArray(prog_, g.strMESSSoftwarePath, g.arrMESSSoftwarePaths);
+        if (!g.strArtworkPath.isEmpty()) CreateMultiplePathArray(prog_, g.strArtworkPath, g.arrArtworkPaths);
+
+        line = 280;
+        const bool other = !g.strMESSROMPath.isEmpty();
+        n.SetMenuEnabled(QStringLiteral("MViewMESSMachines"), other);
+        f.cmdMESSSettings->setEnabled(other);
+        f.lblBLinks[1]->setEnabled(other);
+
+        line = 290;
+        const QFileInfo otherTxt(data + QStringLiteral("/support/other.txt"));
+        if (otherTxt.isFile()) g.lngOtherTxtSize = otherTxt.size();
+        const QFileInfo catver(data + QStringLiteral("/support/catver.ini"));
+        if (catver.isFile()) g.lngCatverIniSize = catver.size();
+
+        line = 300;
+        const QString& opt = g.strOptionsIni;
+        prog_.ini.WriteIni(opt, QStringLiteral("MAME"), QStringLiteral("Mame.exe Size"), static_cast<long long>(g.lngMameExeSize));
+        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Other.txt Size"), static_cast<long long>(g.lngOtherTxtSize));
+        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Catver.ini Size"), static_cast<long long>(g.lngCatverIniSize));
+        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Gallivex Version"), ProgramVersion());
+        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Auto Run"), g.blnAutoRun);
+        if (!prog_.ini.Flush(opt)) throw std::runtime_error("options.ini could not be written");
+        INISpacing(opt);
+
+        line = 310;
+        splash();
+        line = 320;
+        static const char* kDatabases[] = {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt",
+                                           "biosfilter.txt", "arcadebios.txt", "otherbios.txt", "bios.ini",
+                                           "softfilter.ini"};
+        bool missing = false;
+        for (const char* name : kDatabases) missing = missing || !QFileInfo(out + QLatin1String(name)).isFile();
+        if (missing) {
+            n.CreateListInfoXml();
+            if (g.blnFatalError) return;
+            n.CreateSupportFiles();
+            if (g.blnFatalError) return;
+            VerifyFavoritesArcade();
+            VerifyFavoritesOther();
+        }
+
+        line = 330;
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
+            lv->hide();
+        line = 340;
+        n.LoadListsArcade();
+        if (g.blnFatalError) return;
+        line = 350;
+        if (!g.strMESSROMPath.isEmpty()) {
+            n.LoadListsOther();
+            if (g.blnFatalError) return;
+        }
+        line = 360;
+        n.DefineCombos();
+        n.LoadBiosLists();
+        if (g.blnFatalError) return;
+
+        line = 370;
+        f.fraVerify->setEnabled(false);
+        f.fraDefaults->setEnabled(false);
+        f.fraMaintenance->setEnabled(false);
+        f.fraList->raise();
+        g.intPageShown = 0;
+
+        line = 380;
+        f.strCabinetPath.clear();
+        for (const QString& p : g.arrArtworkPaths)
+            if (p.endsWith(QLatin1String("/cabinet"))) f.strCabinetPath = p;
+        if (f.strCabinetPath.isEmpty() && !g.arrArtworkPaths.isEmpty()) f.strCabinetPath = g.arrArtworkPaths.first();
+
+        line = 390;
+        if (g.strINIPath.isEmpty()) g.strINIPath = data + QStringLiteral("/temp");
+        if (FileMissing(g.strINIPath + QStringLiteral("/mame.ini"))) n.CreateMAMEIni();
+        if (g.blnFatalError) return;
+
+        line = 400;
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSSoftware}) n.ApplyListAppearance(lv);
+        line = 420;
+        n.SetGUIFont();
+        line = 430;
+        bool sizeOk = false;
+        const int points = g.strListFontSize.toInt(&sizeOk);
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSSoftware}) {
+            lv->setForeColor(platform::ResolveColour(g.lngListFontColor));
+            if (sizeOk && points > 0) {
+                QFont font = lv->font();
+                font.setPointSize(points);
+                lv->setFont(font);
+            }
+        }
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
+            n.SetSorted(lv, true);
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error In Form_Load: ") + QString::fromUtf8(e.what()) +
+                         QStringLiteral("\rLine Number: ") + QString::number(line),
+                     platform::Icon::Critical);
+        g.blnCancel = true;
+        return;
+    }
+
+    try {
+        line = 440;
+        const std::pair<ListViewControl*, QString> saved[] = {{f.lvAll, g.strAllKey},
+                                                              {f.lvAvailable, g.strAvailableKey},
+                                                              {f.lvUnavailable, g.strUnavailableKey},
+                                                              {f.lvMESSMachine, g.strOtherMachineKey}};
+        for (const auto& [lv, key] : saved)
+            if (n.ItemCount(lv) > 0) n.SelectKey(lv, key);
+
+        line = 450;
+        const QString& view = g.strListView;
+        if (view.isEmpty() || view == QLatin1String("All Arcade Machines"))
+            n.ViewAllArcade();
+        else if (view == QLatin1String("Available Arcade Machines"))
+            n.ViewAvailableArcade();
+        else if (view == QLatin1String("Unavailable Arcade Machines"))
+            n.ViewUnavailableArcade();
+        else if (n.MenuEnabled(QStringLiteral("MViewMESSMachines")))
+            n.ViewOther();
+        else
+            n.ViewAllArcade();
+
+        line = 460;
+        f.lblVersion->setText(ProgramVersion());
+        line = 470;
+        QFont toggle = f.lblToggle->font();
+        toggle.setFamily(QStringLiteral("Wingdings"));
+        f.lblToggle->setFont(toggle);
+        line = 480;
+        UnloadSplash();
+        line = 490;
+        n.FixAllHidden();
+        line = 500;
+        ApplyLinkStyle(prog_);
+        n.SetTheme();
+        line = 510;
+        if (g.intWindowState == 0)
+            ShowCover(prog_, f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+        else if (g.intWindowState == 2)
+            ShowCover(prog_, f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+        g.blnStartUp = false;
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error in Form_Load: ") + QString::fromUtf8(e.what()) +
+                         QStringLiteral("\rLine Number: ") + QString::number(line),
+                     platform::Icon::Critical);
+        g.blnCancel = true;
+    }
+}
+
+}  // namespace app

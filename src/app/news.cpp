@@ -1,0 +1,192 @@
+// The news from the program's web site, at start and from the Help menu, and
+// the check for a newer release.
+#include "app/link_style.h"
+#include "app/page_switching.h"
+#include "app/start_up.h"
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "shell/frm_main.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVersionNumber>
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+// The news date: the first eight characters, yyyyMMdd.
+QDate NewsDate(const QString& news)
+{
+    const QDate d = QDate::fromString(news.left(8), QStringLiteral("yyyyMMdd"));
+    if (!d.isValid()) throw std::runtime_error("Type mismatch: the news has no date");
+    return d;
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+QString StartUp::WebSite()
+{
+    QString site;
+    if (!prog_.g.strOptionsIni.isEmpty())
+        site = prog_.ini.ReadIni(prog_.g.strOptionsIni, QStringLiteral("Miscellaneous"), QStringLiteral("Web Site"),
+                                 DefaultWebSite());
+    if (site.trimmed().isEmpty()) site = DefaultWebSite();
+    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+    return site;
+}
+
+QString StartUp::GetURLText(const QString& url)
+{
+    // Whatever body arrives is the text, an error page's included.
+    const platform::HttpReply reply = prog_.services.network.get(url, 2000, 4000);
+    if (reply.status == 0 && !reply.ok) return QString();
+    return QString::fromUtf8(reply.body);
+}
+
+void StartUp::showNewsPage(const QString& news, int boldChars)
+{
+    frmMain& f = prog_.form();
+    PanelTextHide(prog_);
+    f.picIcon->hide();
+    f.lblArtwork->hide();
+    f.lblScroll->clear();
+    f.fraVerify->setEnabled(true);
+    f.fraList->setEnabled(false);
+    prog_.g.intPageShown = 1;
+    DisableFormButtons(prog_);
+    f.fraVerify->raise();
+    f.fraVerify->setTitle(QStringLiteral("Gallivex News"));
+    f.fraVerify->repaint();
+    if (boldChars == 9) BeepSignal(prog_);
+    f.rtfVerify->setPlainText(news);
+    QTextCursor c(f.rtfVerify->document());
+    c.setPosition(0);
+    c.setPosition(qMin<int>(boldChars, news.size()), QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.mergeCharFormat(bold);
+    c.setPosition(0);
+    f.rtfVerify->setTextCursor(c);
+    f.rtfVerify->setFontWeight(QFont::Normal);
+}
+
+void StartUp::writeNewsDate(const QDate& d)
+{
+    Globals& g = prog_.g;
+    g.dteNews = d;
+    prog_.ini.WriteIni(g.strOptionsIni, QStringLiteral("Miscellaneous"), QStringLiteral("News"),
+                       d.toString(Qt::ISODate));
+    prog_.ini.Flush(g.strOptionsIni);
+    INISpacing(g.strOptionsIni);
+}
+
+void StartUp::NewsAtStart()
+{
+    Globals& g = prog_.g;
+    WaitCursor wait;
+    try {
+        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
+        if (g.strNews.isEmpty()) {
+            QApplication::restoreOverrideCursor();
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "
+                                        "Internet or there is a problem with the website."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
+            return;
+        }
+        QDate newsDate(1899, 12, 30);  // news marked ";" is shown whatever the next news' date
+        if (g.strNews.mid(8, 1) != QLatin1String(";")) {
+            newsDate = NewsDate(g.strNews);
+            if (newsDate.daysTo(g.dteNews) >= 0) return;
+        }
+        showNewsPage(g.strNews, 9);
+        if (!g.blnUseLinks) prog_.form().cmdGameList->setFocus();
+        writeNewsDate(newsDate);
+    } catch (const std::exception&) {
+        // The news is a courtesy: nothing it meets stops the start.
+    }
+}
+
+void StartUp::News()
+{
+    Globals& g = prog_.g;
+    QCoreApplication::processEvents();
+    WaitCursor wait;
+    try {
+        g.strNews.clear();
+        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
+        if (g.strNews.isEmpty()) {
+            prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "
+                                        "Internet or there is a problem with the website."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
+            return;
+        }
+        const QDate newsDate = NewsDate(g.strNews);
+        showNewsPage(g.strNews, 8);
+        writeNewsDate(newsDate);
+        if (!g.blnUseLinks) prog_.form().cmdGameList->setFocus();
+        prog_.form().fraScroll->setToolTip(QString());
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error in News: ") + QString::fromUtf8(e.what()), platform::Icon::Information,
+                     platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
+    }
+}
+
+void StartUp::Updates()
+{
+    const QString title = QStringLiteral("Check For Update");
+    QCoreApplication::processEvents();
+    try {
+        const QVersionNumber own = QVersionNumber::fromString(ProgramVersion());
+        QString page;
+        {
+            WaitCursor wait;
+            page = GetURLText(WebSite() + QStringLiteral("/index.html"));
+        }
+        if (page.isEmpty()) {
+            prog_.MsgBox(QStringLiteral("Error checking for updates.  This may mean that you are not connected to the "
+                                        "Internet or there is a problem with the website."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, title);
+            return;
+        }
+        const int at = page.indexOf(QStringLiteral("Version "), 999);
+        if (at < 0) return;  // no version on the page: nothing to say
+        const int from = at + 8;
+        const int end = page.indexOf(QStringLiteral("<br>"), from);
+        if (end < 0) throw std::runtime_error("the version on the page has no end");
+        const QString text = page.mid(from, end - from).trimmed();
+        const QVersionNumber web = QVersionNumber::fromString(text);
+        lngWebVersion = 0;
+        for (int part : web.segments()) lngWebVersion = lngWebVersion * 10 + part;
+        if (web.isNull() || web.normalized().segments().isEmpty()) return;
+        const int cmp = QVersionNumber::compare(web, own);
+        if (cmp > 0)
+            prog_.MsgBox(QStringLiteral("There is a new version of Gallivex available.\r\nYou can get it from ") +
+                             WebSite() + QStringLiteral("."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, title);
+        else if (cmp < 0)
+            prog_.MsgBox(QStringLiteral("You are running a newer version of Gallivex than the one available on the "
+                                        "website."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, title);
+        else
+            prog_.MsgBox(QStringLiteral("No updates available.  You are running the current version of Gallivex."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, title);
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error in Updates: ") + QString::fromUtf8(e.what()), platform::Icon::Information,
+                     platform::Buttons::Ok, 1, title);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,207 @@
+// Program start: one copy per user, the main window's load, then the steps
+// that need the finished window (Auto Run, the cover, the news, the ticker).
+#include "app/frm_cover.h"
+#include "app/frm_splash.h"
+#include "app/link_style.h"
+#include "app/page_switching.h"
+#include "app/single_instance.h"
+#include "app/start_up.h"
+#include "app/services/program.h"
+#include "machines/database_builder.h"
+#include "shell/frm_main.h"
+#include "shell/main_shell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+// Runs `click` when the left button is released over the watched widget.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* w, std::function<void()> click) : QObject(w), click_(std::move(click))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
+            click_();
+        return false;
+    }
+
+private:
+    std::function<void()> click_;
+};
+
+}  // namespace
+
+void StartUp::AttachWindow(frmMain& f)
+{
+    // The push buttons of the commands start-up owns run the same operations as their links.
+    auto run = [this](shell::Op op) { return [this, op] { prog_.shell().Run({op, QString(), -1}); }; };
+    QObject::connect(f.cmdExit, &QPushButton::clicked, &f, run(shell::Op::Exit));
+    QObject::connect(f.cmdGameList, &QPushButton::clicked, &f, run(shell::Op::ReturnList1));
+    QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(shell::Op::ReturnList2));
+    new ClickFilter(f.imgCabinet, [this] { imgCabinet_Click(); });
+    new ClickFilter(f.lblStartTime, [this] { lblStartTime_Click(); });
+}
+
+StartUp::StartUp(Program& prog) : prog_(prog)
+{
+    appPath = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    appDataRoot = qEnvironmentVariable("XDG_DATA_HOME");
+    if (appDataRoot.isEmpty()) appDataRoot = QDir::homePath() + QStringLiteral("/.local/share");
+    instanceName = DefaultInstanceName();
+    WireNeighbours(prog, calls);
+}
+
+StartUp::~StartUp()
+{
+    // The database builder is already gone here; only the windows are left to close.
+    delete cover_;
+    delete splash_;
+}
+
+QString StartUp::ProgramVersion() { return QStringLiteral(GALLIVEX_VERSION); }
+
+double StartUp::clockSeconds() const
+{
+    return prog_.services.clock.now().time().msecsSinceStartOfDay() / 1000.0;
+}
+
+frmSplash* StartUp::splash()
+{
+    if (!splash_) {
+        splash_ = new frmSplash(prog_.g.strAppPath.isEmpty() ? appPath : prog_.g.strAppPath, ProgramVersion());
+        splash_->show();
+        splash_->repaint();
+        prog_.databases().setProgress(splash_);
+    }
+    return splash_;
+}
+
+void StartUp::UnloadSplash()
+{
+    if (splash_ && prog_.databases().progress() == splash_.data()) prog_.databases().setProgress(nullptr);
+    delete splash_;
+    splash_ = nullptr;
+}
+
+frmCover* StartUp::cover()
+{
+    if (!cover_) cover_ = new frmCover(prog_.mainWindow);
+    return cover_;
+}
+
+void StartUp::UnloadCover()
+{
+    delete cover_;
+    cover_ = nullptr;
+}
+
+void StartUp::ActivatePrevInstance()
+{
+    // Nothing answering means the running copy has no window yet: end silently.
+    instance_->AskRunningCopyToShow();
+}
+
+bool StartUp::Main()
+{
+    Globals& g = prog_.g;
+    g.dblStartTime = clockSeconds();
+    instance_ = std::make_unique<SingleInstance>(instanceName);
+    if (!instance_->TryBecomePrimary()) {
+        ActivatePrevInstance();
+        handedOver_ = true;
+        return false;
+    }
+
+    int line = 30;
+    try {
+        if (!prog_.mainWindow) {
+            auto* w = new frmMain(prog_);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            prog_.mainWindow = w;
+            QObject::connect(w, &QObject::destroyed, [this] { prog_.mainWindow = nullptr; });
+        }
+        frmMain& f = prog_.form();
+        AttachWindow(f);
+        f.onFormActivate = [this] { Form_Activate(); };
+        f.onQueryUnload = [this] { return Form_QueryUnload(); };
+        f.onFormUnload = [this] { Form_Unload(); };
+        f.onFormMouseMove = [this](Qt::MouseButtons b, int x, int y) { Form_MouseMove(b, x, y); };
+        prog_.onEndProgram = [this] {
+            if (prog_.mainWindow) prog_.mainWindow->close();
+        };
+        instance_->onShowRequest = [this] {
+            frmMain* w = prog_.mainWindow;
+            if (!w) return;
+            if (w->isMinimized()) w->showNormal();
+            w->raise();
+            w->activateWindow();
+        };
+
+        Form_Load();
+        line = 40;
+        if (g.blnFatalError || g.blnCancel || prog_.ended()) {
+            if (prog_.mainWindow) prog_.mainWindow->close();
+            return false;
+        }
+        if (g.intWindowState == 2)
+            f.showMaximized();
+        else
+            f.show();
+
+        line = 50;
+        g.dblLoadedTime = clockSeconds();
+        QCoreApplication::processEvents();
+
+        line = 60;
+        if (g.blnAutoRun) {
+            f.chkAutoRun->setChecked(true);
+            calls.PlayArcade();
+        }
+        line = 70;
+        UnloadCover();
+        line = 80;
+        if (!g.blnSkipNews) NewsAtStart();
+        line = 90;
+        g.strNews.clear();
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        line = 100;
+        if (!prog_.mainWindow) return false;
+        if (g.blnNoScroll)
+            f.tmrScroll->stop();
+        else
+            f.tmrScroll->start();
+        line = 110;
+        if (g.blnMESSView) {
+            calls.MESSMachineSetIcon();
+            f.lvMESSMachine->setFocus();
+        }
+        return !g.blnFatalError && !prog_.ended() && prog_.mainWindow;
+    } catch (const std::exception& e) {
+        if (!g.blnFatalError)
+            prog_.MsgBox(QStringLiteral("Error In Sub Main: ") + QString::fromUtf8(e.what()) +
+                             QStringLiteral("\rLine Number: ") + QString::number(line),
+                         platform::Icon::Critical);
+        if (prog_.mainWindow) prog_.mainWindow->close();
+        return false;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,115 @@
+// Start-up and the main window's own life: program start with the single
+// instance, the load, change detection and the favourites check, activation,
+// close and the saved view, the news and the update check. The common page
+// operations and the button states are free procedures (page_switching.h,
+// link_style.h).
+#pragma once
+
+#include "app/frm_cover.h"
+#include "app/frm_splash.h"
+#include "app/neighbours.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class Program;
+class frmMain;
+
+namespace app {
+
+class frmSplash;
+class frmCover;
+class SingleInstance;
+
+class StartUp {
+public:
+    explicit StartUp(Program& prog);
+    ~StartUp();
+
+    Neighbours calls;
+
+    // Where the program lives and where "AppData" points; set before Main in
+    // tests (defaults: the executable's folder and $XDG_DATA_HOME or ~/.local/share).
+    QString appPath;
+    QString appDataRoot;
+    // The per-user name of the single-instance channel.
+    QString instanceName;
+
+    // --- Program start ---
+    // Returns true when the event loop should run.
+    bool Main();
+    void ActivatePrevInstance();
+    // Connects the window's own controls that start-up answers (the Exit and
+    // return buttons, the two hidden information boxes); Main calls it.
+    void AttachWindow(frmMain& f);
+    bool handedOver() const { return handedOver_; }
+
+    // --- The main window's load ---
+    void Form_Load();
+
+    // --- Change detection and favourites ---
+    void CheckForChanges();
+    void VerifyFavoritesArcade();
+    void VerifyFavoritesOther();
+    void DeleteChangedROMsReport();
+    qint64 lngMameExeSizeNow = 0;
+    qint64 lngOtherTxtSizeNow = 0;
+    qint64 lngCatverIniSizeNow = 0;
+
+    // --- Activation and close ---
+    void Form_Activate();
+    void Form_MouseMove(Qt::MouseButtons buttons, int xTwips, int yTwips);
+    // False keeps the window open (a MAME run is still going; it closes after it).
+    bool Form_QueryUnload();
+    void SaveViewSettings();
+    void Form_Unload();
+    bool blnActivated = false;
+
+    // --- News and updates ---
+    QString GetURLText(const QString& url);
+    void NewsAtStart();
+    void News();
+    void Updates();
+    // The web site ([Miscellaneous] "Web Site" of options.ini, or the default).
+    QString WebSite();
+    static QString DefaultWebSite() { return QStringLiteral("http://www.gallivex.org"); }
+    long lngWebVersion = 0;
+
+    // --- Small services ---
+    void imgCabinet_Click();
+    void lblStartTime_Click();
+    void OpenAppFolder();
+    void OpenDataFolder();
+
+    // The splash and cover windows (created on use, null when unloaded).
+    frmSplash* splash();
+    void UnloadSplash();
+    frmSplash* splashIfLoaded() const { return splash_; }
+    frmCover* cover();
+    void UnloadCover();
+    frmCover* coverIfLoaded() const { return cover_; }
+
+    // The program's version, major.minor.revision.
+    static QString ProgramVersion();
+
+private:
+    void dataFolder();
+    void optionsPass();
+    void damagedOptions();
+    void firstRun();
+    void afterOptions();
+    void verifyFavorites(bool arcade);
+    void showNewsPage(const QString& news, int boldChars);
+    void writeNewsDate(const QDate& d);
+    double clockSeconds() const;
+
+    Program& prog_;
+    QPointer<frmSplash> splash_;
+    QPointer<frmCover> cover_;
+    std::unique_ptr<SingleInstance> instance_;
+    bool handedOver_ = false;
+    bool closeWaiting_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,498 @@
+// Start-up with a temporary data folder and the fake prompter: the first run,
+// the version gate, a damaged options.ini, change detection, the favourites
+// check, the news, a second copy and the view saved on close.
+#include "app/frm_splash.h"
+#include "app/single_instance.h"
+#include "app/start_up.h"
+#include "app/services/program.h"
+#include "machines/database_builder.h"
+#include "fake_services.h"
+#include "platform/qt_services.h"
+#include "shell/frm_main.h"
+#include "test_env.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using platform::Answer;
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::ensureApp();
+        root = tmp.path();
+        QDir().mkpath(root + "/app");
+        QDir().mkpath(root + "/mame");
+        data = root + "/appdata/Gallivex";
+        exe = root + "/mame/mame";
+        testenv::writeAll(exe, QByteArray(1000, 'x'));
+    }
+
+    void Start(bool realNetwork = false)
+    {
+        form.reset();
+        prog.reset();
+        if (realNetwork)
+            services.emplace(platform::Services{fakes.prompter, fakes.runner, qtNetwork, fakes.clock, fakes.beeper,
+                                                fakes.printer, fakes.desktop, fakes.screens});
+        else
+            services.emplace(fakes.services());
+        prog = std::make_unique<Program>(*services);
+        form = std::make_unique<frmMain>(*prog);
+        prog->mainWindow = form.get();
+        app::StartUp& s = prog->startUp();
+        s.appPath = root + "/app";
+        s.appDataRoot = root + "/appdata";
+        auto record = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
+        s.calls.CreateListInfoXml = record("CreateListInfoXml");
+        s.calls.BackupListInfoXml = record("BackupListInfoXml");
+        s.calls.CreateSupportFiles = record("CreateSupportFiles");
+        s.calls.AddCatverToArcadeInfo = record("AddCatverToArcadeInfo");
+        s.calls.AddCatverToOtherInfo = record("AddCatverToOtherInfo");
+        s.calls.KillSoftsOther = [this](const QString&) { calls << "KillSoftsOther"; };
+        s.calls.CreateMAMEIni = record("CreateMAMEIni");
+        // No databases are built here, so the lists stay empty without asking for Options.
+        s.calls.LoadListsArcade = [] {};
+        s.calls.LoadListsOther = [] {};
+        s.calls.FixAllHidden = [] {};
+        // The Options dialog, scripted: OK stores the MAME executable, Cancel sets the flag.
+        s.calls.frmOptionsShow = [this] {
+            calls << "Options";
+            if (!optionsOk) {
+                prog->g.blnCancel = true;
+                return;
+            }
+            prog->g.strExecutable = "mame";
+            prog->g.strMAMEPath = root + "/mame";
+            prog->g.strArcadeROMPath = root + "/roms";
+        };
+    }
+
+    void WriteOptions(const QString& version, qint64 exeSize, const QString& extra = QString())
+    {
+        QDir().mkpath(data + "/settings");
+        QDir().mkpath(data + "/output/soft");
+        QString ini = "[MAME]\r\nExecutable=mame\r\nMame.exe Size=" + QString::number(exeSize) +
+                      "\r\n[Core Search Path Options]\r\nMAME=" + root + "/mame\r\nArcade ROMs=" + root +
+                      "/roms\r\n[Miscellaneous]\r\n";
+        if (!version.isEmpty()) ini += "Gallivex Version=" + version + "\r\n";
+        ini += "Other.txt Size=5\r\nCatver.ini Size=7\r\nNews=2026-01-01\r\n" + extra;
+        testenv::writeAll(data + "/settings/options.ini", ini.toUtf8());
+        for (const char* f : {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                              "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"})
+            testenv::writeAll(data + "/output/" + f, "x");
+    }
+
+    QString Opt(const QString& section, const QString& key)
+    {
+        prog->ini.Forget(prog->g.strOptionsIni);
+        return prog->ini.ReadIni(prog->g.strOptionsIni, section, key, "<missing>");
+    }
+
+    QTemporaryDir tmp;
+    QString root, data, exe;
+    fakes::FakeServices fakes;
+    platform::QtNetwork qtNetwork;
+    std::optional<platform::Services> services;
+    std::unique_ptr<Program> prog;
+    std::unique_ptr<frmMain> form;
+    QStringList calls;
+    bool optionsOk = true;
+};
+
+TEST_F(StartUpTest, EmptyDataFolderCreatesFoldersAndCancelledFirstRunEndsStartUp)
+{
+    optionsOk = false;
+    Start();
+    // Leftovers of an earlier run in a data folder without options.ini.
+    QDir().mkpath(data + "/output");
+    testenv::writeAll(data + "/output/listinfo.xml", "old");
+    testenv::writeAll(data + "/output/listsoft.xml", "old");
+    prog->startUp().Form_Load();
+
+    for (const char* sub : {"", "/settings", "/output", "/output/soft", "/temp"})
+        EXPECT_TRUE(QFileInfo(data + sub).isDir()) << sub;
+    EXPECT_EQ(calls, QStringList{"Options"});
+    EXPECT_TRUE(prog->g.blnCancel);
+    EXPECT_FALSE(QFileInfo::exists(data + "/output/listinfo.xml"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/output/listsoft.xml"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/settings/options.ini"));
+    EXPECT_TRUE(prog->g.blnStartUp);  // abandoned start-up keeps the mark
+}
+
+TEST_F(StartUpTest, FirstRunWithOkRecordsSizesAndVersionAndBuildsMissingDatabases)
+{
+    Start();
+    // The build reports on the splash window while it runs.
+    bool buildOnSplash = false;
+    prog->startUp().calls.CreateSupportFiles = [this, &buildOnSplash] {
+        calls << "CreateSupportFiles";
+        buildOnSplash = prog->startUp().splashIfLoaded() &&
+                        prog->databases().progress() == prog->startUp().splashIfLoaded();
+    };
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    EXPECT_TRUE(buildOnSplash);
+    EXPECT_EQ(prog->databases().progress(), nullptr);
+    EXPECT_EQ(prog->g.dteNews, fakes.clock.current.date().addYears(-5));
+    EXPECT_EQ(calls, (QStringList{"Options", "CreateListInfoXml", "CreateSupportFiles", "CreateMAMEIni"}));
+    EXPECT_EQ(Opt("MAME", "Mame.exe Size"), "1000");
+    EXPECT_EQ(Opt("Miscellaneous", "Gallivex Version"), app::StartUp::ProgramVersion());
+    EXPECT_EQ(Opt("Miscellaneous", "Auto Run"), "False");
+    EXPECT_FALSE(prog->g.blnStartUp);
+    EXPECT_EQ(prog->g.strListView, "All Arcade Machines");
+}
+
+TEST_F(StartUpTest, VersionGate)
+{
+    struct Case {
+        QString stored;
+        bool asked;
+        Answer answer;
+        bool firstRun;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {app::StartUp::ProgramVersion(), false, Answer::No, false, false},
+        {"1.0.3", true, Answer::Yes, true, false},
+        {"", true, Answer::Yes, true, false},  // missing reads as 0
+        {"0.9", true, Answer::No, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        calls.clear();
+        fakes.prompter.messages.clear();
+        fakes.prompter.answers = {c.answer};
+        WriteOptions(c.stored, 1000);
+        const QByteArray before = testenv::readAll(data + "/settings/options.ini");
+        Start();
+        prog->startUp().Form_Load();
+        const bool asked = !fakes.prompter.messages.empty() &&
+                           fakes.prompter.messages.front().text ==
+                               "The options.ini file must be recreated for this release.  Do you want to continue?";
+        EXPECT_EQ(asked, c.asked);
+        if (asked) {
+            EXPECT_EQ(fakes.prompter.messages.front().buttons, platform::Buttons::YesNo);
+            EXPECT_EQ(fakes.prompter.messages.front().defaultButton, 1);
+        }
+        EXPECT_EQ(calls.contains("Options"), c.firstRun);
+        EXPECT_EQ(prog->g.blnCancel, c.cancelled);
+        if (c.cancelled) {
+            form->close();
+            EXPECT_EQ(testenv::readAll(data + "/settings/options.ini"), before);
+        }
+    }
+}
+
+TEST_F(StartUpTest, DamagedValueOpensOptionsAndKeepsTheBadFileAside)
+{
+    for (const QString& extra : {QString("[View]\r\nWindow State=abc\r\n"), QString()}) {
+        SCOPED_TRACE(extra.toStdString());
+        calls.clear();
+        fakes.prompter.messages.clear();
+        WriteOptions(app::StartUp::ProgramVersion(), extra.isEmpty() ? 0 : 1000, extra);
+        Start();
+        prog->startUp().Form_Load();
+        ASSERT_FALSE(fakes.prompter.messages.empty());
+        EXPECT_EQ(fakes.prompter.messages.front().text,
+                  "Problem in options.ini file.  Gallivex will open Options so you can correct this.");
+        EXPECT_TRUE(calls.contains("Options"));
+        EXPECT_TRUE(QFileInfo(data + "/settings/options.ini.bad").isFile());
+        EXPECT_FALSE(prog->g.blnCancel);
+    }
+}
+
+TEST_F(StartUpTest, ChangeDetectionDecisionTable)
+{
+    struct Case {
+        const char* name;
+        qint64 storedExe;
+        bool otherChanged, catverChanged;
+        QStringList expected;
+        bool openOptions;
+    };
+    const Case cases[] = {
+        {"nothing changed", 1000, false, false, {"CreateMAMEIni"}, false},
+        {"new MAME",
+         999,
+         true,
+         true,
+         {"BackupListInfoXml", "CreateListInfoXml", "CreateSupportFiles", "KillSoftsOther", "CreateMAMEIni"},
+         true},
+        {"other.txt", 1000, true, true, {"CreateSupportFiles", "CreateMAMEIni"}, false},
+        {"catver.ini", 1000, false, true, {"AddCatverToArcadeInfo", "AddCatverToOtherInfo", "CreateMAMEIni"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        WriteOptions(app::StartUp::ProgramVersion(), c.storedExe);
+        QDir().mkpath(data + "/support");
+        testenv::writeAll(data + "/support/other.txt", QByteArray(c.otherChanged ? 6 : 5, 'o'));
+        testenv::writeAll(data + "/support/catver.ini", QByteArray(c.catverChanged ? 8 : 7, 'c'));
+        Start();
+        prog->startUp().Form_Load();
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(form->blnOpenOptions, c.openOptions);
+        // The sizes of this start are recorded.
+        EXPECT_EQ(Opt("MAME", "Mame.exe Size"), "1000");
+        EXPECT_EQ(Opt("Miscellaneous", "Other.txt Size"), c.otherChanged ? "6" : "5");
+        EXPECT_EQ(Opt("Miscellaneous", "Catver.ini Size"), c.catverChanged ? "8" : "7");
+    }
+}
+
+TEST_F(StartUpTest, MovedMameExecutableCountsAsDamagedOptions)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    QFile::remove(exe);
+    Start();
+    optionsOk = false;
+    prog->startUp().Form_Load();
+    EXPECT_EQ(fakes.prompter.texts().value(0),
+              "Problem in options.ini file.  Gallivex will open Options so you can correct this.");
+    EXPECT_TRUE(calls.contains("Options"));
+}
+
+TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    Start();
+    prog->g.strDataPath = data;
+    prog->g.strOptionsIni = data + "/settings/options.ini";
+    testenv::writeAll(data + "/output/arcadeinfo.txt", "\"pacman\",\"Pac-Man (new)\"\r\n\"galaga\",\"Galaga\"\r\n");
+    testenv::writeAll(data + "/output/arcadefavs.txt", "\"PacMan\",\"Pac-Man (old)\"\r\n\"gone\",\"Gone\"\r\n");
+    testenv::writeAll(data + "/output/arcadechanges.txt", "earlier\r\n");
+    prog->startUp().VerifyFavoritesArcade();
+    EXPECT_EQ(testenv::readAll(data + "/output/arcadefavs.txt"), "\"pacman\",\"Pac-Man (new)\"\r\n");
+    EXPECT_EQ(testenv::readAll(data + "/output/arcadechanges.txt"), "earlier\r\ngone\r\n");
+    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+    EXPECT_EQ(fakes.prompter.messages[0].title, "Verify Favorites");
+
+    // Every other favourite vanished: dropped, then the list is gone and its view off.
+    fakes.prompter.messages.clear();
+    testenv::writeAll(data + "/output/otherinfo.txt", "\"a2600\",\"Atari 2600\"\r\n");
+    testenv::writeAll(data + "/output/otherfavs.txt", "\"x\",\"X\"\r\n\"y\",\"Y\"\r\n");
+    prog->g.blnFavoriteOther = true;
+    prog->startUp().VerifyFavoritesOther();
+    EXPECT_FALSE(QFileInfo::exists(data + "/output/otherfavs.txt"));
+    EXPECT_EQ(testenv::readAll(data + "/output/otherchanges.txt"), "x\r\ny\r\n");
+    EXPECT_FALSE(prog->g.blnFavoriteOther);
+    EXPECT_EQ(Opt("View", "Favorite Other"), "False");
+    ASSERT_EQ(fakes.prompter.messages.size(), 2u);
+    EXPECT_TRUE(fakes.prompter.messages[1].text.startsWith("Your favorite Other Machine list is now empty."));
+}
+
+// A tiny HTTP server on 127.0.0.1 that answers every request with `body`.
+class LocalSite {
+public:
+    explicit LocalSite(QByteArray body) : body_(std::move(body))
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
+                             "\r\nConnection: close\r\n\r\n" + body_);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString url() const { return QString("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    QByteArray body_;
+    QTcpServer server_;
+};
+
+TEST_F(StartUpTest, NewsAtStartByDateAndMarker)
+{
+    struct Case {
+        QByteArray news;
+        bool shown;
+        QString storedAfter;
+    };
+    const Case cases[] = {
+        {"20260315 New release.", true, "2026-03-15"},
+        {"20260101 Same day as the last news.", false, "2026-01-01"},
+        {"20251224 Older news.", false, "2026-01-01"},
+        {"20200101;Always shown.", true, "1899-12-30"},
+        {"garbage!", false, "2026-01-01"},  // no date: silently not shown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.news.toStdString());
+        LocalSite site(c.news);
+        WriteOptions(app::StartUp::ProgramVersion(), 1000, "Web Site=" + site.url() + "\r\n");
+        Start(true);
+        fakes.beeper.beeps.clear();
+        prog->startUp().Form_Load();
+        ASSERT_FALSE(prog->g.blnCancel);
+        prog->startUp().NewsAtStart();
+        EXPECT_EQ(form->fraVerify->title() == "Gallivex News", c.shown);
+        EXPECT_EQ(prog->g.intPageShown, c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(form->rtfVerify->toPlainText(), QString::fromUtf8(c.news));
+            EXPECT_EQ(fakes.beeper.beeps.size(), 5u);
+            EXPECT_FALSE(form->cmdFind->isEnabled());
+        }
+        EXPECT_EQ(Opt("Miscellaneous", "News"), c.storedAfter);
+        EXPECT_TRUE(fakes.prompter.messages.empty());
+    }
+}
+
+TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
+{
+    {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const QString url = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        WriteOptions(app::StartUp::ProgramVersion(), 1000, "Web Site=" + url + "\r\n");
+        Start(true);
+        prog->startUp().Form_Load();
+        prog->startUp().NewsAtStart();
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+        EXPECT_EQ(fakes.prompter.messages[0].text,
+                  "Unable to retrieve news.  This may mean that you are not connected to the Internet or there is a "
+                  "problem with the website.");
+        EXPECT_EQ(fakes.prompter.messages[0].title, "Gallivex News");
+    }
+    const QString own = app::StartUp::ProgramVersion();
+    struct Case {
+        QString version;
+        QString message;
+    };
+    const Case cases[] = {
+        {own, "No updates available.  You are running the current version of Gallivex."},
+        {"99.0.0", "There is a new version of Gallivex available."},
+        {"0.0.1", "You are running a newer version of Gallivex than the one available on the website."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.toStdString());
+        // Only a version at or after character 1000 counts.
+        LocalSite site("Version 0.0.0<br>" + QByteArray(1000, ' ') + "Version " + c.version.toUtf8() + "<br>");
+        WriteOptions(own, 1000, "Web Site=" + site.url() + "\r\n");
+        Start(true);
+        fakes.prompter.messages.clear();
+        prog->startUp().Form_Load();
+        prog->startUp().Updates();
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+        EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(c.message)) << fakes.prompter.messages[0].text.toStdString();
+        EXPECT_EQ(fakes.prompter.messages[0].title, "Check For Update");
+    }
+}
+
+TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
+{
+    testenv::ensureApp();
+    const QString name = "gallivex-test-" + QString::number(QCoreApplication::applicationPid());
+    app::SingleInstance first(name);
+    ASSERT_TRUE(first.TryBecomePrimary());
+    bool shown = false;
+    first.onShowRequest = [&] { shown = true; };
+
+    app::SingleInstance second(name);
+    EXPECT_FALSE(second.TryBecomePrimary());
+    bool answered = false;
+    std::thread other([&] { answered = second.AskRunningCopyToShow(3000); });
+    QElapsedTimer t;
+    t.start();
+    while (!shown && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    other.join();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(StartUpTest, CloseSavesTheSixteenViewKeysButNotAfterACancel)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    for (const char* key : {"k.pacman", "k.galaga"}) form->lvAll->add(QString::fromLatin1(key), QString::fromLatin1(key));
+    prog->startUp().calls.SelectKey(form->lvAll, "k.galaga");
+    prog->g.strListView = "Available Arcade Machines";
+    prog->g.intAllSortKey = 3;
+    prog->g.intWindowState = 2;
+    prog->g.blnAutoRun = true;
+    testenv::writeAll(data + "/temp/mame.ini", "x");
+    EXPECT_TRUE(prog->startUp().Form_QueryUnload());
+
+    EXPECT_FALSE(QFileInfo::exists(data + "/temp/mame.ini"));
+    EXPECT_EQ(Opt("Miscellaneous", "Auto Run"), "True");
+    EXPECT_EQ(Opt("View", "List View"), "Available Arcade Machines");
+    EXPECT_EQ(Opt("View", "All Key"), "k.galaga");
+    EXPECT_EQ(Opt("View", "All Sort Key"), "3");
+    EXPECT_EQ(Opt("View", "Window State"), "2");
+    const QStringList keys{"List View", "Snapshots", "Favorite Arcade", "Favorite Other", "Window State", "All Key",
+                           "All Sort Key", "All Sort Order", "Available Key", "Available Sort Key",
+                           "Available Sort Order", "Unavailable Key", "Unavailable Sort Key",
+                           "Unavailable Sort Order", "Other Machine Key"};
+    for (const QString& k : keys) EXPECT_NE(Opt("View", k), "<missing>") << k.toStdString();
+
+    // After an abandoned start-up nothing is written.
+    WriteOptions("0.1", 1000);
+    fakes.prompter.answers = {Answer::No};
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_TRUE(prog->g.blnCancel);
+    const QByteArray before = testenv::readAll(data + "/settings/options.ini");
+    testenv::writeAll(data + "/temp/results.txt", "x");
+    EXPECT_TRUE(prog->startUp().Form_QueryUnload());
+    EXPECT_EQ(testenv::readAll(data + "/settings/options.ini"), before);
+    EXPECT_FALSE(QFileInfo::exists(data + "/temp/results.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartUpTest, WindowControlsReachTheirOperations)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    prog->startUp().AttachWindow(*form);
+
+    // The two hidden information boxes answer a left click.
+    for (QWidget* w : {static_cast<QWidget*>(form->lblStartTime), static_cast<QWidget*>(form->imgCabinet)}) {
+        w->resize(20, 20);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &release);
+    }
+    ASSERT_EQ(fakes.prompter.messages.size(), 2u);
+    EXPECT_EQ(fakes.prompter.messages[0].title, "Start-Up Time");
+    EXPECT_EQ(fakes.prompter.messages[1].title, "Path & Other Info");
+
+    // The report page's Return To Game List button takes the page away as its link does.
+    prog->g.intPageShown = 1;
+    form->fraVerify->setEnabled(true);
+    form->fraVerify->setTitle("Gallivex News");
+    form->cmdGameList->setEnabled(true);
+    form->cmdGameList->click();
+    EXPECT_EQ(prog->g.intPageShown, 0);
+    EXPECT_TRUE(form->fraVerify->title().isEmpty());
+}
+
+}  // namespace
