@@ -1,5 +1,6 @@
 #include "options/frm_options.h"
 
+#include "app/services/exec_cmd.h"
 #include "app/services/program.h"
 #include "app/services/shared_procedures.h"
 #include "options/options_writer.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -988,8 +990,17 @@ void frmOptions::cmdSelectMAME_Click()
             txtMAMEPath->setFocus();
             return;
         }
-        for (const options::ProposedFolder& f :
-             options::ProposedFolders(mame, [](const QString& p) { return FileExists(p); })) {
+        options::FolderProbe probe;
+        probe.exists = [](const QString& p) { return FileExists(p); };
+        probe.showConfig = [&] { return MameShowConfig(file, mame); };
+        probe.home = QDir::homePath();
+        probe.wanted = [this](const QString& kind) {
+            const QLineEdit* box = boxOf(kind);
+            return box && box->text().isEmpty();
+        };
+        const std::vector<options::ProposedFolder> proposed = options::ProposedFolders(mame, probe);
+        if (prog.ended()) return;
+        for (const options::ProposedFolder& f : proposed) {
             QLineEdit* box = boxOf(f.kind);
             if (box && box->text().isEmpty()) box->setText(f.value);
         }
@@ -1000,6 +1011,36 @@ void frmOptions::cmdSelectMAME_Click()
         prog.g.blnFatalError = true;
         reject();
     }
+}
+
+QString frmOptions::MameShowConfig(const QString& executable, const QString& mameFolder)
+{
+    // The runner ends the program when it cannot start what it is given.
+    const QFileInfo exe(executable);
+    if (!exe.isFile() || !exe.isExecutable() || prog.g.strDataPath.isEmpty()) return QString();
+    const QString temp = prog.g.strDataPath + QStringLiteral("/temp");
+    if (!QDir().mkpath(temp)) return QString();
+    const QString out = temp + QStringLiteral("/showconfig.txt");
+
+    // MAME runs in its own folder, which is only stored once OK succeeds.
+    struct Restore {
+        QString& target;
+        QString kept;
+        ~Restore() { target = kept; }
+    } restore{prog.g.strMAMEPath, prog.g.strMAMEPath};
+    prog.g.strMAMEPath = mameFolder;
+
+    app::ExecRequest request;
+    request.program = exe.absoluteFilePath();
+    request.arguments = {QStringLiteral("-showconfig")};
+    request.stdoutFile = out;
+    const int status = prog.runner().ExecCmd(request);
+    QFile f(out);
+    QString text;
+    if (status == 0 && f.open(QIODevice::ReadOnly)) text = QString::fromUtf8(f.readAll());
+    f.close();
+    QFile::remove(out);
+    return text;
 }
 
 // ---------------------------------------------------------------------------

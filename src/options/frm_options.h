@@ -155,6 +155,9 @@ public:
     void cmdSelectMAME_Click();
     // A folder picker: the row's kind, then SelectPaths on its box.
     void SelectPaths(QLineEdit* box);
+    // MAME's -showconfig output (its configured folders); empty when it could
+    // not be asked.
+    QString MameShowConfig(const QString& executable, const QString& mameFolder);
 
     // The kind name of a folder box ("Arcade ROMs", ...).
     QString kindOf(const QLineEdit* box) const;

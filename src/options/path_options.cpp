@@ -3,8 +3,11 @@
 #include "app/services/program.h"
 #include "app/services/shared_procedures.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <exception>
+#include <optional>
 
 namespace options {
 
@@ -119,32 +122,116 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
     }
 }
 
-std::vector<ProposedFolder> ProposedFolders(const QString& mame,
-                                            const std::function<bool(const QString&)>& exists)
+QHash<QString, QString> ParseShowConfig(const QString& text)
 {
+    QHash<QString, QString> options;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& raw : text.split(lineEnd)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const qsizetype gap = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        const QString name = gap < 0 ? line : line.left(gap);
+        QString value = gap < 0 ? QString() : line.mid(gap).trimmed();
+        // MAME quotes a value that holds a blank.
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+        if (!options.contains(name)) options.insert(name, value);
+    }
+    return options;
+}
+
+QStringList MameOptionFolders(const QString& value, const QString& mame, const QString& home)
+{
+    static const QRegularExpression homeVar(QStringLiteral("\\$(?:\\{HOME\\}|HOME(?![A-Za-z0-9_]))"));
+    QStringList folders;
+    for (QString folder : value.split(';', Qt::SkipEmptyParts)) {
+        folder.replace(homeVar, home);
+        if (!QDir::isAbsolutePath(folder)) folder = mame + '/' + folder;
+        folders << QDir::cleanPath(folder);
+    }
+    return folders;
+}
+
+namespace {
+
+enum class Fill {
+    Always,    // filled whether or not the folder exists; OK reports a missing one
+    IfExists,  // filled only with a folder that exists
+    Output,    // MAME's output folder: MAME creates it when it first writes there
+};
+
+struct FolderRow {
+    const char* kind;
+    const char* sub;     // the folder beside the MAME executable
+    const char* option;  // MAME's own setting for it; null: none
+    Fill fill;
+};
+
+constexpr FolderRow kFolderRows[] = {
+    {"Arcade ROMs", "roms/arcade/main", "rompath", Fill::Always},
+    {"Samples", "samples", "samplepath", Fill::Always},
+    {"Other ROMs", "roms/other/main", nullptr, Fill::IfExists},
+    {"Hash", "hash", "hashpath", Fill::IfExists},
+    {"Software", "roms/other/software", "swpath", Fill::IfExists},
+    {"Artwork", "artwork", "artpath", Fill::Always},
+    {"Controller", "ctrlr", "ctrlrpath", Fill::Always},
+    {"Cheat", "cheat", "cheatpath", Fill::Always},
+    {"Plugins", "plugins", "pluginspath", Fill::Always},
+    {"Language", "language", "languagepath", Fill::Always},
+    {"Cfg", "cfg", "cfg_directory", Fill::Output},
+    {"Nvram", "nvram", "nvram_directory", Fill::Output},
+    {"Input", "inp", "input_directory", Fill::Output},
+    {"State", "sta", "state_directory", Fill::Output},
+    {"Snapshot", "snap", "snapshot_directory", Fill::Output},
+    {"Diff", "diff", "diff_directory", Fill::Output},
+};
+
+}  // namespace
+
+std::vector<ProposedFolder> ProposedFolders(const QString& mame, const FolderProbe& probe)
+{
+    const auto& exists = probe.exists;
     auto withIfExists = [&](QString value, const QString& extra) {
         if (exists(extra)) value += ';' + extra;
         return value;
     };
-    std::vector<ProposedFolder> out;
-    const QString arcade = mame + "/roms/arcade/";
-    out.push_back({QStringLiteral("Arcade ROMs"),
-                   withIfExists(withIfExists(arcade + "main", arcade + "bios"), arcade + "device")});
-    out.push_back({QStringLiteral("Samples"), mame + "/samples"});
-    const QString other = mame + "/roms/other/";
-    if (exists(other + "main"))
-        out.push_back({QStringLiteral("Other ROMs"),
-                       withIfExists(withIfExists(other + "main", other + "bios"), other + "device")});
-    if (exists(mame + "/hash")) out.push_back({QStringLiteral("Hash"), mame + "/hash"});
-    if (exists(other + "software")) out.push_back({QStringLiteral("Software"), other + "software"});
-    out.push_back({QStringLiteral("Artwork"), withIfExists(mame + "/artwork", mame + "/artwork/cabinet")});
-    static const std::pair<const char*, const char*> plain[] = {
-        {"Controller", "ctrlr"}, {"Cheat", "cheat"}, {"Plugins", "plugins"}, {"Language", "language"},
-        {"Cfg", "cfg"},          {"Nvram", "nvram"}, {"Input", "inp"},       {"State", "sta"},
-        {"Snapshot", "snap"},    {"Diff", "diff"},
+    // The value for a self-contained MAME folder, which keeps its folders beside the executable.
+    auto besideMame = [&](const FolderRow& row) {
+        const QString own = mame + '/' + QLatin1String(row.sub);
+        const QString kind = QLatin1String(row.kind);
+        if (kind == QLatin1String("Arcade ROMs") || kind == QLatin1String("Other ROMs")) {
+            const QString base = own.left(own.lastIndexOf('/') + 1);
+            return withIfExists(withIfExists(own, base + "bios"), base + "device");
+        }
+        if (kind == QLatin1String("Artwork")) return withIfExists(own, own + "/cabinet");
+        return own;
     };
-    for (const auto& [kind, sub] : plain)
-        out.push_back({QString::fromLatin1(kind), mame + '/' + QLatin1String(sub)});
+
+    std::optional<QHash<QString, QString>> config;
+    auto fromMame = [&](const FolderRow& row) -> QString {
+        if (!config) config = probe.showConfig ? ParseShowConfig(probe.showConfig()) : QHash<QString, QString>();
+        const QStringList folders = MameOptionFolders(config->value(QLatin1String(row.option)), mame, probe.home);
+        if (folders.isEmpty()) return QString();
+        if (row.fill == Fill::Output) return folders.first();
+        for (const QString& folder : folders)
+            if (exists(folder)) return folder;
+        return row.fill == Fill::Always ? folders.first() : QString();
+    };
+
+    std::vector<ProposedFolder> out;
+    for (const FolderRow& row : kFolderRows) {
+        const QString kind = QString::fromLatin1(row.kind);
+        if (probe.wanted && !probe.wanted(kind)) continue;
+        const QString own = mame + '/' + QLatin1String(row.sub);
+        QString value;
+        if (exists(own) || !row.option) {
+            if (row.fill != Fill::IfExists || exists(own)) value = besideMame(row);
+        } else {
+            value = fromMame(row);
+            // MAME could not be asked or has no such setting.
+            if (value.isEmpty() && row.fill != Fill::IfExists) value = besideMame(row);
+        }
+        if (!value.isEmpty()) out.push_back({kind, value});
+    }
     return out;
 }
 

@@ -6,7 +6,9 @@
 
 #include "app/services/globals.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -46,11 +48,33 @@ struct ProposedFolder {
     QString value;  // what an empty box gets
 };
 
+// MAME's folder options as `-showconfig` prints them (name, blanks, value;
+// "#" starts a comment), option name to value, surrounding quotes removed.
+QHash<QString, QString> ParseShowConfig(const QString& text);
+
+// The folders of one of MAME's path options, in order: "$HOME" expanded to
+// `home`, a relative folder taken from the MAME folder `mame` (MAME runs there),
+// empty elements dropped.
+QStringList MameOptionFolders(const QString& value, const QString& mame, const QString& home);
+
+// What the MAME picker may consult besides the MAME folder itself.
+struct FolderProbe {
+    std::function<bool(const QString&)> exists;
+    // MAME's `-showconfig` output, asked at most once and only when a wanted
+    // row's folder beside MAME is missing; empty when MAME could not be asked.
+    std::function<QString()> showConfig;
+    QString home;
+    // Whether a row is still to be filled (its box is empty); unset: all are.
+    std::function<bool(const QString& kind)> wanted;
+};
+
 // The folders proposed for the MAME folder `mame`, in the order the boxes are
-// filled; rows whose condition fails (Other ROMs, Hash, Software need their
-// folder on disk) are left out. `exists` tests a path.
-std::vector<ProposedFolder> ProposedFolders(const QString& mame,
-                                            const std::function<bool(const QString&)>& exists);
+// filled. A row whose folder beside MAME exists (a self-contained MAME folder)
+// gets it as before. Otherwise MAME's own setting for it is used: the first of
+// its folders that exists, or for the output folders (and the rows that are
+// filled whatever exists) its first folder. Rows whose condition fails (Other
+// ROMs, Hash, Software need a folder on disk) are left out.
+std::vector<ProposedFolder> ProposedFolders(const QString& mame, const FolderProbe& probe);
 
 // True when the path names the root of the file system ("" or "/").
 bool IsRootFolder(const QString& folder);

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +25,12 @@ namespace {
 
 struct Env {
     fakes::FakeServices fakes;
-    platform::Services services = fakes.services();
+    platform::Services services;
     Program prog{services};
     QTemporaryDir dir;
     QString d;
 
-    Env()
+    explicit Env(bool realProcesses = false) : services(fakes.services(realProcesses))
     {
         testenv::ensureApp();
         d = dir.path();
@@ -387,6 +389,40 @@ TEST(frmOptionsPickers, MamePickerFillsOnlyEmptyBoxesAndFolderPickerAppends)
     env.fakes.prompter.folders.push_back("/");
     f.cmdSelectSam->click();
     EXPECT_EQ(f.txtSamPath->text(), "");
+}
+
+TEST(frmOptionsPickers, FirstRunWithTheRealMameTakesItsOwnFoldersAndOkAccepts)
+{
+    const QString mame = testenv::realMame();
+    if (mame.isEmpty()) GTEST_SKIP() << "MAME is not installed";
+    Env env(true);
+    // A new user: MAME's "$HOME/mame/roms" is where the ROMs are, nothing else of theirs exists.
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = env.d + "/home";
+    QDir(home).mkpath("mame/roms");
+    qputenv("HOME", QFile::encodeName(home));
+    env.prog.g.blnStartUp = true;
+    frmOptions f(env.prog);
+    f.txtSamPath->setText(env.d + "/mame/samples");
+    env.fakes.prompter.files.push_back(mame);
+    f.cmdSelectMAME->click();
+    qputenv("HOME", oldHome);
+
+    EXPECT_EQ(f.txtArcadeROMPath->text(), home + "/mame/roms");
+    EXPECT_EQ(f.txtSamPath->text(), env.d + "/mame/samples");
+    EXPECT_EQ(f.txtMESSHashPath->text(), "/usr/share/games/mame/hash");
+    EXPECT_EQ(f.txtCfgPath->text(), home + "/.mame/cfg");
+    EXPECT_FALSE(QFileInfo::exists(home + "/.mame"));  // MAME makes its output folders itself
+    for (QLineEdit* box : {f.txtArtworkPath, f.txtCtrlrPath, f.txtPluginsPath, f.txtLanguagePath})
+        EXPECT_TRUE(QFileInfo(box->text()).isDir()) << box->text().toStdString();
+    EXPECT_EQ(env.prog.g.strMAMEPath, "");  // stored only by OK
+    EXPECT_TRUE(QDir(env.d + "/temp").isEmpty());
+
+    f.show();
+    f.cmdOK->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << env.fakes.prompter.texts().join("|").toStdString();
+    EXPECT_EQ(env.prog.g.strMAMEPath, "/usr/games");
+    EXPECT_EQ(env.prog.g.strArcadeROMPath, home + "/mame/roms");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QSet>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,7 +126,8 @@ TEST(ProposedFolders, FillsFromTheMameFolderByWhatExists)
     auto exists = [](const QString& p) { return QFileInfo::exists(p); };
 
     QStringList got;
-    for (const auto& f : options::ProposedFolders(m, exists)) got << f.kind + "=" + QString(f.value).replace(m, "@");
+    // MAME is not asked here: it could not be, or every row's folder is beside it.
+    for (const auto& f : options::ProposedFolders(m, {exists, {}, {}, {}})) got << f.kind + "=" + QString(f.value).replace(m, "@");
     EXPECT_EQ(got, (QStringList{
                        "Arcade ROMs=@/roms/arcade/main;@/roms/arcade/bios",
                        "Samples=@/samples",
@@ -143,6 +145,108 @@ TEST(ProposedFolders, FillsFromTheMameFolderByWhatExists)
                        "Snapshot=@/snap",
                        "Diff=@/diff",
                    }));
+}
+
+TEST(ShowConfig, ReadsMamesFolderOptions)
+{
+    const auto options =
+        options::ParseShowConfig(QString::fromUtf8(testenv::readAll(testenv::fixture("options/showconfig-0.251.txt"))));
+    struct Case {
+        const char* option;
+        QStringList folders;
+    };
+    const QString m = "/usr/games", h = "/home/ann";
+    for (const Case& c : {
+             Case{"rompath", {h + "/mame/roms", "/usr/local/share/games/mame/roms", "/usr/share/games/mame/roms"}},
+             Case{"hashpath", {"/usr/share/games/mame/hash"}},
+             Case{"swpath", {"/usr/games/software"}},  // relative: MAME runs in its own folder
+             Case{"homepath", {"/usr/games"}},
+             Case{"cfg_directory", {h + "/.mame/cfg"}},
+             Case{"diff_directory", {h + "/.mame/diff"}},
+             Case{"state", {}},  // printed with no value
+             Case{"nosuchpath", {}},
+         })
+        EXPECT_EQ(options::MameOptionFolders(options.value(c.option), m, h), c.folders) << c.option;
+    EXPECT_EQ(options.value("writeconfig"), "0");
+    EXPECT_FALSE(options.contains("#"));
+
+    // Forms a user's own mame.ini brings.
+    const auto own = options::ParseShowConfig("rompath   \"$HOME/my roms;${HOME}/b\"\r\n"
+                                              "artpath   $HOMEPATH/art;;roms/../art/\r"
+                                              "rompath   /second\n");
+    EXPECT_EQ(options::MameOptionFolders(own.value("rompath"), m, h), (QStringList{h + "/my roms", h + "/b"}));
+    EXPECT_EQ(options::MameOptionFolders(own.value("artpath"), m, h),
+              (QStringList{"/usr/games/$HOMEPATH/art", "/usr/games/art"}));
+}
+
+TEST(ProposedFolders, TakesMamesOwnFoldersWhereNoneIsBesideIt)
+{
+    const QString config = QString::fromUtf8(testenv::readAll(testenv::fixture("options/showconfig-0.251.txt")));
+    const QString h = "/home/ann", deb = "/usr/share/games/mame/", local = "/usr/local/share/games/mame/";
+    const QStringList debian{deb + "roms",   deb + "samples", deb + "artwork", deb + "ctrlr",   deb + "cheat",
+                             deb + "plugins", deb + "language", deb + "hash",   local + "artwork"};
+    struct Case {
+        const char* name;
+        QString mame;
+        QStringList existing;
+        QString showConfig;        // empty: MAME could not be asked
+        QStringList filledBoxes;   // rows whose box already holds text
+        QStringList expected;
+        int asked;                 // times MAME is asked
+    };
+    const Case cases[] = {
+        {"Debian's MAME",
+         "/usr/games",
+         debian + QStringList{h + "/mame/roms"},
+         config,
+         {},
+         {"Arcade ROMs=" + h + "/mame/roms", "Samples=" + deb + "samples", "Hash=" + deb + "hash",
+          "Artwork=" + local + "artwork", "Controller=" + deb + "ctrlr", "Cheat=" + deb + "cheat",
+          "Plugins=" + deb + "plugins", "Language=" + deb + "language", "Cfg=" + h + "/.mame/cfg",
+          "Nvram=" + h + "/.mame/nvram", "Input=" + h + "/.mame/inp", "State=" + h + "/.mame/sta",
+          "Snapshot=" + h + "/.mame/snap", "Diff=" + h + "/.mame/diff"},
+         1},
+        {"none of MAME's folders exists: its first one, but no optional row",
+         "/usr/games",
+         {},
+         config,
+         {"Cfg", "Nvram", "Input", "State", "Snapshot", "Diff"},
+         {"Arcade ROMs=" + h + "/mame/roms", "Samples=" + h + "/mame/samples", "Artwork=" + h + "/mame/artwork",
+          "Controller=" + deb + "ctrlr", "Cheat=" + h + "/mame/cheat", "Plugins=" + deb + "plugins",
+          "Language=" + deb + "language"},
+         1},
+        {"a self-contained MAME folder keeps its own folders",
+         "/emu",
+         debian + QStringList{"/emu/roms/arcade/main", "/emu/samples", "/emu/cfg", "/emu/hash"},
+         config,
+         {"Software", "Artwork", "Controller", "Cheat", "Plugins", "Language", "Nvram", "Input", "State", "Snapshot",
+          "Diff"},
+         {"Arcade ROMs=/emu/roms/arcade/main", "Samples=/emu/samples", "Hash=/emu/hash", "Cfg=/emu/cfg"},
+         0},
+        {"MAME could not be asked",
+         "/usr/games",
+         debian,
+         QString(),
+         {"Artwork", "Controller", "Cheat", "Plugins", "Language", "Nvram", "Input", "State", "Snapshot", "Diff"},
+         {"Arcade ROMs=/usr/games/roms/arcade/main", "Samples=/usr/games/samples", "Cfg=/usr/games/cfg"},
+         1},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        const QSet<QString> existing(c.existing.begin(), c.existing.end());
+        options::FolderProbe probe;
+        probe.exists = [&](const QString& p) { return existing.contains(p); };
+        probe.showConfig = [&] {
+            ++asked;
+            return c.showConfig;
+        };
+        probe.home = h;
+        probe.wanted = [&](const QString& kind) { return !c.filledBoxes.contains(kind); };
+        QStringList got;
+        for (const auto& f : options::ProposedFolders(c.mame, probe)) got << f.kind + "=" + f.value;
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+    }
 }
 
 TEST(PathKinds, MultiAndClasses)
