@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages Gallivex needs to build, run and test, when any is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libarchive-dev
-          googletest libgtest-dev xvfb xauth x11-utils imagemagick mame mame-data)
+          googletest libgtest-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core
+          mame mame-data)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
