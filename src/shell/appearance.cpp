@@ -82,6 +82,8 @@ void AttachAppearance(Program& prog, frmMain& f)
         if (f.imgWindowState[i] && it != f.imgList[0].constEnd()) f.imgWindowState[i]->setPixmap(*it);
     }
     new AppearanceEvents(prog, f);
+    if (f.fraScroll) f.fraScroll->setToolTip(QStringLiteral("Game Manufacturer"));  // until the first fill
+    if (f.lblGradient) f.lblGradient->setToolTip(QStringLiteral("Click Here To Select Gradient Color"));
 
     // The carrier is as high as its window; the label sits on its middle line.
     if (f.picScroll && f.picScrollInsert && f.lblScroll) {

@@ -146,7 +146,8 @@ void imgWindowState_Click(Program& prog, int index)
     const Qt::WindowStates state = f.windowState();
     switch (index) {
     case 0:
-        f.setWindowState((state & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        // A maximised window stays maximised underneath, so it comes back that way.
+        f.setWindowState((state & ~Qt::WindowActive) | Qt::WindowMinimized);
         break;
     case 1:
         if (state & Qt::WindowMinimized) break;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace shell;
@@ -103,6 +104,7 @@ struct DialogEnv : AppearanceEnv {
 TEST(GradientDialog, DefaultColourIsFoundWithoutAMessage)
 {
     DialogEnv env;
+    EXPECT_EQ(env.frm->lblGradient->toolTip(), QStringLiteral("Click Here To Select Gradient Color"));
     frmGradient dlg(env.prog);
     ASSERT_TRUE(dlg.Form_Load());
     EXPECT_TRUE(env.fakes.prompter.messages.empty());

@@ -121,6 +121,7 @@ TEST(Ticker, SetScrollInfoFromTheListShown)
     frmMain& f = *env.frm;
     Globals& g = env.prog.g;
 
+    EXPECT_EQ(f.fraScroll->toolTip(), QStringLiteral("Game Manufacturer"));  // before the first fill
     g.strListView = QStringLiteral("All Arcade Machines");
     f.lblScroll->setText(QStringLiteral("OLD"));
     SetScrollInfo(env.prog);  // empty list

@@ -82,9 +82,12 @@ TEST(TitleBar, MiddleButtonMaximisesAndRestoresButNotWhenMinimised)
     EXPECT_EQ(f.windowState(), Qt::WindowMinimized);
     EXPECT_EQ(env.prog.startUp().coverIfLoaded(), nullptr);
 
-    f.setWindowState(Qt::WindowNoState);
-    imgWindowState_Click(env.prog, 0);
-    EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
+    // Minimising keeps the state to come back to.
+    for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        f.setWindowState(before);
+        imgWindowState_Click(env.prog, 0);
+        EXPECT_EQ(f.windowState() & ~Qt::WindowActive, Qt::WindowMinimized | before) << before;
+    }
 }
 
 }  // namespace
