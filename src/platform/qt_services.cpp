@@ -203,12 +203,18 @@ bool QtPrinter::print(QTextDocument& document, int leftTwips, int topTwips, int 
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!printer.isValid()) return false;
+    // With no printer installed Qt falls back to PDF output without a file name:
+    // the print would silently go nowhere.
+    if (printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName().isEmpty()
+                                                          : printer.outputFileName().isEmpty())
+        return false;
     // 1440 twips to the inch, 25.4 mm to the inch.
     auto mm = [](int twips) { return twips * 25.4 / 1440.0; };
     printer.setPageMargins(QMarginsF(mm(leftTwips), mm(topTwips), mm(rightTwips), mm(bottomTwips)),
                            QPageLayout::Millimeter);
     document.print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    const QPrinter::PrinterState state = printer.printerState();
+    return state != QPrinter::Error && state != QPrinter::Aborted;
 }
 
 bool QtDesktop::openUrl(const QString& urlOrPath)

@@ -2,12 +2,14 @@
 
 #include "app/services/program.h"
 #include "fake_services.h"
+#include "platform/qt_services.h"
 #include "test_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -159,6 +161,10 @@ TEST_F(ProgramTest, GetFileVersionAsksMameItself)
     // A file that cannot be run has no version; nothing is shown, the run goes on.
     touch("not-a-program.exe");
     EXPECT_EQ(GetFileVersion(withMame, path("not-a-program.exe")), "");
+    // Marked executable but not a program: the system refuses to start it.
+    touch("broken-mame", "not a program\n");
+    QFile::setPermissions(path("broken-mame"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(GetFileVersion(withMame, path("broken-mame")), "");
     EXPECT_EQ(GetFileVersion(withMame, path("missing")), "");
     EXPECT_TRUE(fakes.prompter.messages.empty());
     EXPECT_FALSE(withMame.ended());
@@ -299,6 +305,11 @@ TEST(Monochrome, BuiltInListIsComplete)
     EXPECT_EQ(names.size(), 343);
     EXPECT_EQ(names.first(), "280zzzap");
     EXPECT_EQ(names.last(), "wolfpack");
+    // The three alphabetical runs follow one another as shipped.
+    EXPECT_EQ(names.indexOf("zzblock"), 213);
+    EXPECT_EQ(names.indexOf("aerolitol"), 214);
+    EXPECT_EQ(names.indexOf("warrior"), 262);
+    EXPECT_EQ(names.indexOf("abaseb"), 263);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 343);
 }
 
@@ -335,6 +346,16 @@ TEST_F(ProgramTest, MonitorsBeepsAndPrinting)
     EXPECT_EQ(fakes.printer.lastText, "Audit report");
     fakes.printer.succeed = false;
     EXPECT_FALSE(PrintRichText(prog, box, 1000, 1000, 1000, 1000));
+}
+
+TEST(Printing, NoPrinterIsAFailure)
+{
+    testenv::ensureApp();
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    platform::QtPrinter printer;
+    QTextDocument box;
+    box.setPlainText("Audit report");
+    EXPECT_FALSE(printer.print(box, 1000, 1000, 1000, 1000));
 }
 
 // --- Path lists ---

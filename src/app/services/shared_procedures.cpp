@@ -189,19 +189,21 @@ QString GetFileExtension(const QString& path)
 
 QString GetFileVersion(Program& prog, const QString& file)
 {
-    // The runner ends the program when it cannot start what it is given, so
-    // only an executable file in a reachable MAME folder is asked.
+    // Asked through the platform runner itself, not ExecCmd: a file that will not
+    // start must give "" here, not ExecCmd's fatal message and the end of the program.
     const QFileInfo exe(file);
-    if (!exe.isFile() || !exe.isExecutable() || !QFileInfo(prog.g.strMAMEPath).isDir()) return QString();
+    if (!exe.isFile() || !exe.isExecutable() || prog.runner().running()) return QString();
     QTemporaryFile out(QDir::tempPath() + QStringLiteral("/gallivex-version-XXXXXX.txt"));
     if (!out.open()) return QString();
     out.close();
 
-    app::ExecRequest request;
+    platform::ProcessRequest request;
     request.program = exe.absoluteFilePath();
     request.arguments = {QStringLiteral("-version")};
+    request.workingFolder = exe.absolutePath();
     request.stdoutFile = out.fileName();
-    if (prog.runner().ExecCmd(request) != 0) return QString();
+    const platform::ProcessResult result = prog.services.runner.run(request, {}, 200);
+    if (!result.started || result.crashed || result.exitStatus != 0) return QString();
 
     QFile f(out.fileName());
     if (!f.open(QIODevice::ReadOnly)) return QString();
