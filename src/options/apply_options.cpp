@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <exception>
+#include <vector>
 
 namespace options {
 
@@ -28,18 +29,17 @@ std::array<bool, 8> hideFlags(const Globals& g)
             g.blnHideYear,         g.blnHideBootleg,     g.blnHideCHD,         g.blnHideImperfect};
 }
 
-// Background picture or colour, text colour, grid lines and font size of one list view.
-void applyListLook(ListViewControl* view, const Globals& g, const QPixmap& starfield)
+platform::ListView* asListView(ListViewControl* view)
+{
+    return dynamic_cast<platform::ListView*>(static_cast<QTreeView*>(view));
+}
+
+// Background picture or colour and grid lines of one list view.
+void applyListBack(ListViewControl* view, const Globals& g, const QPixmap& starfield)
 {
     if (!view) return;
     const QColor back = platform::ColourCombo::toQColor(g.lngListBackColor);
-    const QColor text = platform::ColourCombo::toQColor(g.lngListFontColor);
-    QFont font = view->font();
-    bool ok = false;
-    const int points = g.strListFontSize.toInt(&ok);
-    if (ok && points > 0) font.setPointSize(points);
-    view->setFont(font);
-    if (auto* lv = dynamic_cast<platform::ListView*>(static_cast<QTreeView*>(view))) {
+    if (auto* lv = asListView(view)) {
         if (g.blnUseStarfield) {
             lv->setBackgroundPicture(starfield);
         } else {
@@ -47,12 +47,29 @@ void applyListLook(ListViewControl* view, const Globals& g, const QPixmap& starf
             lv->setBackColor(back);
         }
         lv->setGridLines(g.blnListGridlines);
-        lv->setForeColor(text);
         return;
     }
     QPalette p = view->palette();
     if (g.blnUseStarfield) p.setBrush(QPalette::Base, QBrush(starfield));
     else p.setColor(QPalette::Base, back);
+    view->setPalette(p);
+}
+
+// Text colour and font size of one list view.
+void applyListText(ListViewControl* view, const Globals& g)
+{
+    if (!view) return;
+    const QColor text = platform::ColourCombo::toQColor(g.lngListFontColor);
+    QFont font = view->font();
+    bool ok = false;
+    const int points = g.strListFontSize.toInt(&ok);
+    if (ok && points > 0) font.setPointSize(points);
+    view->setFont(font);
+    if (auto* lv = asListView(view)) {
+        lv->setForeColor(text);
+        return;
+    }
+    QPalette p = view->palette();
     p.setColor(QPalette::Text, text);
     view->setPalette(p);
 }
@@ -174,12 +191,15 @@ void Options(Program& prog, const OptionsCalls& calls)
         const OptionsPlan plan = PlanOptions(kept, g);
         if (plan.applyLinkStyle && calls.ApplyLinkStyle) calls.ApplyLinkStyle();
         if (plan.setTheme && calls.SetTheme) calls.SetTheme();
+        std::vector<ListViewControl*> lists;
+        if (f) lists = {f->lvAll, f->lvAvailable, f->lvUnavailable, f->lvMESSSoftware};
         if (f) {
             const QPixmap starfield = f->imgList[0].value(QStringLiteral("StarField"), StarfieldPicture());
-            for (ListViewControl* v : {f->lvAll, f->lvAvailable, f->lvUnavailable, f->lvMESSSoftware})
-                applyListLook(v, g, starfield);
+            for (ListViewControl* v : lists) applyListBack(v, g, starfield);
         }
         if (plan.setGUIFont && calls.SetGUIFont) calls.SetGUIFont();
+        // After the GUI font, which gives every control its own size.
+        for (ListViewControl* v : lists) applyListText(v, g);
 
         step = 7;
         if (plan.rebuildArcadePaths) CreateMultiplePathArray(prog, g.strArcadeROMPath, g.arrArcadeROMPaths);

@@ -827,14 +827,9 @@ void frmOptions::applyThemeSample(bool onThemeChange)
     const QString theme = cboTheme->currentText();
     const ThemeSample* t = themeSample(theme);
     const bool starfield = ticked(chkStarfield);
-    if (!t) {
-        if (!onThemeChange) {
-            odclListBackColor->setEnabled(false);
-            lblListBackColor->setEnabled(false);
-        }
-        return;
-    }
-    const bool gallivex = theme == QLatin1String("Gallivex");
+    // A theme the list does not hold (a hand-edited options.ini) has no sample of its own.
+    if (!t && onThemeChange) return;
+    // The starfield covers the sample whatever the theme.
     if (starfield) {
         imgStarfield->show();
         odclListBackColor->setEnabled(false);
@@ -844,6 +839,12 @@ void frmOptions::applyThemeSample(bool onThemeChange)
         return;
     }
     imgStarfield->hide();
+    if (!t) {
+        odclListBackColor->setEnabled(false);
+        lblListBackColor->setEnabled(false);
+        return;
+    }
+    const bool gallivex = theme == QLatin1String("Gallivex");
     odclListBackColor->setEnabled(gallivex);
     lblListBackColor->setEnabled(gallivex);
     if (gallivex) {
@@ -936,8 +937,14 @@ void frmOptions::chkHideYear_Click()
 void frmOptions::cmdCancel_Click()
 {
     prog.g.blnCancel = true;
-    reject();
+    QDialog::reject();
 }
+
+// Escape and closing the window are Cancel: whoever opened the dialog must not
+// take them for OK.
+void frmOptions::reject() { cmdCancel_Click(); }
+
+void frmOptions::closeAfterFatal() { QDialog::reject(); }
 
 // ---------------------------------------------------------------------------
 // Folder pickers
@@ -967,7 +974,7 @@ void frmOptions::SelectPaths(QLineEdit* box)
         prog.MsgBox(QStringLiteral("Error In frmOptions: SelectPaths: ") + QString::fromUtf8(e.what()),
                     platform::Icon::Critical);
         prog.g.blnFatalError = true;
-        reject();
+        closeAfterFatal();
     }
 }
 
@@ -1009,7 +1016,7 @@ void frmOptions::cmdSelectMAME_Click()
         prog.MsgBox(QStringLiteral("Error In frmOptions: cmdSelectMAME: ") + QString::fromUtf8(e.what()),
                     platform::Icon::Critical);
         prog.g.blnFatalError = true;
-        reject();
+        closeAfterFatal();
     }
 }
 
@@ -1219,7 +1226,7 @@ void frmOptions::cmdOK_Click()
 
         prog.settings().CreateMAMEIni();
         if (g.blnFatalError) {
-            reject();
+            closeAfterFatal();
             return;
         }
 
@@ -1232,7 +1239,7 @@ void frmOptions::cmdOK_Click()
                         QStringLiteral("\nLine Number: ") + QString::number(step),
                     platform::Icon::Information);
         prog.g.blnFatalError = true;
-        reject();
+        closeAfterFatal();
     }
 }
 

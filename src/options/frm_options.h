@@ -151,6 +151,7 @@ public:
     void chkHideClonesOther_Click() { hideClonesChanged(); }
     void chkHideYear_Click();
     void cmdCancel_Click();
+    void reject() override;
     void cmdOK_Click();
     void cmdSelectMAME_Click();
     // A folder picker: the row's kind, then SelectPaths on its box.
@@ -186,6 +187,8 @@ private:
     void hideClonesChanged();
     void placeGridLines(int gapPixels);
     void applyThemeSample(bool onThemeChange);
+    // Closes the dialog after a fatal error, which is no Cancel.
+    void closeAfterFatal();
 
     struct FolderRow {
         QLineEdit* box;

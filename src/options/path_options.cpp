@@ -65,6 +65,13 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
 
     try {
         value = withoutTrailingSlash(value);
+        const bool multi = IsMultiPathKind(kind);
+        if (multi) {
+            while (value.contains(QLatin1String(";;"))) value.replace(QLatin1String(";;"), QLatin1String(";"));
+            // A leading or trailing ";" names no folder.
+            while (value.startsWith(';')) value.remove(0, 1);
+            while (value.endsWith(';')) value.chop(1);
+        }
 
         switch (PathClassOf(kind)) {
         case PathClass::Required:
@@ -83,12 +90,7 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
             return;
         }
 
-        if (IsMultiPathKind(kind)) {
-            while (value.contains(QLatin1String(";;"))) value.replace(QLatin1String(";;"), QLatin1String(";"));
-            // A leading or trailing ";" names no folder.
-            while (value.startsWith(';')) value.remove(0, 1);
-            while (value.endsWith(';')) value.chop(1);
-        } else if (value.contains(';')) {
+        if (!multi && value.contains(';')) {
             fail(QStringLiteral("The %1 folder can only have one path.  Please remove one.").arg(value));
             return;
         }

@@ -2,6 +2,8 @@
 
 #include "app/services/program.h"
 #include "fake_services.h"
+#include "shell/frm_main.h"
+#include "shell/gui_font.h"
 #include "test_env.h"
 
 #include <QTemporaryDir>
@@ -182,6 +184,25 @@ TEST(Options, InTheOtherMachinesViewTheOtherListIsRefreshed)
     env.dialog = [](Globals& g) { g.blnHideOtherClones = true; };
     options::Options(env.prog, env.hooks);
     EXPECT_EQ(env.calls, (QStringList{"ShowOptions", "RefreshListsOther+arcade"}));
+}
+
+TEST(Options, TheListFontSizeOutlastsTheNewGUIFont)
+{
+    Env env;
+    testenv::ensureApp();
+    frmMain form(env.prog);
+    env.prog.mainWindow = &form;
+    env.hooks.SetGUIFont = [&env] { shell::SetGUIFont(env.prog); };
+    env.prog.g.strListFontSize = "10";
+    env.dialog = [](Globals& g) {
+        g.strGUIFont = "Arial";
+        g.strListFontSize = "12";
+    };
+    options::Options(env.prog, env.hooks);
+    env.prog.mainWindow = nullptr;
+    for (QWidget* v : {static_cast<QWidget*>(form.lvAll), static_cast<QWidget*>(form.lvMESSSoftware)})
+        EXPECT_EQ(v->font().pointSize(), 12) << v->objectName().toStdString();
+    EXPECT_EQ(form.lvAll->font().family(), "Arial");
 }
 
 TEST(Options, AFatalErrorInTheDialogEndsTheRun)

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,10 +172,11 @@ struct Preview {
     const char* theme;
     bool starfieldAtStart;
     std::vector<const char*> actions;  // "theme", "star"
-    qint32 text;
+    qint32 text;  // -1: not checked
     qint32 back;  // -1: not checked (the starfield covers it)
     bool starfieldShown;
     bool colourListEnabled;
+    const char* stored = "Black";  // the theme the dialog opens with
 };
 
 class PreviewTable : public ::testing::TestWithParam<Preview> {};
@@ -183,14 +186,14 @@ TEST_P(PreviewTable, ThemeAndStarfieldPaintTheSample)
     Env env;
     const Preview& p = GetParam();
     env.prog.g.blnUseStarfield = p.starfieldAtStart;
-    env.prog.g.strTheme = "Black";
+    env.prog.g.strTheme = QString::fromLatin1(p.stored);
     frmOptions f(env.prog);
     f.Form_Activate();
     for (const char* a : p.actions) {
         if (QByteArray(a) == "theme") f.cboTheme->setCurrentText(QString::fromLatin1(p.theme));
         else f.chkStarfield->click();
     }
-    EXPECT_EQ(f.listTextValue(), p.text);
+    if (p.text != -1) EXPECT_EQ(f.listTextValue(), p.text);
     if (p.back != -1) EXPECT_EQ(f.listBackValue(), p.back);
     EXPECT_EQ(!f.imgStarfield->isHidden(), p.starfieldShown);
     EXPECT_EQ(f.odclListBackColor->isEnabled(), p.colourListEnabled);
@@ -207,7 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
         Preview{"Win11LightStarsTwice", "Windows 11 Light", true, {"theme", "star", "star"}, 0xFFFFFF, -1, true,
                 false},
         Preview{"GallivexTakesTheDefaultEntry", "Gallivex", false, {"theme"}, 0, ColourCombo::systemColour(5),
-                false, true}),
+                false, true},
+        // A stored theme the list does not hold: the starfield box still works.
+        Preview{"UnknownThemeStarsOn", "", false, {"star"}, 0xFFFFFF, -1, true, false, "Midnight"},
+        Preview{"UnknownThemeStarsOff", "", true, {"star"}, -1, -1, false, false, "Midnight"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(frmOptionsPreviews, ThemeDuringTheLoadPaintsNothingAndFontSizeMovesTheGridLines)
@@ -288,6 +294,20 @@ TEST(frmOptionsOK, AFailedFolderKeepsTheDialogOpenAndChangesNothingThenCancelKee
     EXPECT_TRUE(env.prog.g.blnCancel);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(testenv::readAll(env.prog.g.strOptionsIni), before);
+}
+
+TEST(frmOptionsCancel, EscapeCancelsLikeTheButton)
+{
+    Env env;
+    env.validFolders();
+    frmOptions f(env.prog);
+    f.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f, &escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(env.prog.g.blnCancel);
+    EXPECT_FALSE(env.prog.g.blnFatalError);
+    EXPECT_FALSE(QFile::exists(env.prog.g.strOptionsIni));
 }
 
 TEST(frmOptionsOK, StoresEveryOptionWritesMameIniAndOptionsIni)
