@@ -14,7 +14,8 @@ QString Flag(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False
 
 QString FolderLines(const QString& option)
 {
-    QString s = option.toLower();
+    // Folders are shown as they are: on Linux their letter case matters.
+    QString s = option;
     s.replace(QLatin1Char(';'), QLatin1Char('\r'));
     return s;
 }
@@ -30,13 +31,13 @@ void StartUp::imgCabinet_Click()
     auto group = [&](const char* heading, const QString& value) {
         t += QLatin1String(heading) + cr + value + cr + cr;
     };
-    group("Gallivex:", g.strAppPath.toLower());
-    group("Gallivex Data:", g.strDataPath.toLower());
-    group("MAME:", g.strMAMEPath.toLower());
+    group("Gallivex:", g.strAppPath);
+    group("Gallivex Data:", g.strDataPath);
+    group("MAME:", g.strMAMEPath);
     group("Arcade ROMs:", FolderLines(g.strArcadeROMPath));
     group("Other ROMs:", FolderLines(g.strMESSROMPath));
     group("Software:", FolderLines(g.strMESSSoftwarePath));
-    group("Hash:", g.strMESSHashPath.toLower());
+    group("Hash:", g.strMESSHashPath);
     group("Artwork:", FolderLines(g.strArtworkPath));
     t += QStringLiteral("lvAll: ") + QString::number(calls.ItemCount(f.lvAll)) + QStringLiteral("   lvAvailable: ") +
          QString::number(calls.ItemCount(f.lvAvailable)) + QStringLiteral("   lvUnavailable: ") +

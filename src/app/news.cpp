@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QVersionNumber>
 
+#include <optional>
 #include <stdexcept>
 
 namespace app {
@@ -123,11 +124,13 @@ void StartUp::News()
 {
     Globals& g = prog_.g;
     QCoreApplication::processEvents();
-    WaitCursor wait;
+    // The pointer is back to normal before any message shows.
+    std::optional<WaitCursor> wait(std::in_place);
     try {
         g.strNews.clear();
         g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
         if (g.strNews.isEmpty()) {
+            wait.reset();
             prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "
                                         "Internet or there is a problem with the website."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
@@ -139,6 +142,7 @@ void StartUp::News()
         if (!g.blnUseLinks) prog_.form().cmdGameList->setFocus();
         prog_.form().fraScroll->setToolTip(QString());
     } catch (const std::exception& e) {
+        wait.reset();
         prog_.MsgBox(QStringLiteral("Error in News: ") + QString::fromUtf8(e.what()), platform::Icon::Information,
                      platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
     }

@@ -56,6 +56,8 @@ void StartUp::AttachWindow(frmMain& f)
     QObject::connect(f.cmdExit, &QPushButton::clicked, &f, run(shell::Op::Exit));
     QObject::connect(f.cmdGameList, &QPushButton::clicked, &f, run(shell::Op::ReturnList1));
     QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(shell::Op::ReturnList2));
+    // The report page's action button, also the list page's MAME.Ini button.
+    QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(shell::Op::Find));
     new ClickFilter(f.imgCabinet, [this] { imgCabinet_Click(); });
     new ClickFilter(f.lblStartTime, [this] { lblStartTime_Click(); });
 }

@@ -23,6 +23,10 @@ public:
 
     // --- Starting an arcade machine ---
     void PlayArcade();
+    // Starting an other machine: for now it refuses an unavailable machine and,
+    // for the MAME.Ini page, prepares mame.ini; the software lists and the run
+    // arrive with the other machines' start.
+    void PlayOther();
     // Writes strCommandLine to output/lastrun.txt.
     void WriteLastRun();
     // Moves temp/results.txt into the ticker.

@@ -376,6 +376,7 @@ void frmMain::buildControls()
     lblClrMAME = placed(label(this, QString(), "lblClrMAME"), colCentre + 765, H - 855 - 1380 + 1215 - 345, 285, 345);
     lblClrMAME->setEnabled(false);
     cmdFind = placed(button(this, QStringLiteral("&MAME.Ini"), "cmdFind"), btnLeft, H - 855 - 1920, 2040, 375);
+    cmdFind->setToolTip(QStringLiteral("The MAME.Ini File That Will Be Used For The Selected Game"));
     lblVersion = placed(label(this, QString(), "lblVersion"), colLeft + 120, 600, 2700, 240);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -1,4 +1,10 @@
 #include "shell/main_shell.h"
+
+#include "launch/favorite_changes.h"
+#include "launch/launcher.h"
+#include "settings_page/rebuild_report.h"
+#include "tools/find.h"
+#include "tools/report_page.h"
 #include "machines/machine_lists.h"
 
 #include "app/page_switching.h"
@@ -155,6 +161,14 @@ void MainShell::wireDefaults()
     ops[Op::KillSoftsOther] = [&p](const OpCall& c) {
         if (p.startUp().calls.KillSoftsOther) p.startUp().calls.KillSoftsOther(c.text);
     };
+    // Reports and the other machines' start that exist so far; their subsystems
+    // take these entries over when they land.
+    ops[Op::PlayOther] = [&p](const OpCall&) { p.launcher().PlayOther(); };
+    ops[Op::Find] = [&p](const OpCall&) { tools::Find(p); };
+    ops[Op::WhatROMsChangedReport] = [&p](const OpCall&) { tools::WhatROMsChangedReport(p); };
+    ops[Op::RebuildReport] = [&p](const OpCall&) { settings_page::RebuildReport(p); };
+    ops[Op::FavoriteChangesArcade] = [&p](const OpCall&) { launch::FavoriteChangesArcade(p); };
+    ops[Op::FavoriteChangesOther] = [&p](const OpCall&) { launch::FavoriteChangesOther(p); };
 
     // Start-up reads and sets the menu items by their property names (MViewShots, ...).
     app::Neighbours& n = p.startUp().calls;

@@ -11,7 +11,9 @@
 #include "shell/frm_main.h"
 #include "test_env.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -361,6 +363,14 @@ TEST_F(StartUpTest, NewsAtStartByDateAndMarker)
 
 TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
 {
+    // Every news message, at start and from the Help menu, shows with the normal pointer.
+    bool busyPointer = false;
+    fakes.prompter.onMessage = [&busyPointer](const platform::Message&) {
+        const QCursor* c = QApplication::overrideCursor();
+        busyPointer = busyPointer || (c && c->shape() == Qt::WaitCursor);
+    };
+    const QString unreachable = "Unable to retrieve news.  This may mean that you are not connected to the Internet "
+                                "or there is a problem with the website.";
     {
         QTcpServer closed;
         closed.listen(QHostAddress::LocalHost);
@@ -370,12 +380,30 @@ TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
         Start(true);
         prog->startUp().Form_Load();
         prog->startUp().NewsAtStart();
-        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
-        EXPECT_EQ(fakes.prompter.messages[0].text,
-                  "Unable to retrieve news.  This may mean that you are not connected to the Internet or there is a "
-                  "problem with the website.");
-        EXPECT_EQ(fakes.prompter.messages[0].title, "Gallivex News");
+        prog->startUp().News();
+        ASSERT_EQ(fakes.prompter.messages.size(), 2u);
+        for (const platform::Message& m : fakes.prompter.messages) {
+            EXPECT_EQ(m.text, unreachable);
+            EXPECT_EQ(m.title, "Gallivex News");
+            EXPECT_EQ(m.icon, platform::Icon::Information);
+        }
     }
+    {
+        // News without a date: the Help menu's News says why; start-up stays silent.
+        LocalSite site("garbage!");
+        WriteOptions(app::StartUp::ProgramVersion(), 1000, "Web Site=" + site.url() + "\r\n");
+        Start(true);
+        fakes.prompter.messages.clear();
+        prog->startUp().Form_Load();
+        prog->startUp().News();
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+        EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("Error in News: "));
+        EXPECT_EQ(fakes.prompter.messages[0].title, "Gallivex News");
+        EXPECT_EQ(fakes.prompter.messages[0].icon, platform::Icon::Information);
+    }
+    EXPECT_FALSE(busyPointer);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    fakes.prompter.onMessage = nullptr;
     const QString own = app::StartUp::ProgramVersion();
     struct Case {
         QString version;
@@ -485,14 +513,27 @@ TEST_F(StartUpTest, WindowControlsReachTheirOperations)
     EXPECT_EQ(fakes.prompter.messages[0].title, "Start-Up Time");
     EXPECT_EQ(fakes.prompter.messages[1].title, "Path & Other Info");
 
-    // The report page's Return To Game List button takes the page away as its link does.
+    // The report page's Return To Game List button takes the page away as its link does,
+    // and gives the MAME.Ini command back its list-page form, tooltip as designed.
+    const QString listTip = "The MAME.Ini File That Will Be Used For The Selected Game";
+    EXPECT_EQ(form->cmdFind->toolTip(), listTip);
     prog->g.intPageShown = 1;
     form->fraVerify->setEnabled(true);
     form->fraVerify->setTitle("Gallivex News");
+    form->cmdFind->setText("&Print");
+    form->cmdFind->setToolTip("Prints This List To Your Default Printer");
+    form->lblBLinks[2]->setText("Print");
+    form->cmdFind->setEnabled(false);
+    form->lblBLinks[2]->setEnabled(false);
     form->cmdGameList->setEnabled(true);
     form->cmdGameList->click();
     EXPECT_EQ(prog->g.intPageShown, 0);
     EXPECT_TRUE(form->fraVerify->title().isEmpty());
+    EXPECT_EQ(form->cmdFind->text(), "&MAME.Ini");
+    EXPECT_EQ(form->lblBLinks[2]->text(), "MAME.Ini");
+    EXPECT_EQ(form->cmdFind->toolTip(), listTip);
+    EXPECT_TRUE(form->cmdFind->isEnabled());
+    EXPECT_TRUE(form->lblBLinks[2]->isEnabled());
 }
 
 }  // namespace

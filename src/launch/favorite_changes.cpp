@@ -1,0 +1,51 @@
+#include "launch/favorite_changes.h"
+
+#include "app/page_switching.h"
+#include "app/services/program.h"
+#include "app/services/shared_procedures.h"
+#include "shell/frm_main.h"
+#include "tools/report_page.h"
+
+#include <QLabel>
+
+namespace launch {
+
+namespace {
+
+void ShowChanges(Program& prog, const QString& file, const QString& title)
+{
+    const QString log = prog.g.strDataPath + QStringLiteral("/output/") + file;
+    if (FileMissing(log)) {
+        prog.MsgBox(QStringLiteral("This report does not exist."), platform::Icon::Information,
+                    platform::Buttons::Ok, 1, title);
+        return;
+    }
+    frmMain& f = prog.form();
+    app::PanelTextHide(prog);
+    f.picIcon->hide();
+    f.lblScroll->clear();
+    f.lblArtwork->hide();
+    const QString header =
+        QStringLiteral("These machines have been removed from your favorites list because something about them has "
+                       "changed with this version of MAME or MAME no longer supports them.  You can add them again "
+                       "if they are still supported.\n\nNOTE: This list is cumulative.  If you want to reset it, go "
+                       "to the Maintenance screen and delete the ") +
+        title + QStringLiteral(" report.\n\n\n");
+    QString lines = tools::ReadReportText(log);
+    if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n'))) lines += QLatin1Char('\n');
+    tools::ShowReportPage(prog, title, header + lines);
+}
+
+}  // namespace
+
+void FavoriteChangesArcade(Program& prog)
+{
+    ShowChanges(prog, QStringLiteral("arcadechanges.txt"), QStringLiteral("Favorite Arcade Machine Changes"));
+}
+
+void FavoriteChangesOther(Program& prog)
+{
+    ShowChanges(prog, QStringLiteral("otherchanges.txt"), QStringLiteral("Favorite Other Machine Changes"));
+}
+
+}  // namespace launch
