@@ -1,6 +1,7 @@
 #include "shell/main_shell.h"
 
 #include "launch/favorite_changes.h"
+#include "options/frm_about.h"
 #include "launch/launcher.h"
 #include "settings_page/rebuild_report.h"
 #include "tools/find.h"
@@ -169,6 +170,7 @@ void MainShell::wireDefaults()
     ops[Op::RebuildReport] = [&p](const OpCall&) { settings_page::RebuildReport(p); };
     ops[Op::FavoriteChangesArcade] = [&p](const OpCall&) { launch::FavoriteChangesArcade(p); };
     ops[Op::FavoriteChangesOther] = [&p](const OpCall&) { launch::FavoriteChangesOther(p); };
+    ops[Op::About] = [&p](const OpCall&) { options::ShowAbout(p); };
 
     // Start-up reads and sets the menu items by their property names (MViewShots, ...).
     app::Neighbours& n = p.startUp().calls;

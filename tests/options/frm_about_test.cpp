@@ -1,0 +1,58 @@
+#include "options/frm_about.h"
+
+#include "app/services/program.h"
+#include "fake_services.h"
+#include "shell/frm_main.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AboutEnv {
+    AboutEnv()
+    {
+        testenv::ensureApp();
+        prog.g.strDataPath = dir.path();
+        prog.g.strOptionsIni = dir.path() + QStringLiteral("/settings/options.ini");
+        QDir(dir.path()).mkpath(QStringLiteral("settings"));
+        frm = new frmMain(prog);
+        prog.mainWindow = frm;
+    }
+    ~AboutEnv()
+    {
+        prog.mainWindow = nullptr;
+        delete frm;
+    }
+    fakes::FakeServices fakes;
+    platform::Services services = fakes.services();
+    Program prog{services};
+    QTemporaryDir dir;
+    frmMain* frm = nullptr;
+};
+
+}  // namespace
+
+// The ticker rests while the box is open; Close starts it again unless the user
+// switched the ticker off.
+TEST(frmAbout, TickerRestsWhileOpenAndResumesUnlessSwitchedOff)
+{
+    for (bool noScroll : {false, true}) {
+        SCOPED_TRACE(noScroll ? "ticker switched off" : "ticker on");
+        AboutEnv env;
+        env.prog.g.blnNoScroll = noScroll;
+        env.frm->tmrScroll->start();
+        options::frmAbout box(env.prog, env.frm);
+        EXPECT_FALSE(env.frm->tmrScroll->isActive());
+        EXPECT_EQ(box.lblTitle->text(), QStringLiteral("Gallivex"));
+        EXPECT_TRUE(box.lblVersion->text().contains(QStringLiteral(GALLIVEX_VERSION)));
+        box.cmdClose->click();
+        EXPECT_EQ(env.frm->tmrScroll->isActive(), !noScroll);
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+    }
+}
