@@ -1,7 +1,7 @@
 #include "options/frm_about.h"
 
 #include "app/services/program.h"
-#include "fake_services.h"
+#include "main_window_env.h"
 #include "shell/frm_main.h"
 #include "test_env.h"
 
@@ -12,31 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct AboutEnv {
-    AboutEnv()
-    {
-        testenv::ensureApp();
-        prog.g.strDataPath = dir.path();
-        prog.g.strOptionsIni = dir.path() + QStringLiteral("/settings/options.ini");
-        QDir(dir.path()).mkpath(QStringLiteral("settings"));
-        frm = new frmMain(prog);
-        prog.mainWindow = frm;
-    }
-    ~AboutEnv()
-    {
-        prog.mainWindow = nullptr;
-        delete frm;
-    }
-    fakes::FakeServices fakes;
-    platform::Services services = fakes.services();
-    Program prog{services};
-    QTemporaryDir dir;
-    frmMain* frm = nullptr;
-};
-
-}  // namespace
+using AboutEnv = MainWindowEnv;
 
 // The ticker rests while the box is open; Close starts it again unless the user
 // switched the ticker off.

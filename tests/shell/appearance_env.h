@@ -1,37 +1,9 @@
 // A main window on fake services for the appearance tests.
 #pragma once
 
-#include "app/services/program.h"
-#include "shell/frm_main.h"
+#include "main_window_env.h"
 
-#include "fake_services.h"
-#include "test_env.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-
-struct AppearanceEnv {
-    AppearanceEnv()
-    {
-        testenv::ensureApp();
-        prog.g.strDataPath = dir.path();
-        prog.g.strOptionsIni = dir.path() + QStringLiteral("/options.ini");
-        QDir(dir.path()).mkpath(QStringLiteral("settings"));
-        frm = new frmMain(prog);
-        prog.mainWindow = frm;
-    }
-    ~AppearanceEnv()
-    {
-        prog.mainWindow = nullptr;
-        delete frm;
-    }
-
-    fakes::FakeServices fakes;
-    platform::Services services = fakes.services();
-    Program prog{services};
-    QTemporaryDir dir;
-    frmMain* frm = nullptr;
-};
+using AppearanceEnv = MainWindowEnv;
 
 #include <QColor>
 #include <ostream>

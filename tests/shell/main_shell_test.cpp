@@ -7,6 +7,7 @@
 #include "shell/uc_menu.h"
 
 #include "fake_services.h"
+#include "main_window_env.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -78,15 +79,7 @@ void keyClick(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifi
     QApplication::sendEvent(target, &release);
 }
 
-void mouseClick(QWidget* w)
-{
-    const QPointF p(1, 1);
-    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
+void mouseClick(QWidget* w) { testenv::leftClick(w); }
 
 }  // namespace
 

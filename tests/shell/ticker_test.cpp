@@ -53,15 +53,7 @@ struct TickerEnv : AppearanceEnv {
     }
     Rect carrier() const { return GetTwips(frm->picScrollInsert); }
     int window() const { return GetTwips(frm->picScroll).Width; }
-    void click(QWidget* w)
-    {
-        const QPointF at(2, 2);
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-    }
+    void click(QWidget* w) { testenv::leftClick(w, QPointF(2, 2)); }
 };
 
 TEST(Ticker, WrapsAroundOnTheWindow)
