@@ -6,6 +6,7 @@
 #include "app/start_up.h"
 #include "launch/launcher.h"
 #include "machines/list_columns.h"
+#include "machines/machine_lists.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/uc_menu.h"
@@ -138,6 +139,7 @@ void ListClicks::Attach(frmMain& f)
         lvMESSMachine_MouseDown(b, p);
     });
     f.lvMESSMachine->viewport()->installEventFilter(filter_);
+    QObject::connect(f.tmrMESSSoftware, &QTimer::timeout, &f, [this] { tmrMESSSoftware_Timer(); });
 }
 
 // ---------------------------------------------------------------- double-clicks
@@ -301,6 +303,17 @@ void ListClicks::lvMESSMachine_ItemClick()
         app::ShowCover(prog_, f.lngScreenHeight, f.lngScreenWidth, 0, 0);
     }
     f.tmrMESSSoftware->start();
+}
+
+void ListClicks::tmrMESSSoftware_Timer()
+{
+    frmMain& f = prog_.form();
+    f.tmrMESSSoftware->stop();
+    MachineLists& lists = prog_.lists();
+    if (lists.ClearSoftwareStuff) lists.ClearSoftwareStuff();
+    f.lvMESSMachine->setEnabled(true);
+    if (lists.LoadSoftwareLists) lists.LoadSoftwareLists();
+    if (!prog_.g.blnFatalError) prog_.startUp().UnloadCover();
 }
 
 }  // namespace machines

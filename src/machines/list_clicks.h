@@ -70,6 +70,9 @@ public:
     void lvMESSMachine_MouseDown(Qt::MouseButton button, const QPoint& pos);
     void lvMESSMachine_MouseUp(Qt::MouseButton button, const QPoint& pos);
     void lvMESSMachine_ItemClick();
+    // The one-shot timer the click arms: loads the machine's software and
+    // takes the cover off the window.
+    void tmrMESSSoftware_Timer();
 
     // Shift + double-click in the Available list: fetches <short name>.zip into
     // the cabinet artwork folder.

@@ -127,6 +127,9 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(th
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setSortingEnabled(false);
+    // Turning Qt's own sorting off also makes the header unclickable; our sort
+    // runs from the header click, so it stays clickable.
+    header_->setSectionsClickable(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -136,7 +139,9 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(th
     header_->setSectionsMovable(false);
     header_->setSectionResizeMode(QHeaderView::Interactive);
     connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) { emit columnClick(logical + 1); });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListView::onCurrentRowChanged);
+    // The selection, not the current row: a mouse press moves the current row
+    // before the selection, and the handlers read the selected row.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::onSelectionChanged);
 }
 
 int ListView::addColumn(const QString& header, int widthPx)
@@ -278,19 +283,24 @@ void ListView::setBackgroundPicture(const QPixmap& picture)
     setPalette(p);
 }
 
-void ListView::onCurrentRowChanged(const QModelIndex& current, const QModelIndex&)
+void ListView::onSelectionChanged()
 {
-    if (programmatic_ || !current.isValid()) return;
-    emit itemClick(item(current.row()));
+    if (programmatic_) return;
+    const ListItem row = selectedItem();
+    if (row.isNull()) return;
+    selectionSignalled_ = true;
+    emit itemClick(row);
 }
 
 void ListView::mousePressEvent(QMouseEvent* e)
 {
     const QModelIndex before = currentIndex();
+    selectionSignalled_ = false;
     QTreeView::mousePressEvent(e);
     // A click on the row that is already current is an item click too.
     const QModelIndex hit = indexAt(e->position().toPoint());
-    if (hit.isValid() && before.isValid() && hit.row() == before.row() && currentIndex().row() == before.row())
+    if (!selectionSignalled_ && hit.isValid() && before.isValid() && hit.row() == before.row()
+        && currentIndex().row() == before.row())
         emit itemClick(item(hit.row()));
 }
 

@@ -151,12 +151,13 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void onCurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
+    void onSelectionChanged();
 
     ListModel* model_;
     ArrowHeader* header_;
     QPixmap picture_;
     bool programmatic_ = false;
+    bool selectionSignalled_ = false;  // itemClick already raised during this mouse press
     bool gridLines_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Double-clicks, Shift + double-click artwork download and the right-click
 // menu of the machine lists.
 #include "machines/list_clicks.h"
+#include "machines/machine_lists.h"
 
 #include "launch/launch_fixture.h"
 #include "shell/uc_menu.h"
@@ -198,6 +199,33 @@ TEST_F(ListClicksTest, OtherMachineClickArmsTheSoftwareTimerUnlessChosenForTheMe
     f().strLoadedSoftwareMachine = "coco";
     clicks().lvMESSMachine_ItemClick();
     EXPECT_FALSE(f().tmrMESSSoftware->isActive());
+}
+
+// The cover laid by the click must come off once the software timer has run:
+// left up, it swallows every click on the main window.
+TEST_F(ListClicksTest, SoftwareTimerLoadsTheSoftwareAndLiftsTheCover)
+{
+    ListViewControl* lv = f().lvMESSMachine;
+    if (lv->columnCount() == 0) machines::DesignOtherMachineColumns(*lv);
+    platform::ListItem row = lv->add("k.coco", "Color Computer");
+    row.setSubItem(machines::other_col::ROM, "coco");
+    lv->setSelectedItem(row);
+    auto& n = prog->startUp().calls;
+    n.ShowPanelOther = [] {};
+    n.MESSMachineSetIcon = [] {};
+    QStringList calls;
+    prog->lists().ClearSoftwareStuff = [&] { calls << "ClearSoftwareStuff"; };
+    prog->lists().LoadSoftwareLists = [&] { calls << (lv->isEnabled() ? "LoadSoftwareLists" : "list disabled"); };
+    g().intWindowState = 0;
+    lv->setEnabled(false);
+
+    clicks().lvMESSMachine_ItemClick();
+    ASSERT_NE(prog->startUp().coverIfLoaded(), nullptr);
+    ASSERT_TRUE(f().tmrMESSSoftware->isActive());
+    QMetaObject::invokeMethod(f().tmrMESSSoftware, "timeout");
+    EXPECT_FALSE(f().tmrMESSSoftware->isActive());
+    EXPECT_EQ(calls, QStringList({"ClearSoftwareStuff", "LoadSoftwareLists"}));
+    EXPECT_EQ(prog->startUp().coverIfLoaded(), nullptr);
 }
 
 }  // namespace

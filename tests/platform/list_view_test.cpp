@@ -1,6 +1,10 @@
 #include "platform/list_view.h"
 #include "test_env.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -90,6 +94,48 @@ TEST_F(ListViewTest, WidthZeroHidesAndColumnOrder)
     EXPECT_EQ(lv.listColumnWidth(1), 40);
     lv.setColumnOrder({0, 2, 1});
     EXPECT_EQ(lv.columnOrder(), (std::vector<int>{0, 2, 1}));
+}
+
+void Press(QWidget* w, QPoint at)
+{
+    const QPointF pos(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+// The detail panel reads the selected row when a row is clicked: by then the
+// selection must already be on the clicked row, also on a second click of it.
+TEST_F(ListViewTest, ItemClickSeesTheClickedRowSelected)
+{
+    Add("a", "Alpha", "1");
+    Add("b", "Beta", "2");
+    Add("c", "Gamma", "3");
+    lv.resize(400, 200);
+    lv.show();
+    lv.setSelectedItem(lv.item(0));
+    QStringList seen;
+    QObject::connect(&lv, &platform::ListView::itemClick, &lv,
+                     [this, &seen](const platform::ListItem&) { seen << lv.selectedItem().text(); });
+    auto rowPoint = [this](int row) { return lv.visualRect(lv.model()->index(row, 0)).center(); };
+    Press(lv.viewport(), rowPoint(2));
+    Press(lv.viewport(), rowPoint(2));
+    Press(lv.viewport(), rowPoint(1));
+    EXPECT_EQ(seen, (QStringList{"Gamma", "Gamma", "Beta"}));
+}
+
+// A click on a header reports the column (counted from 1): it is how a user sorts.
+TEST_F(ListViewTest, HeaderClickReportsColumn)
+{
+    lv.resize(400, 200);
+    lv.show();
+    std::vector<int> clicks;
+    QObject::connect(&lv, &platform::ListView::columnClick, &lv, [&clicks](int c) { clicks.push_back(c); });
+    QHeaderView* h = lv.header();
+    Press(h->viewport(), QPoint(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2));
+    EXPECT_EQ(clicks, std::vector<int>{2});
 }
 
 TEST_F(ListViewTest, AvailabilityRecolours)
