@@ -81,7 +81,10 @@ void StartUp::SaveViewSettings()
     const QString& opt = g.strOptionsIni;
     const QString view = QStringLiteral("View");
     ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Auto Run"), g.blnAutoRun);
-    ini.WriteIni(opt, view, QStringLiteral("List View"), g.blnMESSView ? QString() : g.strListView);
+    // The other-machines view is stored by a name of its own (start-up reads any
+    // name but the three arcade lists as that view), so it comes back after a restart.
+    ini.WriteIni(opt, view, QStringLiteral("List View"),
+                 g.blnMESSView ? QStringLiteral("Other Machines") : g.strListView);
     ini.WriteIni(opt, view, QStringLiteral("Snapshots"), g.blnSnapshots);
     ini.WriteIni(opt, view, QStringLiteral("Favorite Arcade"), g.blnFavoriteArcade);
     ini.WriteIni(opt, view, QStringLiteral("Favorite Other"), g.blnFavoriteOther);

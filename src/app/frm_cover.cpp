@@ -5,12 +5,13 @@
 
 namespace app {
 
-frmCover::frmCover(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+// A child of the main window rather than a window of its own: a translucent
+// top-level window is drawn black on desktops without a compositor.
+frmCover::frmCover(QWidget* owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("frmCover"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
+    hide();
     lblPreparing = new QLabel(QStringLiteral("Preparing View..."), this);
     lblPreparing->setObjectName(QStringLiteral("lblPreparing"));
     lblPreparing->setAlignment(Qt::AlignCenter);
@@ -23,7 +24,7 @@ void frmCover::MakeFormTransparent(const QColor& colour)
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
     setPalette(p);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Nothing is painted: the window shows through, and the cover still takes the input.
     setAutoFillBackground(false);
     transparent_ = true;
 }

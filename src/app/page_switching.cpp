@@ -195,7 +195,12 @@ void ShowCover(Program& prog, long height, long width, long top, long left)
         p.setColor(QPalette::Window, f.palette().color(QPalette::Window));
         cover->setPalette(p);
     }
-    cover->setGeometry(frmMain::tw(left), frmMain::tw(top), frmMain::tw(width), frmMain::tw(height));
+    // The rectangle is the window's (or, maximised, the screen's) in screen
+    // twips; the cover lies over the part of the main window inside it.
+    const QRect onScreen(frmMain::tw(left), frmMain::tw(top), frmMain::tw(width), frmMain::tw(height));
+    QRect inWindow = QRect(f.mapFromGlobal(onScreen.topLeft()), onScreen.size()) & f.rect();
+    if (inWindow.isEmpty()) inWindow = f.rect();
+    cover->setGeometry(inWindow);
     cover->show();
     cover->raise();
     cover->repaint();

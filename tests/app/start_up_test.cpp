@@ -477,6 +477,12 @@ TEST_F(StartUpTest, CloseSavesTheSixteenViewKeysButNotAfterACancel)
                            "Unavailable Sort Order", "Other Machine Key"};
     for (const QString& k : keys) EXPECT_NE(Opt("View", k), "<missing>") << k.toStdString();
 
+    // The other-machines view is stored by a name that start-up reads as that view.
+    prog->g.blnMESSView = true;
+    EXPECT_TRUE(prog->startUp().Form_QueryUnload());
+    EXPECT_EQ(Opt("View", "List View"), "Other Machines");
+    prog->g.blnMESSView = false;
+
     // After an abandoned start-up nothing is written.
     WriteOptions("0.1", 1000);
     fakes.prompter.answers = {Answer::No};
