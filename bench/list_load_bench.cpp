@@ -51,9 +51,9 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
 
-    const QString listing = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/work/data/listinfo-0.251.xml");
+    const QString listing = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!QFileInfo(listing).isFile()) {
-        std::fprintf(stderr, "no listing at %s\n", qPrintable(listing));
+        std::fprintf(stderr, "usage: list_load_bench <listinfo.xml from mame -listxml -nodtd> [--screenshot <png> <snap folder>]\n");
         return 1;
     }
     const QString data = dir.path() + QStringLiteral("/data");

@@ -15,5 +15,5 @@ fi
 for bench in build/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  "$bench" "$data/listinfo.xml"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$bench" "$data/listinfo.xml"
 done
