@@ -61,10 +61,8 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
 
-    QString listing = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (listing.isEmpty() && QFileInfo::exists("/work/data/listxml.rc") &&
-        QFileInfo(QStringLiteral("/work/data/listinfo-0.251.xml")).size() > 0)
-        listing = QStringLiteral("/work/data/listinfo-0.251.xml");
+    // The runs below work in other folders: the listing is named by its absolute path.
+    QString listing = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();
     if (listing.isEmpty()) {
         listing = dir.path() + QStringLiteral("/listinfo-full.xml");
         std::printf("Making the listing with /usr/games/mame -listxml -nodtd...\n");
