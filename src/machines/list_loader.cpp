@@ -232,6 +232,20 @@ void ListLoader::ClearListRecord()
     itmMachine = {};
 }
 
+QString ListLoader::DatabaseToLoad(bool arcade, LoadProgress* progress)
+{
+    Globals& g = prog_.g;
+    const QString output = g.strDataPath + QStringLiteral("/output/");
+    const QString kind = arcade ? QStringLiteral("arcade") : QStringLiteral("other");
+    bool& favourites = arcade ? g.blnFavoriteArcade : g.blnFavoriteOther;
+    if (favourites) {
+        if (FileExists(output + kind + QStringLiteral("favs.txt"))) return output + kind + QStringLiteral("favs.txt");
+        favourites = false;
+        if (progress) progress->FavoritesUnticked(arcade);
+    }
+    return output + kind + QStringLiteral("info.txt");
+}
+
 void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* progress)
 {
     Globals& g = prog_.g;
@@ -242,16 +256,7 @@ void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* pro
         if (progress) progress->LoadHeading(true);
 
         line = 20;
-        const QString output = g.strDataPath + QStringLiteral("/output/");
-        QString file = output + QStringLiteral("arcadeinfo.txt");
-        if (g.blnFavoriteArcade) {
-            if (FileExists(output + QStringLiteral("arcadefavs.txt"))) {
-                file = output + QStringLiteral("arcadefavs.txt");
-            } else {
-                g.blnFavoriteArcade = false;
-                if (progress) progress->FavoritesUnticked(true);
-            }
-        }
+        const QString file = DatabaseToLoad(true, progress);
         line = 30;
         const QByteArray data = ReadDatabase(file);
         ListFilters filters(g);
@@ -313,16 +318,7 @@ void ListLoader::LoadListsOther(platform::ListView& lv, LoadProgress* progress)
         if (progress) progress->LoadHeading(false);
 
         line = 20;
-        const QString output = g.strDataPath + QStringLiteral("/output/");
-        QString file = output + QStringLiteral("otherinfo.txt");
-        if (g.blnFavoriteOther) {
-            if (FileExists(output + QStringLiteral("otherfavs.txt"))) {
-                file = output + QStringLiteral("otherfavs.txt");
-            } else {
-                g.blnFavoriteOther = false;
-                if (progress) progress->FavoritesUnticked(false);
-            }
-        }
+        const QString file = DatabaseToLoad(false, progress);
         line = 30;
         const QByteArray data = ReadDatabase(file);
         ListFilters filters(g);

@@ -63,6 +63,9 @@ public:
 private:
     QString PlayersOf(const QString& rom) const;
     QByteArray ReadDatabase(const QString& path);
+    // The favourites file when that filter is on and the file exists, else the
+    // database; a missing favourites file turns the filter off.
+    QString DatabaseToLoad(bool arcade, LoadProgress* progress);
 
     Program& prog_;
     QHash<QString, QString> players_;
