@@ -107,6 +107,8 @@ frmMain::frmMain(Program& p, QWidget* parent) : QWidget(parent), prog(p)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Gallivex"));
+    // The window draws its own caption strip and title-bar buttons.
+    if (!parent) setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(tw(15360), tw(11520));
     setMouseTracking(true);
     buildControls();

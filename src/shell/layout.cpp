@@ -78,6 +78,7 @@ Geometry DesignedGeometry()
     // Window frame and pages (a 1024 by 768 window).
     g[K("shpBorder")] = {0, 0, 15360, 11520};
     for (int i = 0; i < 3; ++i) g[K("imgWindowState", i)] = {14580 + 240 * i, 45, 135, 135};
+    g[K("lblVersion")] = {12540, 600, 2700, 240};
     for (const char* f : {"fraList", "fraDefaults", "fraVerify", "fraMaintenance", "fraOptions"})
         g[K(f)] = {180, 960, 12240, 10080};
     g[K("fraPleaseWait")] = {2820, 4440, 6975, 1125};
@@ -233,6 +234,8 @@ LayoutResult ComputeLayout(const LayoutInput& in)
     p.left(K("imgWindowState", 0), W - 780);
     p.left(K("imgWindowState", 1), W - 540);
     p.left(K("imgWindowState", 2), W - 270);
+    // The version stays at the right end of the caption strip, over the side column.
+    p.left(K("lblVersion"), W - 2820);
 
     // 10. Page frames and list heights.
     const CtlKey fraDefaults = K("fraDefaults");

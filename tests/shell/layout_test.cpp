@@ -79,6 +79,7 @@ TEST_P(LayoutSizes, PlacesEveryControlByTheFormulas)
               QStringList({"MinN", c.state == WindowState::Maximised ? "RestoreN" : "MaxN", "CloseN"}));
     EXPECT_EQ(at(r, "shpBorder"), (Rect{0, 0, W, H}));
     EXPECT_EQ(at(r, "imgWindowState", 2).right(), W - 135);
+    EXPECT_EQ(at(r, "lblVersion").right(), W - 120);  // right end of the caption strip at every size
 
     // Page frames end 480 above the bottom; lists 690 above their frame's bottom.
     for (const char* f : {"fraList", "fraDefaults", "fraVerify", "fraMaintenance", "fraOptions"}) {
