@@ -179,9 +179,11 @@ void frmMain::buildControls()
     picCover = new QWidget(fraList);
     picCover->setObjectName(QStringLiteral("picCover"));
     picCover->hide();
+    // The snapshot and its notice lie under the lists, as pictures drawn on the
+    // frame do: a list widened over them (snapshots off) covers them.
     imgShots = label(fraList, QString(), "imgShots");
     imgShots->setScaledContents(true);
-    imgShots->hide();
+    imgShots->lower();
     lblShots = label(fraList,
                      QStringLiteral("Oops... image not found.  You can download snapshots online or press "
                                     "F12 while a machine is running to create one."),
@@ -190,6 +192,7 @@ void frmMain::buildControls()
     lblShots->setAlignment(Qt::AlignCenter);
     placed(lblShots, pageW - 3900, 2000, 3600, 3210);
     lblShots->hide();
+    lblShots->lower();
     lblToggle = label(fraList, QString(), "lblToggle");
     lblToggle->setCursor(Qt::PointingHandCursor);
     placed(lblToggle, pageW - 160, 0, 160, 240);

@@ -9,6 +9,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "main_window_env.h"
+#include "machines/machine_lists.h"
+#include "machines/list_columns.h"
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,3 +126,36 @@ TEST(Snapshot, Candidates)
 }
 
 }  // namespace
+
+// With snapshots on, the selected machine's snapshot shows in the list frame;
+// the picture lies under the lists, so a list widened over it covers it.
+TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
+{
+    MainWindowEnv env;
+    Globals& g = env.prog.g;
+    frmMain& f = *env.frm;
+    const QString snap = env.dir.path() + "/snap";
+    QDir().mkpath(snap + "/pong");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(snap + "/pong/0000.png"));
+    g.strSnapPath = snap;
+    g.strListView = "All Arcade Machines";
+    g.blnSnapshots = true;
+    machines::DesignArcadeColumns(*f.lvAll);
+    platform::ListItem row = f.lvAll->add("k.pong", "Pong");
+    row.setSubItem(machines::arcade_col::ROM, "pong");
+    row.setSubItem(machines::arcade_col::SetType, "Parent");
+    f.lvAll->setSelectedItem(row);
+    f.show();
+
+    env.prog.lists().LoadSnapshot();
+    EXPECT_TRUE(f.imgShots->isVisible());
+    EXPECT_FALSE(f.imgShots->pixmap().isNull());
+    EXPECT_FALSE(f.lblShots->isVisible());
+
+    const QObjectList& stack = f.fraList->children();  // bottom first
+    const auto at = [&stack](QObject* o) { return stack.indexOf(o); };
+    EXPECT_LT(at(f.imgShots), at(f.lvAll));
+    EXPECT_LT(at(f.lblShots), at(f.lvAll));
+}
