@@ -7,23 +7,14 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include "program_env.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // A program over fake services with an empty data folder.
-struct Env {
-    fakes::FakeServices fakes;
-    platform::Services services = fakes.services();
-    Program prog{services};
-    QTemporaryDir dir;
-
-    Env()
-    {
-        prog.g.strDataPath = dir.path();
-        QDir(dir.path()).mkpath(QStringLiteral("settings"));
-        prog.g.strOptionsIni = dir.path() + QStringLiteral("/settings/options.ini");
-    }
+struct Env : ProgramEnv {
     void write(const QByteArray& body)
     {
         testenv::writeAll(prog.g.strOptionsIni, body);

@@ -7,23 +7,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "program_env.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Env {
-    fakes::FakeServices fakes;
-    platform::Services services = fakes.services();
-    Program prog{services};
-    QTemporaryDir dir;
-
-    Env()
-    {
-        prog.g.strDataPath = dir.path();
-        QDir(dir.path()).mkpath(QStringLiteral("settings"));
-        prog.g.strOptionsIni = dir.path() + QStringLiteral("/settings/options.ini");
-    }
-};
+using Env = ProgramEnv;
 
 // A state every written key differs from its default in.
 void knownState(Globals& g)
