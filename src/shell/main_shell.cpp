@@ -256,7 +256,7 @@ QWidget* MainShell::control(const CtlKey& key) const
     GX_CTL(lblArtwork) GX_CTL(picIcon) GX_CTL(cmdMAMESettings) GX_CTL(cmdMESSSettings) GX_CTL(cmdLCD)
     GX_CTL(cmdFind) GX_CTL(cmdExit) GX_CTL(picMESSStringEdit) GX_CTL(picMESSSoftware)
     GX_CTL(shpMESSInstalled) GX_CTL(lstInfo) GX_CTL(picStatePlayback) GX_CTL(shpStatePlayback)
-    GX_CTL(lblGradient) GX_CTL(lblStartTime) GX_CTL(lblClrMAME)
+    GX_CTL(lblGradient) GX_CTL(lblStartTime) GX_CTL(lblClrMAME) GX_CTL(lblVersion)
 #undef GX_CTL
     return nullptr;
 }

@@ -104,6 +104,7 @@ TEST(MainShell, AppliesTheLayoutToTheWindowAtScreenSizes)
         // The side column's buttons share one left edge, centred in the column.
         EXPECT_EQ(2 * e.twips(f.cmdMAMESettings).Left + e.twips(f.cmdMAMESettings).Width, W + W - 2940);
         EXPECT_EQ(f.cmdFind->x(), f.cmdMAMESettings->x());
+        EXPECT_EQ(e.twips(f.lblVersion).Left, W - 2820);  // the version keeps to the caption's right end
         EXPECT_EQ(e.prog.g.intWindowState, 0);
     }
 }
