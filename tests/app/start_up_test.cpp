@@ -2,6 +2,7 @@
 // the version gate, a damaged options.ini, change detection, the favourites
 // check, the news, a second copy and the view saved on close.
 #include "app/frm_splash.h"
+#include "app/services/exec_cmd.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
 #include "app/services/program.h"
@@ -26,8 +27,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -448,6 +451,68 @@ TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
     other.join();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(answered);
+}
+
+TEST_F(StartUpTest, SecondStartHandsOverAndEndsWithoutLoading)
+{
+    // The running copy answers from a thread of its own, so this start can wait for it.
+    const QString name = "gallivex-main-test-" + QString::number(QCoreApplication::applicationPid());
+    QThread running;
+    running.start();
+    auto* first = new app::SingleInstance(name);
+    first->moveToThread(&running);
+    std::atomic<bool> primary = false, shown = false;
+    QMetaObject::invokeMethod(
+        first,
+        [&] {
+            primary = first->TryBecomePrimary();
+            first->onShowRequest = [&] { shown = true; };
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(primary);
+
+    Start();
+    prog->startUp().instanceName = name;
+    const bool carriedOn = prog->startUp().Main();
+    QMetaObject::invokeMethod(first, [first] { delete first; }, Qt::BlockingQueuedConnection);
+    running.quit();
+    running.wait();
+
+    EXPECT_FALSE(carriedOn);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(prog->startUp().handedOver());
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data));  // start-up never ran
+}
+
+TEST_F(StartUpTest, CloseWhileMameRunsWaitsForItToEnd)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    int unloads = 0;
+    form->onQueryUnload = [this] { return prog->startUp().Form_QueryUnload(); };
+    form->onFormUnload = [&unloads] { ++unloads; };
+    form->show();
+    testenv::writeAll(data + "/temp/mame.ini", "x");
+    bool refusedWhileRunning = false;
+    fakes.runner.handler = [&](const platform::ProcessRequest&) {
+        refusedWhileRunning = !form->close() && unloads == 0 && QFileInfo::exists(data + "/temp/mame.ini") &&
+                              Opt("View", "List View") == "<missing>";
+        return platform::ProcessResult{true, false, 0, {}};
+    };
+    EXPECT_EQ(prog->runner().ExecCmd({exe, {"pong"}, QString(), QString()}), 0);
+    EXPECT_TRUE(refusedWhileRunning);
+
+    // Once MAME has ended the close goes through by itself.
+    QElapsedTimer t;
+    t.start();
+    while (unloads == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(data + "/temp/mame.ini"));
+    EXPECT_EQ(Opt("View", "List View"), "All Arcade Machines");
 }
 
 TEST_F(StartUpTest, CloseSavesTheSixteenViewKeysButNotAfterACancel)
