@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,16 +46,20 @@ TEST(ExecCmd, RealMameListXmlIsWrittenWholeToTheOutputFile)
     if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
     RealEnv env;
     env.prog.g.strMAMEPath = QFileInfo(testenv::realMame()).absolutePath();
-    QByteArray first;
+    // What MAME prints when run directly, to compare the runner's file with byte for byte.
+    QProcess direct;
+    direct.start(testenv::realMame(), {"-listxml", "pong"});
+    ASSERT_TRUE(direct.waitForFinished(60000));
+    const QByteArray expected = direct.readAllStandardOutput();
+    ASSERT_TRUE(expected.endsWith("</mame>\n"));
+    // An older, longer file of the same name is replaced, not written over in part.
+    testenv::writeAll(env.path("one.xml"), QByteArray(4 * expected.size(), 'x'));
     for (const QString& name : {QStringLiteral("one.xml"), QStringLiteral("two.xml")}) {
         const int status = env.exec({testenv::realMame(), {"-listxml", "pong"}, env.path(name), env.path("err.txt")});
         ASSERT_EQ(status, 0);
         const QByteArray xml = testenv::readAll(env.path(name));
-        EXPECT_TRUE(xml.startsWith("<?xml"));
-        EXPECT_TRUE(xml.endsWith("</mame>\n"));
         EXPECT_TRUE(xml.contains("<machine name=\"pong\""));
-        if (first.isEmpty()) first = xml;
-        else EXPECT_EQ(xml, first);
+        EXPECT_EQ(xml, expected) << name.toStdString();
     }
     EXPECT_TRUE(testenv::readAll(env.path("err.txt")).isEmpty());
     EXPECT_TRUE(env.fakes.prompter.messages.empty());
