@@ -33,7 +33,12 @@ void StartUp::Form_MouseMove(Qt::MouseButtons buttons, int /*xTwips*/, int yTwip
 {
     frmMain& f = prog_.form();
     const bool normal = !(f.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-    if (normal && buttons == Qt::LeftButton && yTwips <= 900 && f.windowHandle()) f.windowHandle()->startSystemMove();
+    if (normal && buttons == Qt::LeftButton && yTwips <= 900 && !f.blnDragAsked && f.windowHandle()) {
+        // Once per press: the window system's move runs on its own, and a request
+        // queued behind the release would start a move that follows the bare pointer.
+        f.blnDragAsked = true;
+        f.windowHandle()->startSystemMove();
+    }
     calls.ClearMenuLinkHover();
     calls.ClearButtonLinkHover();
     calls.ClearGLSLLinkHover();

@@ -79,7 +79,11 @@ void AttachAppearance(Program& prog, frmMain& f)
     AddAppearancePictures(f.imgList[0]);
     for (int i = 0; i < 3; ++i) {
         const auto it = f.imgList[0].constFind(WindowStateImageKey(i, false, true));
-        if (f.imgWindowState[i] && it != f.imgList[0].constEnd()) f.imgWindowState[i]->setPixmap(*it);
+        if (!f.imgWindowState[i] || it == f.imgList[0].constEnd()) continue;
+        // An unstretched image control is as large as its picture; the layout moves it
+        // and keeps that size, so the whole button shows, not its top-left corner.
+        f.imgWindowState[i]->setPixmap(*it);
+        f.imgWindowState[i]->resize(it->size());
     }
     new AppearanceEvents(prog, f);
     if (f.fraScroll) f.fraScroll->setToolTip(QStringLiteral("Game Manufacturer"));  // until the first fill

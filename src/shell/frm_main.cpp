@@ -181,7 +181,8 @@ void frmMain::buildControls()
     picCover->hide();
     // The snapshot and its notice lie under the lists, as pictures drawn on the
     // frame do: a list widened over them (snapshots off) covers them.
-    imgShots = label(fraList, QString(), "imgShots");
+    // Level with the lists' top: the stretched placement keeps the top it finds.
+    imgShots = placed(label(fraList, QString(), "imgShots"), 3145, 300, 4760, 4760);
     imgShots->setScaledContents(true);
     imgShots->lower();
     lblShots = label(fraList,
@@ -528,14 +529,21 @@ void frmMain::closeEvent(QCloseEvent* e)
     if (onFormUnload) onFormUnload();
 }
 
+// Only the window's own surface counts: a label or frame lets mouse events it
+// does not use through to the window, and a press on a menu label or a
+// title-bar button must not start a window drag (nor a move over it clear the
+// hover look it has just set).
 void frmMain::mouseMoveEvent(QMouseEvent* e)
 {
-    if (onFormMouseMove) onFormMouseMove(e->buttons(), twips(e->position().toPoint().x()), twips(e->position().toPoint().y()));
+    const QPoint at = e->position().toPoint();
+    if (onFormMouseMove && !childAt(at)) onFormMouseMove(e->buttons(), twips(at.x()), twips(at.y()));
     QWidget::mouseMoveEvent(e);
 }
 
 void frmMain::mousePressEvent(QMouseEvent* e)
 {
-    if (onFormMouseMove) onFormMouseMove(e->buttons(), twips(e->position().toPoint().x()), twips(e->position().toPoint().y()));
+    const QPoint at = e->position().toPoint();
+    blnDragAsked = false;
+    if (onFormMouseMove && !childAt(at)) onFormMouseMove(e->buttons(), twips(at.x()), twips(at.y()));
     QWidget::mousePressEvent(e);
 }

@@ -178,6 +178,9 @@ public:
     bool blnGradientFailed = false;
     bool blnNoStretch = false;
     bool blnOpenOptions = false;
+    // A window drag has been asked of the window system since the last press on
+    // the window's own surface (one request per press).
+    bool blnDragAsked = false;
     int intAvailableSoftware = 0;
     int intUnavailableSoftware = 0;
     int lngIconIndex = -1;

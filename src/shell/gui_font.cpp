@@ -2,6 +2,7 @@
 
 #include "app/services/program.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "shell/window_controls.h"
 
 #include <QFrame>
@@ -87,6 +88,10 @@ void SetGUIFont(Program& prog)
     resetRichTextFont(f.rtfVerify, family, QFont::AnyStyle);
     // A monospaced face stands in where Lucida Console is missing.
     resetRichTextFont(f.rtfListSlots, QStringLiteral("Lucida Console"), QFont::TypeWriter);
+
+    // The link labels take their captions' width in the layout pass: a window
+    // already on screen is laid out again, or the new face leaves them cut off.
+    if (f.isVisible()) prog.shell().Form_Resize();
 }
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 // The GUI font on the real main window.
 #include "shell/gui_font.h"
+#include "shell/main_shell.h"
 
 #include "appearance_env.h"
 
@@ -61,6 +62,22 @@ TEST(GUIFont, EveryTextControlTakesTheFontAtTenPointsButTheFixedOnes)
         f.rtfListSlots->setPlainText(QStringLiteral("slots"));
         EXPECT_EQ(f.rtfListSlots->document()->defaultFont().family(), QStringLiteral("Lucida Console"));
     }
+}
+
+// A new face on a window already shown: the link labels fit their captions
+// again at once, not only after the next resize.
+TEST(GUIFont, LinkLabelsOfAShownWindowFitTheirCaptions)
+{
+    AppearanceEnv env;
+    frmMain& f = *env.frm;
+    f.show();
+    env.prog.shell().Form_Resize();
+    for (QLabel* l : {f.lblBLinks[2], f.lblBLinks[6]}) l->resize(5, l->height());  // widths of the old face
+
+    env.prog.g.strGUIFont = QStringLiteral("Georgia");
+    SetGUIFont(env.prog);
+    for (QLabel* l : {f.lblBLinks[2], f.lblBLinks[6]})
+        EXPECT_EQ(l->width(), l->sizeHint().width()) << l->text().toStdString();
 }
 
 }  // namespace

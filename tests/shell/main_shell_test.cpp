@@ -105,6 +105,9 @@ TEST(MainShell, AppliesTheLayoutToTheWindowAtScreenSizes)
         EXPECT_EQ(2 * e.twips(f.cmdMAMESettings).Left + e.twips(f.cmdMAMESettings).Width, W + W - 2940);
         EXPECT_EQ(f.cmdFind->x(), f.cmdMAMESettings->x());
         EXPECT_EQ(e.twips(f.lblVersion).Left, W - 2820);  // the version keeps to the caption's right end
+        // The stretched snapshot starts level with the lists, so a widened list covers all of it.
+        EXPECT_EQ(e.twips(f.imgShots).Top, e.twips(f.lvAll).Top);
+        EXPECT_EQ(e.twips(f.imgShots).Height, e.twips(f.lvAll).Height);
         EXPECT_EQ(e.prog.g.intWindowState, 0);
     }
 }

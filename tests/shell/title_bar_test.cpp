@@ -1,6 +1,7 @@
 // The title pictures and the window's own title-bar buttons.
 #include "app/start_up.h"
 #include "app/page_switching.h"
+#include "shell/main_shell.h"
 #include "shell/title_bar.h"
 
 #include "appearance_env.h"
@@ -28,6 +29,23 @@ TEST(TitleBar, PicturesOfEveryKeyAtTheirSizes)
     ImageList mine{{QStringLiteral("MinN"), QPixmap(3, 3)}};
     AddAppearancePictures(mine);
     EXPECT_EQ(mine.value(QStringLiteral("MinN")).size(), QSize(3, 3));
+}
+
+// Each button shows its whole picture, before and after the layout places it,
+// and the three stay side by side inside the window.
+TEST(TitleBar, ButtonsAreAsLargeAsTheirPictures)
+{
+    AppearanceEnv env;
+    frmMain& f = *env.frm;
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        f.resize(size);
+        env.prog.shell().Form_Resize();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(f.imgWindowState[i]->size(), f.imgWindowState[i]->pixmap().size()) << "button " << i;
+        EXPECT_LE(f.imgWindowState[0]->geometry().right(), f.imgWindowState[1]->x());
+        EXPECT_LE(f.imgWindowState[1]->geometry().right(), f.imgWindowState[2]->x());
+        EXPECT_LT(f.imgWindowState[2]->geometry().right(), f.width());
+    }
 }
 
 TEST(TitleBar, HoverPictureFollowsTheMouse)
