@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -31,6 +32,8 @@ struct Change {
     std::function<void(Globals&)> change;
     options::OptionsPlan plan;
 };
+// Failure messages name the case rather than dump its bytes.
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 
 options::OptionsPlan reload(bool arcade = false, bool other = false, bool softs = false)
 {

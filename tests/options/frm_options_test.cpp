@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using platform::ColourCombo;
 
@@ -178,6 +179,8 @@ struct Preview {
     bool colourListEnabled;
     const char* stored = "Black";  // the theme the dialog opens with
 };
+// Failure messages name the case rather than dump its bytes.
+void PrintTo(const Preview& c, std::ostream* os) { *os << c.name; }
 
 class PreviewTable : public ::testing::TestWithParam<Preview> {};
 

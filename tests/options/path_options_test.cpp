@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using options::PathCheck;
 
@@ -42,6 +43,8 @@ struct Case {
     const char* message;   // "" for none
     QStringList paths;     // the rebuilt list, for several folders
 };
+// Failure messages name the case rather than dump its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class TestPathsTable : public ::testing::TestWithParam<Case> {};
 

@@ -2,6 +2,7 @@
 #include "shell/snapshot_placement.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QMap>
 
@@ -63,6 +64,10 @@ struct SizeCase {
     int W, H;
     WindowState state;
 };
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.W << "x" << c.H << " twips" << (c.state == WindowState::Maximised ? ", maximised" : "");
+}
 
 class LayoutSizes : public ::testing::TestWithParam<SizeCase> {};
 

@@ -6,6 +6,7 @@
 #include "appearance_env.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,8 @@ struct ThemeCase {
     QColor back, text, version, menuLinks, buttonLinks;
     QColor otherListText, rich;
 };
+// Failure messages name the case rather than dump its bytes.
+void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
 
 const ThemeCase kCases[] = {
     {"Gallivex", "TitleGallivex", kSys15, hex(0x000000), kSys2, hex(0xFFFF00), hex(0x0000FF), hex(0x000000), hex(0x000000)},
