@@ -381,8 +381,9 @@ void frmOptions::buildControls()
     lblListText = new QLabel(QStringLiteral("Text Appearance"), picSample);
     lblListText->setObjectName(QStringLiteral("lblListText"));
     lblListText->setAttribute(Qt::WA_TranslucentBackground);
-    lblListText->move(12, 16);
-    lblListText->adjustSize();
+    lblListText->setIndent(12);
+    lblListText->move(0, 16);
+    fitListText();
     for (size_t i = 0; i < lLine.size(); ++i) {
         lLine[i] = new QFrame(picSample);
         lLine[i]->setObjectName(QStringLiteral("lLine%1").arg(i));
@@ -764,6 +765,14 @@ void frmOptions::setListText(qint32 value)
     lblListText->setPalette(p);
 }
 
+// The sample text takes the height its font needs and the width of a list
+// row, so the grid lines along its edges run 4155 twips.
+void frmOptions::fitListText()
+{
+    lblListText->adjustSize();
+    lblListText->resize(4155 / 15 + 2, lblListText->height());
+}
+
 void frmOptions::placeGridLines(int gap)
 {
     const QRect r = lblListText->geometry();
@@ -883,7 +892,7 @@ void frmOptions::cboGUIFont_Click()
     QFont f = lblListText->font();
     f.setFamily(cboGUIFont->currentText());
     lblListText->setFont(f);
-    lblListText->adjustSize();
+    fitListText();
     placeGridLines(2);
 }
 
@@ -895,7 +904,7 @@ void frmOptions::cboListFontSize_Click()
     QFont f = lblListText->font();
     f.setPointSize(points);
     lblListText->setFont(f);
-    lblListText->adjustSize();
+    fitListText();
     // The grid lines follow the text height, 30 twips off its edges.
     placeGridLines(2);
 }

@@ -185,6 +185,7 @@ private:
     void restoreSelections();
     void prepareColourList();
     void hideClonesChanged();
+    void fitListText();
     void placeGridLines(int gapPixels);
     void applyThemeSample(bool onThemeChange);
     // Closes the dialog after a fatal error, which is no Cancel.

@@ -235,6 +235,8 @@ TEST(frmOptionsPreviews, ThemeDuringTheLoadPaintsNothingAndFontSizeMovesTheGridL
     const int large = f.lLine[1]->y() - f.lLine[0]->y();
     EXPECT_GT(large, small);
     EXPECT_EQ(f.lblListText->font().pointSize(), 12);
+    // The grid lines are as long as a list row, whatever the text's width: 4155 twips.
+    for (QFrame* line : f.lLine) EXPECT_EQ(line->width(), 4155 / 15) << line->objectName().toStdString();
 }
 
 TEST(frmOptionsPreviews, DependentBoxes)
