@@ -1,6 +1,7 @@
 // Start-up change detection by file size, and the favourites check after a
 // rebuild of the databases.
 #include "app/frm_splash.h"
+#include "app/services/atomic_file.h"
 #include "app/start_up.h"
 #include "app/services/program.h"
 #include "shell/frm_main.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -173,10 +173,7 @@ void StartUp::verifyFavorites(bool arcade)
                      platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Verify Favorites"));
     } else {
         // Rebuilt beside the old list and put in its place only when complete.
-        QSaveFile file(favs);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly) || file.write(kept) != kept.size() || !file.commit())
-            throw std::runtime_error(("Cannot write " + favs).toStdString());
+        if (!WriteFileAtomically(favs, kept)) throw std::runtime_error(("Cannot write " + favs).toStdString());
     }
 
     if (splash_) frmSplash::SetLabel(splash_->lblMessage, QString());

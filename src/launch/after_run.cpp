@@ -1,6 +1,7 @@
 #include "launch/launcher.h"
 
 #include "app/link_style.h"
+#include "app/services/atomic_file.h"
 #include "app/services/program.h"
 #include "shell/frm_main.h"
 #include "shell/snapshot_placement.h"
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
 
 #include <stdexcept>
@@ -40,10 +40,8 @@ QString Launcher::lastRunFile() const { return prog_.g.strDataPath + QStringLite
 
 void Launcher::WriteLastRun()
 {
-    QSaveFile f(lastRunFile());
     const QByteArray bytes = (prog_.g.strCommandLine + QStringLiteral("\r\n")).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        f.cancelWriting();
+    if (!WriteFileAtomically(lastRunFile(), bytes)) {
         prog_.MsgBox(QStringLiteral("Problem creating lastrun.txt."), platform::Icon::Information,
                      platform::Buttons::Ok, 1, QStringLiteral("Start"));
     }
