@@ -93,11 +93,15 @@ void ForEachLine(const QByteArray& data, F&& f)
     }
 }
 
-QString ShortRecordError(QByteArrayView line, int expected)
+// A record with the wrong number of fields stops the load; the machine it
+// names (its first field) goes into the message.
+[[noreturn]] void ThrowBadRecord(QByteArrayView line, int expected, MachineRecord& rec)
 {
-    const size_t found = SplitQuotedRecordLine(line).size();
-    if (static_cast<int>(found) < expected) return QStringLiteral("Input past end of file");
-    return QStringLiteral("Bad record: %1 fields where %2 belong").arg(found).arg(expected);
+    const auto fields = SplitQuotedRecordLine(line);
+    rec.ROM = fields.empty() ? QString() : QString::fromUtf8(fields.front());
+    const int found = static_cast<int>(fields.size());
+    if (found < expected) throw LoadError("Input past end of file");
+    throw LoadError(QStringLiteral("Bad record: %1 fields where %2 belong").arg(found).arg(expected).toStdString());
 }
 
 QString LoadMessage(const char* procedure, const QString& description, const QString& rom, int line)
@@ -270,11 +274,7 @@ void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* pro
         ForEachLine(data, [&](QByteArrayView record) {
             pump();
             line = 40;
-            if (!ReadArcadeInfoLine(record, rec)) {
-                const auto fields = SplitQuotedRecordLine(record);
-                rec.ROM = fields.empty() ? QString() : QString::fromUtf8(fields.front());
-                throw LoadError(ShortRecordError(record, kArcadeInfoFields).toStdString());
-            }
+            if (!ReadArcadeInfoLine(record, rec)) ThrowBadRecord(record, kArcadeInfoFields, rec);
             line = 50;
             if (filters.HiddenArcade(rec)) return;
             line = 60;
@@ -332,11 +332,7 @@ void ListLoader::LoadListsOther(platform::ListView& lv, LoadProgress* progress)
             ForEachLine(data, [&](QByteArrayView record) {
                 pump();
                 line = 40;
-                if (!ReadOtherInfoLine(record, rec)) {
-                    const auto fields = SplitQuotedRecordLine(record);
-                    rec.ROM = fields.empty() ? QString() : QString::fromUtf8(fields.front());
-                    throw LoadError(ShortRecordError(record, kOtherInfoFields).toStdString());
-                }
+                if (!ReadOtherInfoLine(record, rec)) ThrowBadRecord(record, kOtherInfoFields, rec);
                 line = 50;
                 if (filters.HiddenOther(rec)) return;
                 line = 60;
