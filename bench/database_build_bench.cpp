@@ -5,7 +5,7 @@
 //
 // Without an argument it uses /work/data/listinfo-0.251.xml when that is
 // complete, else runs /usr/games/mame -listxml -nodtd into a temporary folder.
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/build_progress.h"
 #include "machines/database_builder.h"
 #include "platform/qt_services.h"

@@ -7,7 +7,7 @@
 // Without an argument it uses /work/data/listinfo-0.251.xml. With
 // --screenshot it also shows the main window with the All Arcade Machines list,
 // Pong selected and the snapshot pane on, and saves a picture of it.
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/build_progress.h"
 #include "machines/database_builder.h"
 #include "machines/list_columns.h"

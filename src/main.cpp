@@ -1,6 +1,6 @@
 // Gallivex: program start.
 #include "app/start_up.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "platform/qt_services.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Start-up change detection by file size, and the favourites check after a
 // rebuild of the databases.
 #include "app/frm_splash.h"
-#include "app/services/atomic_file.h"
+#include "core/atomic_file.h"
 #include "app/start_up.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 
 #include <QFile>

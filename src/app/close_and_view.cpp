@@ -2,8 +2,8 @@
 // saved, the other windows unloaded.
 #include "app/page_switching.h"
 #include "app/start_up.h"
-#include "app/services/exec_cmd.h"
-#include "app/services/program.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Two hidden information boxes and the Tools menu's folder openers.
 #include "app/start_up.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "shell/frm_main.h"
 
 #include <cmath>

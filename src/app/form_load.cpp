@@ -4,9 +4,9 @@
 #include "app/link_style.h"
 #include "app/page_switching.h"
 #include "app/start_up.h"
-#include "app/services/front_end_options.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/front_end_options.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "platform/system_colours.h"
 #include "shell/frm_main.h"
 
@@ -138,7 +138,7 @@ void StartUp::Form_Load()
             for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, 21, 0);
 
         line = 170;
-        for (int c : HideColumnMarkers(prog_))
+        for (int c : core::HideColumnMarkers(prog_))
             for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, c, 0);
         line = 180;
         const QString settings = data + QStringLiteral("/settings/");
@@ -192,9 +192,9 @@ void StartUp::optionsPass()
                 QFile::remove(g.strOptionsIni);
                 continue;
             }
-            const auto read = ReadFrontEndOptions(prog_, [&](ArcadeList list, int column) {
-                ListViewControl* lv = list == ArcadeList::All         ? f.lvAll
-                                      : list == ArcadeList::Available ? f.lvAvailable
+            const auto read = core::ReadFrontEndOptions(prog_, [&](core::ArcadeList list, int column) {
+                ListViewControl* lv = list == core::ArcadeList::All         ? f.lvAll
+                                      : list == core::ArcadeList::Available ? f.lvAvailable
                                                                       : f.lvUnavailable;
                 return n.ColumnWidth(lv, column) == 0;
             });

@@ -1,7 +1,7 @@
 #include "app/link_style.h"
 
 #include "app/start_up.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 
 #include <QCheckBox>

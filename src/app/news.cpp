@@ -3,8 +3,8 @@
 #include "app/link_style.h"
 #include "app/page_switching.h"
 #include "app/start_up.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "shell/frm_main.h"
 
 #include <QApplication>

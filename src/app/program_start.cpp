@@ -6,7 +6,7 @@
 #include "app/page_switching.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/database_builder.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"

@@ -1,8 +1,8 @@
 #include "launch/launcher.h"
 
 #include "app/link_style.h"
-#include "app/services/atomic_file.h"
-#include "app/services/program.h"
+#include "core/atomic_file.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 #include "shell/snapshot_placement.h"
 

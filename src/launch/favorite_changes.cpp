@@ -1,8 +1,8 @@
 #include "launch/favorite_changes.h"
 
 #include "app/page_switching.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "shell/frm_main.h"
 #include "tools/report_page.h"
 

@@ -1,6 +1,6 @@
 #include "launch/launcher.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "app/start_up.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"

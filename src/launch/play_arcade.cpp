@@ -1,8 +1,8 @@
 #include "launch/launcher.h"
 
-#include "app/services/exec_cmd.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "app/start_up.h"
 #include "launch/command_line.h"
 #include "machines/list_columns.h"
@@ -155,7 +155,7 @@ void Launcher::PlayArcade()
         {
             HiddenWhileRunning hidden(prog_, f);
             line = 120;
-            app::ExecRequest run;
+            core::ExecRequest run;
             run.program = g.strMAMEPath + QLatin1Char('/') + g.strExecutable;
             run.arguments = arguments;
             run.stdoutFile = resultsFile();

@@ -1,8 +1,8 @@
 #include "launch/launcher.h"
 
-#include "app/services/exec_cmd.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "machines/list_columns.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"

@@ -1,6 +1,6 @@
 #include "machines/availability.h"
 
-#include "app/services/shared_procedures.h"
+#include "core/shared_procedures.h"
 #include "machines/list_filters.h"
 
 #include <QDirIterator>
@@ -10,7 +10,7 @@ namespace machines {
 namespace {
 const QString kNo = QStringLiteral("No");
 
-bool NeedsNoFile(const MachineRecord& rec)
+bool NeedsNoFile(const core::MachineRecord& rec)
 {
     return rec.ROMRequired == kNo && rec.DeviceROMsRequired == kNo && rec.CHDRequired == kNo;
 }
@@ -34,14 +34,14 @@ bool ArchivePresent(const FolderIndex& index, const QString& archiveName)
     return index.Contains(archiveName + QLatin1String(".zip")) || index.Contains(archiveName + QLatin1String(".7z"));
 }
 
-bool IsAvailableArcade(const MachineRecord& rec, const Globals& g, const FolderIndex& romFolders)
+bool IsAvailableArcade(const core::MachineRecord& rec, const Globals& g, const FolderIndex& romFolders)
 {
     if (g.blnSkipSearch) return true;
     if (NeedsNoFile(rec)) return true;
     return ArchivePresent(romFolders, ArchiveName(rec, g.blnMergedROMSets));
 }
 
-OtherAvailability OtherMachineAvailability(const MachineRecord& rec, const Globals& g, const FolderIndex& romFolders)
+OtherAvailability OtherMachineAvailability(const core::MachineRecord& rec, const Globals& g, const FolderIndex& romFolders)
 {
     if (g.blnSkipSearch || NeedsNoFile(rec)) return OtherAvailability::Available;
     const QString archive = ArchiveName(rec, g.blnMergedROMSets);

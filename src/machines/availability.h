@@ -3,8 +3,8 @@
 // other machines), and the test the All list makes when a row is selected.
 #pragma once
 
-#include "app/services/globals.h"
-#include "machines/machine_record.h"
+#include "core/globals.h"
+#include "core/machine_record.h"
 
 #include <QSet>
 #include <QString>
@@ -29,13 +29,13 @@ bool ArchivePresent(const FolderIndex& index, const QString& archiveName);
 
 // Load-time test of an arcade machine: the skip-search marker, then "needs no
 // file", then the archive.
-bool IsAvailableArcade(const MachineRecord& rec, const Globals& g, const FolderIndex& romFolders);
+bool IsAvailableArcade(const core::MachineRecord& rec, const Globals& g, const FolderIndex& romFolders);
 
 // Load-time test of an other machine, which also needs its hard-disk image
 // folder (<folder>/<archive>/*.chd) when it needs a CHD. Unknown: the CHD field
 // holds neither "Yes" nor "No" (no colour is given).
 enum class OtherAvailability { Available, Unavailable, Unknown };
-OtherAvailability OtherMachineAvailability(const MachineRecord& rec, const Globals& g, const FolderIndex& romFolders);
+OtherAvailability OtherMachineAvailability(const core::MachineRecord& rec, const Globals& g, const FolderIndex& romFolders);
 
 // The test the All list makes when a row is selected: a ROM Of (BIOS) value also
 // counts as needing an archive, and the disk is always searched.

@@ -1,10 +1,10 @@
 #include "machines/category_refresh.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/database_builder.h"
 #include "machines/database_files.h"
 #include "machines/listinfo_xml.h"
-#include "machines/machine_record.h"
+#include "core/machine_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +26,10 @@ TargetFiles filesOf(CategoryTarget target)
         return {QStringLiteral("arcadeinfo.txt"), QStringLiteral("arcadefavs.txt"),
                 QStringLiteral("newarcadeinfo.txt"), QStringLiteral("newarcadefavs.txt"),
                 QStringLiteral("Adding catver info to arcadeinfo.txt..."),
-                QStringLiteral("Error In AddCatverToArcadeInfo: "), kArcadeInfoFields, 19};
+                QStringLiteral("Error In AddCatverToArcadeInfo: "), core::kArcadeInfoFields, 19};
     return {QStringLiteral("otherinfo.txt"), QStringLiteral("otherfavs.txt"), QStringLiteral("newotherinfo.txt"),
             QStringLiteral("newotherfavs.txt"), QStringLiteral("Adding catver info to otherinfo.txt..."),
-            QStringLiteral("Error In AddCatverToOtherInfo: "), kOtherInfoFields, 14};
+            QStringLiteral("Error In AddCatverToOtherInfo: "), core::kOtherInfoFields, 14};
 }
 
 // Writes `source` again through `work` with each record's category looked up
@@ -54,7 +54,7 @@ void rewrite(const QString& source, const QString& work, const TargetFiles& t, c
             if (line.trimmed().isEmpty()) continue;
             ++record;
             builder.pump();
-            const std::vector<QByteArrayView> fields = SplitQuotedRecordLine(line);
+            const std::vector<QByteArrayView> fields = core::SplitQuotedRecordLine(line);
             if (int(fields.size()) != t.fields)
                 throw DatabaseFileError(QStringLiteral("Record %1 of %2 does not have %3 fields")
                                             .arg(record)

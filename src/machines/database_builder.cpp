@@ -1,7 +1,7 @@
 #include "machines/database_builder.h"
 
-#include "app/services/exec_cmd.h"
-#include "app/services/program.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
 #include "machines/category_refresh.h"
 #include "machines/database_files.h"
 #include "machines/listinfo_xml.h"
@@ -78,7 +78,7 @@ QString DatabaseBuilder::outputFile(const QString& name) const
     return prog_.g.strDataPath + QStringLiteral("/output/") + name;
 }
 
-void DatabaseBuilder::ClearMachineRecord() { ClearRecordFields(prog_.g.recMachine); }
+void DatabaseBuilder::ClearMachineRecord() { core::ClearRecordFields(prog_.g.recMachine); }
 
 void DatabaseBuilder::failListInfo(const QString& reason, bool oldKept)
 {
@@ -113,7 +113,7 @@ void DatabaseBuilder::CreateListInfoXml()
     const bool oldExists = QFileInfo(target).isFile();
     QFile::remove(fresh);
 
-    app::ExecRequest run;
+    core::ExecRequest run;
     run.program = QDir(prog_.g.strMAMEPath).filePath(prog_.g.strExecutable);
     run.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
     run.stdoutFile = fresh;
@@ -240,8 +240,8 @@ void DatabaseBuilder::CreateSupportFiles()
         caption(SplashLabel::OtherCount, QString::number(built.otherCount));
         caption(SplashLabel::ArcadeCount, QString::number(built.arcadeCount));
 
-        MachineRecord& rec = prog_.g.recMachine;
-        rec = MachineRecord{};
+        core::MachineRecord& rec = prog_.g.recMachine;
+        rec = core::MachineRecord{};
         rec.Machine = built.lastDescription;
         caption(SplashLabel::Message, QString());
         setWaitCursor(false);

@@ -1,6 +1,6 @@
 #include "machines/detail_panel.h"
 
-#include "app/services/shared_procedures.h"
+#include "core/shared_procedures.h"
 #include "machines/list_columns.h"
 #include "platform/list_view.h"
 
@@ -59,7 +59,7 @@ QString AvailableArcadeStatus(const QString& dataPath, const QString& rom, const
 
 // --- The panel on the main window ---
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/availability.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"

@@ -1,8 +1,8 @@
 #include "machines/list_clicks.h"
 
 #include "app/page_switching.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "app/start_up.h"
 #include "launch/launcher.h"
 #include "machines/list_columns.h"

@@ -22,7 +22,7 @@ QString ArchiveName(const QString& rom, const QString& setType, bool blnMergedRO
     return rom;
 }
 
-QString ArchiveName(const MachineRecord& rec, bool blnMergedROMSets)
+QString ArchiveName(const core::MachineRecord& rec, bool blnMergedROMSets)
 {
     return ArchiveName(rec.ROM, rec.SetType, blnMergedROMSets);
 }
@@ -47,7 +47,7 @@ ListFilters::ListFilters(const Globals& g) : g_(g)
     for (const PreferenceEntry& e : g.arrCategoryFilter) categories_.insert(e.Name.toLower());
 }
 
-bool ListFilters::HiddenByBios(const MachineRecord& rec)
+bool ListFilters::HiddenByBios(const core::MachineRecord& rec)
 {
     if (!biosActive_ || rec.ROMOf == kNA) return false;
     bool hide = biosNames_.contains(rec.ROMOf.toLower());
@@ -57,13 +57,13 @@ bool ListFilters::HiddenByBios(const MachineRecord& rec)
     return hide;
 }
 
-bool ListFilters::HiddenByCategory(const MachineRecord& rec) const
+bool ListFilters::HiddenByCategory(const core::MachineRecord& rec) const
 {
     if (!categoryActive_ || rec.Category == kNoCatver) return false;
     return categories_.contains(rec.Category.toLower());
 }
 
-bool ListFilters::HiddenArcade(const MachineRecord& rec)
+bool ListFilters::HiddenArcade(const core::MachineRecord& rec)
 {
     if (HiddenByBios(rec)) return true;
     if (HiddenByCategory(rec)) return true;
@@ -80,7 +80,7 @@ bool ListFilters::HiddenArcade(const MachineRecord& rec)
     return false;
 }
 
-bool ListFilters::HiddenOther(const MachineRecord& rec)
+bool ListFilters::HiddenOther(const core::MachineRecord& rec)
 {
     if (HiddenByBios(rec)) return true;
     if (HiddenByCategory(rec)) return true;

@@ -3,8 +3,8 @@
 // the verdict goes out; the hidden-by-BIOS list is the caller's, one per load.
 #pragma once
 
-#include "app/services/globals.h"
-#include "machines/machine_record.h"
+#include "core/globals.h"
+#include "core/machine_record.h"
 
 #include <QSet>
 #include <QString>
@@ -12,7 +12,7 @@
 namespace machines {
 
 // The short name, or for a clone under Merged ROM Sets the parent's short name.
-QString ArchiveName(const MachineRecord& rec, bool blnMergedROMSets);
+QString ArchiveName(const core::MachineRecord& rec, bool blnMergedROMSets);
 // The same from the ROM and Set Type columns of a list row.
 QString ArchiveName(const QString& rom, const QString& setType, bool blnMergedROMSets);
 
@@ -25,12 +25,12 @@ public:
     // every filter; other machines only the BIOS, category, other-clone and CHD
     // filters. A machine hidden by the BIOS filter is remembered, so that its
     // clones that come after it are hidden too.
-    bool HiddenArcade(const MachineRecord& rec);
-    bool HiddenOther(const MachineRecord& rec);
+    bool HiddenArcade(const core::MachineRecord& rec);
+    bool HiddenOther(const core::MachineRecord& rec);
 
     // The filters one by one (in the order they are applied).
-    bool HiddenByBios(const MachineRecord& rec);
-    bool HiddenByCategory(const MachineRecord& rec) const;
+    bool HiddenByBios(const core::MachineRecord& rec);
+    bool HiddenByCategory(const core::MachineRecord& rec) const;
 
 private:
     const Globals& g_;

@@ -1,11 +1,11 @@
 #include "machines/list_loader.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "machines/availability.h"
 #include "machines/list_columns.h"
 #include "machines/list_filters.h"
-#include "machines/machine_record.h"
+#include "core/machine_record.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -95,9 +95,9 @@ void ForEachLine(const QByteArray& data, F&& f)
 
 // A record with the wrong number of fields stops the load; the machine it
 // names (its first field) goes into the message.
-[[noreturn]] void ThrowBadRecord(QByteArrayView line, int expected, MachineRecord& rec)
+[[noreturn]] void ThrowBadRecord(QByteArrayView line, int expected, core::MachineRecord& rec)
 {
-    const auto fields = SplitQuotedRecordLine(line);
+    const auto fields = core::SplitQuotedRecordLine(line);
     rec.ROM = fields.empty() ? QString() : QString::fromUtf8(fields.front());
     const int found = static_cast<int>(fields.size());
     if (found < expected) throw LoadError("Input past end of file");
@@ -159,7 +159,7 @@ QString ListLoader::PlayersOf(const QString& rom) const
 
 void ListLoader::SetArcadeSubItems()
 {
-    const MachineRecord& r = prog_.g.recMachine;
+    const core::MachineRecord& r = prog_.g.recMachine;
     platform::ListItem& it = itmMachine;
     it.setSubItem(arcade_col::Year, r.Year);
     it.setSubItem(arcade_col::Driver, r.Driver);
@@ -188,7 +188,7 @@ void ListLoader::SetArcadeSubItems()
 
 void ListLoader::SetOtherSubItems()
 {
-    const MachineRecord& r = prog_.g.recMachine;
+    const core::MachineRecord& r = prog_.g.recMachine;
     platform::ListItem& it = itmMachine;
     it.setSubItem(other_col::Driver, r.Driver);
     it.setSubItem(other_col::Resolutions, r.Resolutions);
@@ -232,7 +232,7 @@ void ListLoader::SetColumnOrder(platform::ListView& lv)
 
 void ListLoader::ClearListRecord()
 {
-    prog_.g.recMachine = MachineRecord{};
+    prog_.g.recMachine = core::MachineRecord{};
     itmMachine = {};
 }
 
@@ -269,12 +269,12 @@ void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* pro
 
         Bulk bulk{lists.lvAll, lists.lvAvailable, lists.lvUnavailable};
         InputPump pump;
-        MachineRecord& rec = g.recMachine;
+        core::MachineRecord& rec = g.recMachine;
         const QString keyPrefix = QStringLiteral("k.");
         ForEachLine(data, [&](QByteArrayView record) {
             pump();
             line = 40;
-            if (!ReadArcadeInfoLine(record, rec)) ThrowBadRecord(record, kArcadeInfoFields, rec);
+            if (!core::ReadArcadeInfoLine(record, rec)) ThrowBadRecord(record, core::kArcadeInfoFields, rec);
             line = 50;
             if (filters.HiddenArcade(rec)) return;
             line = 60;
@@ -327,12 +327,12 @@ void ListLoader::LoadListsOther(platform::ListView& lv, LoadProgress* progress)
         {
             Bulk bulk{&lv};
             InputPump pump;
-            MachineRecord& rec = g.recMachine;
+            core::MachineRecord& rec = g.recMachine;
             const QString keyPrefix = QStringLiteral("k.");
             ForEachLine(data, [&](QByteArrayView record) {
                 pump();
                 line = 40;
-                if (!ReadOtherInfoLine(record, rec)) ThrowBadRecord(record, kOtherInfoFields, rec);
+                if (!core::ReadOtherInfoLine(record, rec)) ThrowBadRecord(record, core::kOtherInfoFields, rec);
                 line = 50;
                 if (filters.HiddenOther(rec)) return;
                 line = 60;

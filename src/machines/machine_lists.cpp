@@ -2,7 +2,7 @@
 
 #include "app/frm_splash.h"
 #include "app/start_up.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/list_columns.h"
 #include "shell/frm_main.h"
 #include "shell/uc_menu.h"

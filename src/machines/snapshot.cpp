@@ -1,7 +1,7 @@
 #include "machines/snapshot.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "app/start_up.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"

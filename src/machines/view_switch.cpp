@@ -1,7 +1,7 @@
 // Switching the list shown, the snapshot pane and the toggle label; and the
 // header and row clicks of the lists with the focus rule.
 #include "app/link_style.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "app/start_up.h"
 #include "machines/list_columns.h"
 #include "machines/list_sorting.h"

@@ -1,7 +1,7 @@
 #include "options/apply_options.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "options/frm_options.h"
 #include "platform/colour_combo.h"
 #include "platform/list_view.h"

@@ -4,7 +4,7 @@
 // only when something that decides which machines are listed changed.
 #pragma once
 
-#include "app/services/globals.h"
+#include "core/globals.h"
 
 #include <array>
 #include <functional>

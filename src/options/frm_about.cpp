@@ -1,6 +1,6 @@
 #include "options/frm_about.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 
 #include <QLabel>

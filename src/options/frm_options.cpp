@@ -1,8 +1,8 @@
 #include "options/frm_options.h"
 
-#include "app/services/exec_cmd.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "options/options_writer.h"
 #include "platform/colour_combo.h"
 #include "settings/settings_model.h"
@@ -1046,7 +1046,7 @@ QString frmOptions::MameShowConfig(const QString& executable, const QString& mam
     } restore{prog.g.strMAMEPath, prog.g.strMAMEPath};
     prog.g.strMAMEPath = mameFolder;
 
-    app::ExecRequest request;
+    core::ExecRequest request;
     request.program = exe.absoluteFilePath();
     request.arguments = {QStringLiteral("-showconfig")};
     request.stdoutFile = out;

@@ -1,6 +1,6 @@
 #include "options/options_writer.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "options/path_options.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // executable is picked.
 #pragma once
 
-#include "app/services/globals.h"
+#include "core/globals.h"
 
 #include <QHash>
 #include <QString>

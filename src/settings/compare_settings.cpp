@@ -1,6 +1,6 @@
 #include "settings/compare_settings.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "settings/settings_model.h"
 #include "settings/settings_table.h"
 

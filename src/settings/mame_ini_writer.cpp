@@ -1,9 +1,9 @@
 #include "settings/mame_ini_writer.h"
 
-#include "app/services/atomic_file.h"
+#include "core/atomic_file.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "settings/settings_model.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "settings/settings_class.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "settings/settings_model.h"
 
 namespace settings {

@@ -1,6 +1,6 @@
 #include "settings/settings_model.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 
 namespace settings {
 

@@ -1,7 +1,7 @@
 #include "settings_page/rebuild_report.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "tools/report_page.h"
 
 namespace settings_page {

@@ -1,6 +1,6 @@
 #include "shell/appearance.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_gradient.h"
 #include "shell/frm_main.h"

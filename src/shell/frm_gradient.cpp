@@ -1,6 +1,6 @@
 #include "shell/frm_gradient.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "platform/colour_combo.h"
 #include "platform/system_colours.h"
 #include "shell/frm_main.h"

@@ -1,6 +1,6 @@
 #include "shell/frm_main.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "launch/launcher.h"
 #include "machines/list_clicks.h"
 #include "shell/appearance.h"

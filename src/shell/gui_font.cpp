@@ -1,6 +1,6 @@
 #include "shell/gui_font.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/window_controls.h"

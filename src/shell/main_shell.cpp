@@ -9,7 +9,7 @@
 #include "machines/machine_lists.h"
 
 #include "app/page_switching.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "app/start_up.h"
 #include "shell/frm_main.h"
 #include "shell/link_dispatch.h"

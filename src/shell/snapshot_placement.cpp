@@ -1,6 +1,6 @@
 #include "shell/snapshot_placement.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 #include "shell/twips_geometry.h"
 

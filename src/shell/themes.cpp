@@ -1,6 +1,6 @@
 #include "shell/themes.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "platform/list_view.h"
 #include "platform/system_colours.h"
 #include "shell/frm_main.h"

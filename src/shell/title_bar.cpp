@@ -1,7 +1,7 @@
 #include "shell/title_bar.h"
 
 #include "app/page_switching.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "app/start_up.h"
 #include "platform/system_colours.h"
 #include "shell/themes.h"

@@ -1,7 +1,7 @@
 #include "tools/find.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "launch/launcher.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"

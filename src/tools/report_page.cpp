@@ -1,8 +1,8 @@
 #include "tools/report_page.h"
 
 #include "app/link_style.h"
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 #include "shell/frm_main.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // Options dialog is answered by choosing /usr/games/mame; start-up then runs
 // -listxml, builds the databases, loads the lists and shows the main window.
 #include "app/start_up.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "machines/database_builder.h"
 #include "options/options_writer.h"

@@ -2,10 +2,10 @@
 // the version gate, a damaged options.ini, change detection, the favourites
 // check, the news, a second copy and the view saved on close.
 #include "app/frm_splash.h"
-#include "app/services/exec_cmd.h"
+#include "core/exec_cmd.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
-#include "app/services/program.h"
+#include "core/program.h"
 #include "machines/database_builder.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"

@@ -2,7 +2,7 @@
 // holding a copy of the fake MAME script, and one arcade machine in the lists.
 #pragma once
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "app/start_up.h"
 #include "fake_services.h"
 #include "launch/launcher.h"

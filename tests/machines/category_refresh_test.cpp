@@ -1,5 +1,5 @@
 // Re-reading the categories of the info files and favourites from catver.ini.
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "machines/database_builder.h"
 #include "test_env.h"

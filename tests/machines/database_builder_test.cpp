@@ -1,6 +1,6 @@
 // The database build from a hand-made listing, the MAME run that makes the
 // listing, and the bundled support files.
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "machines/build_progress.h"
 #include "machines/database_builder.h"

@@ -1,10 +1,10 @@
 // Integration: the real MAME 0.251 lists its machines and the databases are
 // built from the full listing; their record counts are checked against counts
 // taken here from the same listing with an XML reader.
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "machines/database_builder.h"
-#include "machines/machine_record.h"
+#include "core/machine_record.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -149,9 +149,9 @@ TEST(DatabaseFullListingTest, RealMameListingBuildsEveryRecord)
 
     int deviceROMs = 0;
     bool pacmanSeen = false;
-    machines::MachineRecord rec;
+    core::MachineRecord rec;
     for (const QByteArray& line : arcade) {
-        ASSERT_TRUE(machines::ReadArcadeInfoLine(line, rec)) << line.data();
+        ASSERT_TRUE(core::ReadArcadeInfoLine(line, rec)) << line.data();
         deviceROMs += rec.DeviceROMsRequired == "Yes" ? 1 : 0;
         if (rec.ROM == "pacman") {
             pacmanSeen = true;
@@ -167,7 +167,7 @@ TEST(DatabaseFullListingTest, RealMameListingBuildsEveryRecord)
     EXPECT_EQ(deviceROMs, e.arcadeDeviceROMs);
     EXPECT_TRUE(pacmanSeen);
     for (const QByteArray& line : linesOf(out + "otherinfo.txt"))
-        ASSERT_EQ(machines::SplitQuotedRecordLine(line).size(), size_t(machines::kOtherInfoFields)) << line.data();
+        ASSERT_EQ(core::SplitQuotedRecordLine(line).size(), size_t(core::kOtherInfoFields)) << line.data();
 }
 
 }  // namespace

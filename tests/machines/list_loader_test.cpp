@@ -1,4 +1,4 @@
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "machines/list_columns.h"
 #include "machines/list_loader.h"

@@ -1,5 +1,5 @@
 // Header-click sorting, the detail panel's status words and the snapshot candidates.
-#include "app/services/globals.h"
+#include "core/globals.h"
 #include "machines/availability.h"
 #include "machines/detail_panel.h"
 #include "machines/list_sorting.h"

@@ -1,6 +1,6 @@
 #include "options/apply_options.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "shell/frm_main.h"
 #include "shell/gui_font.h"

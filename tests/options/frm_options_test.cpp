@@ -1,6 +1,6 @@
 #include "options/frm_options.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "platform/colour_combo.h"
 #include "test_env.h"

@@ -1,7 +1,7 @@
 #include "options/options_writer.h"
 
-#include "app/services/front_end_options.h"
-#include "app/services/program.h"
+#include "core/front_end_options.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "test_env.h"
 
@@ -80,7 +80,7 @@ TEST(WriteOptionsIni, MatchesTheGoldenFileAndReadsBackIntoTheSameValues)
     // The start-up reader, on a fresh program, gets every value back.
     Env reader;
     reader.prog.g.strOptionsIni = env.prog.g.strOptionsIni;
-    const auto result = app::ReadFrontEndOptions(reader.prog, {});
+    const auto result = core::ReadFrontEndOptions(reader.prog, {});
     ASSERT_FALSE(result.damaged) << result.problem.toStdString();
     const Globals& r = reader.prog.g;
     auto names = [](const std::vector<PreferenceEntry>& v) {
@@ -123,7 +123,7 @@ TEST(WriteOptionsIni, AFilterShrinksWithoutLeavingOldEntriesBehind)
 
     Env reader;
     reader.prog.g.strOptionsIni = env.prog.g.strOptionsIni;
-    app::ReadFrontEndOptions(reader.prog, {});
+    core::ReadFrontEndOptions(reader.prog, {});
     ASSERT_EQ(reader.prog.g.arrBIOSFilter.size(), 1u);
     EXPECT_EQ(reader.prog.g.arrBIOSFilter[0].Name, "PlayChoice-10 Machines: Playch10");
     EXPECT_TRUE(reader.prog.g.arrCategoryFilter.empty());

@@ -1,6 +1,6 @@
 #include "options/path_options.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "test_env.h"
 

@@ -3,7 +3,7 @@
 // the generated mame.ini.
 #pragma once
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "settings/settings_model.h"
 #include "test_env.h"

@@ -1,5 +1,5 @@
 // The layout, menus, links and Enter key on the real main window.
-#include "app/services/program.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/snapshot_placement.h"

@@ -1,7 +1,7 @@
 // A real main window on fake services, in a temporary data folder, for widget tests.
 #pragma once
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "shell/frm_main.h"
 
 #include "fake_services.h"

@@ -1,7 +1,7 @@
 // A program over fake services with an empty data folder holding `settings`.
 #pragma once
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 
 #include <QDir>

@@ -46,7 +46,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace machines {
+namespace core {
 
 struct MachineRecord {
     QString ROM;  // short name
@@ -102,4 +102,4 @@ bool ReadArcadeInfoLine(QByteArrayView line, MachineRecord& rec);
 bool ReadOtherInfoLine(QByteArrayView line, MachineRecord& rec);
 bool ReadCrcLine(QByteArrayView line, MachineRecord& rec);
 
-}  // namespace machines
+}  // namespace core

@@ -1,6 +1,6 @@
-#include "app/services/ini_file.h"
+#include "core/ini_file.h"
 
-#include "app/services/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <QDateTime>
 #include <QFile>

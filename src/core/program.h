@@ -3,14 +3,14 @@
 // through it.
 #pragma once
 
-#include "app/services/globals.h"
-#include "app/services/ini_file.h"
+#include "core/globals.h"
+#include "core/ini_file.h"
 #include "platform/services.h"
 
 #include <functional>
 #include <memory>
 
-namespace app { class Runner; }
+namespace core { class Runner; }
 namespace settings { class SettingsModel; }
 class frmMain;
 namespace shell { class MainShell; }
@@ -30,7 +30,7 @@ public:
     platform::Services& services;
     IniFile ini;
 
-    app::Runner& runner() { return *runner_; }
+    core::Runner& runner() { return *runner_; }
     settings::SettingsModel& settings() { return *settings_; }
 
     // The main window, set by program start when it creates it (null before).
@@ -60,7 +60,7 @@ public:
     static QString productName() { return QStringLiteral("Gallivex"); }
 
 private:
-    std::unique_ptr<app::Runner> runner_;
+    std::unique_ptr<core::Runner> runner_;
     std::unique_ptr<app::StartUp> startUp_;
     std::unique_ptr<shell::MainShell> shell_;
     std::unique_ptr<machines::DatabaseBuilder> databases_;

@@ -1,5 +1,5 @@
-#include "app/services/front_end_options.h"
-#include "app/services/program.h"
+#include "core/front_end_options.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "test_env.h"
 
@@ -20,9 +20,9 @@ struct Env : ProgramEnv {
         testenv::writeAll(prog.g.strOptionsIni, body);
         prog.ini.Forget(prog.g.strOptionsIni);
     }
-    app::FrontEndOptionsRead read(const app::ColumnHidden& hidden = {})
+    core::FrontEndOptionsRead read(const core::ColumnHidden& hidden = {})
     {
-        return app::ReadFrontEndOptions(prog, hidden);
+        return core::ReadFrontEndOptions(prog, hidden);
     }
 };
 
@@ -270,11 +270,11 @@ TEST(FrontEndOptions, SortKeyOnAHiddenColumnFallsBackToMachine)
 {
     struct Case {
         QSet<int> hidden;                 // columns hidden (counted from 1)
-        app::ArcadeList hiddenIn;         // in this list only
+        core::ArcadeList hiddenIn;         // in this list only
         int allKey, availableKey;         // stored, both with sort order 1
         int allExpected, availableExpected;
     };
-    using L = app::ArcadeList;
+    using L = core::ArcadeList;
     const std::vector<Case> cases = {
         {{13}, L::All, 12, 12, 0, 12},
         {{13}, L::Available, 12, 12, 12, 0},
@@ -293,7 +293,7 @@ TEST(FrontEndOptions, SortKeyOnAHiddenColumnFallsBackToMachine)
                               .arg(c.allKey)
                               .arg(c.availableKey)
                               .toUtf8());
-        const auto r = env.read([&](app::ArcadeList list, int column) {
+        const auto r = env.read([&](core::ArcadeList list, int column) {
             return list == c.hiddenIn && c.hidden.contains(column);
         });
         ASSERT_FALSE(r.damaged);
@@ -312,7 +312,7 @@ TEST(FrontEndOptions, HideMarkersNameColumnsTwoToFourteen)
     for (int n : {1, 2, 13, 14, 15, 20})
         testenv::writeAll(QStringLiteral("%1/settings/!hide%2.txt").arg(env.dir.path()).arg(n), "");
     testenv::writeAll(env.dir.path() + "/settings/!hide05.txt", "");  // no leading zeros
-    EXPECT_EQ(app::HideColumnMarkers(env.prog), (QList<int>{2, 13, 14}));
+    EXPECT_EQ(core::HideColumnMarkers(env.prog), (QList<int>{2, 13, 14}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "app/services/exec_cmd.h"
+#include "core/exec_cmd.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -139,4 +139,4 @@ int Runner::ExecCmd(const ExecRequest& request)
     return result.exitStatus;
 }
 
-}  // namespace app
+}  // namespace core

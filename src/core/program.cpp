@@ -1,6 +1,6 @@
-#include "app/services/program.h"
+#include "core/program.h"
 
-#include "app/services/exec_cmd.h"
+#include "core/exec_cmd.h"
 #include "app/start_up.h"
 #include "launch/launcher.h"
 #include "machines/database_builder.h"
@@ -14,7 +14,7 @@
 
 Program::Program(platform::Services& s)
     : services(s),
-      runner_(std::make_unique<app::Runner>(*this)),
+      runner_(std::make_unique<core::Runner>(*this)),
       settings_(std::make_unique<settings::SettingsModel>(*this))
 {
     startUp_ = std::make_unique<app::StartUp>(*this);

@@ -1,14 +1,14 @@
-#include "app/services/front_end_options.h"
+#include "core/front_end_options.h"
 
-#include "app/services/program.h"
-#include "app/services/shared_procedures.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
 
 #include <QFile>
 #include <QLocale>
 #include <limits>
 #include <optional>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -283,4 +283,4 @@ QList<int> HideColumnMarkers(const Program& prog)
     return columns;
 }
 
-}  // namespace app
+}  // namespace core

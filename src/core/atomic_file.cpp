@@ -1,4 +1,4 @@
-#include "app/services/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,39 +1,39 @@
 // The quoted record lines of the machine databases.
-#include "machines/machine_record.h"
+#include "core/machine_record.h"
 
 #include <gtest/gtest.h>
 
-using namespace machines;
+using namespace core;
 
 TEST(MachineRecordTest, LinesRoundTripThroughTheirLayouts)
 {
-    MachineRecord rec;
+    core::MachineRecord rec;
     rec.ROM = "pacman";
     rec.Machine = "Pac-Man (Midway, \"set 1\")";
     rec.Year = "1980";
     rec.Category = "Maze / Collect";
     rec.BriefNames = "cart";
     rec.CrcList = "a.bin=12345678;";
-    const QByteArray line = ArcadeInfoLine(rec);
+    const QByteArray line = core::ArcadeInfoLine(rec);
     EXPECT_TRUE(line.startsWith("\"pacman\",\"Pac-Man (Midway, set 1)\",\"1980\",\"\","));
     EXPECT_TRUE(line.endsWith(",\"Maze / Collect\"\r\n"));
 
-    MachineRecord back;
+    core::MachineRecord back;
     back.BriefNames = "untouched";
-    ASSERT_TRUE(ReadArcadeInfoLine(line, back));
+    ASSERT_TRUE(core::ReadArcadeInfoLine(line, back));
     EXPECT_EQ(back.Machine, "Pac-Man (Midway, set 1)");
     EXPECT_EQ(back.Category, "Maze / Collect");
     EXPECT_EQ(back.BriefNames, "untouched");  // not an arcade field
 
-    MachineRecord other;
-    ASSERT_TRUE(ReadOtherInfoLine(OtherInfoLine(rec), other));
+    core::MachineRecord other;
+    ASSERT_TRUE(core::ReadOtherInfoLine(core::OtherInfoLine(rec), other));
     EXPECT_EQ(other.BriefNames, "cart");
     EXPECT_EQ(other.Year, "1980");
-    MachineRecord crc;
-    ASSERT_TRUE(ReadCrcLine(CrcLine(rec), crc));
+    core::MachineRecord crc;
+    ASSERT_TRUE(core::ReadCrcLine(core::CrcLine(rec), crc));
     EXPECT_EQ(crc.CrcList, "a.bin=12345678;");
 
-    EXPECT_FALSE(ReadOtherInfoLine(line, back));  // 20 fields are not 17
+    EXPECT_FALSE(core::ReadOtherInfoLine(line, back));  // 20 fields are not 17
 }
 
 TEST(MachineRecordTest, SplitReadsQuotedAndBareFields)
@@ -49,7 +49,7 @@ TEST(MachineRecordTest, SplitReadsQuotedAndBareFields)
     };
     for (const auto& c : cases) {
         std::vector<QByteArray> got;
-        for (QByteArrayView v : SplitQuotedRecordLine(c.line)) got.emplace_back(v.toByteArray());
+        for (QByteArrayView v : core::SplitQuotedRecordLine(c.line)) got.emplace_back(v.toByteArray());
         EXPECT_EQ(got, c.fields) << c.line.data();
     }
 }

@@ -1,6 +1,6 @@
 // The built-in list of monochrome machines, used when support/monochrome.ini
 // is missing. The order is kept as shipped: it is the order of the search.
-#include "app/services/shared_procedures.h"
+#include "core/shared_procedures.h"
 
 #include <QStringList>
 

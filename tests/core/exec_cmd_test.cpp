@@ -1,5 +1,5 @@
-#include "app/services/exec_cmd.h"
-#include "app/services/program.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "test_env.h"
 
@@ -32,7 +32,7 @@ struct Env {
     int ends = 0;
 
     QString path(const QString& name) const { return dir.path() + "/" + name; }
-    int exec(const app::ExecRequest& request) { return prog.runner().ExecCmd(request); }
+    int exec(const core::ExecRequest& request) { return prog.runner().ExecCmd(request); }
 };
 
 struct RealEnv : Env {
@@ -87,7 +87,7 @@ TEST(ExecCmd, ArgumentsReachTheProgramUnchangedInTheMameFolder)
     const QStringList arguments{"-inipath", env.path("ini folder"), "",
                                 "pong; touch " + marker + "1", "$(touch " + marker + "2)",
                                 "`touch " + marker + "3`", "a\"b' > " + marker + "4", "-str"};
-    app::ExecRequest request{fakeMame(), arguments, env.path("out.txt"), QString()};
+    core::ExecRequest request{fakeMame(), arguments, env.path("out.txt"), QString()};
     request.extraEnvironment << "FAKE_MAME_MODE=ok";
     ASSERT_EQ(env.exec(request), 0);
 
@@ -161,7 +161,7 @@ TEST(ExecCmd, InputIsLetThroughButACallWhileWaitingIsRefused)
         runningInside = env.prog.runner().running();
         inner = env.exec({fakeMame(), {"second"}, env.path("out2.txt"), QString()});
     });
-    app::ExecRequest request{fakeMame(), {"first"}, env.path("out.txt"), QString()};
+    core::ExecRequest request{fakeMame(), {"first"}, env.path("out.txt"), QString()};
     request.extraEnvironment << "FAKE_MAME_MODE=sleep";
     EXPECT_EQ(env.exec(request), 0);
     EXPECT_TRUE(runningInside);

@@ -7,7 +7,7 @@
 // folder, the platform seam, the runner) take `Program&` first.
 #pragma once
 
-#include "app/services/globals.h"
+#include "core/globals.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -6,7 +6,7 @@
 
 class Program;
 
-namespace app {
+namespace core {
 
 struct ExecRequest {
     QString program;         // absolute path of the executable
@@ -33,4 +33,4 @@ private:
     bool running_ = false;
 };
 
-}  // namespace app
+}  // namespace core

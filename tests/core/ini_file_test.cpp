@@ -1,4 +1,4 @@
-#include "app/services/ini_file.h"
+#include "core/ini_file.h"
 
 #include "test_env.h"
 

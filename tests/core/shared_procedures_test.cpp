@@ -1,6 +1,6 @@
-#include "app/services/shared_procedures.h"
+#include "core/shared_procedures.h"
 
-#include "app/services/program.h"
+#include "core/program.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
 #include "test_env.h"

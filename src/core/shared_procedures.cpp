@@ -1,7 +1,7 @@
-#include "app/services/shared_procedures.h"
+#include "core/shared_procedures.h"
 
-#include "app/services/exec_cmd.h"
-#include "app/services/program.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
 
 #include <QDir>
 #include <QFile>

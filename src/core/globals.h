@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "machines/machine_record.h"
+#include "core/machine_record.h"
 
 // A folder list of one multi-folder option, split at ";" (see CreateMultiplePathArray).
 using PathList = QStringList;
@@ -141,7 +141,7 @@ struct Globals {
     // --- Machine database and list views ---
     // The one machine record: each database line read by the list loaders, and
     // the selected machine that settings, launch and audit work on.
-    machines::MachineRecord recMachine;
+    core::MachineRecord recMachine;
 
     // --- MAME settings model ---
     QString strSettingsFile;  // settings file the next load, save or BuildIni uses

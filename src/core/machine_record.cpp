@@ -1,6 +1,6 @@
-#include "machines/machine_record.h"
+#include "core/machine_record.h"
 
-namespace machines {
+namespace core {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool ReadArcadeInfoLine(QByteArrayView line, MachineRecord& rec) { return readIn
 bool ReadOtherInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kOtherLayout); }
 bool ReadCrcLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kCrcLayout); }
 
-}  // namespace machines
+}  // namespace core

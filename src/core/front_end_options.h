@@ -9,7 +9,7 @@
 
 class Program;
 
-namespace app {
+namespace core {
 
 // The three arcade lists whose sort keys are checked against hidden columns.
 enum class ArcadeList { All, Available, Unavailable };
@@ -35,4 +35,4 @@ FrontEndOptionsRead ReadFrontEndOptions(Program& prog, const ColumnHidden& colum
 // before it reads the options.
 QList<int> HideColumnMarkers(const Program& prog);
 
-}  // namespace app
+}  // namespace core
