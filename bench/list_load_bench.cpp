@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
 
     if (argc > 4 && QByteArray(argv[2]) == "--screenshot") {
         // The real main window: load the lists through it and show Pong with its snapshot.
-        prog.g.strSnapPath = QString::fromLocal8Bit(argv[4]);
+        prog.g.strPath[Folder::Snap] = QString::fromLocal8Bit(argv[4]);
         prog.g.blnSnapshots = false;
         prog.g.strListView = QStringLiteral("All Arcade Machines");
         auto* f = new frmMain(prog);

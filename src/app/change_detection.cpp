@@ -3,6 +3,7 @@
 #include "app/frm_splash.h"
 #include "core/atomic_file.h"
 #include "app/start_up.h"
+#include "core/options_table.h"
 #include "core/program.h"
 #include "shell/frm_main.h"
 
@@ -47,7 +48,7 @@ void StartUp::CheckForChanges()
     Globals& g = prog_.g;
     frmMain& f = prog_.form();
     const QString data = g.strDataPath;
-    const QFileInfo exe(g.strMAMEPath + QLatin1Char('/') + g.strExecutable);
+    const QFileInfo exe(g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable);
     if (!exe.isFile()) throw std::runtime_error("File not found: " + exe.filePath().toStdString());
     lngMameExeSizeNow = exe.size();
 
@@ -162,8 +163,8 @@ void StartUp::verifyFavorites(bool arcade)
         QFile::remove(favs);
         (arcade ? g.blnFavoriteArcade : g.blnFavoriteOther) = false;
         calls.SetMenuChecked(arcade ? QStringLiteral("MViewMAMEFavorites") : QStringLiteral("MViewMESSFavorites"), false);
-        prog_.ini.WriteIni(g.strOptionsIni, QStringLiteral("View"),
-                           arcade ? QStringLiteral("Favorite Arcade") : QStringLiteral("Favorite Other"), false);
+        core::WriteOption(prog_.ini, g.strOptionsIni, g,
+                          arcade ? &Globals::blnFavoriteArcade : &Globals::blnFavoriteOther);
         prog_.ini.Flush(g.strOptionsIni);
         INISpacing(g.strOptionsIni);
         prog_.MsgBox(arcade ? QStringLiteral("Your favorite Arcade Machine list is now empty.  Gallivex will now "

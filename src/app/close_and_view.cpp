@@ -3,6 +3,7 @@
 #include "app/page_switching.h"
 #include "app/start_up.h"
 #include "core/exec_cmd.h"
+#include "core/options_table.h"
 #include "core/program.h"
 #include "shell/frm_main.h"
 
@@ -84,26 +85,16 @@ void StartUp::SaveViewSettings()
     frmMain& f = prog_.form();
     IniFile& ini = prog_.ini;
     const QString& opt = g.strOptionsIni;
-    const QString view = QStringLiteral("View");
-    ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Auto Run"), g.blnAutoRun);
-    // The other-machines view is stored by a name of its own (start-up reads any
-    // name but the three arcade lists as that view), so it comes back after a restart.
-    ini.WriteIni(opt, view, QStringLiteral("List View"),
-                 g.blnMESSView ? QStringLiteral("Other Machines") : g.strListView);
-    ini.WriteIni(opt, view, QStringLiteral("Snapshots"), g.blnSnapshots);
-    ini.WriteIni(opt, view, QStringLiteral("Favorite Arcade"), g.blnFavoriteArcade);
-    ini.WriteIni(opt, view, QStringLiteral("Favorite Other"), g.blnFavoriteOther);
-    ini.WriteIni(opt, view, QStringLiteral("Window State"), g.intWindowState);
-    ini.WriteIni(opt, view, QStringLiteral("All Key"), calls.SelectedKey(f.lvAll));
-    ini.WriteIni(opt, view, QStringLiteral("All Sort Key"), g.intAllSortKey);
-    ini.WriteIni(opt, view, QStringLiteral("All Sort Order"), g.intAllSortOrder);
-    ini.WriteIni(opt, view, QStringLiteral("Available Key"), calls.SelectedKey(f.lvAvailable));
-    ini.WriteIni(opt, view, QStringLiteral("Available Sort Key"), g.intAvailableSortKey);
-    ini.WriteIni(opt, view, QStringLiteral("Available Sort Order"), g.intAvailableSortOrder);
-    ini.WriteIni(opt, view, QStringLiteral("Unavailable Key"), calls.SelectedKey(f.lvUnavailable));
-    ini.WriteIni(opt, view, QStringLiteral("Unavailable Sort Key"), g.intUnavailableSortKey);
-    ini.WriteIni(opt, view, QStringLiteral("Unavailable Sort Order"), g.intUnavailableSortOrder);
-    ini.WriteIni(opt, view, QStringLiteral("Other Machine Key"), calls.SelectedKey(f.lvMESSMachine));
+    // The view as stored: the lists' selected rows, and the other-machines view
+    // by a name of its own (start-up reads any name but the three arcade lists
+    // as that view), so it comes back after a restart.
+    Globals view = g;
+    if (g.blnMESSView) view.strListView = QStringLiteral("Other Machines");
+    view.strAllKey = calls.SelectedKey(f.lvAll);
+    view.strAvailableKey = calls.SelectedKey(f.lvAvailable);
+    view.strUnavailableKey = calls.SelectedKey(f.lvUnavailable);
+    view.strOtherMachineKey = calls.SelectedKey(f.lvMESSMachine);
+    core::WriteOptions(ini, opt, view, core::kByViewSave);
     if (!ini.Flush(opt)) {
         prog_.MsgBox(QStringLiteral("Cannot write ") + opt, platform::Icon::Critical);
         return;

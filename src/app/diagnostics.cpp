@@ -33,12 +33,12 @@ void StartUp::imgCabinet_Click()
     };
     group("Gallivex:", g.strAppPath);
     group("Gallivex Data:", g.strDataPath);
-    group("MAME:", g.strMAMEPath);
-    group("Arcade ROMs:", FolderLines(g.strArcadeROMPath));
-    group("Other ROMs:", FolderLines(g.strMESSROMPath));
-    group("Software:", FolderLines(g.strMESSSoftwarePath));
-    group("Hash:", g.strMESSHashPath);
-    group("Artwork:", FolderLines(g.strArtworkPath));
+    group("MAME:", g.strPath[Folder::MAME]);
+    group("Arcade ROMs:", FolderLines(g.strPath[Folder::ArcadeROM]));
+    group("Other ROMs:", FolderLines(g.strPath[Folder::MESSROM]));
+    group("Software:", FolderLines(g.strPath[Folder::MESSSoftware]));
+    group("Hash:", g.strPath[Folder::MESSHash]);
+    group("Artwork:", FolderLines(g.strPath[Folder::Artwork]));
     t += QStringLiteral("lvAll: ") + QString::number(calls.ItemCount(f.lvAll)) + QStringLiteral("   lvAvailable: ") +
          QString::number(calls.ItemCount(f.lvAvailable)) + QStringLiteral("   lvUnavailable: ") +
          QString::number(calls.ItemCount(f.lvUnavailable)) + cr;

@@ -5,6 +5,7 @@
 #include "app/page_switching.h"
 #include "app/start_up.h"
 #include "core/front_end_options.h"
+#include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "platform/system_colours.h"
@@ -177,9 +178,7 @@ void StartUp::optionsPass()
             return;
         }
         try {
-            const QVersionNumber stored =
-                StoredVersion(prog_.ini.ReadIni(g.strOptionsIni, QStringLiteral("Miscellaneous"),
-                                                QStringLiteral("Gallivex Version"), QStringLiteral("0")));
+            const QVersionNumber stored = StoredVersion(core::ReadStoredVersion(prog_.ini, g.strOptionsIni));
             if (stored < kFirstReadableOptions) {
                 const auto a = prog_.MsgBox(QStringLiteral("The options.ini file must be recreated for this release.  "
                                                            "Do you want to continue?"),
@@ -231,12 +230,9 @@ void StartUp::damagedOptions()
     g.strOtherMachineKey.clear();
     g.arrBIOSFilter.clear();
     g.arrCategoryFilter.clear();
-    for (QString* s : {&g.strMAMEPath, &g.strArcadeROMPath, &g.strMESSROMPath, &g.strMESSHashPath,
-                       &g.strMESSSoftwarePath, &g.strSamPath, &g.strArtworkPath, &f.strCabinetPath, &g.strCtrlrPath,
-                       &g.strINIPath, &g.strCheatPath, &g.strCrosshairPath, &g.strPluginsPath, &g.strLanguagePath,
-                       &g.strCfgPath, &g.strNvramPath, &g.strInpPath, &g.strStatePath, &g.strSnapPath,
-                       &g.strDiffPath})
-        s->clear();
+    g.strPath = FolderPaths{};
+    g.strINIPath.clear();
+    f.strCabinetPath.clear();
     for (PathList* p : {&g.arrArcadeROMPaths, &g.arrMESSROMPaths, &g.arrMESSSoftwarePaths, &g.arrArtworkPaths})
         *p = PathList{QString()};
 }
@@ -244,21 +240,13 @@ void StartUp::damagedOptions()
 void StartUp::firstRun()
 {
     Globals& g = prog_.g;
-    g.dteNews = prog_.services.clock.now().date().addYears(-5);
-    g.blnUseStarfield = true;
-    g.blnUseLinks = true;
-    g.lngListBackColor = static_cast<qint32>(0x80000005u);
-    g.lngListFontColor = 0xFFFFFF;
-    g.strListFontSize = QStringLiteral("10");
-    g.strGUIFont = QStringLiteral("Verdana");
-    g.lngGradientColor = static_cast<qint32>(0x80000010u);
-    g.strTheme = QStringLiteral("Gallivex");
+    core::SetFirstRunDefaults(g, prog_.services.clock.now().date());
     ShowOptions(prog_);
     if (g.blnFatalError) return;
     QFile::remove(g.strDataPath + QStringLiteral("/output/listinfo.xml"));
     QFile::remove(g.strDataPath + QStringLiteral("/output/listsoft.xml"));
     if (g.blnCancel) return;
-    g.lngMameExeSize = QFileInfo(g.strMAMEPath + QLatin1Char('/') + g.strExecutable).size();
+    g.lngMameExeSize = QFileInfo(g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable).size();
 }
 
 void StartUp::afterOptions()
@@ -270,14 +258,16 @@ void StartUp::afterOptions()
     const QString out = data + QStringLiteral("/output/");
     int line = 270;
     try {
-        CreateMultiplePathArray(prog_, g.strArcadeROMPath, g.arrArcadeROMPaths);
-        if (!g.strMESSROMPath.isEmpty()) CreateMultiplePathArray(prog_, g.strMESSROMPath, g.arrMESSROMPaths);
-        if (!g.strMESSSoftwarePath.isEmpty())
-            CreateMultiplePathArray(prog_, g.strMESSSoftwarePath, g.arrMESSSoftwarePaths);
-        if (!g.strArtworkPath.isEmpty()) CreateMultiplePathArray(prog_, g.strArtworkPath, g.arrArtworkPaths);
+        CreateMultiplePathArray(prog_, g.strPath[Folder::ArcadeROM], g.arrArcadeROMPaths);
+        if (!g.strPath[Folder::MESSROM].isEmpty())
+            CreateMultiplePathArray(prog_, g.strPath[Folder::MESSROM], g.arrMESSROMPaths);
+        if (!g.strPath[Folder::MESSSoftware].isEmpty())
+            CreateMultiplePathArray(prog_, g.strPath[Folder::MESSSoftware], g.arrMESSSoftwarePaths);
+        if (!g.strPath[Folder::Artwork].isEmpty())
+            CreateMultiplePathArray(prog_, g.strPath[Folder::Artwork], g.arrArtworkPaths);
 
         line = 280;
-        const bool other = !g.strMESSROMPath.isEmpty();
+        const bool other = !g.strPath[Folder::MESSROM].isEmpty();
         n.SetMenuEnabled(QStringLiteral("MViewMESSMachines"), other);
         f.cmdMESSSettings->setEnabled(other);
         f.lblBLinks[1]->setEnabled(other);
@@ -290,11 +280,7 @@ void StartUp::afterOptions()
 
         line = 300;
         const QString& opt = g.strOptionsIni;
-        prog_.ini.WriteIni(opt, QStringLiteral("MAME"), QStringLiteral("Mame.exe Size"), static_cast<long long>(g.lngMameExeSize));
-        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Other.txt Size"), static_cast<long long>(g.lngOtherTxtSize));
-        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Catver.ini Size"), static_cast<long long>(g.lngCatverIniSize));
-        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Gallivex Version"), ProgramVersion());
-        prog_.ini.WriteIni(opt, QStringLiteral("Miscellaneous"), QStringLiteral("Auto Run"), g.blnAutoRun);
+        core::WriteOptions(prog_.ini, opt, g, core::kByStartUp);
         if (!prog_.ini.Flush(opt)) throw std::runtime_error("options.ini could not be written");
         INISpacing(opt);
 
@@ -322,7 +308,7 @@ void StartUp::afterOptions()
         n.LoadListsArcade();
         if (g.blnFatalError) return;
         line = 350;
-        if (!g.strMESSROMPath.isEmpty()) {
+        if (!g.strPath[Folder::MESSROM].isEmpty()) {
             n.LoadListsOther();
             if (g.blnFatalError) return;
         }

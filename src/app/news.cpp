@@ -3,6 +3,7 @@
 #include "app/link_style.h"
 #include "app/page_switching.h"
 #include "app/start_up.h"
+#include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "shell/frm_main.h"
@@ -87,8 +88,7 @@ void StartUp::writeNewsDate(const QDate& d)
 {
     Globals& g = prog_.g;
     g.dteNews = d;
-    prog_.ini.WriteIni(g.strOptionsIni, QStringLiteral("Miscellaneous"), QStringLiteral("News"),
-                       d.toString(Qt::ISODate));
+    core::WriteOption(prog_.ini, g.strOptionsIni, g, &Globals::dteNews);
     prog_.ini.Flush(g.strOptionsIni);
     INISpacing(g.strOptionsIni);
 }

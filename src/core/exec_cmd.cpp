@@ -84,7 +84,11 @@ bool prepareOutput(const QString& file)
 
 int Runner::ExecCmd(const ExecRequest& request)
 {
-    if (running_) return -1;
+    if (running_) {
+        lastFailure_ = QStringLiteral("another program is still running");
+        return -1;
+    }
+    lastFailure_.clear();
     running_ = true;
     struct Guard {
         bool& flag;
@@ -92,30 +96,39 @@ int Runner::ExecCmd(const ExecRequest& request)
     } guard{running_};
 
     QString description;
-    switch (checkFolder(prog_.g.strMAMEPath, &description)) {
+    switch (checkFolder(prog_.g.strPath[Folder::MAME], &description)) {
     case FolderState::Ok:
         break;
     case FolderState::DriveUnreachable:
-        prog_.MsgBox(QStringLiteral("There is a problem communicating with the drive MAME is on.  Try again."),
-                     platform::Icon::Critical);
+        lastFailure_ = QStringLiteral("the drive MAME is on cannot be reached");
+        if (request.failureEndsProgram)
+            prog_.MsgBox(QStringLiteral("There is a problem communicating with the drive MAME is on.  Try again."),
+                         platform::Icon::Critical);
         return -1;
     case FolderState::Error:
-        prog_.MsgBox(QStringLiteral("Error In ExecCmd: ") + description, platform::Icon::Critical);
-        prog_.EndProgram();
+        lastFailure_ = description;
+        if (request.failureEndsProgram) {
+            prog_.MsgBox(QStringLiteral("Error In ExecCmd: ") + description, platform::Icon::Critical);
+            prog_.EndProgram();
+        }
         return -1;
     }
 
-    if (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile)) return -1;
+    if (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile)) {
+        lastFailure_ = QStringLiteral("its output file cannot be created");
+        return -1;
+    }
 
     platform::ProcessRequest run;
     run.program = request.program;
     for (const QString& argument : request.arguments)
         if (!argument.isEmpty()) run.arguments << argument;
-    run.workingFolder = prog_.g.strMAMEPath;
+    run.workingFolder = prog_.g.strPath[Folder::MAME];
     run.stdoutFile = request.stdoutFile;
     run.stderrFile = request.stderrFile;
     run.extraEnvironment = request.extraEnvironment;
     run.minimised = request.windowStyle != 1;
+    run.timeLimitMs = request.timeLimitMs;
 
     platform::ProcessResult result;
     // A relative program would be looked up along PATH; only the named file may run.
@@ -129,13 +142,18 @@ int Runner::ExecCmd(const ExecRequest& request)
     }
 
     if (!result.started) {
+        lastFailure_ = result.errorText.isEmpty() ? QStringLiteral("it could not be started") : result.errorText;
+        if (!request.failureEndsProgram) return -1;
         prog_.MsgBox(QStringLiteral("Error in ExecCmd: -1\r\r\r"
                                     "There was a problem waiting for a -list or - verify command to complete."),
                      platform::Icon::Critical);
         prog_.EndProgram();
         return -1;
     }
-    if (result.crashed) return -1;
+    if (result.crashed) {
+        lastFailure_ = result.errorText.isEmpty() ? QStringLiteral("it crashed") : result.errorText;
+        return -1;
+    }
     return result.exitStatus;
 }
 

@@ -15,6 +15,10 @@ struct ExecRequest {
     QString stderrFile;      // empty: discarded
     QStringList extraEnvironment;
     int windowStyle = 2;     // 1 shown normally, 2 minimised
+    int timeLimitMs = 0;     // 0: as long as it runs; otherwise it is killed then, a failed run
+    // A run whose failure the caller reports itself: a program or a MAME folder
+    // that cannot be used gives -1 without a message, and the program goes on.
+    bool failureEndsProgram = true;
 };
 
 class Runner {
@@ -27,10 +31,13 @@ public:
     // program (prog.ended() is then true); an unreachable drive only says so.
     int ExecCmd(const ExecRequest& request);
     bool running() const { return running_; }
+    // Why the last ExecCmd gave -1 (empty after a run that ended normally).
+    const QString& lastFailure() const { return lastFailure_; }
 
 private:
     Program& prog_;
     bool running_ = false;
+    QString lastFailure_;
 };
 
 }  // namespace core

@@ -1,69 +1,14 @@
 #include "core/front_end_options.h"
 
+#include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 
 #include <QFile>
-#include <QLocale>
-#include <limits>
-#include <optional>
 
 namespace core {
 
 namespace {
-
-// Whole numbers as the options are stored: decimal with an optional sign, or
-// "&H" hexadecimal, where up to 4 (16-bit) or 8 (32-bit) digits are the bit
-// pattern ("&H80000005" is the same colour as "-2147483643").
-std::optional<qint64> toInteger(const QString& raw, int bits)
-{
-    const QString text = raw.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    qint64 value = 0;
-    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-        const QString digits = text.mid(2);
-        if (digits.isEmpty() || digits.size() > 8 || digits.startsWith('+') || digits.startsWith('-'))
-            return std::nullopt;
-        bool ok = false;
-        const quint32 pattern = digits.toUInt(&ok, 16);
-        if (!ok) return std::nullopt;
-        if (bits == 16 && digits.size() <= 4)
-            value = static_cast<qint16>(static_cast<quint16>(pattern));
-        else if (bits == 64)
-            value = pattern;
-        else
-            value = static_cast<qint32>(pattern);
-    } else {
-        bool ok = false;
-        value = text.toLongLong(&ok, 10);
-        if (!ok) return std::nullopt;
-    }
-    if (bits == 16 && (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max()))
-        return std::nullopt;
-    if (bits == 32 && (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()))
-        return std::nullopt;
-    return value;
-}
-
-// "True" and "False" in any letter case, or a number (0 is False).
-std::optional<bool> toBoolean(const QString& raw)
-{
-    const QString text = raw.trimmed();
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    if (const auto n = toInteger(text, 64)) return *n != 0;
-    return std::nullopt;
-}
-
-// Dates are stored as yyyy-MM-dd; the user's short date form is read too.
-std::optional<QDate> toDate(const QString& raw)
-{
-    const QString text = raw.trimmed();
-    QDate d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid()) d = QLocale::system().toDate(text, QLocale::ShortFormat);
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
 
 // Splits at CR LF, LF or CR; a line end at the very end starts no further line.
 QStringList splitLines(const QString& text)
@@ -88,41 +33,24 @@ public:
 
     bool ok() const { return !out_.damaged; }
 
-    void text(const char* section, const char* key, const QString& def, QString& target)
-    {
-        if (ok()) target = read(section, key, def);
-    }
-    void boolean(const char* section, const char* key, bool def, bool& target)
+    void value(const OptionRow& row, const QDate& today)
     {
         if (!ok()) return;
-        const QString raw = read(section, key, IniFile::boolText(def));
-        if (const auto v = toBoolean(raw)) target = *v;
-        else fail(section, key, raw);
-    }
-    template <typename T>
-    void integer(const char* section, const char* key, qint64 def, int bits, T& target)
-    {
-        if (!ok()) return;
-        const QString raw = read(section, key, QString::number(def));
-        if (const auto v = toInteger(raw, bits)) target = static_cast<T>(*v);
-        else fail(section, key, raw);
-    }
-    void date(const char* section, const char* key, const QDate& def, QDate& target)
-    {
-        if (!ok()) return;
-        const QString raw = read(section, key, def.toString(Qt::ISODate));
-        if (const auto v = toDate(raw)) target = *v;
-        else fail(section, key, raw);
+        const QString raw = read(row.section, row.key, DefaultText(row, today));
+        if (!SetOptionText(prog_.g, row, raw)) fail(row.section, row.key, raw);
     }
 
     // A filter section: "Total" entries, taken as raw lines right after the
     // section's header line (Name=Selected).
-    void filter(const char* section, std::vector<PreferenceEntry>& target)
+    void filter(const OptionRow& row)
     {
-        int total = 0;
-        integer(section, "Total", 0, 16, total);
-        if (!ok() || total == 0) return;
-        if (total < 0) return damage(QStringLiteral("[%1] Total: %2").arg(QLatin1String(section)).arg(total));
+        if (!ok()) return;
+        const char* section = row.section;
+        const QString rawTotal = read(section, row.key, QString::fromUtf8(row.def));
+        const auto total = ToInteger(rawTotal, 16);
+        if (!total) return fail(section, row.key, rawTotal);
+        if (*total == 0) return;
+        if (*total < 0) return damage(QStringLiteral("[%1] Total: %2").arg(QLatin1String(section)).arg(*total));
 
         QFile file(prog_.g.strOptionsIni);
         if (!file.open(QIODevice::ReadOnly))
@@ -130,20 +58,18 @@ public:
         const QStringList lines = splitLines(QString::fromUtf8(file.readAll()));
         const QString header = QStringLiteral("[%1]").arg(QLatin1String(section));
         const qsizetype at = lines.indexOf(header);
-        if (at < 0 || lines.size() - (at + 1) < total)
-            return damage(QStringLiteral("[%1]: fewer than %2 entries").arg(QLatin1String(section)).arg(total));
+        if (at < 0 || lines.size() - (at + 1) < *total)
+            return damage(QStringLiteral("[%1]: fewer than %2 entries").arg(QLatin1String(section)).arg(*total));
 
         std::vector<PreferenceEntry> entries;
-        for (int i = 0; i < total; ++i) {
+        for (int i = 0; i < int(*total); ++i) {
             const QString& line = lines.at(at + 1 + i);
             const QStringList parts = line.split('=');
-            if (parts.size() < 2)
-                return damage(QStringLiteral("[%1]: \"%2\"").arg(QLatin1String(section), line));
-            const auto selected = toBoolean(parts.at(1));
+            const auto selected = parts.size() < 2 ? std::nullopt : ToBoolean(parts.at(1));
             if (!selected) return damage(QStringLiteral("[%1]: \"%2\"").arg(QLatin1String(section), line));
             entries.push_back({parts.at(0), *selected});
         }
-        target = std::move(entries);
+        prog_.g.*std::get<std::vector<PreferenceEntry> Globals::*>(row.member) = std::move(entries);
     }
 
     void damage(const QString& problem)
@@ -186,84 +112,13 @@ FrontEndOptionsRead ReadFrontEndOptions(Program& prog, const ColumnHidden& colum
     FrontEndOptionsRead out;
     OptionReader r(prog, out);
     Globals& g = prog.g;
+    const QDate today = prog.services.clock.now().date();
 
-    r.filter("Preferences BIOS", g.arrBIOSFilter);
-    r.filter("Preferences Category", g.arrCategoryFilter);
-
-    const char* other = "Preferences Other";
-    r.boolean(other, "Hide Arcade Clones", false, g.blnHideArcadeClones);
-    r.boolean(other, "Hide Other Clones", false, g.blnHideOtherClones);
-    r.boolean(other, "Hide Preliminary", false, g.blnHidePreliminary);
-    r.boolean(other, "Hide Vs", false, g.blnHideVs);
-    r.boolean(other, "Hide Year", false, g.blnHideYear);
-    r.boolean(other, "Hide Bootleg", false, g.blnHideBootleg);
-    r.boolean(other, "Hide CHD", false, g.blnHideCHD);
-    r.boolean(other, "Hide Imperfect", false, g.blnHideImperfect);
-    r.text(other, "Year", QString(), g.strHideYear);
-    r.integer(other, "Settings Level", 0, 16, g.intSettingsLevel);
-    r.boolean(other, "Clone Shots", false, g.blnCloneShots);
-    r.boolean(other, "Use Starfield", true, g.blnUseStarfield);
-    r.integer(other, "List Back Color", static_cast<qint32>(0x80000005u), 32, g.lngListBackColor);
-    r.integer(other, "List Font Color", 0xFFFFFF, 32, g.lngListFontColor);
-    r.text(other, "List Font Size", QStringLiteral("10"), g.strListFontSize);
-    r.boolean(other, "List Gridlines", false, g.blnListGridlines);
-    r.text(other, "GUI Font", QStringLiteral("Verdana"), g.strGUIFont);
-    r.boolean(other, "Merged ROM Sets", false, g.blnMergedROMSets);
-    r.boolean(other, "Delete CFG", false, g.blnDeleteCFG);
-    r.boolean(other, "Use Links", true, g.blnUseLinks);
-    r.text(other, "Theme", QStringLiteral("Gallivex"), g.strTheme);
-    r.integer(other, "GradientColor", static_cast<qint32>(0x80000010u), 32, g.lngGradientColor);
-
-    r.text("MAME", "Executable", QString(), g.strExecutable);
-    // File sizes are read as 64-bit so that a file above 2 GiB does not count as damage.
-    r.integer("MAME", "Mame.exe Size", 0, 64, g.lngMameExeSize);
-
-    const char* search = "Core Search Path Options";
-    r.text(search, "MAME", QString(), g.strMAMEPath);
-    r.text(search, "Arcade ROMs", QString(), g.strArcadeROMPath);
-    r.text(search, "Other ROMs", QString(), g.strMESSROMPath);
-    r.text(search, "Hash", QString(), g.strMESSHashPath);
-    r.text(search, "Software", QString(), g.strMESSSoftwarePath);
-    r.text(search, "Samples", QString(), g.strSamPath);
-    r.text(search, "Artwork", QString(), g.strArtworkPath);
-    r.text(search, "Controller", QString(), g.strCtrlrPath);
-    r.text(search, "Ini", QString(), g.strINIPath);
-    r.text(search, "Cheat", QString(), g.strCheatPath);
-    r.text(search, "Crosshair", QString(), g.strCrosshairPath);
-    r.text(search, "Plugins", QString(), g.strPluginsPath);
-    r.text(search, "Language", QString(), g.strLanguagePath);
-
-    const char* output = "Core Output Directory Options";
-    r.text(output, "Cfg", QString(), g.strCfgPath);
-    r.text(output, "Nvram", QString(), g.strNvramPath);
-    r.text(output, "Input", QString(), g.strInpPath);
-    r.text(output, "State", QString(), g.strStatePath);
-    r.text(output, "Snapshot", QString(), g.strSnapPath);
-    r.text(output, "Diff", QString(), g.strDiffPath);
-
-    const char* misc = "Miscellaneous";
-    r.date(misc, "News", prog.services.clock.now().date().addYears(-5), g.dteNews);
-    r.boolean(misc, "Auto Run", false, g.blnAutoRun);
-    r.integer(misc, "Other.txt Size", 0, 64, g.lngOtherTxtSize);
-    r.integer(misc, "Catver.ini Size", 0, 64, g.lngCatverIniSize);
-
-    const char* view = "View";
-    r.text(view, "List View", QStringLiteral("All Arcade Machines"), g.strListView);
-    r.boolean(view, "Filters", false, g.blnFilters);
-    r.boolean(view, "Snapshots", false, g.blnSnapshots);
-    r.boolean(view, "Favorite Arcade", false, g.blnFavoriteArcade);
-    r.boolean(view, "Favorite Other", false, g.blnFavoriteOther);
-    r.integer(view, "Window State", 0, 16, g.intWindowState);
-    r.text(view, "All Key", QString(), g.strAllKey);
-    r.integer(view, "All Sort Key", 0, 16, g.intAllSortKey);
-    r.integer(view, "All Sort Order", 0, 16, g.intAllSortOrder);
-    r.text(view, "Available Key", QString(), g.strAvailableKey);
-    r.integer(view, "Available Sort Key", 0, 16, g.intAvailableSortKey);
-    r.integer(view, "Available Sort Order", 0, 16, g.intAvailableSortOrder);
-    r.text(view, "Unavailable Key", QString(), g.strUnavailableKey);
-    r.integer(view, "Unavailable Sort Key", 0, 16, g.intUnavailableSortKey);
-    r.integer(view, "Unavailable Sort Order", 0, 16, g.intUnavailableSortOrder);
-    r.text(view, "Other Machine Key", QString(), g.strOtherMachineKey);
+    for (const OptionRow& row : OptionsTable()) {
+        if (row.kind == OptionKind::Filter) r.filter(row);
+        // The version gate has read the version already.
+        else if (row.kind != OptionKind::Version) r.value(row, today);
+    }
     if (!r.ok()) return out;
 
     checkSortKey(ArcadeList::All, g.intAllSortKey, g.intAllSortOrder, columnHidden);

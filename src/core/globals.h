@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "core/machine_record.h"
@@ -22,7 +23,29 @@ struct PreferenceEntry {
     bool Selected = false;
 };
 
+// The folder options, one per kind; the names follow the variables they stand
+// for (strArcadeROMPath is strPath[Folder::ArcadeROM]).
+enum class Folder {
+    MAME, ArcadeROM, MESSROM, MESSHash, MESSSoftware, Sam, Artwork, Ctrlr, Cheat, Crosshair, Plugins, Language,
+    Cfg, Nvram, Inp, State, Snap, Diff,
+};
+inline constexpr int kFolderCount = int(Folder::Diff) + 1;
+
+// Every folder option's value, indexed by its kind.
+class FolderPaths {
+public:
+    QString& operator[](Folder f) { return paths_[size_t(f)]; }
+    const QString& operator[](Folder f) const { return paths_[size_t(f)]; }
+    bool operator==(const FolderPaths&) const = default;
+
+private:
+    std::array<QString, kFolderCount> paths_;
+};
+
 struct Globals {
+    // Every front-end option starts at its default from the options table.
+    Globals();
+
     // --- Folders and files of the program itself ---
     QString strAppPath;     // folder of the executable
     QString strDataPath;    // data folder (no trailing "/")
@@ -50,74 +73,52 @@ struct Globals {
     std::vector<PreferenceEntry> arrCategoryFilter;
 
     // --- Front-end options (options.ini, read at start-up, changed by Options) ---
+    // Their keys, defaults and writers are in the options table (core/options_table.h),
+    // which also gives them their start values.
     // [Preferences Other]
-    bool blnHideArcadeClones = false;
-    bool blnHideOtherClones = false;
-    bool blnHidePreliminary = false;
-    bool blnHideVs = false;
-    bool blnHideYear = false;
-    bool blnHideBootleg = false;
-    bool blnHideCHD = false;
-    bool blnHideImperfect = false;
+    bool blnHideArcadeClones{}, blnHideOtherClones{}, blnHidePreliminary{}, blnHideVs{}, blnHideYear{},
+        blnHideBootleg{}, blnHideCHD{}, blnHideImperfect{};
     QString strHideYear;
-    int intSettingsLevel = 0;  // 0 Basic, 1 Standard, 2 Advanced
-    bool blnCloneShots = false;
-    bool blnUseStarfield = true;
+    int intSettingsLevel{};  // 0 Basic, 1 Standard, 2 Advanced
+    bool blnCloneShots{};
+    bool blnUseStarfield{};
     // Colours: RGB with red in the low byte, or a system colour 0x80000000 + index.
-    qint32 lngListBackColor = static_cast<qint32>(0x80000005u);
-    qint32 lngListFontColor = 0xFFFFFF;
-    QString strListFontSize = QStringLiteral("10");
-    bool blnListGridlines = false;
-    QString strGUIFont = QStringLiteral("Verdana");
-    bool blnMergedROMSets = false;
-    bool blnDeleteCFG = false;
-    bool blnUseLinks = true;
-    QString strTheme = QStringLiteral("Gallivex");
-    qint32 lngGradientColor = static_cast<qint32>(0x80000010u);
+    qint32 lngListBackColor{};
+    qint32 lngListFontColor{};
+    QString strListFontSize;
+    bool blnListGridlines{};
+    QString strGUIFont;
+    bool blnMergedROMSets{};
+    bool blnDeleteCFG{};
+    bool blnUseLinks{};
+    QString strTheme;
+    qint32 lngGradientColor{};
     // [MAME]
-    QString strExecutable;       // file name of the MAME executable, no folder
-    qint64 lngMameExeSize = 0;   // bytes
-    // [Core Search Path Options] (strINIPath is above)
-    QString strMAMEPath;
-    QString strArcadeROMPath;
-    QString strMESSROMPath;
-    QString strMESSHashPath;
-    QString strMESSSoftwarePath;
-    QString strSamPath;
-    QString strArtworkPath;
-    QString strCtrlrPath;
-    QString strCheatPath;
-    QString strCrosshairPath;
-    QString strPluginsPath;
-    QString strLanguagePath;
-    // [Core Output Directory Options]
-    QString strCfgPath;
-    QString strNvramPath;
-    QString strInpPath;
-    QString strStatePath;
-    QString strSnapPath;
-    QString strDiffPath;
+    QString strExecutable;      // file name of the MAME executable, no folder
+    qint64 lngMameExeSize{};    // bytes
+    // [Core Search Path Options] and [Core Output Directory Options]; "Ini" is strINIPath above
+    FolderPaths strPath;
     // [Miscellaneous]
     QDate dteNews;  // last news shown
-    bool blnAutoRun = false;
-    qint64 lngOtherTxtSize = 0;
-    qint64 lngCatverIniSize = 0;
+    bool blnAutoRun{};
+    qint64 lngOtherTxtSize{};
+    qint64 lngCatverIniSize{};
     // [View]: the main window applies these (window state, View menu checks, sorting)
-    QString strListView = QStringLiteral("All Arcade Machines");
-    bool blnFilters = false;
-    bool blnSnapshots = false;
-    bool blnFavoriteArcade = false;
-    bool blnFavoriteOther = false;
-    int intWindowState = 0;  // 0 normal, 2 maximised
+    QString strListView;
+    bool blnFilters{};
+    bool blnSnapshots{};
+    bool blnFavoriteArcade{};
+    bool blnFavoriteOther{};
+    int intWindowState{};    // 0 normal, 2 maximised
     QString strAllKey;       // "k." + short name of the selected row
-    int intAllSortKey = 0;   // sort column counted from 0
-    int intAllSortOrder = 0; // 0 ascending, 1 descending
+    int intAllSortKey{};     // sort column counted from 0
+    int intAllSortOrder{};   // 0 ascending, 1 descending
     QString strAvailableKey;
-    int intAvailableSortKey = 0;
-    int intAvailableSortOrder = 0;
+    int intAvailableSortKey{};
+    int intAvailableSortOrder{};
     QString strUnavailableKey;
-    int intUnavailableSortKey = 0;
-    int intUnavailableSortOrder = 0;
+    int intUnavailableSortKey{};
+    int intUnavailableSortOrder{};
     QString strOtherMachineKey;
 
     // --- Start-up and shared services ---
@@ -153,8 +154,5 @@ struct Globals {
     // --- Options dialog ---
     QStringList arrCategoryList;   // category list entries, read from catver.ini once per run
     // Each folder option as it was when the dialog last opened (empty at start-up).
-    QString strMAMEPathOld, strArcadeROMPathOld, strMESSROMPathOld, strMESSHashPathOld,
-        strMESSSoftwarePathOld, strSamPathOld, strArtworkPathOld, strCtrlrPathOld, strCheatPathOld,
-        strCrosshairPathOld, strPluginsPathOld, strLanguagePathOld, strCfgPathOld, strNvramPathOld,
-        strInpPathOld, strStatePathOld, strSnapPathOld, strDiffPathOld;
+    FolderPaths strPathOld;
 };

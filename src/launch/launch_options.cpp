@@ -20,7 +20,7 @@ bool Launcher::OwnEnabled(const QWidget* w) { return w && !w->testAttribute(Qt::
 QString Launcher::MameFolder(const QString& folder) const
 {
     if (QDir::isAbsolutePath(folder)) return folder;
-    return QDir(prog_.g.strMAMEPath).filePath(folder);
+    return QDir(prog_.g.strPath[Folder::MAME]).filePath(folder);
 }
 
 void Launcher::FocusList()

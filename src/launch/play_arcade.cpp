@@ -113,7 +113,7 @@ void Launcher::PlayArcade()
         if (!OwnEnabled(f.cmdFind) || !OwnEnabled(f.lblBLinks[2])) return;
 
         line = 60;
-        const QString inp = MameFolder(g.strInpPath) + QLatin1Char('/') + rom + QStringLiteral(".inp");
+        const QString inp = MameFolder(g.strPath[Folder::Inp]) + QLatin1Char('/') + rom + QStringLiteral(".inp");
         if (f.chkPlayback->isChecked() && FileMissing(inp)) {
             info(QStringLiteral("Cannot find the .inp file for this game.\rYou must record this game first."),
                  QStringLiteral("Playback"));
@@ -156,7 +156,7 @@ void Launcher::PlayArcade()
             HiddenWhileRunning hidden(prog_, f);
             line = 120;
             core::ExecRequest run;
-            run.program = g.strMAMEPath + QLatin1Char('/') + g.strExecutable;
+            run.program = g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable;
             run.arguments = arguments;
             run.stdoutFile = resultsFile();
             run.stderrFile = errorFile();
@@ -192,7 +192,8 @@ void Launcher::AfterRun()
     if (g.blnFatalError) return;
 
     if (g.blnDeleteCFG) {
-        const QString cfg = MameFolder(g.strCfgPath) + QLatin1Char('/') + g.recMachine.ROM + QStringLiteral(".cfg");
+        const QString cfg =
+            MameFolder(g.strPath[Folder::Cfg]) + QLatin1Char('/') + g.recMachine.ROM + QStringLiteral(".cfg");
         if (FileExists(cfg) && !QFile::remove(cfg))
             throw std::runtime_error(QStringLiteral("cannot delete %1").arg(cfg).toStdString());
     }

@@ -114,7 +114,7 @@ void DatabaseBuilder::CreateListInfoXml()
     QFile::remove(fresh);
 
     core::ExecRequest run;
-    run.program = QDir(prog_.g.strMAMEPath).filePath(prog_.g.strExecutable);
+    run.program = QDir(prog_.g.strPath[Folder::MAME]).filePath(prog_.g.strExecutable);
     run.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
     run.stdoutFile = fresh;
     run.windowStyle = 2;

@@ -211,7 +211,7 @@ void ListClicks::DownloadArtwork()
 bool ListClicks::samplesFound(const QString& shortName) const
 {
     if (IsPathLikeName(shortName)) return false;
-    const QString base = prog_.g.strSamPath + QLatin1Char('/') + shortName;
+    const QString base = prog_.g.strPath[Folder::Sam] + QLatin1Char('/') + shortName;
     return FileExists(base + QStringLiteral(".zip")) || FileExists(base + QStringLiteral(".7z"));
 }
 

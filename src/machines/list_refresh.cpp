@@ -77,7 +77,7 @@ void MachineLists::RefreshListsArcade()
         SetMenuBarEnabled(f, false);
         EmptyPanel(f);
     });
-    if (!g.strMESSROMPath.isEmpty() && blnReloadOther) {
+    if (!g.strPath[Folder::MESSROM].isEmpty() && blnReloadOther) {
         blnReloadOther = false;
         Step([&] { app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Other Machines:")); });
         f.lvMESSMachine->clear();

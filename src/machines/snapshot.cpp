@@ -73,7 +73,8 @@ void MachineLists::LoadSnapshot()
         }
         if (lookUp) {
             step = 30;
-            const QString file = FindSnapshot(g.strSnapPath, SnapshotName(own, setType, g.blnCloneShots), software);
+            const QString file =
+                FindSnapshot(g.strPath[Folder::Snap], SnapshotName(own, setType, g.blnCloneShots), software);
             step = 40;
             if (file.isEmpty()) {
                 f.imgShots->setPixmap(QPixmap());
@@ -109,7 +110,7 @@ void MachineLists::LoadCabinetIcon()
             f.lblArtwork->hide();
         } else {
             const QString name = f.lblPanel[2]->text();
-            const QString ico = g.strMAMEPath + QStringLiteral("/icons/") + name + QStringLiteral(".ico");
+            const QString ico = g.strPath[Folder::MAME] + QStringLiteral("/icons/") + name + QStringLiteral(".ico");
             if (!IsPathLikeName(name) && FileExists(ico)) {
                 f.picIcon->show();
                 f.picIcon->clear();

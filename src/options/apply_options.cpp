@@ -83,13 +83,13 @@ OptionsKept KeepOptions(Globals& g)
     k.biosNames = joinedNames(g.arrBIOSFilter);
     k.categoryAllocated = !g.arrCategoryFilter.empty();
     k.categoryNames = joinedNames(g.arrCategoryFilter);
-    k.mame = g.strMAMEPath;
-    k.arcadeROMs = g.strArcadeROMPath;
-    k.otherROMs = g.strMESSROMPath;
-    k.hash = g.strMESSHashPath;
-    k.software = g.strMESSSoftwarePath;
-    k.artwork = g.strArtworkPath;
-    k.snapshot = g.strSnapPath;
+    k.mame = g.strPath[Folder::MAME];
+    k.arcadeROMs = g.strPath[Folder::ArcadeROM];
+    k.otherROMs = g.strPath[Folder::MESSROM];
+    k.hash = g.strPath[Folder::MESSHash];
+    k.software = g.strPath[Folder::MESSSoftware];
+    k.artwork = g.strPath[Folder::Artwork];
+    k.snapshot = g.strPath[Folder::Snap];
     k.hides = hideFlags(g);
     k.catverFound = g.blnCatverFound;
     k.cloneShots = g.blnCloneShots;
@@ -100,24 +100,7 @@ OptionsKept KeepOptions(Globals& g)
     k.mergedROMs = g.blnMergedROMSets;
     k.theme = g.strTheme;
 
-    g.strMAMEPathOld = g.strMAMEPath;
-    g.strArcadeROMPathOld = g.strArcadeROMPath;
-    g.strMESSROMPathOld = g.strMESSROMPath;
-    g.strMESSHashPathOld = g.strMESSHashPath;
-    g.strMESSSoftwarePathOld = g.strMESSSoftwarePath;
-    g.strSamPathOld = g.strSamPath;
-    g.strArtworkPathOld = g.strArtworkPath;
-    g.strCtrlrPathOld = g.strCtrlrPath;
-    g.strCheatPathOld = g.strCheatPath;
-    g.strCrosshairPathOld = g.strCrosshairPath;
-    g.strPluginsPathOld = g.strPluginsPath;
-    g.strLanguagePathOld = g.strLanguagePath;
-    g.strCfgPathOld = g.strCfgPath;
-    g.strNvramPathOld = g.strNvramPath;
-    g.strInpPathOld = g.strInpPath;
-    g.strStatePathOld = g.strStatePath;
-    g.strSnapPathOld = g.strSnapPath;
-    g.strDiffPathOld = g.strDiffPath;
+    g.strPathOld = g.strPath;
     return k;
 }
 
@@ -132,23 +115,23 @@ OptionsPlan PlanOptions(const OptionsKept& before, const Globals& now)
                              before.biosNames != joinedNames(now.arrBIOSFilter);
     const bool categoryChanged = before.categoryAllocated != !now.arrCategoryFilter.empty() ||
                                  before.categoryNames != joinedNames(now.arrCategoryFilter);
-    const bool arcadeChanged = before.arcadeROMs != now.strArcadeROMPath;
-    const bool otherChanged = before.otherROMs != now.strMESSROMPath;
-    const bool softwareChanged = before.software != now.strMESSSoftwarePath;
-    p.reloadLists = biosChanged || categoryChanged || arcadeChanged || before.mame != now.strMAMEPath ||
-                    otherChanged || before.hash != now.strMESSHashPath || softwareChanged ||
+    const bool arcadeChanged = before.arcadeROMs != now.strPath[Folder::ArcadeROM];
+    const bool otherChanged = before.otherROMs != now.strPath[Folder::MESSROM];
+    const bool softwareChanged = before.software != now.strPath[Folder::MESSSoftware];
+    p.reloadLists = biosChanged || categoryChanged || arcadeChanged || before.mame != now.strPath[Folder::MAME] ||
+                    otherChanged || before.hash != now.strPath[Folder::MESSHash] || softwareChanged ||
                     before.hides != hideFlags(now) || before.catverFound != now.blnCatverFound ||
                     before.hideYear != now.strHideYear || before.listFontSize != now.strListFontSize ||
                     before.guiFont != now.strGUIFont || before.mergedROMs != now.blnMergedROMSets;
     if (p.reloadLists) {
-        const bool otherSet = !now.strMESSROMPath.isEmpty();
+        const bool otherSet = !now.strPath[Folder::MESSROM].isEmpty();
         p.rebuildArcadePaths = arcadeChanged;
         p.rebuildOtherPaths = otherSet && otherChanged;
         p.killSoftwareCaches = otherSet && softwareChanged;
     }
     // A new artwork folder must reach the artwork test even when nothing is reloaded.
-    p.rebuildArtworkPaths = before.artwork != now.strArtworkPath;
-    p.loadSnapshot = before.snapshot != now.strSnapPath || before.cloneShots != now.blnCloneShots;
+    p.rebuildArtworkPaths = before.artwork != now.strPath[Folder::Artwork];
+    p.loadSnapshot = before.snapshot != now.strPath[Folder::Snap] || before.cloneShots != now.blnCloneShots;
     return p;
 }
 
@@ -202,15 +185,15 @@ void Options(Program& prog, const OptionsCalls& calls)
         for (ListViewControl* v : lists) applyListText(v, g);
 
         step = 7;
-        if (plan.rebuildArcadePaths) CreateMultiplePathArray(prog, g.strArcadeROMPath, g.arrArcadeROMPaths);
-        if (plan.rebuildOtherPaths) CreateMultiplePathArray(prog, g.strMESSROMPath, g.arrMESSROMPaths);
+        if (plan.rebuildArcadePaths) CreateMultiplePathArray(prog, g.strPath[Folder::ArcadeROM], g.arrArcadeROMPaths);
+        if (plan.rebuildOtherPaths) CreateMultiplePathArray(prog, g.strPath[Folder::MESSROM], g.arrMESSROMPaths);
         if (plan.killSoftwareCaches) {
             if (calls.KillSoftsOther) calls.KillSoftsOther(QString());
-            CreateMultiplePathArray(prog, g.strMESSSoftwarePath, g.arrMESSSoftwarePaths);
+            CreateMultiplePathArray(prog, g.strPath[Folder::MESSSoftware], g.arrMESSSoftwarePaths);
         }
         if (plan.rebuildArtworkPaths) {
-            if (g.strArtworkPath.isEmpty()) g.arrArtworkPaths.clear();
-            else CreateMultiplePathArray(prog, g.strArtworkPath, g.arrArtworkPaths);
+            if (g.strPath[Folder::Artwork].isEmpty()) g.arrArtworkPaths.clear();
+            else CreateMultiplePathArray(prog, g.strPath[Folder::Artwork], g.arrArtworkPaths);
         }
         if (plan.reloadLists) {
             if (f && f->lblArtwork) f->lblArtwork->hide();

@@ -1,8 +1,10 @@
 #include "options/frm_options.h"
 
-#include "core/exec_cmd.h"
+#include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "options/filter_lists.h"
+#include "options/mame_show_config.h"
 #include "options/options_writer.h"
 #include "platform/colour_combo.h"
 #include "settings/settings_model.h"
@@ -25,9 +27,9 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <optional>
 #include <stdexcept>
 
 using platform::ColourCombo;
@@ -83,31 +85,6 @@ const char* const kLevelTexts[] = {
     "Horizontal, Vector Monochrome Vertical and LCD titles.  You can also set custom options for "
     "individual titles.",
 };
-
-// Lines split at CR LF, LF or CR; a line end at the very end starts no further line.
-QStringList readLines(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
-    const QString text = QString::fromUtf8(f.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines << text.mid(start);
-    return lines;
-}
-
-bool nonEmptyFile(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.isFile() && fi.size() > 0;
-}
 
 // The entries of a sorted list box: alphabetical without regard to case.
 void fillSorted(QListWidget* list, QStringList entries)
@@ -218,7 +195,8 @@ void frmOptions::buildControls()
     auto pathsLayout = panel(0, QStringLiteral("MAME Executable And Folders"));
     auto grid = new QGridLayout;
     pathsLayout->addLayout(grid);
-    auto row = [&](const QString& label, QLineEdit*& box, QPushButton*& picker, const char* name, const char* kind) {
+    auto row = [&](const QString& label, QLineEdit*& box, QPushButton*& picker, const char* name,
+                   std::optional<Folder> folder) {
         const int r = grid->rowCount();
         auto l = new QLabel(label, fraPreferencesInsert[0]);
         box = new QLineEdit(fraPreferencesInsert[0]);
@@ -230,33 +208,33 @@ void frmOptions::buildControls()
         grid->addWidget(l, r, 0);
         grid->addWidget(box, r, 1);
         grid->addWidget(picker, r, 2);
-        if (kind) folderRows_.push_back({box, picker, kind});
+        if (folder) folderRows_.push_back({box, picker, *folder});
         return l;
     };
-    row(QStringLiteral("MAME Executable:"), txtMAMEPath, cmdSelectMAME, "MAMEPath", nullptr);
+    row(QStringLiteral("MAME Executable:"), txtMAMEPath, cmdSelectMAME, "MAMEPath", std::nullopt);
     txtMAMEPath->setObjectName(QStringLiteral("txtMAMEPath"));
     cmdSelectMAME->setObjectName(QStringLiteral("cmdSelectMAME"));
-    row(QStringLiteral("Arcade ROMs: *"), txtArcadeROMPath, cmdSelectArcadeROM, "ArcadeROM", "Arcade ROMs");
-    row(QStringLiteral("Other ROMs: *"), txtMESSROMPath, cmdSelectMESSROM, "MESSROM", "Other ROMs");
+    row(QStringLiteral("Arcade ROMs: *"), txtArcadeROMPath, cmdSelectArcadeROM, "ArcadeROM", Folder::ArcadeROM);
+    row(QStringLiteral("Other ROMs: *"), txtMESSROMPath, cmdSelectMESSROM, "MESSROM", Folder::MESSROM);
     auto future = row(QStringLiteral("Future Use:"), txtOtherMAMEROMPath, cmdSelectOtherMAMEROM, "OtherMAMEROM",
-                      nullptr);
+                      std::nullopt);
     future->hide();
     txtOtherMAMEROMPath->hide();
     cmdSelectOtherMAMEROM->hide();
-    row(QStringLiteral("Hash:"), txtMESSHashPath, cmdSelectMESSHash, "MESSHash", "Hash");
-    row(QStringLiteral("Software: *"), txtMESSSoftwarePath, cmdSelectMESSSoftware, "MESSSoftware", "Software");
-    row(QStringLiteral("Samples:"), txtSamPath, cmdSelectSam, "Sam", "Samples");
-    row(QStringLiteral("Artwork: *"), txtArtworkPath, cmdSelectArtwork, "Artwork", "Artwork");
-    row(QStringLiteral("Controller:"), txtCtrlrPath, cmdSelectCtrlr, "Ctrlr", "Controller");
-    row(QStringLiteral("Cheat:"), txtCheatPath, cmdSelectCheat, "Cheat", "Cheat");
-    row(QStringLiteral("Plugins:"), txtPluginsPath, cmdSelectPlugins, "Plugins", "Plugins");
-    row(QStringLiteral("Language:"), txtLanguagePath, cmdSelectLanguage, "Language", "Language");
-    row(QStringLiteral("Cfg:"), txtCfgPath, cmdSelectCfg, "Cfg", "Cfg");
-    row(QStringLiteral("Nvram:"), txtNvramPath, cmdSelectNvram, "Nvram", "Nvram");
-    row(QStringLiteral("Input:"), txtInpPath, cmdSelectInp, "Inp", "Input");
-    row(QStringLiteral("State:"), txtStatePath, cmdSelectState, "State", "State");
-    row(QStringLiteral("Snapshot:"), txtSnapPath, cmdSelectSnap, "Snap", "Snapshot");
-    row(QStringLiteral("Diff:"), txtDiffPath, cmdSelectDiff, "Diff", "Diff");
+    row(QStringLiteral("Hash:"), txtMESSHashPath, cmdSelectMESSHash, "MESSHash", Folder::MESSHash);
+    row(QStringLiteral("Software: *"), txtMESSSoftwarePath, cmdSelectMESSSoftware, "MESSSoftware", Folder::MESSSoftware);
+    row(QStringLiteral("Samples:"), txtSamPath, cmdSelectSam, "Sam", Folder::Sam);
+    row(QStringLiteral("Artwork: *"), txtArtworkPath, cmdSelectArtwork, "Artwork", Folder::Artwork);
+    row(QStringLiteral("Controller:"), txtCtrlrPath, cmdSelectCtrlr, "Ctrlr", Folder::Ctrlr);
+    row(QStringLiteral("Cheat:"), txtCheatPath, cmdSelectCheat, "Cheat", Folder::Cheat);
+    row(QStringLiteral("Plugins:"), txtPluginsPath, cmdSelectPlugins, "Plugins", Folder::Plugins);
+    row(QStringLiteral("Language:"), txtLanguagePath, cmdSelectLanguage, "Language", Folder::Language);
+    row(QStringLiteral("Cfg:"), txtCfgPath, cmdSelectCfg, "Cfg", Folder::Cfg);
+    row(QStringLiteral("Nvram:"), txtNvramPath, cmdSelectNvram, "Nvram", Folder::Nvram);
+    row(QStringLiteral("Input:"), txtInpPath, cmdSelectInp, "Inp", Folder::Inp);
+    row(QStringLiteral("State:"), txtStatePath, cmdSelectState, "State", Folder::State);
+    row(QStringLiteral("Snapshot:"), txtSnapPath, cmdSelectSnap, "Snap", Folder::Snap);
+    row(QStringLiteral("Diff:"), txtDiffPath, cmdSelectDiff, "Diff", Folder::Diff);
     pathsLayout->addWidget(
         new QLabel(QStringLiteral("* Multiple Paths Separated By A Semicolon Are Supported"), fraPreferencesInsert[0]));
 
@@ -466,14 +444,14 @@ void frmOptions::connectHandlers()
 QString frmOptions::kindOf(const QLineEdit* box) const
 {
     for (const FolderRow& r : folderRows_)
-        if (r.box == box) return QString::fromLatin1(r.kind);
+        if (r.box == box) return core::FolderKey(r.folder);
     return QString();
 }
 
 QLineEdit* frmOptions::boxOf(const QString& kind) const
 {
     for (const FolderRow& r : folderRows_)
-        if (kind == QLatin1String(r.kind)) return r.box;
+        if (kind == core::FolderKey(r.folder)) return r.box;
     return nullptr;
 }
 
@@ -498,23 +476,9 @@ void frmOptions::Form_Load()
         restoreSelections();
 
         step = 10;
-        txtMAMEPath->setText(g.strMAMEPath.isEmpty() ? QString() : g.strMAMEPath + '/' + g.strExecutable);
-        txtArcadeROMPath->setText(g.strArcadeROMPath);
-        txtMESSROMPath->setText(g.strMESSROMPath);
-        txtMESSHashPath->setText(g.strMESSHashPath);
-        txtMESSSoftwarePath->setText(g.strMESSSoftwarePath);
-        txtSamPath->setText(g.strSamPath);
-        txtArtworkPath->setText(g.strArtworkPath);
-        txtCtrlrPath->setText(g.strCtrlrPath);
-        txtCheatPath->setText(g.strCheatPath);
-        txtPluginsPath->setText(g.strPluginsPath);
-        txtLanguagePath->setText(g.strLanguagePath);
-        txtCfgPath->setText(g.strCfgPath);
-        txtNvramPath->setText(g.strNvramPath);
-        txtInpPath->setText(g.strInpPath);
-        txtStatePath->setText(g.strStatePath);
-        txtSnapPath->setText(g.strSnapPath);
-        txtDiffPath->setText(g.strDiffPath);
+        const QString& mame = g.strPath[Folder::MAME];
+        txtMAMEPath->setText(mame.isEmpty() ? QString() : mame + '/' + g.strExecutable);
+        for (const FolderRow& r : folderRows_) r.box->setText(g.strPath[r.folder]);
 
         step = 11;
         chkUseLinks->setChecked(g.blnUseLinks);
@@ -630,11 +594,11 @@ void frmOptions::Form_Load()
 
 void frmOptions::fillBIOSList()
 {
-    const QString file = prog.g.strDataPath + QStringLiteral("/output/biosfilter.txt");
-    if (nonEmptyFile(file)) {
+    const auto lines = options::ReadBiosFilterList(prog.g.strDataPath + QStringLiteral("/output/biosfilter.txt"));
+    if (lines) {
         lstBIOS->hide();
         lstBIOS->clear();
-        fillSorted(lstBIOS, readLines(file));
+        fillSorted(lstBIOS, *lines);
         if (lstBIOS->count() > 0) lstBIOS->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         lstBIOS->show();
         lblBIOSWarning->clear();
@@ -649,7 +613,6 @@ void frmOptions::fillBIOSList()
 void frmOptions::fillCategoryList()
 {
     Globals& g = prog.g;
-    const QString file = g.strDataPath + QStringLiteral("/support/catver.ini");
     auto showWarning = [&] {
         lblCategoryWarning->setText(QStringLiteral(
             "The Category Filter will not populate unless catver.ini is in your Gallivex support directory. "
@@ -661,43 +624,11 @@ void frmOptions::fillCategoryList()
 
     QStringList entries;
     if (!g.arrCategoryList.isEmpty()) {
-        g.blnCatverFound = true;
         entries = g.arrCategoryList;
-    } else if (nonEmptyFile(file)) {
+    } else {
+        std::optional<QStringList> read;
         try {
-            const QStringList lines = readLines(file);
-            qsizetype i = lines.indexOf(QStringLiteral("[Category]"));
-            if (i < 0) throw std::runtime_error("catver.ini has no [Category] section");
-            // Categories already listed, lower-cased: a repeat in other capitals is no new entry.
-            QSet<QString> seen;
-            for (++i; i < lines.size(); ++i) {
-                const QString& line = lines.at(i);
-                if (line.isEmpty() || line == QLatin1String("[VerAdded]")) break;
-                const QStringList parts = line.split('=');
-                if (parts.size() < 2)
-                    throw std::runtime_error("catver.ini: a category line without \"=\": " + line.toStdString());
-                const QString category = parts.at(1).trimmed();
-                const QString lower = category.toLower();
-                if (lower.contains(QLatin1String("unknown / arcade")) ||
-                    lower.contains(QLatin1String("unknown / other")) ||
-                    lower.contains(QLatin1String("system / bios")) ||
-                    lower.contains(QLatin1String("system / device")))
-                    continue;
-                const QString entry = QStringLiteral("Hide ") + category + QStringLiteral(" Systems");
-                const QString key = entry.toLower();
-                if (seen.contains(key)) continue;
-                // An entry that an earlier one begins with counts as listed, as in a list box's search.
-                bool listed = false;
-                for (const QString& e : std::as_const(entries))
-                    if (e.startsWith(entry, Qt::CaseInsensitive)) {
-                        listed = true;
-                        break;
-                    }
-                seen.insert(key);
-                if (!listed) entries << entry;
-            }
-            if (entries.isEmpty()) throw std::runtime_error("catver.ini names no category");
-            g.blnCatverFound = true;
+            read = options::ReadCategoryList(g.strDataPath + QStringLiteral("/support/catver.ini"));
         } catch (const std::exception& e) {
             // A damaged catver.ini costs the category list only, not the rest of the dialog.
             showWarning();
@@ -707,10 +638,13 @@ void frmOptions::fillCategoryList()
                         platform::Icon::Critical);
             return;
         }
-    } else {
-        showWarning();
-        return;
+        if (!read) {
+            showWarning();
+            return;
+        }
+        entries = *read;
     }
+    g.blnCatverFound = true;
 
     lstCategory->hide();
     lstCategory->clear();
@@ -1006,9 +940,14 @@ void frmOptions::cmdSelectMAME_Click()
             txtMAMEPath->setFocus();
             return;
         }
+        QString failure;
         options::FolderProbe probe;
         probe.exists = [](const QString& p) { return FileExists(p); };
-        probe.showConfig = [&] { return MameShowConfig(file, mame); };
+        probe.showConfig = [&] {
+            options::ShowConfigAnswer answer = options::MameShowConfig(prog, file, mame);
+            failure = answer.failure;
+            return answer.text;
+        };
         probe.home = QDir::homePath();
         probe.wanted = [this](const QString& kind) {
             const QLineEdit* box = boxOf(kind);
@@ -1016,6 +955,17 @@ void frmOptions::cmdSelectMAME_Click()
         };
         const std::vector<options::ProposedFolder> proposed = options::ProposedFolders(mame, probe);
         if (prog.ended()) return;
+        // A MAME that cannot run here (built for another system, on a mount that
+        // forbids running programs, or one that never ends) fills nothing.
+        if (!failure.isEmpty()) {
+            prog.MsgBox(QStringLiteral("%1 cannot be run on this computer: %2.  Please select a MAME executable "
+                                       "that runs here.")
+                            .arg(QDir::toNativeSeparators(file), failure),
+                        platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));
+            txtMAMEPath->setText(kept);
+            txtMAMEPath->setFocus();
+            return;
+        }
         for (const options::ProposedFolder& f : proposed) {
             QLineEdit* box = boxOf(f.kind);
             if (box && box->text().isEmpty()) box->setText(f.value);
@@ -1027,36 +977,6 @@ void frmOptions::cmdSelectMAME_Click()
         prog.g.blnFatalError = true;
         closeAfterFatal();
     }
-}
-
-QString frmOptions::MameShowConfig(const QString& executable, const QString& mameFolder)
-{
-    // The runner ends the program when it cannot start what it is given.
-    const QFileInfo exe(executable);
-    if (!exe.isFile() || !exe.isExecutable() || prog.g.strDataPath.isEmpty()) return QString();
-    const QString temp = prog.g.strDataPath + QStringLiteral("/temp");
-    if (!QDir().mkpath(temp)) return QString();
-    const QString out = temp + QStringLiteral("/showconfig.txt");
-
-    // MAME runs in its own folder, which is only stored once OK succeeds.
-    struct Restore {
-        QString& target;
-        QString kept;
-        ~Restore() { target = kept; }
-    } restore{prog.g.strMAMEPath, prog.g.strMAMEPath};
-    prog.g.strMAMEPath = mameFolder;
-
-    core::ExecRequest request;
-    request.program = exe.absoluteFilePath();
-    request.arguments = {QStringLiteral("-showconfig")};
-    request.stdoutFile = out;
-    const int status = prog.runner().ExecCmd(request);
-    QFile f(out);
-    QString text;
-    if (status == 0 && f.open(QIODevice::ReadOnly)) text = QString::fromUtf8(f.readAll());
-    f.close();
-    QFile::remove(out);
-    return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -1074,13 +994,9 @@ void frmOptions::cmdOK_Click()
         step = 2;
         auto entries = [](QListWidget* list, bool category) {
             std::vector<PreferenceEntry> out;
-            for (int i = 0; i < list->count(); ++i) {
-                if (!list->item(i)->isSelected()) continue;
-                QString name = list->item(i)->text();
-                name.remove(QStringLiteral("Hide "));
-                if (category) name.remove(QStringLiteral(" Systems"));
-                out.push_back({name, true});
-            }
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->isSelected())
+                    out.push_back({options::FilterEntryName(list->item(i)->text(), category), true});
             return out;
         };
         n.arrBIOSFilter = entries(lstBIOS, false);
@@ -1132,14 +1048,14 @@ void frmOptions::cmdOK_Click()
             mameMessage(QStringLiteral("It appears that something is wrong with your MAME path.  Please try again."));
             return;
         }
-        n.strMAMEPath = mameText.left(slash);
+        n.strPath[Folder::MAME] = mameText.left(slash);
         n.strExecutable = mameText.mid(slash + 1);
         if (n.strExecutable.isEmpty()) {
             mameMessage(QStringLiteral("You must select your MAME executable."));
             txtMAMEPath->setFocus();
             return;
         }
-        if (options::IsRootFolder(n.strMAMEPath)) {
+        if (options::IsRootFolder(n.strPath[Folder::MAME])) {
             mameMessage(QStringLiteral("MAME should not reside in the root."));
             txtMAMEPath->clear();
             txtMAMEPath->setFocus();
@@ -1147,91 +1063,35 @@ void frmOptions::cmdOK_Click()
         }
 
         step = 7;
-        struct Folder {
-            const char* kind;
-            QLineEdit* box;
-            QString Globals::*value;
-            QString Globals::*old;
-            PathList Globals::*paths;
-        };
-        const Folder folders[] = {
-            {"Arcade ROMs", txtArcadeROMPath, &Globals::strArcadeROMPath, &Globals::strArcadeROMPathOld,
-             &Globals::arrArcadeROMPaths},
-            {"Other ROMs", txtMESSROMPath, &Globals::strMESSROMPath, &Globals::strMESSROMPathOld,
-             &Globals::arrMESSROMPaths},
-            {"Hash", txtMESSHashPath, &Globals::strMESSHashPath, &Globals::strMESSHashPathOld, nullptr},
-            {"Software", txtMESSSoftwarePath, &Globals::strMESSSoftwarePath, &Globals::strMESSSoftwarePathOld,
-             &Globals::arrMESSSoftwarePaths},
-            {"Samples", txtSamPath, &Globals::strSamPath, &Globals::strSamPathOld, nullptr},
-            {"Artwork", txtArtworkPath, &Globals::strArtworkPath, &Globals::strArtworkPathOld,
-             &Globals::arrArtworkPaths},
-            {"Controller", txtCtrlrPath, &Globals::strCtrlrPath, &Globals::strCtrlrPathOld, nullptr},
-            {"Cheat", txtCheatPath, &Globals::strCheatPath, &Globals::strCheatPathOld, nullptr},
-            {"Plugins", txtPluginsPath, &Globals::strPluginsPath, &Globals::strPluginsPathOld, nullptr},
-            {"Language", txtLanguagePath, &Globals::strLanguagePath, &Globals::strLanguagePathOld, nullptr},
-            {"Cfg", txtCfgPath, &Globals::strCfgPath, &Globals::strCfgPathOld, nullptr},
-            {"Nvram", txtNvramPath, &Globals::strNvramPath, &Globals::strNvramPathOld, nullptr},
-            {"Input", txtInpPath, &Globals::strInpPath, &Globals::strInpPathOld, nullptr},
-            {"State", txtStatePath, &Globals::strStatePath, &Globals::strStatePathOld, nullptr},
-            {"Snapshot", txtSnapPath, &Globals::strSnapPath, &Globals::strSnapPathOld, nullptr},
-            {"Diff", txtDiffPath, &Globals::strDiffPath, &Globals::strDiffPathOld, nullptr},
-        };
-        for (const Folder& f : folders) {
-            pathCheck.strPathValue = f.box->text();
-            pathCheck.strPathOld = prog.g.*f.old;
-            pathCheck.strPathKind = QString::fromLatin1(f.kind);
+        // The boxes in their order on the form, which is the order they are checked in.
+        for (const FolderRow& r : folderRows_) {
+            pathCheck.strPathValue = r.box->text();
+            pathCheck.strPathOld = prog.g.strPathOld[r.folder];
+            pathCheck.strPathKind = core::FolderKey(r.folder);
             pathCheck.blnPathError = false;
-            if (pathCheck.strPathKind == QLatin1String("Other ROMs") && f.box->text().isEmpty() &&
-                !pathCheck.strPathOld.isEmpty() && prog.g.blnMESSView) {
+            if (r.folder == Folder::MESSROM && r.box->text().isEmpty() && !pathCheck.strPathOld.isEmpty() &&
+                prog.g.blnMESSView) {
                 prog.MsgBox(QStringLiteral("You cannot remove the Other ROMs path while viewing Other Machines.  "
                                            "You can remove it when you are viewing Arcade Machines.  The original "
                                            "path will still be used."),
                             platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));
                 pathCheck.strPathValue = pathCheck.strPathOld;
             }
-            options::TestPaths(prog, pathCheck, f.box, f.paths ? &(n.*f.paths) : nullptr);
+            options::TestPaths(prog, pathCheck, r.box, core::PathListOf(n, r.folder));
             if (pathCheck.blnPathError) {
                 pathCheck.blnPathError = false;
                 return;
             }
-            n.*f.value = pathCheck.strPathValue;
+            n.strPath[r.folder] = pathCheck.strPathValue;
         }
         n.strINIPath = prog.g.strDataPath + QStringLiteral("/temp");
 
         // Every check has passed: the options change now.
         step = 8;
         Globals& g = prog.g;
-        g.arrBIOSFilter = n.arrBIOSFilter;
-        g.arrCategoryFilter = n.arrCategoryFilter;
-        g.blnFilters = n.blnFilters;
-        g.blnHideArcadeClones = n.blnHideArcadeClones;
-        g.blnHideOtherClones = n.blnHideOtherClones;
-        g.blnHidePreliminary = n.blnHidePreliminary;
-        g.blnHideVs = n.blnHideVs;
-        g.blnHideYear = n.blnHideYear;
-        g.strHideYear = n.strHideYear;
-        g.blnHideBootleg = n.blnHideBootleg;
-        g.blnHideCHD = n.blnHideCHD;
-        g.blnHideImperfect = n.blnHideImperfect;
-        g.blnCloneShots = n.blnCloneShots;
-        g.intSettingsLevel = n.intSettingsLevel;
-        g.blnUseStarfield = n.blnUseStarfield;
-        g.lngListBackColor = n.lngListBackColor;
-        g.lngListFontColor = n.lngListFontColor;
-        g.strListFontSize = n.strListFontSize;
-        g.blnListGridlines = n.blnListGridlines;
-        g.strGUIFont = n.strGUIFont;
-        g.blnMergedROMSets = n.blnMergedROMSets;
-        g.blnDeleteCFG = n.blnDeleteCFG;
-        g.blnUseLinks = n.blnUseLinks;
-        g.strTheme = n.strTheme;
-        g.strMAMEPath = n.strMAMEPath;
-        g.strExecutable = n.strExecutable;
-        for (const Folder& f : folders) {
-            g.*f.value = n.*f.value;
-            if (f.paths) g.*f.paths = n.*f.paths;
-        }
-        g.strINIPath = n.strINIPath;
+        core::CopyOptions(n, g, core::kByOptionsOk);
+        for (const FolderRow& r : folderRows_)
+            if (PathList* paths = core::PathListOf(n, r.folder)) *core::PathListOf(g, r.folder) = *paths;
 
         prog.settings().CreateMAMEIni();
         if (g.blnFatalError) {

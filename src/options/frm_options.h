@@ -156,10 +156,6 @@ public:
     void cmdSelectMAME_Click();
     // A folder picker: the row's kind, then SelectPaths on its box.
     void SelectPaths(QLineEdit* box);
-    // MAME's -showconfig output (its configured folders); empty when it could
-    // not be asked.
-    QString MameShowConfig(const QString& executable, const QString& mameFolder);
-
     // The kind name of a folder box ("Arcade ROMs", ...).
     QString kindOf(const QLineEdit* box) const;
     QLineEdit* boxOf(const QString& kind) const;
@@ -191,10 +187,11 @@ private:
     // Closes the dialog after a fatal error, which is no Cancel.
     void closeAfterFatal();
 
+    // A folder option's box and picker, in their order on the form.
     struct FolderRow {
         QLineEdit* box;
         QPushButton* picker;
-        const char* kind;
+        Folder folder;
     };
     std::vector<FolderRow> folderRows_;
     std::function<void()> pleaseWaitBack_;

@@ -1,5 +1,6 @@
 #include "options/options_writer.h"
 
+#include "core/options_table.h"
 #include "core/program.h"
 
 #include <QDir>
@@ -96,8 +97,10 @@ void WriteOptionsIni(Program& prog)
 
     // The filter sections are read back as raw lines right after their header,
     // so they are written as whole sections, not key by key.
-    text = SetRawSection(text, QStringLiteral("Preferences BIOS"), filterLines(g.arrBIOSFilter));
-    text = SetRawSection(text, QStringLiteral("Preferences Category"), filterLines(g.arrCategoryFilter));
+    for (const core::OptionRow& row : core::OptionsTable())
+        if (row.kind == core::OptionKind::Filter && (row.use & core::kByOptionsOk))
+            text = SetRawSection(text, QString::fromUtf8(row.section),
+                                 filterLines(g.*std::get<std::vector<PreferenceEntry> Globals::*>(row.member)));
 
     // Everything goes into a new file beside the old one, which replaces it in one rename.
     QTemporaryFile temp(folder + QStringLiteral("/options.ini.XXXXXX"));
@@ -107,60 +110,7 @@ void WriteOptionsIni(Program& prog)
     temp.close();
 
     IniFile& ini = prog.ini;
-    auto put = [&](const char* section, const char* key, const QString& value) {
-        ini.WriteIni(tmp, QLatin1String(section), QLatin1String(key), value);
-    };
-    auto flag = [](bool b) { return IniFile::boolText(b); };
-    auto number = [](qint64 n) { return QString::number(n); };
-
-    const char* other = "Preferences Other";
-    put(other, "Hide Arcade Clones", flag(g.blnHideArcadeClones));
-    put(other, "Hide Other Clones", flag(g.blnHideOtherClones));
-    put(other, "Hide Preliminary", flag(g.blnHidePreliminary));
-    put(other, "Hide Vs", flag(g.blnHideVs));
-    put(other, "Hide Year", flag(g.blnHideYear));
-    put(other, "Hide Bootleg", flag(g.blnHideBootleg));
-    put(other, "Hide CHD", flag(g.blnHideCHD));
-    put(other, "Hide Imperfect", flag(g.blnHideImperfect));
-    put(other, "Year", g.strHideYear);
-    put(other, "Settings Level", number(g.intSettingsLevel));
-    put(other, "Clone Shots", flag(g.blnCloneShots));
-    put(other, "Use Starfield", flag(g.blnUseStarfield));
-    put(other, "List Back Color", number(g.lngListBackColor));
-    put(other, "List Font Color", number(g.lngListFontColor));
-    put(other, "List Font Size", g.strListFontSize);
-    put(other, "List Gridlines", flag(g.blnListGridlines));
-    put(other, "GUI Font", g.strGUIFont);
-    put(other, "Merged ROM Sets", flag(g.blnMergedROMSets));
-    put(other, "Delete CFG", flag(g.blnDeleteCFG));
-    put(other, "Use Links", flag(g.blnUseLinks));
-    put(other, "Theme", g.strTheme);
-
-    put("MAME", "Executable", g.strExecutable);
-
-    const char* search = "Core Search Path Options";
-    put(search, "MAME", g.strMAMEPath);
-    put(search, "Arcade ROMs", g.strArcadeROMPath);
-    put(search, "Other ROMs", g.strMESSROMPath);
-    put(search, "Hash", g.strMESSHashPath);
-    put(search, "Software", g.strMESSSoftwarePath);
-    put(search, "Samples", g.strSamPath);
-    put(search, "Artwork", g.strArtworkPath);
-    put(search, "Controller", g.strCtrlrPath);
-    put(search, "Ini", g.strINIPath);
-    put(search, "Cheat", g.strCheatPath);
-    put(search, "Plugins", g.strPluginsPath);
-    put(search, "Language", g.strLanguagePath);
-
-    const char* output = "Core Output Directory Options";
-    put(output, "Cfg", g.strCfgPath);
-    put(output, "Nvram", g.strNvramPath);
-    put(output, "Input", g.strInpPath);
-    put(output, "State", g.strStatePath);
-    put(output, "Snapshot", g.strSnapPath);
-    put(output, "Diff", g.strDiffPath);
-
-    put("View", "Filters", flag(g.blnFilters));
+    core::WriteOptions(ini, tmp, g, core::kByOptionsOk);
 
     const bool flushed = ini.Flush(tmp);
     ini.Forget(tmp);

@@ -9,9 +9,10 @@ class Program;
 
 namespace options {
 
-// Writes the two filter sections, [Preferences Other], [MAME] "Executable",
-// the search and output folders and [View] "Filters" from the program-wide
-// variables, keeps every other key of the file, flushes and spaces the file.
+// Writes the options the dialog owns (the kByOptionsOk rows of the options
+// table: the two filter sections, [Preferences Other], [MAME] "Executable", the
+// search and output folders, [View] "Filters") from the program-wide variables,
+// keeps every other key of the file, flushes and spaces the file.
 // The new file replaces the old one in a single rename; on failure the old file
 // stays and std::runtime_error says why.
 void WriteOptionsIni(Program& prog);

@@ -149,13 +149,25 @@ ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::fun
         return result;
     }
     result.started = true;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool killed = false;
     while (!process.waitForFinished(sliceMs)) {
         if (process.state() == QProcess::NotRunning) break;
+        if (request.timeLimitMs > 0 && elapsed.elapsed() >= request.timeLimitMs) {
+            process.kill();
+            process.waitForFinished(-1);
+            killed = true;
+            break;
+        }
         if (pump) pump();
     }
-    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.crashed = killed || process.exitStatus() == QProcess::CrashExit;
     result.exitStatus = process.exitCode();
-    if (result.crashed) result.errorText = process.errorString();
+    if (killed)
+        result.errorText = QStringLiteral("it did not end within %1 seconds").arg(request.timeLimitMs / 1000.0);
+    else if (result.crashed)
+        result.errorText = process.errorString();
     return result;
 }
 

@@ -58,6 +58,7 @@ struct ProcessRequest {
     QString stderrFile;  // empty: discarded
     QStringList extraEnvironment;  // "NAME=value" added to the inherited environment
     bool minimised = true;         // the window style the caller asked for (informational on Linux)
+    int timeLimitMs = 0;           // 0: wait as long as it runs; otherwise it is killed after this long
 };
 
 struct ProcessResult {
@@ -72,6 +73,7 @@ public:
     virtual ~ProcessRunner() = default;
     // Runs the request and returns when the process has ended. `pump` is called
     // every `sliceMs` milliseconds while it runs, to let pending input through.
+    // A process killed at its time limit counts as crashed, and errorText says so.
     virtual ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
                               int sliceMs) = 0;
 };

@@ -169,11 +169,11 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         QString romPath;
         std::optional<QString> softwarePart;
         if (g.blnMESSView) {
-            romPath = g.strMESSROMPath + QLatin1Char(';') + g.strMESSSoftwarePath;
+            romPath = g.strPath[Folder::MESSROM] + QLatin1Char(';') + g.strPath[Folder::MESSSoftware];
             if (in.SoftwareRows > 0 && in.SelectedSoftwareParts)
                 softwarePart = in.SelectedSoftwareParts->split(QLatin1Char(';')).first();
         } else {
-            romPath = g.strArcadeROMPath;
+            romPath = g.strPath[Folder::ArcadeROM];
         }
 
         lineNo = 20;
@@ -191,25 +191,28 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         header("CORE SEARCH PATH OPTIONS");
         kv("homepath", QStringLiteral("."));
         kv("rompath", romPath);
-        if (g.blnMESSView) kv("hashpath", g.strMESSHashPath); else bare("hashpath");
-        kv("samplepath", g.strSamPath);
-        kv("artpath", g.strArtworkPath);
-        kv("ctrlrpath", g.strCtrlrPath);
+        if (g.blnMESSView) kv("hashpath", g.strPath[Folder::MESSHash]); else bare("hashpath");
+        kv("samplepath", g.strPath[Folder::Sam]);
+        kv("artpath", g.strPath[Folder::Artwork]);
+        kv("ctrlrpath", g.strPath[Folder::Ctrlr]);
         kv("inipath", g.strINIPath);
         kv("fontpath", QStringLiteral("."));
-        kv("cheatpath", g.strCheatPath);
-        if (!g.strCrosshairPath.isEmpty()) kv("crosshairpath", g.strCrosshairPath); else bare("crosshairpath");
-        kv("pluginspath", g.strPluginsPath);
-        kv("languagepath", g.strLanguagePath);
+        kv("cheatpath", g.strPath[Folder::Cheat]);
+        if (!g.strPath[Folder::Crosshair].isEmpty())
+            kv("crosshairpath", g.strPath[Folder::Crosshair]);
+        else
+            bare("crosshairpath");
+        kv("pluginspath", g.strPath[Folder::Plugins]);
+        kv("languagepath", g.strPath[Folder::Language]);
         bare("swpath");
         l << QString();
         header("CORE OUTPUT DIRECTORY OPTIONS");
-        kv("cfg_directory", g.strCfgPath);
-        kv("nvram_directory", g.strNvramPath);
-        kv("input_directory", g.strInpPath);
-        kv("state_directory", g.strStatePath);
-        kv("snapshot_directory", g.strSnapPath);
-        kv("diff_directory", g.strDiffPath);
+        kv("cfg_directory", g.strPath[Folder::Cfg]);
+        kv("nvram_directory", g.strPath[Folder::Nvram]);
+        kv("input_directory", g.strPath[Folder::Inp]);
+        kv("state_directory", g.strPath[Folder::State]);
+        kv("snapshot_directory", g.strPath[Folder::Snap]);
+        kv("diff_directory", g.strPath[Folder::Diff]);
         l << QStringLiteral("# comment_directory") << QStringLiteral("# share_directory");
         l << QString();
         header("CORE STATE/PLAYBACK OPTIONS");

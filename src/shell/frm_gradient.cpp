@@ -1,5 +1,6 @@
 #include "shell/frm_gradient.h"
 
+#include "core/options_table.h"
 #include "core/program.h"
 #include "platform/colour_combo.h"
 #include "platform/system_colours.h"
@@ -101,8 +102,7 @@ void frmGradient::odclSysCol_Click()
 void frmGradient::cmdOK_Click()
 {
     const QString& opt = prog_.g.strOptionsIni;
-    prog_.ini.WriteIni(opt, QStringLiteral("Preferences Other"), QStringLiteral("GradientColor"),
-                       static_cast<long long>(prog_.g.lngGradientColor));
+    core::WriteOption(prog_.ini, opt, prog_.g, &Globals::lngGradientColor);
     if (!prog_.ini.Flush(opt)) {
         prog_.MsgBox(QStringLiteral("Cannot write ") + opt, platform::Icon::Critical);
     } else {

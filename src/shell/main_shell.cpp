@@ -393,7 +393,7 @@ MenuStateInput MainShell::CurrentMenuState() const
     }
     in.unavailableSoftwareSelected = f.optMESSSoftware[1] && f.optMESSSoftware[1]->isChecked();
     in.softwareCount = rowCount(f.lvMESSSoftware);
-    in.strMESSROMPath = g.strMESSROMPath;
+    in.strMESSROMPath = g.strPath[Folder::MESSROM];
     in.fraVerifyCaption = f.fraVerify ? f.fraVerify->title() : QString();
     return in;
 }

@@ -51,9 +51,9 @@ TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)
     s.calls.frmOptionsShow = [&] {
         ++optionsShown;
         Globals& g = prog.g;
-        g.strMAMEPath = QFileInfo(mame).absolutePath();
+        g.strPath[Folder::MAME] = QFileInfo(mame).absolutePath();
         g.strExecutable = QFileInfo(mame).fileName();
-        g.strArcadeROMPath = tmp.path() + "/roms";
+        g.strPath[Folder::ArcadeROM] = tmp.path() + "/roms";
         g.strINIPath = g.strDataPath + "/temp";
         options::WriteOptionsIni(prog);
     };

@@ -87,8 +87,8 @@ protected:
                 return;
             }
             prog->g.strExecutable = "mame";
-            prog->g.strMAMEPath = root + "/mame";
-            prog->g.strArcadeROMPath = root + "/roms";
+            prog->g.strPath[Folder::MAME] = root + "/mame";
+            prog->g.strPath[Folder::ArcadeROM] = root + "/roms";
         };
     }
 

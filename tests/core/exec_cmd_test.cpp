@@ -21,7 +21,7 @@ struct Env {
     explicit Env(bool realProcesses) : real(realProcesses)
     {
         testenv::ensureApp();
-        prog.g.strMAMEPath = dir.path();
+        prog.g.strPath[Folder::MAME] = dir.path();
         prog.onEndProgram = [this] { ++ends; };
     }
     fakes::FakeServices fakes;
@@ -45,7 +45,7 @@ TEST(ExecCmd, RealMameListXmlIsWrittenWholeToTheOutputFile)
 {
     if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
     RealEnv env;
-    env.prog.g.strMAMEPath = QFileInfo(testenv::realMame()).absolutePath();
+    env.prog.g.strPath[Folder::MAME] = QFileInfo(testenv::realMame()).absolutePath();
     // What MAME prints when run directly, to compare the runner's file with byte for byte.
     QProcess direct;
     direct.start(testenv::realMame(), {"-listxml", "pong"});
@@ -132,7 +132,8 @@ TEST(ExecCmd, MameFolderProblems)
     for (const Case& c : cases) {
         Env env(false);
         testenv::writeAll(env.path("a-file"), "x");
-        env.prog.g.strMAMEPath = c.folder.isEmpty() || c.folder.startsWith('/') ? c.folder : env.path(c.folder);
+        env.prog.g.strPath[Folder::MAME] =
+            c.folder.isEmpty() || c.folder.startsWith('/') ? c.folder : env.path(c.folder);
         EXPECT_EQ(env.exec({fakeMame(), {"-listxml"}, env.path("out.txt"), QString()}), -1);
         EXPECT_TRUE(env.fakes.runner.requests.empty()) << "nothing may run";
         ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);

@@ -53,12 +53,9 @@ void expectDefaults(const Globals& g)
     EXPECT_EQ(g.strTheme, "Gallivex");
     EXPECT_EQ(g.lngGradientColor, -2147483632);
     EXPECT_EQ(g.strExecutable, "");
-    for (const QString* s : {&g.strMAMEPath, &g.strArcadeROMPath, &g.strMESSROMPath, &g.strMESSHashPath,
-                             &g.strMESSSoftwarePath, &g.strSamPath, &g.strArtworkPath, &g.strCtrlrPath,
-                             &g.strINIPath, &g.strCheatPath, &g.strCrosshairPath, &g.strPluginsPath,
-                             &g.strLanguagePath, &g.strCfgPath, &g.strNvramPath, &g.strInpPath,
-                             &g.strStatePath, &g.strSnapPath, &g.strDiffPath, &g.strAllKey,
-                             &g.strAvailableKey, &g.strUnavailableKey, &g.strOtherMachineKey})
+    for (int f = 0; f < kFolderCount; ++f) EXPECT_EQ(g.strPath[Folder(f)], "") << f;
+    for (const QString* s : {&g.strINIPath, &g.strAllKey, &g.strAvailableKey, &g.strUnavailableKey,
+                             &g.strOtherMachineKey})
         EXPECT_EQ(*s, "");
     EXPECT_EQ(g.dteNews, QDate(2021, 12, 12));  // the fake clock's today less five years
     EXPECT_FALSE(g.blnAutoRun);
@@ -107,25 +104,25 @@ TEST(FrontEndOptions, GoldenFileFillsEveryOption)
     EXPECT_EQ(g.strExecutable, "mame");
     EXPECT_EQ(g.lngMameExeSize, 356894752);
 
-    EXPECT_EQ(g.strMAMEPath, "/usr/games");
-    EXPECT_EQ(g.strArcadeROMPath, "/home/u/roms;/mnt/more roms");
-    EXPECT_EQ(g.strMESSROMPath, "/home/u/other");
-    EXPECT_EQ(g.strMESSHashPath, "/usr/share/games/mame/hash");
-    EXPECT_EQ(g.strMESSSoftwarePath, "/home/u/software");
-    EXPECT_EQ(g.strSamPath, "/home/u/samples");
-    EXPECT_EQ(g.strArtworkPath, "/home/u/artwork;/home/u/artwork/cabinet");
-    EXPECT_EQ(g.strCtrlrPath, "/home/u/ctrlr");
+    EXPECT_EQ(g.strPath[Folder::MAME], "/usr/games");
+    EXPECT_EQ(g.strPath[Folder::ArcadeROM], "/home/u/roms;/mnt/more roms");
+    EXPECT_EQ(g.strPath[Folder::MESSROM], "/home/u/other");
+    EXPECT_EQ(g.strPath[Folder::MESSHash], "/usr/share/games/mame/hash");
+    EXPECT_EQ(g.strPath[Folder::MESSSoftware], "/home/u/software");
+    EXPECT_EQ(g.strPath[Folder::Sam], "/home/u/samples");
+    EXPECT_EQ(g.strPath[Folder::Artwork], "/home/u/artwork;/home/u/artwork/cabinet");
+    EXPECT_EQ(g.strPath[Folder::Ctrlr], "/home/u/ctrlr");
     EXPECT_EQ(g.strINIPath, "/home/u/.local/share/gallivex/temp");
-    EXPECT_EQ(g.strCheatPath, "/home/u/cheat");
-    EXPECT_EQ(g.strCrosshairPath, "/home/u/crosshair");
-    EXPECT_EQ(g.strPluginsPath, "/home/u/plugins");
-    EXPECT_EQ(g.strLanguagePath, "/home/u/language");
-    EXPECT_EQ(g.strCfgPath, "/home/u/cfg");
-    EXPECT_EQ(g.strNvramPath, "/home/u/nvram");
-    EXPECT_EQ(g.strInpPath, "/home/u/inp");
-    EXPECT_EQ(g.strStatePath, "/home/u/sta");
-    EXPECT_EQ(g.strSnapPath, "/home/u/snap");
-    EXPECT_EQ(g.strDiffPath, "/home/u/diff");
+    EXPECT_EQ(g.strPath[Folder::Cheat], "/home/u/cheat");
+    EXPECT_EQ(g.strPath[Folder::Crosshair], "/home/u/crosshair");
+    EXPECT_EQ(g.strPath[Folder::Plugins], "/home/u/plugins");
+    EXPECT_EQ(g.strPath[Folder::Language], "/home/u/language");
+    EXPECT_EQ(g.strPath[Folder::Cfg], "/home/u/cfg");
+    EXPECT_EQ(g.strPath[Folder::Nvram], "/home/u/nvram");
+    EXPECT_EQ(g.strPath[Folder::Inp], "/home/u/inp");
+    EXPECT_EQ(g.strPath[Folder::State], "/home/u/sta");
+    EXPECT_EQ(g.strPath[Folder::Snap], "/home/u/snap");
+    EXPECT_EQ(g.strPath[Folder::Diff], "/home/u/diff");
 
     EXPECT_EQ(g.dteNews, QDate(2026, 11, 30));
     EXPECT_EQ(g.lngOtherTxtSize, 12345);

@@ -155,7 +155,7 @@ TEST_F(ProgramTest, GetFileVersionAsksMameItself)
     if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
     platform::Services real = fakes.services(true);
     Program withMame(real);
-    withMame.g.strMAMEPath = "/usr/games";
+    withMame.g.strPath[Folder::MAME] = "/usr/games";
     EXPECT_EQ(GetFileVersion(withMame, testenv::realMame()), "0.251");
 
     // A file that cannot be run has no version; nothing is shown, the run goes on.

@@ -270,7 +270,7 @@ TEST_F(PlayArcadeTest, RealMameStartsPongFromTheAllList)
     qputenv("SDL_VIDEODRIVER", "dummy");
     qputenv("SDL_AUDIODRIVER", "dummy");
     const QFileInfo real(testenv::realMame());
-    g().strMAMEPath = real.absolutePath();
+    g().strPath[Folder::MAME] = real.absolutePath();
     g().strExecutable = real.fileName();
     g().blnDeleteCFG = true;
     writeSettings("raster", "-video none -sound none -seconds_to_run 1");

@@ -44,7 +44,7 @@ protected:
         data = dir.path() + "/data";
         for (const char* sub : {"output", "support", "settings", "temp"}) QDir().mkpath(data + "/" + sub);
         prog.g.strDataPath = data;
-        prog.g.strMAMEPath = dir.path();
+        prog.g.strPath[Folder::MAME] = dir.path();
         prog.g.strExecutable = "mame";
         prog.databases().setProgress(&progress);
         copyFixture("other.txt", "support/other.txt");

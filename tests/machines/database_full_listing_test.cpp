@@ -119,7 +119,7 @@ TEST(DatabaseFullListingTest, RealMameListingBuildsEveryRecord)
     platform::Services services = fake.services(true);
     Program prog(services);
     prog.g.strDataPath = data;
-    prog.g.strMAMEPath = QFileInfo(testenv::realMame()).absolutePath();
+    prog.g.strPath[Folder::MAME] = QFileInfo(testenv::realMame()).absolutePath();
     prog.g.strExecutable = QFileInfo(testenv::realMame()).fileName();
 
     prog.databases().CreateListInfoXml();

@@ -140,8 +140,8 @@ TEST_F(ListClicksTest, ShiftIsSeenFromTheListsKeyEvents)
 
 TEST_F(ListClicksTest, RightClickOnARowPopsTheMenuUpAndOnEmptySpaceDoesNot)
 {
-    g().strSamPath = tmp.path() + "/samples";
-    testenv::writeAll(g().strSamPath + "/pong.7z", "x");
+    g().strPath[Folder::Sam] = tmp.path() + "/samples";
+    testenv::writeAll(g().strPath[Folder::Sam] + "/pong.7z", "x");
     UCMenu& menu = *f().UCMenu1;
 
     clicks().lvAll_MouseUp(Qt::LeftButton, rowCentre(f().lvAll));

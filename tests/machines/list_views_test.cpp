@@ -139,7 +139,7 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(snap + "/pong/0000.png"));
-    g.strSnapPath = snap;
+    g.strPath[Folder::Snap] = snap;
     g.strListView = "All Arcade Machines";
     g.blnSnapshots = true;
     machines::DesignArcadeColumns(*f.lvAll);

@@ -15,14 +15,14 @@ namespace {
 Globals base()
 {
     Globals g;
-    g.strMAMEPath = "/usr/games";
-    g.strArcadeROMPath = "/r/arcade";
-    g.strMESSROMPath = "/r/other";
-    g.strMESSHashPath = "/r/hash";
-    g.strMESSSoftwarePath = "/r/soft";
-    g.strArtworkPath = "/r/art";
-    g.strSnapPath = "/r/snap";
-    g.strSamPath = "/r/samples";
+    g.strPath[Folder::MAME] = "/usr/games";
+    g.strPath[Folder::ArcadeROM] = "/r/arcade";
+    g.strPath[Folder::MESSROM] = "/r/other";
+    g.strPath[Folder::MESSHash] = "/r/hash";
+    g.strPath[Folder::MESSSoftware] = "/r/soft";
+    g.strPath[Folder::Artwork] = "/r/art";
+    g.strPath[Folder::Snap] = "/r/snap";
+    g.strPath[Folder::Sam] = "/r/samples";
     g.arrBIOSFilter = {{"Neo-Geo Machines: Neogeo", true}};
     return g;
 }
@@ -71,26 +71,28 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"GridlinesOnly", [](Globals& g) { g.blnListGridlines = true; }, {}},
         Change{"ThemeOnly", [](Globals& g) { g.strTheme = "Ruby"; }, only(&options::OptionsPlan::setTheme)},
         Change{"LinksOnly", [](Globals& g) { g.blnUseLinks = false; }, only(&options::OptionsPlan::applyLinkStyle)},
-        Change{"SamplesFolderOnly", [](Globals& g) { g.strSamPath = "/x"; }, {}},
+        Change{"SamplesFolderOnly", [](Globals& g) { g.strPath[Folder::Sam] = "/x"; }, {}},
         Change{"SettingsLevelOnly", [](Globals& g) { g.intSettingsLevel = 2; }, {}},
-        Change{"ArtworkOnly", [](Globals& g) { g.strArtworkPath = "/x"; },
+        Change{"ArtworkOnly", [](Globals& g) { g.strPath[Folder::Artwork] = "/x"; },
                only(&options::OptionsPlan::rebuildArtworkPaths)},
-        Change{"SnapshotFolder", [](Globals& g) { g.strSnapPath = "/x"; }, only(&options::OptionsPlan::loadSnapshot)},
+        Change{"SnapshotFolder", [](Globals& g) { g.strPath[Folder::Snap] = "/x"; },
+               only(&options::OptionsPlan::loadSnapshot)},
         Change{"CloneShots", [](Globals& g) { g.blnCloneShots = true; }, only(&options::OptionsPlan::loadSnapshot)},
         Change{"BiosEntryAdded", [](Globals& g) { g.arrBIOSFilter.push_back({"PlayChoice-10", true}); }, reload()},
         Change{"BiosFilterEmptied", [](Globals& g) { g.arrBIOSFilter.clear(); }, reload()},
         Change{"BiosEntryRenamed", [](Globals& g) { g.arrBIOSFilter[0].Name = "Other"; }, reload()},
         Change{"CategoryAdded", [](Globals& g) { g.arrCategoryFilter = {{"Maze", true}}; }, reload()},
-        Change{"ArcadeFolders", [](Globals& g) { g.strArcadeROMPath = "/a;/b"; }, reload(true)},
-        Change{"MameFolder", [](Globals& g) { g.strMAMEPath = "/opt/mame"; }, reload()},
-        Change{"OtherFolders", [](Globals& g) { g.strMESSROMPath = "/o;/p"; }, reload(false, true)},
-        Change{"OtherFoldersRemoved", [](Globals& g) { g.strMESSROMPath.clear(); }, reload()},
-        Change{"HashFolder", [](Globals& g) { g.strMESSHashPath = "/h"; }, reload()},
-        Change{"SoftwareFolders", [](Globals& g) { g.strMESSSoftwarePath = "/s"; }, reload(false, false, true)},
+        Change{"ArcadeFolders", [](Globals& g) { g.strPath[Folder::ArcadeROM] = "/a;/b"; }, reload(true)},
+        Change{"MameFolder", [](Globals& g) { g.strPath[Folder::MAME] = "/opt/mame"; }, reload()},
+        Change{"OtherFolders", [](Globals& g) { g.strPath[Folder::MESSROM] = "/o;/p"; }, reload(false, true)},
+        Change{"OtherFoldersRemoved", [](Globals& g) { g.strPath[Folder::MESSROM].clear(); }, reload()},
+        Change{"HashFolder", [](Globals& g) { g.strPath[Folder::MESSHash] = "/h"; }, reload()},
+        Change{"SoftwareFolders", [](Globals& g) { g.strPath[Folder::MESSSoftware] = "/s"; },
+               reload(false, false, true)},
         Change{"SoftwareWithoutOtherROMs",
                [](Globals& g) {
-                   g.strMESSROMPath.clear();
-                   g.strMESSSoftwarePath = "/s";
+                   g.strPath[Folder::MESSROM].clear();
+                   g.strPath[Folder::MESSSoftware] = "/s";
                },
                reload()},
         Change{"HideFlag", [](Globals& g) { g.blnHideImperfect = true; }, reload()},
@@ -111,9 +113,9 @@ TEST(KeepOptions, SetsTheOldFolderValues)
 {
     Globals g = base();
     options::KeepOptions(g);
-    EXPECT_EQ(g.strArcadeROMPathOld, "/r/arcade");
-    EXPECT_EQ(g.strSamPathOld, "/r/samples");
-    EXPECT_EQ(g.strMAMEPathOld, "/usr/games");
+    EXPECT_EQ(g.strPathOld[Folder::ArcadeROM], "/r/arcade");
+    EXPECT_EQ(g.strPathOld[Folder::Sam], "/r/samples");
+    EXPECT_EQ(g.strPathOld[Folder::MAME], "/usr/games");
 }
 
 TEST(ListFrameCaption, MarksFiltersAndDoublesAmpersandsOfOtherMachines)
@@ -155,7 +157,7 @@ TEST(Options, CancelAppliesNothingAndClearsTheFlag)
 {
     Env env;
     env.dialog = [](Globals& g) {
-        g.strArcadeROMPath = "/changed";
+        g.strPath[Folder::ArcadeROM] = "/changed";
         g.blnCancel = true;
     };
     options::Options(env.prog, env.hooks);
@@ -167,9 +169,9 @@ TEST(Options, NewFoldersRebuildTheirListsAndReloadBothModes)
 {
     Env env;
     env.dialog = [](Globals& g) {
-        g.strArcadeROMPath = "/a1;/a2";
-        g.strMESSSoftwarePath = "/s1;/s2";
-        g.strArtworkPath = "/art1;/art2";
+        g.strPath[Folder::ArcadeROM] = "/a1;/a2";
+        g.strPath[Folder::MESSSoftware] = "/s1;/s2";
+        g.strPath[Folder::Artwork] = "/art1;/art2";
         g.strTheme = "Onyx";
     };
     options::Options(env.prog, env.hooks);

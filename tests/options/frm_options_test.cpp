@@ -48,16 +48,16 @@ struct Env {
     void validFolders()
     {
         Globals& g = prog.g;
-        g.strMAMEPath = "/usr/games";
+        g.strPath[Folder::MAME] = "/usr/games";
         g.strExecutable = "mame";
-        g.strArcadeROMPath = d + "/mame/roms";
-        g.strSamPath = d + "/mame/samples";
-        g.strArtworkPath = d + "/mame/artwork";
-        g.strCtrlrPath = d + "/mame/ctrlr";
-        g.strCheatPath = d + "/mame/cheat";  // may be missing
-        g.strPluginsPath = d + "/mame/plugins";
-        g.strLanguagePath = d + "/mame/language";
-        g.strCfgPath = d + "/mame/cfg";
+        g.strPath[Folder::ArcadeROM] = d + "/mame/roms";
+        g.strPath[Folder::Sam] = d + "/mame/samples";
+        g.strPath[Folder::Artwork] = d + "/mame/artwork";
+        g.strPath[Folder::Ctrlr] = d + "/mame/ctrlr";
+        g.strPath[Folder::Cheat] = d + "/mame/cheat";  // may be missing
+        g.strPath[Folder::Plugins] = d + "/mame/plugins";
+        g.strPath[Folder::Language] = d + "/mame/language";
+        g.strPath[Folder::Cfg] = d + "/mame/cfg";
     }
     QStringList entries(QListWidget* l) const
     {
@@ -292,7 +292,7 @@ TEST(frmOptionsOK, AFailedFolderKeepsTheDialogOpenAndChangesNothingThenCancelKee
     EXPECT_FALSE(QFile::exists(env.d + "/temp/mame.ini"));
     EXPECT_FALSE(env.prog.g.blnHideVs);
     EXPECT_EQ(env.prog.g.strTheme, old.strTheme);
-    EXPECT_EQ(env.prog.g.strArcadeROMPath, old.strArcadeROMPath);
+    EXPECT_EQ(env.prog.g.strPath[Folder::ArcadeROM], old.strPath[Folder::ArcadeROM]);
     EXPECT_EQ(env.prog.g.arrArcadeROMPaths, old.arrArcadeROMPaths);
 
     f.cmdCancel->click();
@@ -336,9 +336,9 @@ TEST(frmOptionsOK, StoresEveryOptionWritesMameIniAndOptionsIni)
 
     EXPECT_EQ(f.result(), QDialog::Accepted) << env.fakes.prompter.texts().join("|").toStdString();
     const Globals& g = env.prog.g;
-    EXPECT_EQ(g.strMAMEPath, "/usr/games");
+    EXPECT_EQ(g.strPath[Folder::MAME], "/usr/games");
     EXPECT_EQ(g.strExecutable, "mame");
-    EXPECT_EQ(g.strArcadeROMPath, env.d + "/mame/roms;" + env.d + "/mame/artwork");
+    EXPECT_EQ(g.strPath[Folder::ArcadeROM], env.d + "/mame/roms;" + env.d + "/mame/artwork");
     EXPECT_EQ(g.arrArcadeROMPaths, (PathList{env.d + "/mame/roms", env.d + "/mame/artwork"}));
     ASSERT_EQ(g.arrBIOSFilter.size(), 1u);
     EXPECT_EQ(g.arrBIOSFilter[0].Name, "Neo-Geo MV-6F Machines: Neogeo");
@@ -374,7 +374,7 @@ TEST(frmOptionsOK, MameExecutableMessages)
         f.txtMAMEPath->setText(c.text);
         f.cmdOK->click();
         EXPECT_EQ(env.fakes.prompter.texts(), QStringList{c.message}) << c.text;
-        EXPECT_EQ(env.prog.g.strMAMEPath, "/usr/games");
+        EXPECT_EQ(env.prog.g.strPath[Folder::MAME], "/usr/games");
         EXPECT_FALSE(QFile::exists(env.prog.g.strOptionsIni));
     }
 }
@@ -416,6 +416,36 @@ TEST(frmOptionsPickers, MamePickerFillsOnlyEmptyBoxesAndFolderPickerAppends)
     EXPECT_EQ(f.txtSamPath->text(), "");
 }
 
+TEST(frmOptionsPickers, AMameThatCannotRunHereGivesAMessageAndFillsNothing)
+{
+    Env env(true);
+    const QString folder = env.d + "/exfat";
+    QDir(folder).mkpath(".");
+    // A Windows executable with the execute bit, as an exFAT mount shows it.
+    const QString exe = folder + "/mame.exe";
+    testenv::writeAll(exe, QByteArray("MZ\x90\x00\x03\x00\x00\x00", 8) + QByteArray(500, '\0'));
+    QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner | QFile::ExeUser);
+    int ends = 0;
+    env.prog.onEndProgram = [&ends] { ++ends; };
+    frmOptions f(env.prog);
+    f.txtMAMEPath->setText("/usr/games/mame");
+    f.txtSamPath->setText("/keep/samples");
+    env.fakes.prompter.files.push_back(exe);
+    f.cmdSelectMAME->click();
+
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(env.prog.ended());
+    ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << env.fakes.prompter.texts().join('|').toStdString();
+    EXPECT_TRUE(env.fakes.prompter.texts().first().startsWith(exe + " cannot be run on this computer: "))
+        << env.fakes.prompter.texts().first().toStdString();
+    EXPECT_EQ(env.fakes.prompter.messages.front().title, "Options");
+    EXPECT_EQ(f.txtMAMEPath->text(), "/usr/games/mame");
+    EXPECT_EQ(f.txtSamPath->text(), "/keep/samples");
+    for (QLineEdit* box : {f.txtArcadeROMPath, f.txtMESSROMPath, f.txtMESSHashPath, f.txtArtworkPath, f.txtCtrlrPath,
+                           f.txtCheatPath, f.txtPluginsPath, f.txtLanguagePath, f.txtCfgPath, f.txtDiffPath})
+        EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
+}
+
 TEST(frmOptionsPickers, FirstRunWithTheRealMameTakesItsOwnFoldersAndOkAccepts)
 {
     const QString mame = testenv::realMame();
@@ -440,14 +470,14 @@ TEST(frmOptionsPickers, FirstRunWithTheRealMameTakesItsOwnFoldersAndOkAccepts)
     EXPECT_FALSE(QFileInfo::exists(home + "/.mame"));  // MAME makes its output folders itself
     for (QLineEdit* box : {f.txtArtworkPath, f.txtCtrlrPath, f.txtPluginsPath, f.txtLanguagePath})
         EXPECT_TRUE(QFileInfo(box->text()).isDir()) << box->text().toStdString();
-    EXPECT_EQ(env.prog.g.strMAMEPath, "");  // stored only by OK
+    EXPECT_EQ(env.prog.g.strPath[Folder::MAME], "");  // stored only by OK
     EXPECT_TRUE(QDir(env.d + "/temp").isEmpty());
 
     f.show();
     f.cmdOK->click();
     EXPECT_EQ(f.result(), QDialog::Accepted) << env.fakes.prompter.texts().join("|").toStdString();
-    EXPECT_EQ(env.prog.g.strMAMEPath, "/usr/games");
-    EXPECT_EQ(env.prog.g.strArcadeROMPath, home + "/mame/roms");
+    EXPECT_EQ(env.prog.g.strPath[Folder::MAME], "/usr/games");
+    EXPECT_EQ(env.prog.g.strPath[Folder::ArcadeROM], home + "/mame/roms");
 }
 
 }  // namespace

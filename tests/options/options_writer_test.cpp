@@ -42,24 +42,24 @@ void knownState(Globals& g)
     g.blnUseLinks = false;
     g.strTheme = "Windows 11 Dark";
     g.strExecutable = "mame";
-    g.strMAMEPath = "/usr/games";
-    g.strArcadeROMPath = "/home/u/MAME/roms;/mnt/Roms 2";
-    g.strMESSROMPath = "/home/u/MAME/other";
-    g.strMESSHashPath = "/usr/share/games/mame/hash";
-    g.strMESSSoftwarePath = "/home/u/MAME/software";
-    g.strSamPath = "/home/u/MAME/samples";
-    g.strArtworkPath = "/home/u/MAME/artwork;/home/u/MAME/artwork/cabinet";
-    g.strCtrlrPath = "/home/u/MAME/ctrlr";
+    g.strPath[Folder::MAME] = "/usr/games";
+    g.strPath[Folder::ArcadeROM] = "/home/u/MAME/roms;/mnt/Roms 2";
+    g.strPath[Folder::MESSROM] = "/home/u/MAME/other";
+    g.strPath[Folder::MESSHash] = "/usr/share/games/mame/hash";
+    g.strPath[Folder::MESSSoftware] = "/home/u/MAME/software";
+    g.strPath[Folder::Sam] = "/home/u/MAME/samples";
+    g.strPath[Folder::Artwork] = "/home/u/MAME/artwork;/home/u/MAME/artwork/cabinet";
+    g.strPath[Folder::Ctrlr] = "/home/u/MAME/ctrlr";
     g.strINIPath = "/home/u/.local/share/Gallivex/temp";
-    g.strCheatPath = "/home/u/MAME/cheat";
-    g.strPluginsPath = "/usr/share/games/mame/plugins";
-    g.strLanguagePath = "/usr/share/games/mame/language";
-    g.strCfgPath = "/home/u/MAME/cfg";
-    g.strNvramPath = "/home/u/MAME/nvram";
-    g.strInpPath = "/home/u/MAME/inp";
-    g.strStatePath = "/home/u/MAME/sta";
-    g.strSnapPath = "/home/u/MAME/snap";
-    g.strDiffPath = "/home/u/MAME/diff";
+    g.strPath[Folder::Cheat] = "/home/u/MAME/cheat";
+    g.strPath[Folder::Plugins] = "/usr/share/games/mame/plugins";
+    g.strPath[Folder::Language] = "/usr/share/games/mame/language";
+    g.strPath[Folder::Cfg] = "/home/u/MAME/cfg";
+    g.strPath[Folder::Nvram] = "/home/u/MAME/nvram";
+    g.strPath[Folder::Inp] = "/home/u/MAME/inp";
+    g.strPath[Folder::State] = "/home/u/MAME/sta";
+    g.strPath[Folder::Snap] = "/home/u/MAME/snap";
+    g.strPath[Folder::Diff] = "/home/u/MAME/diff";
     g.blnFilters = true;
 }
 
@@ -96,10 +96,12 @@ TEST(WriteOptionsIni, MatchesTheGoldenFileAndReadsBackIntoTheSameValues)
     SAME(intSettingsLevel); SAME(blnCloneShots); SAME(blnUseStarfield); SAME(lngListBackColor);
     SAME(lngListFontColor); SAME(strListFontSize); SAME(blnListGridlines); SAME(strGUIFont);
     SAME(blnMergedROMSets); SAME(blnDeleteCFG); SAME(blnUseLinks); SAME(strTheme); SAME(strExecutable);
-    SAME(strMAMEPath); SAME(strArcadeROMPath); SAME(strMESSROMPath); SAME(strMESSHashPath);
-    SAME(strMESSSoftwarePath); SAME(strSamPath); SAME(strArtworkPath); SAME(strCtrlrPath); SAME(strINIPath);
-    SAME(strCheatPath); SAME(strPluginsPath); SAME(strLanguagePath); SAME(strCfgPath); SAME(strNvramPath);
-    SAME(strInpPath); SAME(strStatePath); SAME(strSnapPath); SAME(strDiffPath); SAME(blnFilters);
+    SAME(strPath[Folder::MAME]); SAME(strPath[Folder::ArcadeROM]); SAME(strPath[Folder::MESSROM]);
+    SAME(strPath[Folder::MESSHash]); SAME(strPath[Folder::MESSSoftware]); SAME(strPath[Folder::Sam]);
+    SAME(strPath[Folder::Artwork]); SAME(strPath[Folder::Ctrlr]); SAME(strINIPath); SAME(strPath[Folder::Cheat]);
+    SAME(strPath[Folder::Plugins]); SAME(strPath[Folder::Language]); SAME(strPath[Folder::Cfg]);
+    SAME(strPath[Folder::Nvram]); SAME(strPath[Folder::Inp]); SAME(strPath[Folder::State]);
+    SAME(strPath[Folder::Snap]); SAME(strPath[Folder::Diff]); SAME(blnFilters);
 #undef SAME
     EXPECT_EQ(r.lngMameExeSize, 12345678);  // kept from start-up's write
 }

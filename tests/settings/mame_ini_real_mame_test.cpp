@@ -38,7 +38,7 @@ TEST_F(SettingsTest, RealMameReadsTheGeneratedIni)
     Globals& g = prog->g;
     g.strINIPath = tmp.path() + "/ini #1 dir";
     QDir().mkpath(g.strINIPath);
-    g.strArcadeROMPath = tmp.path() + "/roms #1;" + tmp.path() + "/my roms";
+    g.strPath[Folder::ArcadeROM] = tmp.path() + "/roms #1;" + tmp.path() + "/my roms";
     g.strSettingsFile = writeSettings("raster-ch",
                                       "[Core Performance Options]\n"
                                       "Frame Skip=7 Of 12\n"
@@ -77,7 +77,7 @@ TEST_F(SettingsTest, RealMameReadsTheGeneratedIni)
 
     auto o = parseShowConfig(QString::fromUtf8(testenv::readAll(req.stdoutFile)));
     const std::map<QString, QString> expected = {
-        {"rompath", g.strArcadeROMPath},  // "#" and blanks intact
+        {"rompath", g.strPath[Folder::ArcadeROM]},  // "#" and blanks intact
         {"inipath", g.strINIPath},
         {"cfg_directory", "/mame/cfg"},
         {"record", "pong.inp"},

@@ -37,7 +37,7 @@ TEST_F(SettingsTest, CorePartGoldenFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         prog->g.blnMESSView = c.otherMode;
-        prog->g.strCrosshairPath = c.crosshair ? "/mame/crosshair" : "";
+        prog->g.strPath[Folder::Crosshair] = c.crosshair ? "/mame/crosshair" : "";
         model().CreateMAMEIni(c.in);
         EXPECT_EQ(testenv::readAll(mameIni()), golden(c.golden));
         EXPECT_EQ(mameIniLines().size(), 54);
@@ -59,7 +59,7 @@ TEST_F(SettingsTest, CorePartSnapnameAndRomPathInOtherMode)
     EXPECT_TRUE(linesFor(mameIniLines(), "snapname").isEmpty());
 
     // The software part is lower-cased; the separator stays with an empty software folder.
-    prog->g.strMESSSoftwarePath.clear();
+    prog->g.strPath[Folder::MESSSoftware].clear();
     model().CreateMAMEIni({false, false, false, "nes", 3, QString("FLOP1")});
     EXPECT_EQ(linesFor(mameIniLines(), "snapname"), QStringList{"snapname\t%g/%d_flop1"});
     EXPECT_EQ(linesFor(mameIniLines(), "rompath"), QStringList{"rompath\t/mame/other;"});
@@ -189,7 +189,7 @@ TEST_F(SettingsTest, ValuesMameWouldCutAreQuoted)
     };
     for (const auto& [value, written] : cases) EXPECT_EQ(IniValue(value), written) << value.toStdString();
 
-    prog->g.strArcadeROMPath = "/mame/roms #1;/mame/my roms";
+    prog->g.strPath[Folder::ArcadeROM] = "/mame/roms #1;/mame/my roms";
     model().CreateMAMEIni(CoreIniInput{});
     EXPECT_EQ(linesFor(mameIniLines(), "rompath"), QStringList{"rompath\t\"/mame/roms #1;/mame/my roms\""});
 }

@@ -31,23 +31,23 @@ protected:
         g.strINIPath = tmp.path() + "/temp";
         QDir().mkpath(g.strINIPath);
         QDir().mkpath(tmp.path() + "/settings");
-        g.strArcadeROMPath = "/mame/roms";
-        g.strMESSROMPath = "/mame/other";
-        g.strMESSSoftwarePath = "/mame/software";
-        g.strMESSHashPath = "/usr/share/games/mame/hash";
-        g.strSamPath = "/mame/samples";
-        g.strArtworkPath = "/mame/artwork";
-        g.strCtrlrPath = "/mame/ctrlr";
-        g.strCheatPath = "/mame/cheat";
-        g.strCrosshairPath = "/mame/crosshair";
-        g.strPluginsPath = "/mame/plugins";
-        g.strLanguagePath = "/mame/language";
-        g.strCfgPath = "/mame/cfg";
-        g.strNvramPath = "/mame/nvram";
-        g.strInpPath = "/mame/inp";
-        g.strStatePath = "/mame/sta";
-        g.strSnapPath = "/mame/snap";
-        g.strDiffPath = "/mame/diff";
+        g.strPath[Folder::ArcadeROM] = "/mame/roms";
+        g.strPath[Folder::MESSROM] = "/mame/other";
+        g.strPath[Folder::MESSSoftware] = "/mame/software";
+        g.strPath[Folder::MESSHash] = "/usr/share/games/mame/hash";
+        g.strPath[Folder::Sam] = "/mame/samples";
+        g.strPath[Folder::Artwork] = "/mame/artwork";
+        g.strPath[Folder::Ctrlr] = "/mame/ctrlr";
+        g.strPath[Folder::Cheat] = "/mame/cheat";
+        g.strPath[Folder::Crosshair] = "/mame/crosshair";
+        g.strPath[Folder::Plugins] = "/mame/plugins";
+        g.strPath[Folder::Language] = "/mame/language";
+        g.strPath[Folder::Cfg] = "/mame/cfg";
+        g.strPath[Folder::Nvram] = "/mame/nvram";
+        g.strPath[Folder::Inp] = "/mame/inp";
+        g.strPath[Folder::State] = "/mame/sta";
+        g.strPath[Folder::Snap] = "/mame/snap";
+        g.strPath[Folder::Diff] = "/mame/diff";
     }
 
     settings::SettingsModel& model() { return prog->settings(); }

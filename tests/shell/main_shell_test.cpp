@@ -256,7 +256,7 @@ TEST(MainShell, MenuBarLabelSetsStatesAndPopsUpUnderTheLabel)
     // The View menu with no other-ROMs folder switches the favourite-other filter off.
     e.prog.g.intPageShown = 0;
     e.prog.g.blnMESSView = false;
-    e.prog.g.strMESSROMPath.clear();
+    e.prog.g.strPath[Folder::MESSROM].clear();
     e.prog.g.blnFavoriteOther = true;
     e.prog.shell().lblMLinks_Click(1);
     EXPECT_FALSE(e.prog.g.blnFavoriteOther);
