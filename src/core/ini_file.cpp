@@ -267,11 +267,10 @@ void IniFile::Forget(const QString& file) { cache_.remove(cacheKey(file)); }
 void INISpacing(const QString& file)
 {
     bool ok = false;
-    QByteArray bytes = readFile(file, &ok);
+    const QByteArray bytes = readFile(file, &ok);
     if (!ok) throw std::runtime_error("cannot read " + file.toStdString());
-    // Whatever follows a zero byte is no part of an INI file.
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
 
+    // Every byte is kept, a zero byte too: what follows it is still the user's.
     QByteArray out;
     out.reserve(bytes.size() + 256);
     const std::vector<QByteArray> lines = splitLines(bytes);

@@ -74,6 +74,7 @@ private:
 };
 
 // Rewrites the file with one empty line before every section header that does
-// not already follow one, except a header on the first line. Throws
+// not already follow one, except a header on the first line; nothing else of
+// the file changes but its line ends. Throws
 // std::runtime_error when the file cannot be read or written.
 void INISpacing(const QString& file);

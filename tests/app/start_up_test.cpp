@@ -39,6 +39,13 @@ namespace {
 
 using platform::Answer;
 
+// The bytes of a literal that may hold zero bytes.
+template <size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -223,6 +230,27 @@ TEST_F(StartUpTest, DamagedValueOpensOptionsAndKeepsTheBadFileAside)
         EXPECT_TRUE(calls.contains("Options"));
         EXPECT_TRUE(QFileInfo(data + "/settings/options.ini.bad").isFile());
         EXPECT_FALSE(prog->g.blnCancel);
+    }
+}
+
+TEST_F(StartUpTest, AZeroByteInOptionsIniLosesNothing)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    QByteArray text = testenv::readAll(data + "/settings/options.ini");
+    text.replace("[MAME]\r\n", bytes("[MAME]\r\n; note\0\r\n"));
+    testenv::writeAll(data + "/settings/options.ini", text);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        calls.clear();
+        fakes.prompter.messages.clear();
+        Start();
+        prog->startUp().Form_Load();
+        EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join('|').toStdString();
+        EXPECT_FALSE(calls.contains("Options"));
+        EXPECT_EQ(prog->g.strPath[Folder::ArcadeROM], root + "/roms");
+        const QByteArray after = testenv::readAll(data + "/settings/options.ini");
+        EXPECT_TRUE(after.contains(bytes("; note\0\r\nExecutable=mame\r\n")));
+        EXPECT_TRUE(after.contains("Arcade ROMs=" + root.toUtf8() + "/roms\r\n"));
     }
 }
 
