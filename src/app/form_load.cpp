@@ -3,6 +3,7 @@
 #include "app/frm_splash.h"
 #include "app/link_style.h"
 #include "app/page_switching.h"
+#include "app/set_aside.h"
 #include "app/start_up.h"
 #include "core/front_end_options.h"
 #include "core/options_table.h"
@@ -178,7 +179,8 @@ void StartUp::optionsPass()
             return;
         }
         try {
-            const QVersionNumber stored = StoredVersion(core::ReadStoredVersion(prog_.ini, g.strOptionsIni));
+            const QString storedText = core::ReadStoredVersion(prog_.ini, g.strOptionsIni);
+            const QVersionNumber stored = StoredVersion(storedText);
             if (stored < kFirstReadableOptions) {
                 const auto a = prog_.MsgBox(QStringLiteral("The options.ini file must be recreated for this release.  "
                                                            "Do you want to continue?"),
@@ -188,7 +190,13 @@ void StartUp::optionsPass()
                     return;
                 }
                 prog_.ini.Forget(g.strOptionsIni);
-                QFile::remove(g.strOptionsIni);
+                // A file without any version was not written by an older release
+                // (empty, garbage, another encoding): it is set aside, not deleted.
+                if (storedText.trimmed().isEmpty() || storedText.trimmed() == QLatin1String("0")) {
+                    if (!setOptionsAside()) return;
+                } else {
+                    QFile::remove(g.strOptionsIni);
+                }
                 continue;
             }
             const auto read = core::ReadFrontEndOptions(prog_, [&](core::ArcadeList list, int column) {
@@ -208,8 +216,24 @@ void StartUp::optionsPass()
             return;
         } catch (const std::exception&) {
             damagedOptions();
+            if (g.blnCancel) return;
         }
     }
+}
+
+bool StartUp::setOptionsAside()
+{
+    Globals& g = prog_.g;
+    prog_.ini.Forget(g.strOptionsIni);
+    const SetAsideResult aside = SetAside(g.strOptionsIni);
+    if (aside.ok) return true;
+    // Without a place for the old file there is no safe way on: it stays as it is.
+    prog_.MsgBox(QStringLiteral("Problem in options.ini file.  Gallivex could not set it aside (%1), so it is left "
+                                "as it is:\r%2\r\rCorrect or move the file, then start Gallivex again.")
+                     .arg(aside.error, g.strOptionsIni),
+                 platform::Icon::Critical);
+    g.blnCancel = true;
+    return false;
 }
 
 void StartUp::damagedOptions()
@@ -217,10 +241,7 @@ void StartUp::damagedOptions()
     Globals& g = prog_.g;
     frmMain& f = prog_.form();
     // Kept aside rather than deleted, so the user's settings can still be recovered.
-    prog_.ini.Forget(g.strOptionsIni);
-    const QString bad = g.strOptionsIni + QStringLiteral(".bad");
-    QFile::remove(bad);
-    if (!QFile::rename(g.strOptionsIni, bad)) QFile::remove(g.strOptionsIni);
+    if (!setOptionsAside()) return;
     prog_.MsgBox(QStringLiteral("Problem in options.ini file.  Gallivex will open Options so you can correct this."));
     for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
         calls.ClearList(lv);

@@ -97,6 +97,9 @@ private:
     void dataFolder();
     void optionsPass();
     void damagedOptions();
+    // Sets a damaged options.ini aside; false (the file left, the user told, start-up
+    // abandoned) when it cannot be moved.
+    bool setOptionsAside();
     void firstRun();
     void afterOptions();
     void verifyFavorites(bool arcade);

@@ -233,6 +233,73 @@ TEST_F(StartUpTest, DamagedValueOpensOptionsAndKeepsTheBadFileAside)
     }
 }
 
+TEST_F(StartUpTest, DamagedFilesAreSetAsideUnderNumberedNamesAndNeverDeleted)
+{
+    // An earlier damaged copy, and a folder in the way of the next name.
+    QDir().mkpath(data + "/settings/options.ini.bad");
+    testenv::writeAll(data + "/settings/options.ini.1.bad", "earlier");
+    for (const char* expected : {"options.ini.2.bad", "options.ini.3.bad"}) {
+        SCOPED_TRACE(expected);
+        calls.clear();
+        fakes.prompter.messages.clear();
+        WriteOptions(app::StartUp::ProgramVersion(), 1000, "[View]\r\nWindow State=abc\r\n");
+        const QByteArray damaged = testenv::readAll(data + "/settings/options.ini");
+        Start();
+        prog->startUp().Form_Load();
+        EXPECT_EQ(testenv::readAll(data + "/settings/" + expected), damaged);
+        EXPECT_TRUE(calls.contains("Options"));
+        EXPECT_FALSE(prog->g.blnCancel);
+    }
+    EXPECT_TRUE(QFileInfo(data + "/settings/options.ini.bad").isDir());
+    EXPECT_EQ(testenv::readAll(data + "/settings/options.ini.1.bad"), "earlier");
+}
+
+TEST_F(StartUpTest, ADamagedFileThatCannotBeSetAsideIsLeftAndStartUpSaysSo)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 0);
+    const QByteArray damaged = testenv::readAll(data + "/settings/options.ini");
+    testenv::writeAll(data + "/settings/options.ini.bad", "0");
+    for (int n = 1; n <= 99; ++n) testenv::writeAll(data + "/settings/options.ini." + QString::number(n) + ".bad", "n");
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+    EXPECT_TRUE(fakes.prompter.texts().first().startsWith(
+        "Problem in options.ini file.  Gallivex could not set it aside ("));
+    EXPECT_TRUE(fakes.prompter.texts().first().contains(data + "/settings/options.ini\r"));
+    EXPECT_EQ(fakes.prompter.messages.front().icon, platform::Icon::Critical);
+    EXPECT_EQ(testenv::readAll(data + "/settings/options.ini"), damaged);
+    EXPECT_FALSE(calls.contains("Options"));
+    EXPECT_TRUE(prog->g.blnCancel);
+}
+
+TEST_F(StartUpTest, AFileWithoutAVersionIsSetAsideOnTheRecreateQuestion)
+{
+    const QByteArray kinds[] = {
+        QByteArray(),                                          // empty
+        bytes("\x89PNG\r\n\x1a\n\0\0garbage"),          // garbage
+        bytes("\xff\xfe[\0M\0A\0M\0E\0]\0\r\0\n\0"),   // UTF-16
+        QByteArray("[MAME]\r\nMame.exe Size=1000\r\n"),          // no [Miscellaneous]
+    };
+    int n = 0;
+    for (const QByteArray& text : kinds) {
+        SCOPED_TRACE(n);
+        QDir(data + "/settings").removeRecursively();
+        WriteOptions(app::StartUp::ProgramVersion(), 1000);
+        testenv::writeAll(data + "/settings/options.ini", text);
+        calls.clear();
+        fakes.prompter.messages.clear();
+        fakes.prompter.answers = {Answer::Yes};
+        Start();
+        prog->startUp().Form_Load();
+        ASSERT_FALSE(fakes.prompter.messages.empty());
+        EXPECT_EQ(fakes.prompter.messages.front().text,
+                  "The options.ini file must be recreated for this release.  Do you want to continue?");
+        EXPECT_EQ(testenv::readAll(data + "/settings/options.ini.bad"), text);
+        EXPECT_TRUE(calls.contains("Options"));
+        ++n;
+    }
+}
+
 TEST_F(StartUpTest, AZeroByteInOptionsIniLosesNothing)
 {
     WriteOptions(app::StartUp::ProgramVersion(), 1000);
