@@ -13,6 +13,9 @@ namespace {
 using G = Globals;
 using K = OptionKind;
 
+// The colours are qint32 members and share the int alternative of OptionMember.
+static_assert(std::is_same_v<qint32, int>);
+
 constexpr const char* kOther = "Preferences Other";
 constexpr const char* kSearch = "Core Search Path Options";
 constexpr const char* kOutput = "Core Output Directory Options";

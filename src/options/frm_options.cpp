@@ -960,7 +960,7 @@ void frmOptions::cmdSelectMAME_Click()
         if (!failure.isEmpty()) {
             prog.MsgBox(QStringLiteral("%1 cannot be run on this computer: %2.  Please select a MAME executable "
                                        "that runs here.")
-                            .arg(QDir::toNativeSeparators(file), failure),
+                            .arg(file, failure),
                         platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));
             txtMAMEPath->setText(kept);
             txtMAMEPath->setFocus();
