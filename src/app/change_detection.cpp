@@ -5,7 +5,10 @@
 #include "app/start_up.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "machines/database_builder.h"
+#include "machines/software_lists.h"
 #include "shell/frm_main.h"
+#include "shell/uc_menu.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,17 +59,17 @@ void StartUp::CheckForChanges()
         frmSplash* s = splash();
         f.blnOpenOptions = true;
         frmSplash::SetLabel(s->lblMessageOptions, QStringLiteral("Different version of MAME detected!"));
-        calls.BackupListInfoXml();
-        calls.CreateListInfoXml();
+        prog_.databases().BackupListInfoXml();
+        prog_.databases().CreateListInfoXml();
         if (g.blnFatalError) return;
         frmSplash::SetLabel(splash()->lblMessageOptions,
                             QStringLiteral("When Options opens, press OK to re-save your selections."));
-        calls.CreateSupportFiles();
+        prog_.databases().CreateSupportFiles();
         if (g.blnFatalError) return;
         VerifyFavoritesArcade();
         VerifyFavoritesOther();
         DeleteChangedROMsReport();
-        calls.KillSoftsOther(QString());
+        prog_.softwareLists().KillSoftsOther(QString());
         return;
     }
 
@@ -75,7 +78,7 @@ void StartUp::CheckForChanges()
         lngOtherTxtSizeNow = otherTxt.size();
         if (lngOtherTxtSizeNow != g.lngOtherTxtSize) {
             frmSplash::SetLabel(splash()->lblMessage, QStringLiteral("Different other.txt detected!"));
-            calls.CreateSupportFiles();
+            prog_.databases().CreateSupportFiles();
             if (g.blnFatalError) return;
             g.lngOtherTxtSize = lngOtherTxtSizeNow;
             return;
@@ -90,9 +93,9 @@ void StartUp::CheckForChanges()
         if (lngCatverIniSizeNow != g.lngCatverIniSize) {
             splash();
             f.blnOpenOptions = true;
-            calls.AddCatverToArcadeInfo();
+            prog_.databases().AddCatverToArcadeInfo();
             if (QFileInfo(data + QStringLiteral("/output/arcadefavs.txt")).isFile()) VerifyFavoritesArcade();
-            calls.AddCatverToOtherInfo();
+            prog_.databases().AddCatverToOtherInfo();
             if (QFileInfo(data + QStringLiteral("/output/otherfavs.txt")).isFile()) VerifyFavoritesOther();
             g.lngCatverIniSize = lngCatverIniSizeNow;
         }
@@ -162,7 +165,10 @@ void StartUp::verifyFavorites(bool arcade)
     if (kept.isEmpty()) {
         QFile::remove(favs);
         (arcade ? g.blnFavoriteArcade : g.blnFavoriteOther) = false;
-        calls.SetMenuChecked(arcade ? QStringLiteral("MViewMAMEFavorites") : QStringLiteral("MViewMESSFavorites"), false);
+        if (prog_.mainWindow) {
+            UCMenu& menu = *prog_.form().UCMenu1;
+            (arcade ? menu.MViewMAMEFavorites() : menu.MViewMESSFavorites())->setChecked(false);
+        }
         core::WriteOption(prog_.ini, g.strOptionsIni, g,
                           arcade ? &Globals::blnFavoriteArcade : &Globals::blnFavoriteOther);
         prog_.ini.Flush(g.strOptionsIni);

@@ -1,10 +1,11 @@
 // Activation, the mouse over the form, and the close: temp emptied, the view
 // saved, the other windows unloaded.
-#include "app/page_switching.h"
 #include "app/start_up.h"
 #include "core/exec_cmd.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "options/options_dialog.h"
+#include "shell/main_shell.h"
 #include "shell/frm_main.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ void StartUp::Form_Activate()
         blnActivated = true;
         if (f.blnOpenOptions) {
             f.blnOpenOptions = false;
-            calls.Options();
+            prog_.options().Options();
         }
     }
     if (QSysInfo::machineHostName() == QLatin1String("WORKBOX220")) f.lblClrMAME->setEnabled(true);
@@ -40,9 +41,9 @@ void StartUp::Form_MouseMove(Qt::MouseButtons buttons, int /*xTwips*/, int yTwip
         f.blnDragAsked = true;
         f.windowHandle()->startSystemMove();
     }
-    calls.ClearMenuLinkHover();
-    calls.ClearButtonLinkHover();
-    calls.ClearGLSLLinkHover();
+    prog_.shell().ClearMenuLinkHover();
+    prog_.shell().ClearButtonLinkHover();
+    prog_.shell().ClearGLSLLinkHover();
     const ImageList& images = f.imgList[0];
     auto set = [&](int i, const QString& key) {
         if (images.contains(key)) f.imgWindowState[i]->setPixmap(images.value(key));
@@ -90,10 +91,10 @@ void StartUp::SaveViewSettings()
     // as that view), so it comes back after a restart.
     Globals view = g;
     if (g.blnMESSView) view.strListView = QStringLiteral("Other Machines");
-    view.strAllKey = calls.SelectedKey(f.lvAll);
-    view.strAvailableKey = calls.SelectedKey(f.lvAvailable);
-    view.strUnavailableKey = calls.SelectedKey(f.lvUnavailable);
-    view.strOtherMachineKey = calls.SelectedKey(f.lvMESSMachine);
+    view.strAllKey = f.lvAll->selectedItem().key();
+    view.strAvailableKey = f.lvAvailable->selectedItem().key();
+    view.strUnavailableKey = f.lvUnavailable->selectedItem().key();
+    view.strOtherMachineKey = f.lvMESSMachine->selectedItem().key();
     core::WriteOptions(ini, opt, view, core::kByViewSave);
     if (!ini.Flush(opt)) {
         prog_.MsgBox(QStringLiteral("Cannot write ") + opt, platform::Icon::Critical);
@@ -107,7 +108,7 @@ void StartUp::SaveViewSettings()
 
 void StartUp::Form_Unload()
 {
-    UnloadAllForms(prog_, QStringLiteral("frmMain"));
+    UnloadAllForms(QStringLiteral("frmMain"));
 }
 
 }  // namespace app

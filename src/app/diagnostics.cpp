@@ -39,10 +39,10 @@ void StartUp::imgCabinet_Click()
     group("Software:", FolderLines(g.strPath[Folder::MESSSoftware]));
     group("Hash:", g.strPath[Folder::MESSHash]);
     group("Artwork:", FolderLines(g.strPath[Folder::Artwork]));
-    t += QStringLiteral("lvAll: ") + QString::number(calls.ItemCount(f.lvAll)) + QStringLiteral("   lvAvailable: ") +
-         QString::number(calls.ItemCount(f.lvAvailable)) + QStringLiteral("   lvUnavailable: ") +
-         QString::number(calls.ItemCount(f.lvUnavailable)) + cr;
-    t += QStringLiteral("lvMESSMachine: ") + QString::number(calls.ItemCount(f.lvMESSMachine)) + cr + cr;
+    t += QStringLiteral("lvAll: ") + QString::number(f.lvAll->count()) + QStringLiteral("   lvAvailable: ") +
+         QString::number(f.lvAvailable->count()) + QStringLiteral("   lvUnavailable: ") +
+         QString::number(f.lvUnavailable->count()) + cr;
+    t += QStringLiteral("lvMESSMachine: ") + QString::number(f.lvMESSMachine->count()) + cr + cr;
     t += QStringLiteral("blnNoScroll: ") + Flag(g.blnNoScroll) + QStringLiteral("   blnMESSView: ") +
          Flag(g.blnMESSView) + QStringLiteral("   blnFilters: ") + Flag(g.blnFilters);
     prog_.MsgBox(t, platform::Icon::None, platform::Buttons::Ok, 1, QStringLiteral("Path & Other Info"));

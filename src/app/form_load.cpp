@@ -1,16 +1,21 @@
 // The main window's load: the real start-up, from the data folder to the
 // saved view.
 #include "app/frm_splash.h"
-#include "app/link_style.h"
-#include "app/page_switching.h"
 #include "app/set_aside.h"
 #include "app/start_up.h"
 #include "core/front_end_options.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "machines/database_builder.h"
+#include "machines/machine_lists.h"
+#include "options/options_dialog.h"
+#include "settings/settings_model.h"
+#include "settings_page/settings_page.h"
 #include "platform/system_colours.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
+#include "shell/uc_menu.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,17 +62,31 @@ void StartUp::dataFolder()
     if (QFileInfo(app + QStringLiteral("/portable.txt")).isFile()) {
         g.blnPortable = true;
         g.strDataPath = app;
-        calls.SetMenuVisible(QStringLiteral("MToolsOpenDataFolder"), false);
+        prog_.form().UCMenu1->MToolsOpenDataFolder()->setVisible(false);
     } else {
         g.strDataPath = appDataRoot + (g.blnIDE ? QStringLiteral("/Gallivex - IDE") : QStringLiteral("/Gallivex"));
     }
+}
+
+void StartUp::applyListBack(platform::ListView* lv)
+{
+    if (!lv) return;
+    const Globals& g = prog_.g;
+    if (g.blnUseStarfield) {
+        lv->setBackgroundPicture(
+            prog_.form().imgList[0].value(QStringLiteral("StarField"), prog_.options().StarfieldPicture()));
+    } else {
+        lv->setBackgroundPicture(QPixmap());
+        lv->setBackColor(platform::ResolveColour(g.lngListBackColor));
+    }
+    lv->setGridLines(g.blnListGridlines);
 }
 
 void StartUp::Form_Load()
 {
     Globals& g = prog_.g;
     frmMain& f = prog_.form();
-    Neighbours& n = calls;
+    machines::MachineLists& lists = prog_.lists();
 
     g.blnStartUp = true;
     f.tmrScroll->stop();
@@ -102,14 +121,14 @@ void StartUp::Form_Load()
     dataFolder();
 
     for (int c = 1; c <= 21; ++c) {
-        const int w = n.ColumnWidth(f.lvAll, c);
+        const int w = lists.ColumnWidth(*f.lvAll, c);
         if (w < 0) continue;
-        n.SetColumnWidth(f.lvAvailable, c, w);
-        n.SetColumnWidth(f.lvUnavailable, c, w);
+        lists.SetColumnWidth(*f.lvAvailable, c, w);
+        lists.SetColumnWidth(*f.lvUnavailable, c, w);
     }
     for (int c = 15; c <= 19; ++c)
-        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, c, 0);
-    for (int c = 10; c <= 14; ++c) n.SetColumnWidth(f.lvMESSMachine, c, 0);
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lists.SetColumnWidth(*lv, c, 0);
+    for (int c = 10; c <= 14; ++c) lists.SetColumnWidth(*f.lvMESSMachine, c, 0);
 
     int line = 140;
     try {
@@ -131,17 +150,17 @@ void StartUp::Form_Load()
             // A file already under the new name is left alone, and so is the old one.
             if (QFileInfo(from).isFile() && !QFileInfo::exists(to)) QFile::rename(from, to);
         }
-        n.InstallBundledSupportFiles();
+        prog_.databases().InstallBundledSupportFiles();
 
         line = 160;
         g.blnCatverFound = QFileInfo(data + QStringLiteral("/support/catver.ini")).isFile();
         g.blnNPlayersFound = QFileInfo(data + QStringLiteral("/support/nplayers.ini")).isFile();
         if (!g.blnNPlayersFound)
-            for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, 21, 0);
+            for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lists.SetColumnWidth(*lv, 21, 0);
 
         line = 170;
         for (int c : core::HideColumnMarkers(prog_))
-            for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) n.SetColumnWidth(lv, c, 0);
+            for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lists.SetColumnWidth(*lv, c, 0);
         line = 180;
         const QString settings = data + QStringLiteral("/settings/");
         if (QFileInfo(settings + QStringLiteral("!skipnews.txt")).isFile()) g.blnSkipNews = true;
@@ -166,7 +185,6 @@ void StartUp::optionsPass()
 {
     Globals& g = prog_.g;
     frmMain& f = prog_.form();
-    Neighbours& n = calls;
     // At most twice: the existing options, then (after the gate's Yes or a
     // damaged file) the first-run branch.
     for (int pass = 0; pass < 3; ++pass) {
@@ -203,16 +221,17 @@ void StartUp::optionsPass()
                 ListViewControl* lv = list == core::ArcadeList::All         ? f.lvAll
                                       : list == core::ArcadeList::Available ? f.lvAvailable
                                                                       : f.lvUnavailable;
-                return n.ColumnWidth(lv, column) == 0;
+                return prog_.lists().ColumnWidth(*lv, column) == 0;
             });
             if (read.damaged) throw DamagedOptions(read.problem.toStdString());
             if (g.lngMameExeSize == 0) throw DamagedOptions("Mame.exe Size is 0");
             CheckForChanges();
             if (g.blnFatalError) return;
             g.lngMameExeSize = lngMameExeSizeNow;
-            n.SetMenuChecked(QStringLiteral("MViewShots"), g.blnSnapshots);
-            n.SetMenuChecked(QStringLiteral("MViewMAMEFavorites"), g.blnFavoriteArcade);
-            n.SetMenuChecked(QStringLiteral("MViewMESSFavorites"), g.blnFavoriteOther);
+            UCMenu& menu = *f.UCMenu1;
+            menu.MViewShots()->setChecked(g.blnSnapshots);
+            menu.MViewMAMEFavorites()->setChecked(g.blnFavoriteArcade);
+            menu.MViewMESSFavorites()->setChecked(g.blnFavoriteOther);
             return;
         } catch (const std::exception&) {
             damagedOptions();
@@ -244,7 +263,7 @@ void StartUp::damagedOptions()
     if (!setOptionsAside()) return;
     prog_.MsgBox(QStringLiteral("Problem in options.ini file.  Gallivex will open Options so you can correct this."));
     for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
-        calls.ClearList(lv);
+        lv->clear();
     g.strAllKey.clear();
     g.strAvailableKey.clear();
     g.strUnavailableKey.clear();
@@ -262,7 +281,7 @@ void StartUp::firstRun()
 {
     Globals& g = prog_.g;
     core::SetFirstRunDefaults(g, prog_.services.clock.now().date());
-    ShowOptions(prog_);
+    ShowOptions();
     if (g.blnFatalError) return;
     QFile::remove(g.strDataPath + QStringLiteral("/output/listinfo.xml"));
     QFile::remove(g.strDataPath + QStringLiteral("/output/listsoft.xml"));
@@ -274,7 +293,7 @@ void StartUp::afterOptions()
 {
     Globals& g = prog_.g;
     frmMain& f = prog_.form();
-    Neighbours& n = calls;
+    machines::MachineLists& lists = prog_.lists();
     const QString data = g.strDataPath;
     const QString out = data + QStringLiteral("/output/");
     int line = 270;
@@ -289,7 +308,7 @@ void StartUp::afterOptions()
 
         line = 280;
         const bool other = !g.strPath[Folder::MESSROM].isEmpty();
-        n.SetMenuEnabled(QStringLiteral("MViewMESSMachines"), other);
+        f.UCMenu1->MViewMESSMachines()->setEnabled(other);
         f.cmdMESSSettings->setEnabled(other);
         f.lblBLinks[1]->setEnabled(other);
 
@@ -314,9 +333,9 @@ void StartUp::afterOptions()
         bool missing = false;
         for (const char* name : kDatabases) missing = missing || !QFileInfo(out + QLatin1String(name)).isFile();
         if (missing) {
-            n.CreateListInfoXml();
+            prog_.databases().CreateListInfoXml();
             if (g.blnFatalError) return;
-            n.CreateSupportFiles();
+            prog_.databases().CreateSupportFiles();
             if (g.blnFatalError) return;
             VerifyFavoritesArcade();
             VerifyFavoritesOther();
@@ -326,16 +345,16 @@ void StartUp::afterOptions()
         for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
             lv->hide();
         line = 340;
-        n.LoadListsArcade();
+        lists.LoadListsArcade();
         if (g.blnFatalError) return;
         line = 350;
         if (!g.strPath[Folder::MESSROM].isEmpty()) {
-            n.LoadListsOther();
+            lists.LoadListsOther();
             if (g.blnFatalError) return;
         }
         line = 360;
-        n.DefineCombos();
-        n.LoadBiosLists();
+        prog_.settingsPage().DefineCombos();
+        prog_.settingsPage().LoadBiosLists();
         if (g.blnFatalError) return;
 
         line = 370;
@@ -353,13 +372,13 @@ void StartUp::afterOptions()
 
         line = 390;
         if (g.strINIPath.isEmpty()) g.strINIPath = data + QStringLiteral("/temp");
-        if (FileMissing(g.strINIPath + QStringLiteral("/mame.ini"))) n.CreateMAMEIni();
+        if (FileMissing(g.strINIPath + QStringLiteral("/mame.ini"))) prog_.settings().CreateMAMEIni();
         if (g.blnFatalError) return;
 
         line = 400;
-        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSSoftware}) n.ApplyListAppearance(lv);
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSSoftware}) applyListBack(lv);
         line = 420;
-        n.SetGUIFont();
+        prog_.shell().SetGUIFont();
         line = 430;
         bool sizeOk = false;
         const int points = g.strListFontSize.toInt(&sizeOk);
@@ -372,7 +391,7 @@ void StartUp::afterOptions()
             }
         }
         for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
-            n.SetSorted(lv, true);
+            lv->setSorted(true);
     } catch (const std::exception& e) {
         prog_.MsgBox(QStringLiteral("Error In Form_Load: ") + QString::fromUtf8(e.what()) +
                          QStringLiteral("\rLine Number: ") + QString::number(line),
@@ -388,20 +407,20 @@ void StartUp::afterOptions()
                                                               {f.lvUnavailable, g.strUnavailableKey},
                                                               {f.lvMESSMachine, g.strOtherMachineKey}};
         for (const auto& [lv, key] : saved)
-            if (n.ItemCount(lv) > 0) n.SelectKey(lv, key);
+            if (lv->count() > 0) lists.SelectKey(*lv, key);
 
         line = 450;
         const QString& view = g.strListView;
         if (view.isEmpty() || view == QLatin1String("All Arcade Machines"))
-            n.ViewAllArcade();
+            lists.ViewAllArcade();
         else if (view == QLatin1String("Available Arcade Machines"))
-            n.ViewAvailableArcade();
+            lists.ViewAvailableArcade();
         else if (view == QLatin1String("Unavailable Arcade Machines"))
-            n.ViewUnavailableArcade();
-        else if (n.MenuEnabled(QStringLiteral("MViewMESSMachines")))
-            n.ViewOther();
+            lists.ViewUnavailableArcade();
+        else if (f.UCMenu1->MViewMESSMachines()->Enabled())
+            lists.ViewOther();
         else
-            n.ViewAllArcade();
+            lists.ViewAllArcade();
 
         line = 460;
         f.lblVersion->setText(ProgramVersion());
@@ -412,15 +431,15 @@ void StartUp::afterOptions()
         line = 480;
         UnloadSplash();
         line = 490;
-        n.FixAllHidden();
+        lists.FixAllHidden();
         line = 500;
-        ApplyLinkStyle(prog_);
-        n.SetTheme();
+        ApplyLinkStyle();
+        prog_.shell().SetTheme();
         line = 510;
         if (g.intWindowState == 0)
-            ShowCover(prog_, f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+            ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
         else if (g.intWindowState == 2)
-            ShowCover(prog_, f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+            ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
         g.blnStartUp = false;
     } catch (const std::exception& e) {
         prog_.MsgBox(QStringLiteral("Error in Form_Load: ") + QString::fromUtf8(e.what()) +

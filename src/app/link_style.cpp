@@ -1,7 +1,8 @@
-#include "app/link_style.h"
-
+// The button-link pairs and the enabled states of the list page's commands.
 #include "app/start_up.h"
 #include "core/program.h"
+#include "machines/list_columns.h"
+#include "machines/machine_lists.h"
 #include "shell/frm_main.h"
 
 #include <QCheckBox>
@@ -21,8 +22,10 @@ void setBoth(QPushButton* b, QLabel* l, bool enabled)
 
 }  // namespace
 
-void ApplyLinkStyle(Program& prog)
+void StartUp::ApplyLinkStyle()
 {
+    Program& prog = prog_;
+    if (!prog.mainWindow) return;
     const bool links = prog.g.blnUseLinks;
     for (const auto& [button, link] : prog.form().buttonLinkPairs()) {
         button->setVisible(!links);
@@ -30,14 +33,14 @@ void ApplyLinkStyle(Program& prog)
     }
 }
 
-void ClearMachinePanel(Program& prog)
+void StartUp::ClearMachinePanel()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     for (int i = 1; i <= 6; ++i) f.lblPanel[i]->setText(QString());
     if (prog.g.blnMESSView) {
-        auto& n = prog.startUp().calls;
-        if (n.SelectedOtherSubItem(8) == QLatin1String("N/A")) {
-            n.SetStartControlsOther();
+        if (f.lvMESSMachine->selectedItem().subItem(machines::other_col::SoftwareLists) == QLatin1String("N/A")) {
+            prog.lists().SetStartControlsOther();
             f.lblPanel[1]->setText(QStringLiteral(" *** This Machine Does Not Have Any Software Lists ***"));
         }
     } else {
@@ -52,17 +55,19 @@ void ClearMachinePanel(Program& prog)
     f.chkPlayback->setEnabled(false);
 }
 
-void EnableMachineActions(Program& prog)
+void StartUp::EnableMachineActions()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     setBoth(f.cmdStart, f.lblBLinks[4], true);
     setBoth(f.cmdVerify, f.lblBLinks[5], true);
     setBoth(f.cmdInfo, f.lblBLinks[6], true);
-    UpdateModeButtons(prog);
+    UpdateModeButtons();
 }
 
-void UpdateModeButtons(Program& prog)
+void StartUp::UpdateModeButtons()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     const bool other = prog.g.blnMESSView;
     setBoth(f.cmdMAMESettings, f.lblBLinks[0], !other);
@@ -77,8 +82,9 @@ void UpdateModeButtons(Program& prog)
     for (QCheckBox* box : {f.chkAutoSave, f.chkAutoRun, f.chkRecord, f.chkPlayback}) box->setEnabled(launch);
 }
 
-void DisableListSlots(Program& prog)
+void StartUp::DisableListSlots()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     f.lblBLinks[25]->setEnabled(false);
     f.lblListSlots->setEnabled(false);
@@ -86,8 +92,9 @@ void DisableListSlots(Program& prog)
     f.rtfListSlots->setEnabled(false);
 }
 
-void EnableListSlots(Program& prog)
+void StartUp::EnableListSlots()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     f.lblBLinks[25]->setEnabled(true);
     f.lblListSlots->setEnabled(true);
@@ -95,8 +102,9 @@ void EnableListSlots(Program& prog)
     f.rtfListSlots->clear();
 }
 
-void DisableFormButtons(Program& prog)
+void StartUp::DisableFormButtons()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     setBoth(f.cmdMAMESettings, f.lblBLinks[0], false);
     setBoth(f.cmdMESSSettings, f.lblBLinks[1], false);

@@ -1,7 +1,5 @@
 // The news from the program's web site, at start and from the Help menu, and
 // the check for a newer release.
-#include "app/link_style.h"
-#include "app/page_switching.h"
 #include "app/start_up.h"
 #include "core/options_table.h"
 #include "core/program.h"
@@ -60,14 +58,14 @@ QString StartUp::GetURLText(const QString& url)
 void StartUp::showNewsPage(const QString& news, int boldChars)
 {
     frmMain& f = prog_.form();
-    PanelTextHide(prog_);
+    PanelTextHide();
     f.picIcon->hide();
     f.lblArtwork->hide();
     f.lblScroll->clear();
     f.fraVerify->setEnabled(true);
     f.fraList->setEnabled(false);
     prog_.g.intPageShown = 1;
-    DisableFormButtons(prog_);
+    DisableFormButtons();
     f.fraVerify->raise();
     f.fraVerify->setTitle(QStringLiteral("Gallivex News"));
     f.fraVerify->repaint();

@@ -1,9 +1,11 @@
-#include "app/page_switching.h"
-
+// The pages of the main window: the returns from the report and maintenance
+// pages, the Please Wait frame, hiding the detail panel's texts, opening the
+// Options dialog, unloading the other windows and the cover window.
 #include "app/frm_cover.h"
-#include "app/link_style.h"
 #include "app/start_up.h"
 #include "core/program.h"
+#include "machines/machine_lists.h"
+#include "options/options_dialog.h"
 #include "shell/frm_main.h"
 
 #include <QApplication>
@@ -30,10 +32,11 @@ struct WaitCursor {
 
 }  // namespace
 
-void ReturnList1(Program& prog)
+void StartUp::ReturnList1()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
-    auto& n = prog.startUp().calls;
+    machines::MachineLists& lists = prog.lists();
     int line = 10;
     try {
         WaitCursor wait;
@@ -46,13 +49,13 @@ void ReturnList1(Program& prog)
         line = 50;
         static const QStringList kKeepPanel{QStringLiteral("Information"), QStringLiteral("MAME.Ini"),
                                             QStringLiteral("MAME Error Output"), QStringLiteral("Audit")};
-        if (!kKeepPanel.contains(f.fraVerify->title())) n.ResetPanelLabels();
+        if (!kKeepPanel.contains(f.fraVerify->title())) lists.ResetPanelLabels();
         line = 60;
         f.fraVerify->setTitle(QString());
         f.rtfVerify->clear();
         line = 70;
         prog.g.intPageShown = 0;
-        UpdateModeButtons(prog);
+        UpdateModeButtons();
         line = 80;
         f.fraVerify->lower();
         f.fraVerify->setEnabled(false);
@@ -92,23 +95,23 @@ void ReturnList1(Program& prog)
         line = 150;
         const QString& view = prog.g.strListView;
         if (view == QLatin1String("All Arcade Machines")) {
-            if (n.ItemCount(f.lvAll) > 0) { n.ShowPanelAll(); n.LoadCabinetIcon(); }
+            if (f.lvAll->count() > 0) { lists.ShowPanelAll(); lists.LoadCabinetIcon(); }
         } else if (view == QLatin1String("Available Arcade Machines")) {
-            if (n.ItemCount(f.lvAvailable) > 0) { n.ShowPanelAvailable(); n.LoadCabinetIcon(); }
+            if (f.lvAvailable->count() > 0) { lists.ShowPanelAvailable(); lists.LoadCabinetIcon(); }
         } else if (view == QLatin1String("Unavailable Arcade Machines")) {
-            if (n.ItemCount(f.lvUnavailable) > 0) { n.ShowPanelUnavailable(); n.LoadCabinetIcon(); }
+            if (f.lvUnavailable->count() > 0) { lists.ShowPanelUnavailable(); lists.LoadCabinetIcon(); }
             else f.lblPanel[6]->setText(QString());
         } else {
-            const bool selected = !n.SelectedKey(f.lvMESSSoftware).isEmpty();
+            const bool selected = !f.lvMESSSoftware->selectedItem().key().isEmpty();
             if (f.optMESSSoftware[0]->isChecked()) {
-                if (f.intAvailableSoftware > 0 && selected) n.ShowPanelOther();
+                if (f.intAvailableSoftware > 0 && selected) lists.ShowPanelOther();
             } else if (f.intUnavailableSoftware > 0 && selected) {
-                n.ShowPanelOtherUnavailable();
+                lists.ShowPanelOtherUnavailable();
             }
             if (!selected) f.lblScroll->setText(QString());
         }
         line = 160;
-        n.FocusList();
+        lists.FocusList();
         line = 170;
         if (!prog.g.blnNoScroll) f.tmrScroll->start();
         line = 180;
@@ -121,27 +124,29 @@ void ReturnList1(Program& prog)
     }
 }
 
-void ReturnList2(Program& prog)
+void StartUp::ReturnList2()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
-    auto& n = prog.startUp().calls;
+    machines::MachineLists& lists = prog.lists();
     WaitCursor wait;
     f.cmdGameList2->setEnabled(false);
     f.lblBLinks[10]->setEnabled(false);
     f.fraList->setEnabled(true);
-    n.FocusList();
-    n.ResetPanelLabels();
-    n.LoadSnapshot();
+    lists.FocusList();
+    lists.ResetPanelLabels();
+    lists.LoadSnapshot();
     prog.g.intPageShown = 0;
-    UpdateModeButtons(prog);
+    UpdateModeButtons();
     f.fraMaintenance->lower();
     f.fraMaintenance->setEnabled(false);
     f.cmdGameList2->setEnabled(true);
     f.lblBLinks[10]->setEnabled(true);
 }
 
-void ShowPleaseWait(Program& prog, const QString& message, const QString& heading)
+void StartUp::ShowPleaseWait(const QString& message, const QString& heading)
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     f.lblRefresh[0]->setText(message);
     f.lblRefresh[1]->clear();
@@ -153,8 +158,9 @@ void ShowPleaseWait(Program& prog, const QString& message, const QString& headin
     f.fraPleaseWait->repaint();
 }
 
-void PanelTextHide(Program& prog)
+void StartUp::PanelTextHide()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     const QColor back = f.palette().color(QPalette::Window);
     for (QLabel* l : f.lblPanel) {
@@ -165,27 +171,30 @@ void PanelTextHide(Program& prog)
     }
 }
 
-void ShowOptions(Program& prog)
+void StartUp::ShowOptions()
 {
-    ShowPleaseWait(prog, QStringLiteral("Please wait while Gallivex loads the Options form."), QString());
-    prog.startUp().calls.frmOptionsShow();
+    // Without the main window (tests) there is no Please Wait frame to show.
+    if (prog_.mainWindow)
+        ShowPleaseWait(QStringLiteral("Please wait while Gallivex loads the Options form."), QString());
+    prog_.options().frmOptionsShow();
 }
 
-void UnloadAllForms(Program& prog, const QString& formToKeep)
+void StartUp::UnloadAllForms(const QString& formToKeep)
 {
-    auto& s = prog.startUp();
-    if (s.splashIfLoaded() && formToKeep != QLatin1String("frmSplash")) s.UnloadSplash();
-    if (s.coverIfLoaded() && formToKeep != QLatin1String("frmCover")) s.UnloadCover();
+    Program& prog = prog_;
+    if (splashIfLoaded() && formToKeep != QLatin1String("frmSplash")) UnloadSplash();
+    if (coverIfLoaded() && formToKeep != QLatin1String("frmCover")) UnloadCover();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == formToKeep || w == prog.mainWindow) continue;
         if (w->isWindow() && w->objectName().startsWith(QLatin1String("frm"))) w->close();
     }
 }
 
-void ShowCover(Program& prog, long height, long width, long top, long left)
+void StartUp::ShowCover(long height, long width, long top, long left)
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
-    frmCover* cover = prog.startUp().cover();
+    frmCover* cover = this->cover();
     if (f.blnCoverTransparent) {
         f.blnCoverTransparent = false;
         cover->lblPreparing->hide();
@@ -206,6 +215,6 @@ void ShowCover(Program& prog, long height, long width, long top, long left)
     cover->repaint();
 }
 
-void cmdExit_Click(Program& prog) { prog.form().close(); }
+void StartUp::cmdExit_Click() { prog_.form().close(); }
 
 }  // namespace app

@@ -2,12 +2,12 @@
 // that need the finished window (Auto Run, the cover, the news, the ticker).
 #include "app/frm_cover.h"
 #include "app/frm_splash.h"
-#include "app/link_style.h"
-#include "app/page_switching.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
 #include "core/program.h"
+#include "launch/launcher.h"
 #include "machines/database_builder.h"
+#include "machines/software_lists.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 
@@ -68,7 +68,6 @@ StartUp::StartUp(Program& prog) : prog_(prog)
     appDataRoot = qEnvironmentVariable("XDG_DATA_HOME");
     if (appDataRoot.isEmpty()) appDataRoot = QDir::homePath() + QStringLiteral("/.local/share");
     instanceName = DefaultInstanceName();
-    WireNeighbours(prog, calls);
 }
 
 StartUp::~StartUp()
@@ -175,7 +174,7 @@ bool StartUp::Main()
         line = 60;
         if (g.blnAutoRun) {
             f.chkAutoRun->setChecked(true);
-            calls.PlayArcade();
+            prog_.launcher().PlayArcade();
         }
         line = 70;
         UnloadCover();
@@ -192,7 +191,7 @@ bool StartUp::Main()
             f.tmrScroll->start();
         line = 110;
         if (g.blnMESSView) {
-            calls.MESSMachineSetIcon();
+            prog_.softwareLists().MESSMachineSetIcon();
             f.lvMESSMachine->setFocus();
         }
         return !g.blnFatalError && !prog_.ended() && prog_.mainWindow;

@@ -1,13 +1,13 @@
 // Start-up and the main window's own life: program start with the single
 // instance, the load, change detection and the favourites check, activation,
-// close and the saved view, the news and the update check. The common page
-// operations and the button states are free procedures (page_switching.h,
-// link_style.h).
+// close and the saved view, the news and the update check; and the shared
+// services of the pages: the returns to the lists, the Please Wait frame and
+// the cover window (page_switching.cpp), the link style and the button states
+// of the list page (link_style.cpp).
 #pragma once
 
 #include "app/frm_cover.h"
 #include "app/frm_splash.h"
-#include "app/neighbours.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,6 +15,7 @@
 
 class Program;
 class frmMain;
+namespace platform { class ListView; }
 
 namespace app {
 
@@ -26,8 +27,6 @@ class StartUp {
 public:
     explicit StartUp(Program& prog);
     ~StartUp();
-
-    Neighbours calls;
 
     // Where the program lives and where "AppData" points; set before Main in
     // tests (defaults: the executable's folder and $XDG_DATA_HOME or ~/.local/share).
@@ -93,6 +92,33 @@ public:
     // The program's version, major.minor.revision.
     static QString ProgramVersion();
 
+    // --- Pages ---
+    // Returns from the report page and from the maintenance page.
+    void ReturnList1();
+    void ReturnList2();
+    void ShowPleaseWait(const QString& message, const QString& heading);
+    void PanelTextHide();
+    // Please Wait, then the Options dialog, modally.
+    void ShowOptions();
+    // Unloads every top-level window whose name differs from `formToKeep`.
+    void UnloadAllForms(const QString& formToKeep);
+    // Lays the cover window over the rectangle (twips).
+    void ShowCover(long height, long width, long top, long left);
+    // Exit: unloads the main window; the close sequence follows.
+    void cmdExit_Click();
+
+    // --- Link style and button states: a button and its link are always set
+    // together, so whichever is visible carries the state ---
+    // Shows the links and hides their buttons (Use Links on), or the reverse.
+    void ApplyLinkStyle();
+    void ClearMachinePanel();
+    void EnableMachineActions();
+    void UpdateModeButtons();
+    void DisableListSlots();
+    void EnableListSlots();
+    // While another page covers the lists or they are being rebuilt.
+    void DisableFormButtons();
+
 private:
     void dataFolder();
     void optionsPass();
@@ -105,6 +131,8 @@ private:
     void verifyFavorites(bool arcade);
     void showNewsPage(const QString& news, int boldChars);
     void writeNewsDate(const QDate& d);
+    // The star field or back colour and the grid lines of one list.
+    void applyListBack(platform::ListView* lv);
     double clockSeconds() const;
 
     Program& prog_;

@@ -1,6 +1,12 @@
-// The program object: owns the program-wide variables, the platform seam and the
-// subsystems. Subsystems are given the program and reach each other only
-// through it.
+// The program object: owns the program-wide variables, the platform seam, the
+// main window's address and one object per subsystem. Subsystems are given the
+// program and reach each other only through the accessors below
+// (prog.lists().ViewOther(), prog.settings().CreateMAMEIni(), ...): no
+// subsystem calls another's free functions or keeps a table of its operations.
+//
+// A test stands in for a neighbouring subsystem by handing the program a
+// subclass that overrides the virtual operations it scripts (Replace), before
+// the main window is built.
 #pragma once
 
 #include "core/globals.h"
@@ -10,14 +16,16 @@
 #include <functional>
 #include <memory>
 
-namespace core { class Runner; }
-namespace settings { class SettingsModel; }
 class frmMain;
-namespace shell { class MainShell; }
+namespace core { class Runner; }
 namespace app { class StartUp; }
-namespace machines { class DatabaseBuilder; class MachineLists; }
-namespace launch { class Launcher; }
-namespace machines { class ListClicks; }
+namespace shell { class MainShell; class Operations; }
+namespace settings { class SettingsModel; }
+namespace machines { class DatabaseBuilder; class MachineLists; class ListClicks; class SoftwareLists; }
+namespace launch { class Launcher; class Favorites; class Viewers; }
+namespace settings_page { class SettingsPage; }
+namespace tools { class Tools; }
+namespace options { class OptionsDialog; }
 
 class Program {
 public:
@@ -30,21 +38,50 @@ public:
     platform::Services& services;
     IniFile ini;
 
+    // The only way MAME is started.
     core::Runner& runner() { return *runner_; }
-    settings::SettingsModel& settings() { return *settings_; }
 
     // The main window, set by program start when it creates it (null before).
     frmMain* mainWindow = nullptr;
     frmMain& form() { return *mainWindow; }
+
+    // --- The subsystems ---
+    // 1 Start-up and shared services: program start, the load, change detection,
+    // close, news, page switching, the Please Wait frame, link style and button states.
     app::StartUp& startUp() { return *startUp_; }
-    // Layout, menus, links and keys of the main window.
+    // 2 Layout, appearance, menus, links and keys of the main window.
     shell::MainShell& shell() { return *shell_; }
+    // What a menu item, link, button or the Enter key asks for, run in the
+    // subsystem that owns the operation.
+    shell::Operations& operations() { return *operations_; }
+    // 3 MAME settings model and the mame.ini writer.
+    settings::SettingsModel& settings() { return *settings_; }
+    // 4 Machine database and list views: the databases, the lists with their
+    // views, detail panel and snapshot, the list clicks, the software lists.
     machines::DatabaseBuilder& databases() { return *databases_; }
     machines::MachineLists& lists() { return *lists_; }
-    // Starting machines, the Start button and the launch boxes.
-    launch::Launcher& launcher() { return *launcher_; }
-    // Double-clicks, Shift and right-click menus of the machine lists.
     machines::ListClicks& listClicks() { return *listClicks_; }
+    machines::SoftwareLists& softwareLists() { return *softwareLists_; }
+    // 5 Launching, favourites and information viewers.
+    launch::Launcher& launcher() { return *launcher_; }
+    launch::Favorites& favorites() { return *favorites_; }
+    launch::Viewers& viewers() { return *viewers_; }
+    // 6 The settings page.
+    settings_page::SettingsPage& settingsPage() { return *settingsPage_; }
+    // 7 Audits, reports and maintenance, with the report page.
+    tools::Tools& tools() { return *tools_; }
+    // 8 The Options dialog and the About box.
+    options::OptionsDialog& options() { return *options_; }
+
+    // Tests: puts a stand-in in the subsystem's place. Call it before the main
+    // window is built, which connects its controls to the subsystems.
+    void Replace(std::unique_ptr<shell::MainShell> standIn);
+    void Replace(std::unique_ptr<shell::Operations> standIn);
+    void Replace(std::unique_ptr<settings::SettingsModel> standIn);
+    void Replace(std::unique_ptr<machines::DatabaseBuilder> standIn);
+    void Replace(std::unique_ptr<machines::MachineLists> standIn);
+    void Replace(std::unique_ptr<machines::SoftwareLists> standIn);
+    void Replace(std::unique_ptr<options::OptionsDialog> standIn);
 
     // A message box titled with the product name unless another title is given.
     platform::Answer MsgBox(const QString& text, platform::Icon icon = platform::Icon::None,
@@ -63,10 +100,17 @@ private:
     std::unique_ptr<core::Runner> runner_;
     std::unique_ptr<app::StartUp> startUp_;
     std::unique_ptr<shell::MainShell> shell_;
+    std::unique_ptr<shell::Operations> operations_;
+    std::unique_ptr<settings::SettingsModel> settings_;
     std::unique_ptr<machines::DatabaseBuilder> databases_;
     std::unique_ptr<machines::MachineLists> lists_;
-    std::unique_ptr<settings::SettingsModel> settings_;
-    std::unique_ptr<launch::Launcher> launcher_;
     std::unique_ptr<machines::ListClicks> listClicks_;
+    std::unique_ptr<machines::SoftwareLists> softwareLists_;
+    std::unique_ptr<launch::Launcher> launcher_;
+    std::unique_ptr<launch::Favorites> favorites_;
+    std::unique_ptr<launch::Viewers> viewers_;
+    std::unique_ptr<settings_page::SettingsPage> settingsPage_;
+    std::unique_ptr<tools::Tools> tools_;
+    std::unique_ptr<options::OptionsDialog> options_;
     bool ended_ = false;
 };

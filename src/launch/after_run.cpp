@@ -1,10 +1,10 @@
 #include "launch/launcher.h"
 
-#include "app/link_style.h"
+#include "app/start_up.h"
 #include "core/atomic_file.h"
 #include "core/program.h"
 #include "shell/frm_main.h"
-#include "shell/snapshot_placement.h"
+#include "shell/main_shell.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,7 +57,7 @@ void Launcher::ShowStandardOutput()
     f.picScrollInsert->resize(f.lblScroll->width(), f.picScrollInsert->height());
     f.lblScroll->move(0, f.lblScroll->y());
     f.fraScroll->setToolTip(QStringLiteral("MAME Standard Output"));
-    shell::RefreshScroll(f);
+    prog_.shell().RefreshScroll();
 }
 
 void Launcher::ShowErrorOutput()
@@ -74,7 +74,7 @@ void Launcher::ShowErrorOutput()
     f.fraVerify->raise();
     f.fraVerify->setTitle(QStringLiteral("MAME Error Output"));
     f.fraVerify->repaint();
-    app::DisableFormButtons(prog_);
+    prog_.startUp().DisableFormButtons();
 
     f.rtfVerify->setPlainText(readWhole(errorFile()));
     QFile::remove(errorFile());

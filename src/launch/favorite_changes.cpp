@@ -1,19 +1,18 @@
-#include "launch/favorite_changes.h"
+#include "launch/favorites.h"
 
-#include "app/page_switching.h"
+#include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "shell/frm_main.h"
-#include "tools/report_page.h"
+#include "tools/tools.h"
 
 #include <QLabel>
 
 namespace launch {
 
-namespace {
-
-void ShowChanges(Program& prog, const QString& file, const QString& title)
+void Favorites::ShowChanges(const QString& file, const QString& title)
 {
+    Program& prog = prog_;
     const QString log = prog.g.strDataPath + QStringLiteral("/output/") + file;
     if (FileMissing(log)) {
         prog.MsgBox(QStringLiteral("This report does not exist."), platform::Icon::Information,
@@ -21,7 +20,7 @@ void ShowChanges(Program& prog, const QString& file, const QString& title)
         return;
     }
     frmMain& f = prog.form();
-    app::PanelTextHide(prog);
+    prog.startUp().PanelTextHide();
     f.picIcon->hide();
     f.lblScroll->clear();
     f.lblArtwork->hide();
@@ -31,21 +30,19 @@ void ShowChanges(Program& prog, const QString& file, const QString& title)
                        "if they are still supported.\n\nNOTE: This list is cumulative.  If you want to reset it, go "
                        "to the Maintenance screen and delete the ") +
         title + QStringLiteral(" report.\n\n\n");
-    QString lines = tools::ReadReportText(log);
+    QString lines = prog.tools().ReadReportText(log);
     if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n'))) lines += QLatin1Char('\n');
-    tools::ShowReportPage(prog, title, header + lines);
+    prog.tools().ShowReportPage(title, header + lines);
 }
 
-}  // namespace
-
-void FavoriteChangesArcade(Program& prog)
+void Favorites::FavoriteChangesArcade()
 {
-    ShowChanges(prog, QStringLiteral("arcadechanges.txt"), QStringLiteral("Favorite Arcade Machine Changes"));
+    ShowChanges(QStringLiteral("arcadechanges.txt"), QStringLiteral("Favorite Arcade Machine Changes"));
 }
 
-void FavoriteChangesOther(Program& prog)
+void Favorites::FavoriteChangesOther()
 {
-    ShowChanges(prog, QStringLiteral("otherchanges.txt"), QStringLiteral("Favorite Other Machine Changes"));
+    ShowChanges(QStringLiteral("otherchanges.txt"), QStringLiteral("Favorite Other Machine Changes"));
 }
 
 }  // namespace launch

@@ -1,7 +1,7 @@
 #include "launch/launcher.h"
 
 #include "core/program.h"
-#include "app/start_up.h"
+#include "machines/machine_lists.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
@@ -23,31 +23,10 @@ QString Launcher::MameFolder(const QString& folder) const
     return QDir(prog_.g.strPath[Folder::MAME]).filePath(folder);
 }
 
-void Launcher::FocusList()
-{
-    const auto& focus = prog_.startUp().calls.FocusList;
-    if (focus) focus();
-}
+void Launcher::FocusList() { prog_.lists().FocusList(); }
 
 void Launcher::Attach(frmMain& f)
 {
-    // Menus, the Start link, the Enter key and Auto Run reach the arcade start here.
-    prog_.startUp().calls.PlayArcade = [this] { PlayArcade(); };
-
-    // The core part of mame.ini takes the launch boxes and the short name shown.
-    settings::SettingsModel& model = prog_.settings();
-    if (!model.coreIniInput) {
-        frmMain* fp = &f;
-        model.coreIniInput = [fp] {
-            settings::CoreIniInput in;
-            in.chkAutoSave = fp->chkAutoSave->isChecked();
-            in.chkPlayback = fp->chkPlayback->isChecked();
-            in.chkRecord = fp->chkRecord->isChecked();
-            in.ShortName = fp->lblPanel[2]->text();
-            return in;
-        };
-    }
-
     f.cmdStart->setToolTip(QStringLiteral("Starts The Selected Game"));
     f.chkAutoRun->setToolTip(
         QStringLiteral("Check This Before Exiting To Run The Selected Game Automatically At Start Up"));
@@ -102,8 +81,7 @@ void Launcher::chkRecord_Click()
 
 void Launcher::chkMESSRunNoSoftware_Click()
 {
-    const auto& set = prog_.startUp().calls.SetStartControlsOther;
-    if (set) set();
+    prog_.lists().SetStartControlsOther();
 }
 
 }  // namespace launch

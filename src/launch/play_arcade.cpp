@@ -3,7 +3,7 @@
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "app/start_up.h"
+#include "machines/machine_lists.h"
 #include "launch/command_line.h"
 #include "machines/list_columns.h"
 #include "settings/settings_model.h"
@@ -186,7 +186,7 @@ void Launcher::AfterRun()
     f.chkRecord->setChecked(false);
     f.chkPlayback->setChecked(false);
     if (!g.blnNoScroll) f.tmrScroll->start();
-    if (prog_.startUp().calls.LoadSnapshot) prog_.startUp().calls.LoadSnapshot();
+    prog_.lists().LoadSnapshot();
 
     prog_.settings().CreateMAMEIni();
     if (g.blnFatalError) return;

@@ -42,6 +42,8 @@ bool endsWithMameClose(const QString& path)
 
 DatabaseBuilder::DatabaseBuilder(Program& prog) : prog_(prog) { sincePump_.start(); }
 
+DatabaseBuilder::~DatabaseBuilder() = default;
+
 void DatabaseBuilder::caption(SplashLabel label, const QString& text)
 {
     if (progress_) progress_->setCaption(label, text);
@@ -267,8 +269,9 @@ void DatabaseBuilder::AddCatverToArcadeInfo() { RefreshCategories(prog_, *this, 
 
 void DatabaseBuilder::AddCatverToOtherInfo() { RefreshCategories(prog_, *this, CategoryTarget::Other); }
 
-void InstallBundledSupportFiles(Program& prog)
+void DatabaseBuilder::InstallBundledSupportFiles()
 {
+    const Program& prog = prog_;
     const QString bundled = prog.g.strAppPath + QStringLiteral("/support/other.txt");
     const QString folder = prog.g.strDataPath + QStringLiteral("/support");
     const QString target = folder + QStringLiteral("/other.txt");

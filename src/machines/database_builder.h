@@ -16,6 +16,7 @@ namespace machines {
 class DatabaseBuilder {
 public:
     explicit DatabaseBuilder(Program& prog);
+    virtual ~DatabaseBuilder();
 
     // The splash window while start-up shows it; null: progress goes nowhere.
     void setProgress(BuildProgress* progress) { progress_ = progress; }
@@ -24,20 +25,25 @@ public:
     // Runs MAME -listxml -nodtd into output/listinfo.xml. The old file is
     // replaced only when MAME ended with status 0 and its output ends with
     // </mame>; otherwise it stays, the user is told and blnFatalError is set.
-    void CreateListInfoXml();
+    virtual void CreateListInfoXml();
     // Copies output/listinfo.xml to output/listinfolast.xml when it exists.
-    void BackupListInfoXml();
+    virtual void BackupListInfoXml();
     // Builds arcadeinfo.txt, otherinfo.txt, crcinfo.txt, biosfilter.txt,
     // arcadebios.txt, otherbios.txt, bios.ini and softfilter.ini from
     // output/listinfo.xml. Nothing is replaced unless the whole build succeeds;
     // on failure the user is told, blnFatalError is set and the program ends.
-    void CreateSupportFiles();
+    virtual void CreateSupportFiles();
     // Empties every field of recMachine except ROM and Machine.
     void ClearMachineRecord();
     // Re-reads the category of every record of arcadeinfo.txt (and
     // arcadefavs.txt) / otherinfo.txt (and otherfavs.txt) from support/catver.ini.
-    void AddCatverToArcadeInfo();
-    void AddCatverToOtherInfo();
+    virtual void AddCatverToArcadeInfo();
+    virtual void AddCatverToOtherInfo();
+
+    // Puts the support files that come with the program (support/other.txt beside
+    // the executable) into <data>/support when they are missing there; a copy the
+    // user already has is never replaced. Start-up calls it once the data folder exists.
+    void InstallBundledSupportFiles();
 
     // Lets pending input through, at most every 50 ms.
     void pump();
@@ -56,10 +62,5 @@ private:
     QElapsedTimer sincePump_;
     bool waitCursor_ = false;
 };
-
-// Puts the support files that come with the program (support/other.txt beside
-// the executable) into <data>/support when they are missing there; a copy the
-// user already has is never replaced. Start-up calls it once the data folder exists.
-void InstallBundledSupportFiles(Program& prog);
 
 }  // namespace machines

@@ -1,12 +1,12 @@
 #include "machines/list_clicks.h"
 
-#include "app/page_switching.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "app/start_up.h"
 #include "launch/launcher.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
+#include "machines/software_lists.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/uc_menu.h"
@@ -263,7 +263,6 @@ void ListClicks::RightClick(MenuList list, Qt::MouseButton button, const QPoint&
 void ListClicks::lvMESSMachine_MouseDown(Qt::MouseButton button, const QPoint& pos)
 {
     frmMain& f = prog_.form();
-    app::Neighbours& n = prog_.startUp().calls;
     if (button == Qt::RightButton) {
         const platform::ListItem hit = f.lvMESSMachine->hitTest(pos);
         // Only a row chosen for the menu holds the software list back; a press
@@ -275,32 +274,32 @@ void ListClicks::lvMESSMachine_MouseDown(Qt::MouseButton button, const QPoint& p
     } else {
         blnRightButtonSelect = false;
     }
-    if (n.MESSMachineSetIcon) n.MESSMachineSetIcon();
+    prog_.softwareLists().MESSMachineSetIcon();
 }
 
 void ListClicks::lvMESSMachine_ItemClick()
 {
     frmMain& f = prog_.form();
-    app::Neighbours& n = prog_.startUp().calls;
     f.tmrMESSSoftware->stop();
     const platform::ListItem row = f.lvMESSMachine->selectedItem();
     if (row.isNull()) return;
-    const bool unavailable = row.availability() == platform::Availability::Unavailable;
-    const auto& panel = unavailable ? n.ShowPanelOtherUnavailable : n.ShowPanelOther;
-    if (panel) panel();
+    if (row.availability() == platform::Availability::Unavailable)
+        prog_.lists().ShowPanelOtherUnavailable();
+    else
+        prog_.lists().ShowPanelOther();
     if (blnRightButtonSelect) {
         blnRightButtonSelect = false;
         return;
     }
-    if (n.MESSMachineSetIcon) n.MESSMachineSetIcon();
+    prog_.softwareLists().MESSMachineSetIcon();
     if (row.subItem(other_col::ROM) == f.strLoadedSoftwareMachine) return;
     // The flag is consumed by the cover; set it only when a cover is laid.
     if (prog_.g.intWindowState == 0) {
         f.blnCoverTransparent = true;
-        app::ShowCover(prog_, f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+        prog_.startUp().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
     } else if (prog_.g.intWindowState == 2) {
         f.blnCoverTransparent = true;
-        app::ShowCover(prog_, f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+        prog_.startUp().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
     }
     f.tmrMESSSoftware->start();
 }
@@ -309,10 +308,10 @@ void ListClicks::tmrMESSSoftware_Timer()
 {
     frmMain& f = prog_.form();
     f.tmrMESSSoftware->stop();
-    MachineLists& lists = prog_.lists();
-    if (lists.ClearSoftwareStuff) lists.ClearSoftwareStuff();
+    SoftwareLists& software = prog_.softwareLists();
+    software.ClearSoftwareStuff();
     f.lvMESSMachine->setEnabled(true);
-    if (lists.LoadSoftwareLists) lists.LoadSoftwareLists();
+    software.LoadSoftwareLists();
     if (!prog_.g.blnFatalError) prog_.startUp().UnloadCover();
 }
 

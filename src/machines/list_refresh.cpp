@@ -2,11 +2,12 @@
 #include "machines/machine_lists.h"
 
 #include "app/frm_splash.h"
-#include "app/link_style.h"
-#include "app/page_switching.h"
 #include "app/start_up.h"
 #include "core/program.h"
+#include "machines/software_lists.h"
+#include "options/options_dialog.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -57,7 +58,7 @@ void MachineLists::RefreshListsArcade()
 {
     frmMain& f = form();
     Globals& g = prog_.g;
-    auto& calls = prog_.startUp().calls;
+    app::StartUp& startUp = prog_.startUp();
     Step([&] { RefreshCommonStart(); });
     Step([&] {
         for (auto [button, link] : {std::pair{f.cmdStart, f.lblBLinks[4]}, std::pair{f.cmdVerify, f.lblBLinks[5]},
@@ -67,7 +68,7 @@ void MachineLists::RefreshListsArcade()
         }
         f.lblBLinks[3]->setEnabled(false);
         f.cmdExit->setEnabled(false);
-        app::DisableFormButtons(prog_);
+        startUp.DisableFormButtons();
     });
     Step([&] {
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->hide();
@@ -79,12 +80,12 @@ void MachineLists::RefreshListsArcade()
     });
     if (!g.strPath[Folder::MESSROM].isEmpty() && blnReloadOther) {
         blnReloadOther = false;
-        Step([&] { app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Other Machines:")); });
+        Step([&] { startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Other Machines:")); });
         f.lvMESSMachine->clear();
         LoadListsOther();
         if (g.blnFatalError) return prog_.EndProgram();
     }
-    Step([&] { app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Arcade Machines:")); });
+    Step([&] { startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Arcade Machines:")); });
     if (f.blnOpenOptions) {
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine}) lv->clear();
         LoadListsArcade();
@@ -97,9 +98,7 @@ void MachineLists::RefreshListsArcade()
         if (g.blnFatalError) return prog_.EndProgram();
     }
     f.blnOpenOptions = false;
-    Step([&] {
-        if (calls.SetTheme) calls.SetTheme();
-    });
+    Step([&] { prog_.shell().SetTheme(); });
     if (g.blnFatalError) return prog_.EndProgram();
     Step([&] {
         SetMenuBarEnabled(f, true);
@@ -117,7 +116,7 @@ void MachineLists::RefreshListsArcade()
     });
     Step([&] {
         f.fraPleaseWait->lower();
-        app::UpdateModeButtons(prog_);
+        startUp.UpdateModeButtons();
         f.lblBLinks[3]->setEnabled(true);
         f.cmdExit->setEnabled(true);
     });
@@ -127,7 +126,7 @@ void MachineLists::RefreshListsOther()
 {
     frmMain& f = form();
     Globals& g = prog_.g;
-    auto& calls = prog_.startUp().calls;
+    app::StartUp& startUp = prog_.startUp();
     RefreshCommonStart();
     if (!f.lvMESSMachine->selectedItem().isNull()) SetStartControlsOther();
     for (auto [button, link] : {std::pair{f.cmdVerify, f.lblBLinks[5]}, std::pair{f.cmdInfo, f.lblBLinks[6]}}) {
@@ -136,19 +135,19 @@ void MachineLists::RefreshListsOther()
     }
     f.lblBLinks[3]->setEnabled(false);
     f.cmdExit->setEnabled(false);
-    app::DisableFormButtons(prog_);
+    startUp.DisableFormButtons();
     f.lblToggle->hide();
     SetMenuBarEnabled(f, false);
     EmptyPanel(f);
 
     if (blnReloadOther) {
         blnReloadOther = false;
-        app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Arcade Machines:"));
+        startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Arcade Machines:"));
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->clear();
         LoadListsArcade();
         if (g.blnFatalError) return prog_.EndProgram();
     }
-    app::ShowPleaseWait(prog_, kPleaseWait, QStringLiteral("Other Machines:"));
+    startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Other Machines:"));
     if (f.blnOpenOptions) {
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine}) lv->clear();
         LoadListsArcade();
@@ -159,7 +158,7 @@ void MachineLists::RefreshListsOther()
     LoadListsOther();
     if (g.blnFatalError) return prog_.EndProgram();
     f.blnOpenOptions = false;
-    if (calls.SetTheme) calls.SetTheme();
+    prog_.shell().SetTheme();
     if (g.blnFatalError) return prog_.EndProgram();
     SetMenuBarEnabled(f, true);
     f.lblToggle->show();
@@ -173,7 +172,7 @@ void MachineLists::RefreshListsOther()
     QString caption = lv.selectedItem().text();
     if (!caption.isEmpty() && g.blnFilters) caption += QStringLiteral(" *");
     f.fraList->setTitle(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    if (!lv.selectedItem().isNull() && calls.MESSMachineSetIcon) calls.MESSMachineSetIcon();
+    if (!lv.selectedItem().isNull()) prog_.softwareLists().MESSMachineSetIcon();
 
     const bool software = f.lvMESSSoftware && !f.lvMESSSoftware->selectedItem().isNull();
     if (f.optMESSSoftware[0]->isChecked()) {
@@ -184,7 +183,7 @@ void MachineLists::RefreshListsOther()
         if (f.intUnavailableSoftware >= 1 && software) ShowPanelOtherUnavailable();
     }
     f.fraPleaseWait->lower();
-    app::UpdateModeButtons(prog_);
+    startUp.UpdateModeButtons();
     f.lblBLinks[3]->setEnabled(true);
     f.cmdExit->setEnabled(true);
 }
@@ -203,8 +202,7 @@ void MachineLists::FixAllHidden()
         s->lblArcadeCount->clear();
         s->repaint();
     }
-    auto& calls = prog_.startUp().calls;
-    if (calls.Options) calls.Options();
+    prog_.options().Options();
 }
 
 void MachineLists::CheckFilters()

@@ -9,31 +9,12 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <map>
+
+#include <functional>
 
 namespace machines {
 
 namespace {
-using Accessor = shell::MenuItem* (UCMenu::*)() const;
-
-// The menu items the lists set, by the names the other code uses.
-const std::map<QString, Accessor>& MenuItems()
-{
-    static const std::map<QString, Accessor> items = {
-        {"MViewAll", &UCMenu::MViewAll},
-        {"MViewAvailable", &UCMenu::MViewAvailable},
-        {"MViewUnavailable", &UCMenu::MViewUnavailable},
-        {"MViewMESSMachines", &UCMenu::MViewMESSMachines},
-        {"MViewMAMEFavorites", &UCMenu::MViewMAMEFavorites},
-        {"MViewMESSFavorites", &UCMenu::MViewMESSFavorites},
-        {"MViewShots", &UCMenu::MViewShots},
-        {"MToolsOther", &UCMenu::MToolsOther},
-        {"MReportsSamples", &UCMenu::MReportsSamples},
-        {"MReportsRebuild", &UCMenu::MReportsRebuild},
-        {"MReportsFavoriteArcadeChanges", &UCMenu::MReportsFavoriteArcadeChanges},
-    };
-    return items;
-}
 // A click on a label (the list toggle) as a function call.
 class ClickFilter : public QObject {
 public:
@@ -54,11 +35,9 @@ private:
 };
 }  // namespace
 
-MachineLists::MachineLists(Program& prog) : loader(prog), prog_(prog)
-{
-    ClearSoftwareStuff = [] {};
-    LoadSoftwareLists = [] {};
-}
+MachineLists::MachineLists(Program& prog) : loader(prog), prog_(prog) {}
+
+MachineLists::~MachineLists() = default;
 
 frmMain& MachineLists::form()
 {
@@ -66,44 +45,33 @@ frmMain& MachineLists::form()
     return prog_.form();
 }
 
+UCMenu& MachineLists::menu() { return *form().UCMenu1; }
+
 void MachineLists::EnsureAttached()
 {
     if (prog_.mainWindow && attached_ != prog_.mainWindow) Attach(*prog_.mainWindow);
 }
 
-void MachineLists::SetMenuChecked(const char* item, bool on)
+void MachineLists::SelectKey(platform::ListView& lv, const QString& key)
 {
-    frmMain& f = form();
-    const auto it = MenuItems().find(QString::fromLatin1(item));
-    if (f.UCMenu1 && it != MenuItems().end()) {
-        if (shell::MenuItem* m = (f.UCMenu1->*(it->second))()) m->setChecked(on);
-        return;
-    }
-    auto& calls = prog_.startUp().calls;
-    if (calls.SetMenuChecked) calls.SetMenuChecked(QString::fromLatin1(item), on);
+    if (lv.count() == 0) return;
+    platform::ListItem pick = key.isEmpty() ? platform::ListItem() : lv.item(key);
+    if (pick.isNull()) pick = lv.item(0);
+    lv.setSelectedItem(pick);
+    lv.ensureVisible(pick);
 }
 
-void MachineLists::SetMenuEnabled(const char* item, bool on)
+int MachineLists::ColumnWidth(platform::ListView& lv, int column)
 {
-    frmMain& f = form();
-    const auto it = MenuItems().find(QString::fromLatin1(item));
-    if (f.UCMenu1 && it != MenuItems().end()) {
-        if (shell::MenuItem* m = (f.UCMenu1->*(it->second))()) m->setEnabled(on);
-        return;
-    }
-    auto& calls = prog_.startUp().calls;
-    if (calls.SetMenuEnabled) calls.SetMenuEnabled(QString::fromLatin1(item), on);
+    EnsureAttached();
+    if (column < 1 || column > lv.columnCount()) return -1;
+    return lv.listColumnWidth(column - 1);
 }
 
-bool MachineLists::MenuEnabled(const char* item) const
+void MachineLists::SetColumnWidth(platform::ListView& lv, int column, int width)
 {
-    frmMain& f = prog_.form();
-    const auto it = MenuItems().find(QString::fromLatin1(item));
-    if (f.UCMenu1 && it != MenuItems().end()) {
-        if (shell::MenuItem* m = (f.UCMenu1->*(it->second))()) return m->Enabled();
-    }
-    auto& calls = prog_.startUp().calls;
-    return calls.MenuEnabled ? calls.MenuEnabled(QString::fromLatin1(item)) : true;
+    EnsureAttached();
+    if (column >= 1 && column <= lv.columnCount()) lv.setListColumnWidth(column - 1, width);
 }
 
 void MachineLists::Attach(frmMain& f)
@@ -164,7 +132,7 @@ void MachineLists::LoadCount(bool arcade, int count)
 
 void MachineLists::FavoritesUnticked(bool arcade)
 {
-    SetMenuChecked(arcade ? "MViewMAMEFavorites" : "MViewMESSFavorites", false);
+    (arcade ? menu().MViewMAMEFavorites() : menu().MViewMESSFavorites())->setChecked(false);
 }
 
 void MachineLists::LoadListsArcade()

@@ -9,29 +9,23 @@
 
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class Program;
 class frmMain;
+class UCMenu;
 
 namespace machines {
 
 class MachineLists : public LoadProgress {
 public:
     explicit MachineLists(Program& prog);
+    ~MachineLists() override;
 
     ListLoader loader;
 
     // Main-window variable set by Options around its refresh: reload the lists
     // of the other mode as well.
     bool blnReloadOther = false;
-
-    // The software list of the other machines (wired by that subsystem; they do
-    // nothing until then).
-    std::function<void()> ClearSoftwareStuff;
-    std::function<void()> LoadSoftwareLists;
-    // The ticker text of the selected machine (wired by the layout subsystem).
-    std::function<void()> SetScrollInfo;
 
     // Designs the list columns and connects the list events; once, when the
     // main window has been built.
@@ -40,13 +34,13 @@ public:
     void EnsureAttached();
 
     // --- Loading and refreshing ---
-    void LoadListsArcade();
-    void LoadListsOther();
+    virtual void LoadListsArcade();
+    virtual void LoadListsOther();
     void SetArcadeSubItems() { loader.SetArcadeSubItems(); }
     void SetOtherSubItems() { loader.SetOtherSubItems(); }
-    void RefreshListsArcade();
-    void RefreshListsOther();
-    void FixAllHidden();
+    virtual void RefreshListsArcade();
+    virtual void RefreshListsOther();
+    virtual void FixAllHidden();
     void CheckFilters();
 
     // --- Sorting and selecting ---
@@ -59,7 +53,14 @@ public:
     void lvAvailable_ItemClick();
     void lvUnavailable_ItemClick();
     void lvMESSSoftware_ItemClick();
-    void FocusList();
+    virtual void FocusList();
+    // Selects the row with the key (the first row when the key is empty or
+    // unknown) and scrolls it into view.
+    void SelectKey(platform::ListView& lv, const QString& key);
+    // A column's width, counted from 1 (-1 for a column the list lacks), and
+    // setting it; the lists' columns are designed first.
+    int ColumnWidth(platform::ListView& lv, int column);
+    void SetColumnWidth(platform::ListView& lv, int column, int width);
 
     // --- Views ---
     void ViewAllArcade();
@@ -73,13 +74,13 @@ public:
     void ShowPanelAll();
     void ShowPanelAvailable();
     void ShowPanelUnavailable();
-    void ShowPanelOther();
-    void ShowPanelOtherUnavailable();
+    virtual void ShowPanelOther();
+    virtual void ShowPanelOtherUnavailable();
     void SetStartControlsOther();
     void ResetPanelLabels();
 
     // --- Snapshot and cabinet icon ---
-    void LoadSnapshot();
+    virtual void LoadSnapshot();
     void LoadCabinetIcon();
 
     // LoadProgress: the splash window during start-up, the please-wait frame otherwise.
@@ -94,10 +95,8 @@ private:
     void ShowPanelOtherCommon();
     QString DisplayStatusOf(const QString& rom, const QString& images, const QString& current) const;
     void RefreshCommonStart();
-    void SetMenuChecked(const char* item, bool on);
-    void SetMenuEnabled(const char* item, bool on);
-    bool MenuEnabled(const char* item) const;
     frmMain& form();
+    UCMenu& menu();
 
     Program& prog_;
     QPointer<frmMain> attached_;

@@ -6,7 +6,7 @@
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"
-#include "shell/snapshot_placement.h"
+#include "shell/main_shell.h"
 
 #include <QIcon>
 #include <QImageReader>
@@ -89,7 +89,7 @@ void MachineLists::LoadSnapshot()
         }
         step = 50;
         QString error;
-        if (!shell::PlaceSnapshot(f, &error)) throw std::runtime_error(error.toStdString());
+        if (!prog_.shell().PlaceSnapshot(&error)) throw std::runtime_error(error.toStdString());
     } catch (const std::exception& e) {
         f.imgShots->setPixmap(QPixmap());
         f.lblShots->show();
@@ -125,7 +125,7 @@ void MachineLists::LoadCabinetIcon()
             f.lblArtwork->setVisible(!IsPathLikeName(name) &&
                                      FindFileInPaths(name + QStringLiteral(".zip"), g.arrArtworkPaths));
         }
-        if (SetScrollInfo) SetScrollInfo();
+        prog_.shell().SetScrollInfo();
     } catch (const std::exception& e) {
         prog_.MsgBox(QStringLiteral("Error In LoadCabinetIcon: ") + QString::fromUtf8(e.what()),
                      platform::Icon::Information);

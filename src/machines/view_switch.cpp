@@ -1,12 +1,14 @@
 // Switching the list shown, the snapshot pane and the toggle label; and the
 // header and row clicks of the lists with the focus rule.
-#include "app/link_style.h"
 #include "core/program.h"
 #include "app/start_up.h"
 #include "machines/list_columns.h"
 #include "machines/list_sorting.h"
 #include "machines/machine_lists.h"
+#include "machines/software_lists.h"
+#include "settings/settings_model.h"
 #include "shell/frm_main.h"
+#include "shell/uc_menu.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,23 +33,23 @@ void MachineLists::ViewArcade(ArcadeView view)
 {
     frmMain& f = form();
     Globals& g = prog_.g;
-    auto& calls = prog_.startUp().calls;
+    UCMenu& m = menu();
     static const char* const kNames[] = {"All Arcade Machines", "Available Arcade Machines",
                                          "Unavailable Arcade Machines"};
     const int v = static_cast<int>(view);
     try {
         if (g.blnMESSView) {
             g.blnMESSView = false;
-            if (calls.CreateMAMEIni) calls.CreateMAMEIni();
+            prog_.settings().CreateMAMEIni();
             if (g.blnFatalError) return;
         }
         g.strListView = QString::fromLatin1(kNames[v]);
         f.fraList->setTitle(g.strListView + (g.blnFilters ? QStringLiteral(" *") : QString()));
 
-        SetMenuChecked("MViewAll", view == ArcadeView::All);
-        SetMenuChecked("MViewAvailable", view == ArcadeView::Available);
-        SetMenuChecked("MViewUnavailable", view == ArcadeView::Unavailable);
-        SetMenuChecked("MViewMESSMachines", false);
+        m.MViewAll()->setChecked(view == ArcadeView::All);
+        m.MViewAvailable()->setChecked(view == ArcadeView::Available);
+        m.MViewUnavailable()->setChecked(view == ArcadeView::Unavailable);
+        m.MViewMESSMachines()->setChecked(false);
 
         platform::ListView* lists[] = {f.lvAll, f.lvAvailable, f.lvUnavailable};
         platform::ListView* lv = lists[v];
@@ -73,7 +75,7 @@ void MachineLists::ViewArcade(ArcadeView view)
         }
         f.cmdMESSSettings->setVisible(!g.blnUseLinks);
         f.lblBLinks[1]->setVisible(g.blnUseLinks);
-        if (view != ArcadeView::Unavailable) app::EnableMachineActions(prog_);
+        if (view != ArcadeView::Unavailable) prog_.startUp().EnableMachineActions();
 
         f.lblPanel[0]->setText(QStringLiteral("Machines: ") + QString::number(lv->count()));
 
@@ -104,7 +106,7 @@ void MachineLists::ViewArcade(ArcadeView view)
             LoadCabinetIcon();
         } else {
             if (view == ArcadeView::Unavailable && !g.blnStartUp) lv->setFocus();
-            app::ClearMachinePanel(prog_);
+            prog_.startUp().ClearMachinePanel();
             // Every empty arcade view clears alike.
             f.lblShots->hide();
             f.picIcon->hide();
@@ -127,21 +129,21 @@ void MachineLists::ViewOther()
 {
     frmMain& f = form();
     Globals& g = prog_.g;
-    auto& calls = prog_.startUp().calls;
+    UCMenu& m = menu();
     int line = 20;
     try {
         g.blnMESSView = true;
         line = 30;
-        SetMenuChecked("MViewAll", false);
-        SetMenuChecked("MViewAvailable", false);
-        SetMenuChecked("MViewUnavailable", false);
-        SetMenuEnabled("MViewMAMEFavorites", false);
-        SetMenuChecked("MViewMESSMachines", true);
-        SetMenuEnabled("MViewMESSFavorites", true);
-        SetMenuEnabled("MToolsOther", true);
-        SetMenuEnabled("MReportsSamples", false);
-        SetMenuEnabled("MReportsRebuild", false);
-        SetMenuEnabled("MReportsFavoriteArcadeChanges", false);
+        m.MViewAll()->setChecked(false);
+        m.MViewAvailable()->setChecked(false);
+        m.MViewUnavailable()->setChecked(false);
+        m.MViewMAMEFavorites()->setEnabled(false);
+        m.MViewMESSMachines()->setChecked(true);
+        m.MViewMESSFavorites()->setEnabled(true);
+        m.MToolsOther()->setEnabled(true);
+        m.MReportsSamples()->setEnabled(false);
+        m.MReportsRebuild()->setEnabled(false);
+        m.MReportsFavoriteArcadeChanges()->setEnabled(false);
         line = 130;
         g.strListView.clear();
         line = 140;
@@ -162,7 +164,7 @@ void MachineLists::ViewOther()
             b->setChecked(false);
         }
         line = 330;
-        app::EnableMachineActions(prog_);
+        prog_.startUp().EnableMachineActions();
         line = 340;
         f.picMESSStringEdit->show();
         f.picMESSSoftware->show();
@@ -179,28 +181,28 @@ void MachineLists::ViewOther()
         SetColumnHeaderIcon(lv, lv.sortKey(), 0, -1);
         // With every other machine filtered out there is nothing to show.
         if (lv.count() == 0) {
-            app::ClearMachinePanel(prog_);
-            ClearSoftwareStuff();
+            prog_.startUp().ClearMachinePanel();
+            prog_.softwareLists().ClearSoftwareStuff();
             return;
         }
         if (lv.selectedItem().isNull()) lv.setSelectedItem(lv.item(0));
         line = 410;
         lv.ensureVisible(lv.selectedItem());
         line = 420;
-        if (calls.MESSMachineSetIcon) calls.MESSMachineSetIcon();
+        prog_.softwareLists().MESSMachineSetIcon();
         line = 430;
         if (lv.selectedItem().availability() == platform::Availability::Unavailable)
             ShowPanelOtherUnavailable();
         else
             ShowPanelOther();
         line = 480;
-        ClearSoftwareStuff();
+        prog_.softwareLists().ClearSoftwareStuff();
         line = 490;
-        LoadSoftwareLists();
+        prog_.softwareLists().LoadSoftwareLists();
         line = 500;
         if (!g.blnFatalError) {
             LoadCabinetIcon();
-            if (calls.CreateMAMEIni) calls.CreateMAMEIni();
+            prog_.settings().CreateMAMEIni();
         }
     } catch (const std::exception& e) {
         prog_.MsgBox(QStringLiteral("Error In MESSMachines: ") + QString::fromUtf8(e.what()) + QLatin1Char('\r') +
@@ -215,7 +217,7 @@ void MachineLists::ViewShots()
     frmMain& f = form();
     Globals& g = prog_.g;
     const bool on = !g.blnSnapshots;
-    SetMenuChecked("MViewShots", on);
+    menu().MViewShots()->setChecked(on);
     g.blnSnapshots = on;
     const int width = on ? f.fraList->width() - (f.imgShots->width() + frmMain::tw(510))
                          : f.fraList->width() - frmMain::tw(360);
@@ -236,7 +238,7 @@ void MachineLists::lblToggle_Click()
     else if (v == QLatin1String("Available Arcade Machines"))
         ViewUnavailableArcade();
     else if (v == QLatin1String("Unavailable Arcade Machines"))
-        MenuEnabled("MViewMESSMachines") ? ViewOther() : ViewAllArcade();
+        menu().MViewMESSMachines()->Enabled() ? ViewOther() : ViewAllArcade();
     else
         ViewAllArcade();
 }

@@ -1,11 +1,16 @@
 #include "options/apply_options.h"
 
+#include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "machines/machine_lists.h"
+#include "machines/software_lists.h"
 #include "options/frm_options.h"
+#include "options/options_dialog.h"
 #include "platform/colour_combo.h"
 #include "platform/list_view.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -147,13 +152,15 @@ QString ListFrameCaption(const QString& strListView, bool blnMESSView, const QSt
     return strListView + star;
 }
 
-void Options(Program& prog, const OptionsCalls& calls)
+// Widgets of the main window (prog.mainWindow) are touched only when it exists.
+void OptionsDialog::Options()
 {
+    Program& prog = prog_;
     Globals& g = prog.g;
     int step = 1;
     try {
         const OptionsKept kept = KeepOptions(g);
-        if (calls.ShowOptions) calls.ShowOptions();
+        prog.startUp().ShowOptions();
 
         step = 2;
         if (g.blnFatalError) {
@@ -172,15 +179,15 @@ void Options(Program& prog, const OptionsCalls& calls)
 
         step = 5;
         const OptionsPlan plan = PlanOptions(kept, g);
-        if (plan.applyLinkStyle && calls.ApplyLinkStyle) calls.ApplyLinkStyle();
-        if (plan.setTheme && calls.SetTheme) calls.SetTheme();
+        if (plan.applyLinkStyle) prog.startUp().ApplyLinkStyle();
+        if (plan.setTheme) prog.shell().SetTheme();
         std::vector<ListViewControl*> lists;
         if (f) lists = {f->lvAll, f->lvAvailable, f->lvUnavailable, f->lvMESSSoftware};
         if (f) {
             const QPixmap starfield = f->imgList[0].value(QStringLiteral("StarField"), StarfieldPicture());
             for (ListViewControl* v : lists) applyListBack(v, g, starfield);
         }
-        if (plan.setGUIFont && calls.SetGUIFont) calls.SetGUIFont();
+        if (plan.setGUIFont) prog.shell().SetGUIFont();
         // After the GUI font, which gives every control its own size.
         for (ListViewControl* v : lists) applyListText(v, g);
 
@@ -188,7 +195,7 @@ void Options(Program& prog, const OptionsCalls& calls)
         if (plan.rebuildArcadePaths) CreateMultiplePathArray(prog, g.strPath[Folder::ArcadeROM], g.arrArcadeROMPaths);
         if (plan.rebuildOtherPaths) CreateMultiplePathArray(prog, g.strPath[Folder::MESSROM], g.arrMESSROMPaths);
         if (plan.killSoftwareCaches) {
-            if (calls.KillSoftsOther) calls.KillSoftsOther(QString());
+            prog.softwareLists().KillSoftsOther(QString());
             CreateMultiplePathArray(prog, g.strPath[Folder::MESSSoftware], g.arrMESSSoftwarePaths);
         }
         if (plan.rebuildArtworkPaths) {
@@ -197,17 +204,16 @@ void Options(Program& prog, const OptionsCalls& calls)
         }
         if (plan.reloadLists) {
             if (f && f->lblArtwork) f->lblArtwork->hide();
-            if (calls.SetReloadOther) calls.SetReloadOther(true);
-            if (g.blnMESSView) {
-                if (calls.RefreshListsOther) calls.RefreshListsOther();
-            } else if (calls.RefreshListsArcade) {
-                calls.RefreshListsArcade();
-            }
-            if (calls.SetReloadOther) calls.SetReloadOther(false);
+            prog.lists().blnReloadOther = true;
+            if (g.blnMESSView)
+                prog.lists().RefreshListsOther();
+            else
+                prog.lists().RefreshListsArcade();
+            prog.lists().blnReloadOther = false;
         }
 
         step = 8;
-        if (plan.loadSnapshot && calls.LoadSnapshot) calls.LoadSnapshot();
+        if (plan.loadSnapshot) prog.lists().LoadSnapshot();
 
         step = 9;
         if (f && f->fraList) {
@@ -222,7 +228,7 @@ void Options(Program& prog, const OptionsCalls& calls)
         step = 10;
         if (f && f->fraOptions) f->fraOptions->lower();
     } catch (const std::exception& e) {
-        if (calls.SetReloadOther) calls.SetReloadOther(false);
+        prog.lists().blnReloadOther = false;
         prog.MsgBox(QStringLiteral("Error in Options: ") + QString::fromUtf8(e.what()) +
                         QStringLiteral("\nLine Number: ") + QString::number(step),
                     platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));

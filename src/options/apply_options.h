@@ -7,7 +7,6 @@
 #include "core/globals.h"
 
 #include <array>
-#include <functional>
 
 class Program;
 
@@ -48,24 +47,6 @@ struct OptionsPlan {
 };
 
 OptionsPlan PlanOptions(const OptionsKept& before, const Globals& now);
-
-// The operations Options calls in the start-up, appearance and list subsystems.
-struct OptionsCalls {
-    std::function<void()> ShowOptions;
-    std::function<void()> ApplyLinkStyle;
-    std::function<void()> SetTheme;
-    std::function<void()> SetGUIFont;
-    std::function<void(const QString& machine)> KillSoftsOther;
-    // The list subsystem's flag that makes a refresh reload the lists of both modes.
-    std::function<void(bool)> SetReloadOther;
-    std::function<void()> RefreshListsArcade;
-    std::function<void()> RefreshListsOther;
-    std::function<void()> LoadSnapshot;
-};
-
-// The operation itself. Widgets of the main window (prog.mainWindow) are
-// touched only when it exists.
-void Options(Program& prog, const OptionsCalls& calls);
 
 // The caption of the list frame for the view shown.
 QString ListFrameCaption(const QString& strListView, bool blnMESSView, const QString& selectedOtherMachine,

@@ -1,6 +1,7 @@
 #include "options/frm_about.h"
 
 #include "core/program.h"
+#include "options/options_dialog.h"
 #include "shell/frm_main.h"
 
 #include <QLabel>
@@ -43,9 +44,9 @@ void frmAbout::cmdClose_Click()
     accept();
 }
 
-void ShowAbout(Program& prog)
+void OptionsDialog::ShowAbout()
 {
-    frmAbout box(prog, prog.mainWindow);
+    frmAbout box(prog_, prog_.mainWindow);
     box.exec();
 }
 

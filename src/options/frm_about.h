@@ -24,7 +24,4 @@ private:
     Program& prog_;
 };
 
-// Help > About Gallivex: shows the box modally.
-void ShowAbout(Program& prog);
-
 }  // namespace options

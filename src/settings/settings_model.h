@@ -4,11 +4,11 @@
 //
 // What these procedures read of the main window (the detail panel, the list
 // page's boxes, the software list) is handed in as plain values, so the model
-// works the same with or without a window.
+// works the same with or without a window; the no-argument forms read them
+// from the main window (nothing without one).
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 class Program;
@@ -37,6 +37,7 @@ struct CoreIniInput {
 class SettingsModel {
 public:
     explicit SettingsModel(Program& prog);
+    virtual ~SettingsModel();
 
     // Sets strSettingsType, the lower-case class of the machine (raster, vector-mh,
     // lcd, ...), from its display kind, intSettingsLevel, the monochrome list and
@@ -46,26 +47,30 @@ public:
     // Rewrites <strINIPath>/mame.ini with its core part. On failure: a message,
     // blnFatalError and the end of the run.
     void CreateMAMEIni(const CoreIniInput& in);
-    void CreateMAMEIni() { CreateMAMEIni(currentCoreInput()); }
+    virtual void CreateMAMEIni() { CreateMAMEIni(CurrentCoreInput()); }
 
     // Appends the 38 option blocks read from strSettingsFile (creating the core
     // part first when mame.ini is missing) and sets strCommandLine. On failure:
     // a message, blnFatalError and the end of the run.
     void BuildIni(const CoreIniInput& in);
-    void BuildIni() { BuildIni(currentCoreInput()); }
+    void BuildIni() { BuildIni(CurrentCoreInput()); }
 
     // Compares strMachineSettingsFile with strGroupSettingsFile setting by
     // setting; when all 210 agree, deletes the machine's file and gives the
     // status label (lblPanel(6), passed as panelStatus) the class family's caption.
     void CompareSettings(const QString& images, QString& panelStatus);
 
-    // The main window installs this so the no-argument forms read its controls.
-    std::function<CoreIniInput()> coreIniInput;
+    // Sets the settings page's controls to MAME's defaults: all of them, or
+    // one group while its blnHLSLDefaults, blnYIQDefaults, blnVectorPostDefaults
+    // or blnBloomPostDefaults is set. Nothing until the settings page is built.
+    virtual void SetDefaults() {}
+
+    // The launch boxes, the short name shown and the software list of the main window.
+    CoreIniInput CurrentCoreInput() const;
 
     QString mameIniPath() const;
 
 private:
-    CoreIniInput currentCoreInput() const { return coreIniInput ? coreIniInput() : CoreIniInput{}; }
     void fatal(const QString& text);
 
     Program& prog_;

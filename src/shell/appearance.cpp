@@ -1,11 +1,7 @@
 #include "shell/appearance.h"
 
 #include "core/program.h"
-#include "machines/machine_lists.h"
-#include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
-#include "shell/gradient.h"
-#include "shell/main_shell.h"
 #include "shell/ticker.h"
 #include "shell/title_bar.h"
 
@@ -97,10 +93,6 @@ void AttachAppearance(Program& prog, frmMain& f)
     }
     Program* p = &prog;
     QObject::connect(f.tmrScroll, &QTimer::timeout, &f, [p] { tmrScroll_Timer(*p); });
-
-    prog.shell().SetGradient = [p] { SetGradient(*p); };
-    prog.shell().operations[Op::GradientDialog] = [p](const OpCall&) { ShowGradientDialog(*p); };
-    prog.lists().SetScrollInfo = [p] { SetScrollInfo(*p); };
 }
 
 }  // namespace shell

@@ -1,6 +1,5 @@
 // Puts the appearance pieces on the main window: the title and button
-// pictures, the title-bar buttons' mouse events, the ticker's timer and click,
-// the gradient painter and the gradient dialog behind its link.
+// pictures, the title-bar buttons' mouse events, the ticker's timer and click.
 #pragma once
 
 class Program;

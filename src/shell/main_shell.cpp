@@ -1,19 +1,14 @@
 #include "shell/main_shell.h"
 
-#include "launch/favorite_changes.h"
-#include "options/frm_about.h"
-#include "launch/launcher.h"
-#include "settings_page/rebuild_report.h"
-#include "tools/find.h"
-#include "tools/report_page.h"
-#include "machines/machine_lists.h"
-
-#include "app/page_switching.h"
 #include "core/program.h"
-#include "app/start_up.h"
+#include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
+#include "shell/gradient.h"
+#include "shell/gui_font.h"
 #include "shell/link_dispatch.h"
 #include "shell/snapshot_placement.h"
+#include "shell/themes.h"
+#include "shell/ticker.h"
 #include "shell/twips_geometry.h"
 #include "shell/uc_menu.h"
 
@@ -126,101 +121,9 @@ void MainShell::Attach(frmMain& frm)
     tag(frm.picDefaultsInsert, "picDefaultsInsert", -1, true);
     // The Enter key reaches the window whatever control has the focus.
     qApp->installEventFilter(this);
-
-    wireDefaults();
 }
 
-void MainShell::wireDefaults()
-{
-    auto& ops = operations;
-    Program& p = prog_;
-    ops[Op::Exit] = [&p](const OpCall&) { app::cmdExit_Click(p); };
-    ops[Op::ReturnList1] = [&p](const OpCall&) { app::ReturnList1(p); };
-    ops[Op::ReturnList2] = [&p](const OpCall&) { app::ReturnList2(p); };
-    ops[Op::News] = [&p](const OpCall&) { p.startUp().News(); };
-    ops[Op::Updates] = [&p](const OpCall&) { p.startUp().Updates(); };
-    ops[Op::OpenAppFolder] = [&p](const OpCall&) { p.startUp().OpenAppFolder(); };
-    ops[Op::OpenDataFolder] = [&p](const OpCall&) { p.startUp().OpenDataFolder(); };
-    // Reached through start-up's table of neighbouring operations, which holds
-    // each subsystem's procedure or its stand-in.
-    auto viaStartUp = [&p](app::Neighbours::Op app::Neighbours::*member) {
-        return [&p, member](const OpCall&) {
-            const auto& f = p.startUp().calls.*member;
-            if (f) f();
-        };
-    };
-    ops[Op::PlayArcade] = viaStartUp(&app::Neighbours::PlayArcade);
-    ops[Op::Options] = viaStartUp(&app::Neighbours::Options);
-    ops[Op::FixAllHidden] = viaStartUp(&app::Neighbours::FixAllHidden);
-    ops[Op::ViewAllArcade] = viaStartUp(&app::Neighbours::ViewAllArcade);
-    ops[Op::ViewAvailableArcade] = viaStartUp(&app::Neighbours::ViewAvailableArcade);
-    ops[Op::ViewUnavailableArcade] = viaStartUp(&app::Neighbours::ViewUnavailableArcade);
-    ops[Op::ViewOther] = viaStartUp(&app::Neighbours::ViewOther);
-    ops[Op::ViewShots] = [&p](const OpCall&) { p.lists().ViewShots(); };
-    ops[Op::RefreshListsArcade] = [&p](const OpCall&) { p.lists().RefreshListsArcade(); };
-    ops[Op::RefreshListsOther] = [&p](const OpCall&) { p.lists().RefreshListsOther(); };
-    ops[Op::KillSoftsOther] = [&p](const OpCall& c) {
-        if (p.startUp().calls.KillSoftsOther) p.startUp().calls.KillSoftsOther(c.text);
-    };
-    // Reports and the other machines' start that exist so far; their subsystems
-    // take these entries over when they land.
-    ops[Op::PlayOther] = [&p](const OpCall&) { p.launcher().PlayOther(); };
-    ops[Op::Find] = [&p](const OpCall&) { tools::Find(p); };
-    ops[Op::WhatROMsChangedReport] = [&p](const OpCall&) { tools::WhatROMsChangedReport(p); };
-    ops[Op::RebuildReport] = [&p](const OpCall&) { settings_page::RebuildReport(p); };
-    ops[Op::FavoriteChangesArcade] = [&p](const OpCall&) { launch::FavoriteChangesArcade(p); };
-    ops[Op::FavoriteChangesOther] = [&p](const OpCall&) { launch::FavoriteChangesOther(p); };
-    ops[Op::About] = [&p](const OpCall&) { options::ShowAbout(p); };
-
-    // Start-up reads and sets the menu items by their property names (MViewShots, ...).
-    app::Neighbours& n = p.startUp().calls;
-    auto itemOf = [this](const QString& property) -> MenuItem* {
-        if (!frm_ || !frm_->UCMenu1 || !property.startsWith(QLatin1Char('M'))) return nullptr;
-        return frm_->UCMenu1->item(QStringLiteral("mnu") + property.mid(1));
-    };
-    n.SetMenuChecked = [itemOf](const QString& item, bool on) {
-        if (MenuItem* m = itemOf(item)) m->setChecked(on);
-    };
-    n.SetMenuEnabled = [itemOf](const QString& item, bool on) {
-        if (MenuItem* m = itemOf(item)) m->setEnabled(on);
-    };
-    n.SetMenuVisible = [itemOf](const QString& item, bool on) {
-        if (MenuItem* m = itemOf(item)) m->setVisible(on);
-    };
-    n.MenuEnabled = [itemOf](const QString& item) {
-        MenuItem* m = itemOf(item);
-        return m && m->Enabled();
-    };
-    n.MenuChecked = [itemOf](const QString& item) {
-        MenuItem* m = itemOf(item);
-        return m && m->Checked();
-    };
-    n.ClearMenuLinkHover = [this] { ClearMenuLinkHover(); };
-    n.ClearButtonLinkHover = [this] { ClearButtonLinkHover(); };
-    n.ClearGLSLLinkHover = [this] { ClearGLSLLinkHover(); };
-}
-
-void MainShell::Run(const OpCall& call)
-{
-    // The Defaults links limit SetDefaults to one group for the length of the call.
-    bool Globals::*group = nullptr;
-    switch (call.op) {
-    case Op::SetDefaultsHLSL: group = &Globals::blnHLSLDefaults; break;
-    case Op::SetDefaultsYIQ: group = &Globals::blnYIQDefaults; break;
-    case Op::SetDefaultsVectorPost: group = &Globals::blnVectorPostDefaults; break;
-    case Op::SetDefaultsBloomPost: group = &Globals::blnBloomPostDefaults; break;
-    default: break;
-    }
-    if (group) {
-        prog_.g.*group = true;
-        const auto it = operations.find(Op::SetDefaults);
-        if (it != operations.end() && it->second) it->second({Op::SetDefaults, QString(), -1});
-        prog_.g.*group = false;
-        return;
-    }
-    const auto it = operations.find(call.op);
-    if (it != operations.end() && it->second) it->second(call);
-}
+void MainShell::Run(const OpCall& call) { prog_.operations().Run(call); }
 
 // ---------------------------------------------------------------- layout
 
@@ -342,7 +245,7 @@ void MainShell::Form_Resize()
     const LayoutResult r = ComputeLayout(CurrentLayoutInput());
     if (r.ran && !r.minimised) {
         g.intWindowState = *r.intWindowState;
-        if (r.callSetGradient && SetGradient) SetGradient();
+        if (r.callSetGradient) SetGradient(prog_);
         for (const CtlKey& k : r.placed)
             if (QWidget* w = control(k)) SetTwips(w, r.geometry.at(k));
         for (int i = 0; i < 3 && i < r.windowStateImages.size(); ++i) {
@@ -361,7 +264,7 @@ void MainShell::Form_Resize()
         }
         reportLayoutErrors(r);
     }
-    if (r.refreshScroll) RefreshScroll(f);
+    if (r.refreshScroll) shell::RefreshScroll(f);
     inResize_ = false;
 }
 
@@ -547,6 +450,24 @@ bool MainShell::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------- for the other subsystems
+
+void MainShell::SetTheme() { shell::SetTheme(prog_); }
+void MainShell::SetGUIFont() { shell::SetGUIFont(prog_); }
+void MainShell::ShowGradientDialog() { shell::ShowGradientDialog(prog_); }
+void MainShell::SetScrollInfo() { shell::SetScrollInfo(prog_); }
+void MainShell::SetScrollSettingsName() { shell::SetScrollSettingsName(prog_); }
+
+void MainShell::RefreshScroll()
+{
+    if (prog_.mainWindow) shell::RefreshScroll(prog_.form());
+}
+
+bool MainShell::PlaceSnapshot(QString* error)
+{
+    return !prog_.mainWindow || shell::PlaceSnapshot(prog_.form(), error);
 }
 
 }  // namespace shell

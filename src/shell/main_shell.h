@@ -1,11 +1,9 @@
 // The main window's layout, menus, link labels, Enter key and hover looks, put
 // on a frmMain: the layout pass on every resize and window-state change, the
 // menu control UCMenu1, the menu-bar labels with the states before each pop-up,
-// and the dispatch of every link and menu item to its operation.
-//
-// Operations of the other subsystems are reached through `operations`; each
-// subsystem registers its own when it lands (see Attach for those wired now).
-// An operation nobody registered does nothing.
+// and the dispatch of every link and menu item to its operation (Run, through
+// the program's Operations). It also offers the other subsystems the
+// appearance and ticker procedures they call.
 #pragma once
 
 #include "shell/layout.h"
@@ -13,9 +11,6 @@
 #include "shell/operations.h"
 
 #include <QObject>
-
-#include <functional>
-#include <map>
 
 class Program;
 class frmMain;
@@ -34,12 +29,8 @@ public:
     void Attach(frmMain& frm);
     frmMain* form() const { return frm_; }
 
-    // The operations by name; a subsystem replaces or adds its entries.
-    std::map<Op, std::function<void(const OpCall&)>> operations;
+    // Runs what a menu item, link, button or key asks for.
     void Run(const OpCall& call);
-
-    // Paints the background gradient of the default theme (the theme's own; none until set).
-    std::function<void()> SetGradient;
 
     // --- Layout ---
     void Form_Resize();
@@ -72,11 +63,25 @@ public:
     void ClearButtonLinkHover();
     void ClearGLSLLinkHover();
 
+    // --- Appearance and the ticker, as the other subsystems call them ---
+    // Each does nothing without a main window.
+    virtual void SetTheme();
+    virtual void SetGUIFont();
+    void ShowGradientDialog();
+    // The ticker text of the selected machine.
+    void SetScrollInfo();
+    // The ticker shows the settings class and stops.
+    void SetScrollSettingsName();
+    // Puts the ticker text back at its start after the carrier changed.
+    void RefreshScroll();
+    // Places imgShots by the snapshot rule; false (with the reason) when the
+    // no-stretch file cannot be read.
+    bool PlaceSnapshot(QString* error);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void wireDefaults();
     void watch(QWidget* w, bool tracking);
     bool reportLayoutErrors(const LayoutResult& r);
 

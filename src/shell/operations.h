@@ -1,12 +1,15 @@
-// The main-window operations that the menus, the link labels and the Enter key
-// reach. A dispatch decides which operation (and argument) a click means; the
-// main window then runs it. Keeping the decision apart from the call lets the
-// dispatch be checked on its own.
+// The main-window operations that the menus, the link labels, the buttons and
+// the Enter key reach. A dispatch decides which operation (and argument) a
+// click means; Operations then runs it in the subsystem that owns it. Keeping
+// the decision apart from the call lets the dispatch be checked on its own.
 #pragma once
 
 #include <QString>
 
 #include <functional>
+
+class Program;
+struct Globals;
 
 namespace shell {
 
@@ -49,5 +52,20 @@ const char* OpName(Op op);
 
 // Runs one call on the main window.
 using OpRunner = std::function<void(const OpCall&)>;
+
+// Runs each operation in the subsystem that owns it, through the program's
+// accessors: one fixed table, nothing registered at run time. An operation
+// whose subsystem is not built yet reaches that subsystem's empty procedure.
+class Operations {
+public:
+    explicit Operations(Program& prog) : prog_(prog) {}
+    virtual ~Operations() = default;
+    virtual void Run(const OpCall& call);
+
+private:
+    void SetDefaultsOf(bool Globals::*group);
+
+    Program& prog_;
+};
 
 }  // namespace shell

@@ -1,6 +1,5 @@
 #include "shell/title_bar.h"
 
-#include "app/page_switching.h"
 #include "core/program.h"
 #include "app/start_up.h"
 #include "platform/system_colours.h"
@@ -153,10 +152,10 @@ void imgWindowState_Click(Program& prog, int index)
         if (state & Qt::WindowMinimized) break;
         if (state & Qt::WindowMaximized) {
             // The cover goes over the load-time rectangle, wherever the window was dragged before.
-            app::ShowCover(prog, f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+            prog.startUp().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
             f.setWindowState(state & ~Qt::WindowMaximized);
         } else {
-            app::ShowCover(prog, f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+            prog.startUp().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
             f.setWindowState(state | Qt::WindowMaximized);
         }
         break;

@@ -1,12 +1,11 @@
-#include "tools/find.h"
+#include "tools/tools.h"
 
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "launch/launcher.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
-#include "shell/ticker.h"
-#include "tools/report_page.h"
+#include "shell/main_shell.h"
 
 #include <QDir>
 #include <QLabel>
@@ -14,8 +13,9 @@
 
 namespace tools {
 
-void Find(Program& prog)
+void Tools::Find()
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     Globals& g = prog.g;
     const bool iniMode = f.cmdFind->text() == QLatin1String("&MAME.Ini") ||
@@ -51,8 +51,8 @@ void Find(Program& prog)
         notes += QStringLiteral("The following other commands will run as command-line options and override "
                                 "settings in the ini(s): \n") + g.strCommandLine + brk;
 
-    ShowReportPage(prog, QStringLiteral("MAME.Ini"), notes + ReadReportText(mameIni));
-    shell::SetScrollSettingsName(prog);
+    ShowReportPage(QStringLiteral("MAME.Ini"), notes + ReadReportText(mameIni));
+    prog.shell().SetScrollSettingsName();
 
     // Only the core stays for the next start.
     prog.settings().CreateMAMEIni();

@@ -1,6 +1,6 @@
-#include "tools/report_page.h"
+#include "tools/tools.h"
 
-#include "app/link_style.h"
+#include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "shell/frm_main.h"
@@ -13,13 +13,14 @@
 
 namespace tools {
 
-void ShowReportPage(Program& prog, const QString& title, const QString& text)
+void Tools::ShowReportPage(const QString& title, const QString& text)
 {
+    Program& prog = prog_;
     frmMain& f = prog.form();
     f.fraVerify->setEnabled(true);
     f.fraList->setEnabled(false);
     prog.g.intPageShown = 1;
-    app::DisableFormButtons(prog);
+    prog.startUp().DisableFormButtons();
     f.fraVerify->raise();
     f.fraVerify->setTitle(title);
     f.rtfVerify->setPlainText(text);
@@ -27,7 +28,7 @@ void ShowReportPage(Program& prog, const QString& title, const QString& text)
     if (!prog.g.blnUseLinks) f.cmdGameList->setFocus();
 }
 
-QString ReadReportText(const QString& path)
+QString Tools::ReadReportText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
@@ -37,8 +38,9 @@ QString ReadReportText(const QString& path)
     return text;
 }
 
-void WhatROMsChangedReport(Program& prog)
+void Tools::WhatROMsChangedReport()
 {
+    Program& prog = prog_;
     // The report is written by What ROMs Changed; until then there is only this
     // reader of an earlier one.
     const QString report = prog.g.strDataPath + QStringLiteral("/output/changedroms.txt");
@@ -49,7 +51,7 @@ void WhatROMsChangedReport(Program& prog)
                     QStringLiteral("Last What ROMs Changed Report"));
         return;
     }
-    ShowReportPage(prog, QStringLiteral("Last What ROMs Changed Report"), ReadReportText(report));
+    ShowReportPage(QStringLiteral("Last What ROMs Changed Report"), ReadReportText(report));
 }
 
 }  // namespace tools

@@ -7,6 +7,7 @@
 #include "machines/database_builder.h"
 #include "options/options_writer.h"
 #include "shell/frm_main.h"
+#include "stand_ins.h"
 #include "test_env.h"
 
 #include <QCoreApplication>
@@ -39,16 +40,9 @@ TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)
     fakes.network.handler = [](const QString&) { return platform::HttpReply{true, 200, "20200101 Old news.", {}}; };
     platform::Services services = fakes.services(true);
     Program prog(services);
-    frmMain form(prog);
-    prog.mainWindow = &form;
-    app::StartUp& s = prog.startUp();
-    s.appPath = app;
-    s.appDataRoot = tmp.path() + "/appdata";
-    s.instanceName = "gallivex-e2e-" + QString::number(QCoreApplication::applicationPid());
-
     // The Options dialog's OK with MAME chosen: the variables and options.ini.
     int optionsShown = 0;
-    s.calls.frmOptionsShow = [&] {
+    standin::Install<standin::OptionsDialog>(prog).dialog = [&] {
         ++optionsShown;
         Globals& g = prog.g;
         g.strPath[Folder::MAME] = QFileInfo(mame).absolutePath();
@@ -57,6 +51,12 @@ TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)
         g.strINIPath = g.strDataPath + "/temp";
         options::WriteOptionsIni(prog);
     };
+    frmMain form(prog);
+    prog.mainWindow = &form;
+    app::StartUp& s = prog.startUp();
+    s.appPath = app;
+    s.appDataRoot = tmp.path() + "/appdata";
+    s.instanceName = "gallivex-e2e-" + QString::number(QCoreApplication::applicationPid());
 
     ASSERT_TRUE(s.Main());
 
@@ -88,7 +88,7 @@ TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)
     // is gone and the builder no longer reports to it.
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(prog.g.strListView, "All Arcade Machines");
-    EXPECT_GT(s.calls.ItemCount(form.lvAll), 1000);
+    EXPECT_GT(form.lvAll->count(), 1000);
     // First-run look: white text over the star field.
     for (platform::ListView* lv : {form.lvAll, form.lvAvailable, form.lvUnavailable, form.lvMESSSoftware}) {
         EXPECT_TRUE(lv->hasBackgroundPicture());

@@ -7,9 +7,13 @@
 #include "app/start_up.h"
 #include "core/program.h"
 #include "machines/database_builder.h"
+#include "machines/machine_lists.h"
+#include "machines/software_lists.h"
+#include "settings/settings_model.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
 #include "shell/frm_main.h"
+#include "stand_ins.h"
 #include "test_env.h"
 
 #include <QApplication>
@@ -46,6 +50,52 @@ QByteArray bytes(const char (&text)[N])
     return QByteArray(text, N - 1);
 }
 
+// What start-up asks of its neighbours, recorded instead of done: the database
+// build and MAME's listing, the software caches and mame.ini. No databases are
+// built, so the lists are not loaded and stay empty without asking for Options.
+struct Recorder {
+    QStringList calls;
+    std::function<void(const QString&)> onCall;  // after the call is recorded
+    void operator()(const QString& name)
+    {
+        calls << name;
+        if (onCall) onCall(name);
+    }
+};
+
+class RecordedDatabases : public machines::DatabaseBuilder {
+public:
+    using DatabaseBuilder::DatabaseBuilder;
+    void CreateListInfoXml() override { (*log)("CreateListInfoXml"); }
+    void BackupListInfoXml() override { (*log)("BackupListInfoXml"); }
+    void CreateSupportFiles() override { (*log)("CreateSupportFiles"); }
+    void AddCatverToArcadeInfo() override { (*log)("AddCatverToArcadeInfo"); }
+    void AddCatverToOtherInfo() override { (*log)("AddCatverToOtherInfo"); }
+    Recorder* log = nullptr;
+};
+
+class RecordedSoftwareLists : public machines::SoftwareLists {
+public:
+    using SoftwareLists::SoftwareLists;
+    void KillSoftsOther(const QString& machine) override { (*log)("KillSoftsOther(" + machine + ")"); }
+    Recorder* log = nullptr;
+};
+
+class RecordedSettings : public settings::SettingsModel {
+public:
+    using SettingsModel::SettingsModel;
+    void CreateMAMEIni() override { (*log)("CreateMAMEIni"); }
+    Recorder* log = nullptr;
+};
+
+class UnloadedLists : public machines::MachineLists {
+public:
+    using MachineLists::MachineLists;
+    void LoadListsArcade() override {}
+    void LoadListsOther() override {}
+    void FixAllHidden() override {}
+};
+
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,25 +119,12 @@ protected:
         else
             services.emplace(fakes.services());
         prog = std::make_unique<Program>(*services);
-        form = std::make_unique<frmMain>(*prog);
-        prog->mainWindow = form.get();
-        app::StartUp& s = prog->startUp();
-        s.appPath = root + "/app";
-        s.appDataRoot = root + "/appdata";
-        auto record = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
-        s.calls.CreateListInfoXml = record("CreateListInfoXml");
-        s.calls.BackupListInfoXml = record("BackupListInfoXml");
-        s.calls.CreateSupportFiles = record("CreateSupportFiles");
-        s.calls.AddCatverToArcadeInfo = record("AddCatverToArcadeInfo");
-        s.calls.AddCatverToOtherInfo = record("AddCatverToOtherInfo");
-        s.calls.KillSoftsOther = [this](const QString&) { calls << "KillSoftsOther"; };
-        s.calls.CreateMAMEIni = record("CreateMAMEIni");
-        // No databases are built here, so the lists stay empty without asking for Options.
-        s.calls.LoadListsArcade = [] {};
-        s.calls.LoadListsOther = [] {};
-        s.calls.FixAllHidden = [] {};
+        standin::Install<RecordedDatabases>(*prog).log = &recorder;
+        standin::Install<RecordedSoftwareLists>(*prog).log = &recorder;
+        standin::Install<RecordedSettings>(*prog).log = &recorder;
+        standin::Install<UnloadedLists>(*prog);
         // The Options dialog, scripted: OK stores the MAME executable, Cancel sets the flag.
-        s.calls.frmOptionsShow = [this] {
+        standin::Install<standin::OptionsDialog>(*prog).dialog = [this] {
             calls << "Options";
             if (!optionsOk) {
                 prog->g.blnCancel = true;
@@ -97,6 +134,11 @@ protected:
             prog->g.strPath[Folder::MAME] = root + "/mame";
             prog->g.strPath[Folder::ArcadeROM] = root + "/roms";
         };
+        form = std::make_unique<frmMain>(*prog);
+        prog->mainWindow = form.get();
+        app::StartUp& s = prog->startUp();
+        s.appPath = root + "/app";
+        s.appDataRoot = root + "/appdata";
     }
 
     void WriteOptions(const QString& version, qint64 exeSize, const QString& extra = QString())
@@ -127,7 +169,8 @@ protected:
     std::optional<platform::Services> services;
     std::unique_ptr<Program> prog;
     std::unique_ptr<frmMain> form;
-    QStringList calls;
+    Recorder recorder;
+    QStringList& calls = recorder.calls;
     bool optionsOk = true;
 };
 
@@ -156,10 +199,10 @@ TEST_F(StartUpTest, FirstRunWithOkRecordsSizesAndVersionAndBuildsMissingDatabase
     Start();
     // The build reports on the splash window while it runs.
     bool buildOnSplash = false;
-    prog->startUp().calls.CreateSupportFiles = [this, &buildOnSplash] {
-        calls << "CreateSupportFiles";
-        buildOnSplash = prog->startUp().splashIfLoaded() &&
-                        prog->databases().progress() == prog->startUp().splashIfLoaded();
+    recorder.onCall = [this, &buildOnSplash](const QString& name) {
+        if (name == "CreateSupportFiles")
+            buildOnSplash = prog->startUp().splashIfLoaded() &&
+                            prog->databases().progress() == prog->startUp().splashIfLoaded();
     };
     prog->startUp().Form_Load();
     ASSERT_FALSE(prog->g.blnCancel);
@@ -336,7 +379,7 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
          999,
          true,
          true,
-         {"BackupListInfoXml", "CreateListInfoXml", "CreateSupportFiles", "KillSoftsOther", "CreateMAMEIni"},
+         {"BackupListInfoXml", "CreateListInfoXml", "CreateSupportFiles", "KillSoftsOther()", "CreateMAMEIni"},
          true},
         {"other.txt", 1000, true, true, {"CreateSupportFiles", "CreateMAMEIni"}, false},
         {"catver.ini", 1000, false, true, {"AddCatverToArcadeInfo", "AddCatverToOtherInfo", "CreateMAMEIni"}, true},
@@ -617,7 +660,7 @@ TEST_F(StartUpTest, CloseSavesTheSixteenViewKeysButNotAfterACancel)
     prog->startUp().Form_Load();
     ASSERT_FALSE(prog->g.blnCancel);
     for (const char* key : {"k.pacman", "k.galaga"}) form->lvAll->add(QString::fromLatin1(key), QString::fromLatin1(key));
-    prog->startUp().calls.SelectKey(form->lvAll, "k.galaga");
+    prog->lists().SelectKey(*form->lvAll, "k.galaga");
     prog->g.strListView = "Available Arcade Machines";
     prog->g.intAllSortKey = 3;
     prog->g.intWindowState = 2;

@@ -4,10 +4,12 @@
 
 #include "core/program.h"
 #include "app/start_up.h"
+#include "machines/machine_lists.h"
 #include "fake_services.h"
 #include "launch/launcher.h"
 #include "machines/list_columns.h"
 #include "shell/frm_main.h"
+#include "stand_ins.h"
 #include "test_env.h"
 
 #include <QCheckBox>
@@ -25,6 +27,14 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace launchtest {
 
+// The lists as they are, but giving the focus back to a list is only counted.
+class FocusCountingLists : public machines::MachineLists {
+public:
+    using MachineLists::MachineLists;
+    void FocusList() override { ++focusCalls; }
+    int focusCalls = 0;
+};
+
 class LaunchTest : public ::testing::Test {
 protected:
     // realProcesses: the production runner (fake MAME script or the real MAME).
@@ -34,6 +44,8 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         services.emplace(fakes.services(realProcesses));
         prog = std::make_unique<Program>(*services);
+        lists = &standin::Install<FocusCountingLists>(*prog);
+        StandIns();
         form = std::make_unique<frmMain>(*prog);
         prog->mainWindow = form.get();
         Globals& g = prog->g;
@@ -56,7 +68,6 @@ protected:
         g.blnNoScroll = true;
         QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/mame");
         QFile(mame + "/mame").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        prog->startUp().calls.FocusList = [this] { ++focusCalls; };
 
         frmMain& f = *form;
         for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable})
@@ -72,6 +83,9 @@ protected:
         f.lblPanel[6]->setText("Raster Settings");
         f.show();
     }
+
+    // Puts further stand-ins in the program before the main window is built.
+    virtual void StandIns() {}
 
     Globals& g() { return prog->g; }
     frmMain& f() { return *form; }
@@ -98,7 +112,7 @@ protected:
     std::optional<platform::Services> services;
     std::unique_ptr<Program> prog;
     std::unique_ptr<frmMain> form;
-    int focusCalls = 0;
+    FocusCountingLists* lists = nullptr;
 };
 
 }  // namespace launchtest

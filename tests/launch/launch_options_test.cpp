@@ -29,7 +29,7 @@ TEST_F(LaunchOptionsTest, RecordAndPlaybackExcludeEachOtherAndMameIniFollowsTheB
     EXPECT_TRUE(ini().contains("\r\nautosave\t0\r\n"));
     f().chkAutoSave->setChecked(true);
     EXPECT_TRUE(ini().contains("\r\nautosave\t1\r\n"));
-    EXPECT_EQ(focusCalls, 5);  // every handler gives the list the focus back
+    EXPECT_EQ(lists->focusCalls, 5);  // every handler gives the list the focus back
 }
 
 TEST_F(LaunchOptionsTest, StartButtonAndBoxesCarryTheirCaptionsAndTooltips)
@@ -61,19 +61,30 @@ TEST_F(LaunchOptionsTest, AutoRunMirrorsTheBoxAndKeepsTheFocusDuringStartUp)
     g().blnStartUp = true;
     f().chkAutoRun->setChecked(true);
     EXPECT_TRUE(g().blnAutoRun);
-    EXPECT_EQ(focusCalls, 0);
+    EXPECT_EQ(lists->focusCalls, 0);
     g().blnStartUp = false;
     f().chkAutoRun->setChecked(false);
     EXPECT_FALSE(g().blnAutoRun);
-    EXPECT_EQ(focusCalls, 1);
+    EXPECT_EQ(lists->focusCalls, 1);
     EXPECT_FALSE(QFileInfo::exists(mameIni()));  // Auto Run is not in mame.ini
 }
 
 TEST_F(LaunchOptionsTest, StartButtonStartsTheMachineOfTheViewShown)
 {
     fakes.runner.handler = [](const platform::ProcessRequest&) { return platform::ProcessResult{true, false, 0, {}}; };
-    int other = 0;
-    prog->shell().operations[shell::Op::PlayOther] = [&](const shell::OpCall&) { ++other; };
+    // The other machines' start is only counted; every other operation runs.
+    struct OtherCounted : shell::Operations {
+        using Operations::Operations;
+        void Run(const shell::OpCall& call) override
+        {
+            if (call.op == shell::Op::PlayOther)
+                ++other;
+            else
+                Operations::Run(call);
+        }
+        int other = 0;
+    };
+    const int& other = standin::Install<OtherCounted>(*prog).other;
     f().cmdStart->click();
     ASSERT_EQ(fakes.runner.requests.size(), 1u);
     EXPECT_EQ(fakes.runner.requests[0].program, mame + "/mame");

@@ -296,11 +296,11 @@ TEST_F(DatabaseBuilderTest, BundledOtherTxtIsInstalledOnlyWhenMissing)
     QFile::remove(data + "/support/other.txt");
     QDir(data + "/support").removeRecursively();
 
-    machines::InstallBundledSupportFiles(prog);
+    prog.databases().InstallBundledSupportFiles();
     EXPECT_EQ(testenv::readAll(data + "/support/other.txt"), "bundled\r\n");
 
     testenv::writeAll(data + "/support/other.txt", "mine\r\n");
-    machines::InstallBundledSupportFiles(prog);
+    prog.databases().InstallBundledSupportFiles();
     EXPECT_EQ(testenv::readAll(data + "/support/other.txt"), "mine\r\n");
 }
 

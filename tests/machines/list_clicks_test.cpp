@@ -2,6 +2,7 @@
 // menu of the machine lists.
 #include "machines/list_clicks.h"
 #include "machines/machine_lists.h"
+#include "machines/software_lists.h"
 
 #include "launch/launch_fixture.h"
 #include "shell/uc_menu.h"
@@ -39,8 +40,37 @@ TEST(RightClickMenu, ItemStatesFollowTheListAndTheMachine)
     for (const Case& c : cases) EXPECT_EQ(RightClickMenuStates(c.in), c.out) << c.name;
 }
 
+// The panel of an other machine and the software lists, recorded: the click
+// only decides which of them to call and in what order.
+class PanelLists : public FocusCountingLists {
+public:
+    using FocusCountingLists::FocusCountingLists;
+    void ShowPanelOther() override { *calls << "ShowPanelOther"; }
+    void ShowPanelOtherUnavailable() override { *calls << "ShowPanelOtherUnavailable"; }
+    QStringList* calls = nullptr;
+};
+
+class RecordedSoftwareLists : public machines::SoftwareLists {
+public:
+    using SoftwareLists::SoftwareLists;
+    void MESSMachineSetIcon() override { *calls << "MESSMachineSetIcon"; }
+    void ClearSoftwareStuff() override { *calls << "ClearSoftwareStuff"; }
+    void LoadSoftwareLists() override { *calls << (listEnabled() ? "LoadSoftwareLists" : "list disabled"); }
+    std::function<bool()> listEnabled;
+    QStringList* calls = nullptr;
+};
+
 class ListClicksTest : public LaunchTest {
 protected:
+    void StandIns() override
+    {
+        PanelLists& panel = standin::Install<PanelLists>(*prog);
+        panel.calls = &calls;
+        lists = &panel;
+        RecordedSoftwareLists& software = standin::Install<RecordedSoftwareLists>(*prog);
+        software.calls = &calls;
+        software.listEnabled = [this] { return f().lvMESSMachine->isEnabled(); };
+    }
     void SetUp() override
     {
         Make(false);
@@ -54,6 +84,7 @@ protected:
     QPoint rowCentre(ListViewControl* lv) { return lv->visualRect(lv->model()->index(0, 0)).center(); }
 
     std::vector<QMenu*> popups;
+    QStringList calls;
 };
 
 TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting)
@@ -174,11 +205,7 @@ TEST_F(ListClicksTest, OtherMachineClickArmsTheSoftwareTimerUnlessChosenForTheMe
     row.setSubItem(machines::other_col::ROM, "coco");
     row.setSubItem(machines::other_col::SoftwareLists, "coco_cart");
     lv->setSelectedItem(row);
-    QStringList calls;
-    auto& n = prog->startUp().calls;
-    n.ShowPanelOther = [&] { calls << "ShowPanelOther"; };
-    n.ShowPanelOtherUnavailable = [&] { calls << "ShowPanelOtherUnavailable"; };
-    n.MESSMachineSetIcon = [&] { calls << "MESSMachineSetIcon"; };
+    calls.clear();
 
     clicks().lvMESSMachine_MouseDown(Qt::RightButton, rowCentre(lv));
     clicks().lvMESSMachine_ItemClick();
@@ -210,16 +237,11 @@ TEST_F(ListClicksTest, SoftwareTimerLoadsTheSoftwareAndLiftsTheCover)
     platform::ListItem row = lv->add("k.coco", "Color Computer");
     row.setSubItem(machines::other_col::ROM, "coco");
     lv->setSelectedItem(row);
-    auto& n = prog->startUp().calls;
-    n.ShowPanelOther = [] {};
-    n.MESSMachineSetIcon = [] {};
-    QStringList calls;
-    prog->lists().ClearSoftwareStuff = [&] { calls << "ClearSoftwareStuff"; };
-    prog->lists().LoadSoftwareLists = [&] { calls << (lv->isEnabled() ? "LoadSoftwareLists" : "list disabled"); };
     g().intWindowState = 0;
     lv->setEnabled(false);
 
     clicks().lvMESSMachine_ItemClick();
+    calls.clear();
     ASSERT_NE(prog->startUp().coverIfLoaded(), nullptr);
     ASSERT_TRUE(f().tmrMESSSoftware->isActive());
     QMetaObject::invokeMethod(f().tmrMESSSoftware, "timeout");

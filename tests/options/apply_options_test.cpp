@@ -2,8 +2,12 @@
 
 #include "core/program.h"
 #include "fake_services.h"
+#include "machines/machine_lists.h"
+#include "machines/software_lists.h"
+#include "options/options_dialog.h"
 #include "shell/frm_main.h"
-#include "shell/gui_font.h"
+#include "shell/main_shell.h"
+#include "stand_ins.h"
 #include "test_env.h"
 
 #include <QTemporaryDir>
@@ -125,32 +129,59 @@ TEST(ListFrameCaption, MarksFiltersAndDoublesAmpersandsOfOtherMachines)
     EXPECT_EQ(options::ListFrameCaption("", true, "Tandy & Co", true), "Tandy && Co *");
 }
 
+// What Options asks of the appearance and the lists, recorded; the theme and
+// the GUI font are also applied, so a main window shows them.
+class RecordedShell : public shell::MainShell {
+public:
+    using MainShell::MainShell;
+    void SetTheme() override
+    {
+        *calls << "SetTheme";
+        MainShell::SetTheme();
+    }
+    void SetGUIFont() override
+    {
+        *calls << "SetGUIFont";
+        MainShell::SetGUIFont();
+    }
+    QStringList* calls = nullptr;
+};
+
+class RecordedLists : public machines::MachineLists {
+public:
+    using MachineLists::MachineLists;
+    void RefreshListsArcade() override { *calls << (blnReloadOther ? "RefreshListsArcade+other" : "RefreshListsArcade"); }
+    void RefreshListsOther() override { *calls << (blnReloadOther ? "RefreshListsOther+arcade" : "RefreshListsOther"); }
+    void LoadSnapshot() override { *calls << "LoadSnapshot"; }
+    QStringList* calls = nullptr;
+};
+
+class RecordedSoftwareLists : public machines::SoftwareLists {
+public:
+    using SoftwareLists::SoftwareLists;
+    void KillSoftsOther(const QString& machine) override { *calls << "KillSoftsOther(" + machine + ")"; }
+    QStringList* calls = nullptr;
+};
+
 struct Env {
     fakes::FakeServices fakes;
     platform::Services services = fakes.services();
     Program prog{services};
     QStringList calls;
-    bool reloadOther = false;
-    options::OptionsCalls hooks;
     std::function<void(Globals&)> dialog;  // what the user does in the dialog
 
     Env()
     {
         prog.g = base();
-        auto rec = [this](const char* name) { return [this, name] { calls << name; }; };
-        hooks.ShowOptions = [this] {
+        standin::Install<RecordedShell>(prog).calls = &calls;
+        standin::Install<RecordedLists>(prog).calls = &calls;
+        standin::Install<RecordedSoftwareLists>(prog).calls = &calls;
+        standin::Install<standin::OptionsDialog>(prog).dialog = [this] {
             calls << "ShowOptions";
             if (dialog) dialog(prog.g);
         };
-        hooks.ApplyLinkStyle = rec("ApplyLinkStyle");
-        hooks.SetTheme = rec("SetTheme");
-        hooks.SetGUIFont = rec("SetGUIFont");
-        hooks.LoadSnapshot = rec("LoadSnapshot");
-        hooks.SetReloadOther = [this](bool on) { reloadOther = on; };
-        hooks.RefreshListsArcade = [this] { calls << (reloadOther ? "RefreshListsArcade+other" : "RefreshListsArcade"); };
-        hooks.RefreshListsOther = [this] { calls << (reloadOther ? "RefreshListsOther+arcade" : "RefreshListsOther"); };
-        hooks.KillSoftsOther = [this](const QString& m) { calls << "KillSoftsOther(" + m + ")"; };
     }
+    void Options() { prog.options().Options(); }
 };
 
 TEST(Options, CancelAppliesNothingAndClearsTheFlag)
@@ -160,7 +191,7 @@ TEST(Options, CancelAppliesNothingAndClearsTheFlag)
         g.strPath[Folder::ArcadeROM] = "/changed";
         g.blnCancel = true;
     };
-    options::Options(env.prog, env.hooks);
+    env.Options();
     EXPECT_EQ(env.calls, QStringList{"ShowOptions"});
     EXPECT_FALSE(env.prog.g.blnCancel);
 }
@@ -174,12 +205,12 @@ TEST(Options, NewFoldersRebuildTheirListsAndReloadBothModes)
         g.strPath[Folder::Artwork] = "/art1;/art2";
         g.strTheme = "Onyx";
     };
-    options::Options(env.prog, env.hooks);
+    env.Options();
     EXPECT_EQ(env.calls, (QStringList{"ShowOptions", "SetTheme", "KillSoftsOther()", "RefreshListsArcade+other"}));
     EXPECT_EQ(env.prog.g.arrArcadeROMPaths, (PathList{"/a1", "/a2"}));
     EXPECT_EQ(env.prog.g.arrMESSSoftwarePaths, (PathList{"/s1", "/s2"}));
     EXPECT_EQ(env.prog.g.arrArtworkPaths, (PathList{"/art1", "/art2"}));
-    EXPECT_FALSE(env.reloadOther);
+    EXPECT_FALSE(env.prog.lists().blnReloadOther);
 }
 
 TEST(Options, InTheOtherMachinesViewTheOtherListIsRefreshed)
@@ -187,7 +218,7 @@ TEST(Options, InTheOtherMachinesViewTheOtherListIsRefreshed)
     Env env;
     env.prog.g.blnMESSView = true;
     env.dialog = [](Globals& g) { g.blnHideOtherClones = true; };
-    options::Options(env.prog, env.hooks);
+    env.Options();
     EXPECT_EQ(env.calls, (QStringList{"ShowOptions", "RefreshListsOther+arcade"}));
 }
 
@@ -197,13 +228,12 @@ TEST(Options, TheListFontSizeOutlastsTheNewGUIFont)
     testenv::ensureApp();
     frmMain form(env.prog);
     env.prog.mainWindow = &form;
-    env.hooks.SetGUIFont = [&env] { shell::SetGUIFont(env.prog); };
     env.prog.g.strListFontSize = "10";
     env.dialog = [](Globals& g) {
         g.strGUIFont = "Arial";
         g.strListFontSize = "12";
     };
-    options::Options(env.prog, env.hooks);
+    env.Options();
     env.prog.mainWindow = nullptr;
     for (QWidget* v : {static_cast<QWidget*>(form.lvAll), static_cast<QWidget*>(form.lvMESSSoftware)})
         EXPECT_EQ(v->font().pointSize(), 12) << v->objectName().toStdString();
@@ -214,7 +244,7 @@ TEST(Options, AFatalErrorInTheDialogEndsTheRun)
 {
     Env env;
     env.dialog = [](Globals& g) { g.blnFatalError = true; };
-    options::Options(env.prog, env.hooks);
+    env.Options();
     EXPECT_TRUE(env.prog.ended());
     EXPECT_EQ(env.calls, QStringList{"ShowOptions"});
 }

@@ -1,5 +1,9 @@
 #include "settings/mame_ini_writer.h"
 #include "settings_fixture.h"
+#include "shell/frm_main.h"
+
+#include <QCheckBox>
+#include <QLabel>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -232,9 +236,18 @@ TEST_F(SettingsTest, CreateMAMEIniInAMissingFolderIsFatal)
     EXPECT_EQ(m.title, "Gallivex");
 }
 
-TEST_F(SettingsTest, NoArgumentFormsReadTheMainWindowThroughTheHook)
+TEST_F(SettingsTest, NoArgumentFormsReadTheMainWindow)
 {
-    model().coreIniInput = [] { return CoreIniInput{false, true, false, "galaga", 0, std::nullopt}; };
+    // Without a main window nothing is ticked.
     model().CreateMAMEIni();
+    EXPECT_EQ(linesFor(mameIniLines(), "playback"), QStringList{"playback"});
+
+    testenv::ensureApp();
+    frmMain form(*prog);
+    prog->mainWindow = &form;
+    form.lblPanel[2]->setText("galaga");
+    form.chkPlayback->setChecked(true);
+    model().CreateMAMEIni();
+    prog->mainWindow = nullptr;
     EXPECT_EQ(linesFor(mameIniLines(), "playback"), QStringList{"playback\tgalaga.inp"});
 }

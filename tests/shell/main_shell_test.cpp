@@ -8,6 +8,7 @@
 
 #include "fake_services.h"
 #include "main_window_env.h"
+#include "stand_ins.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,6 @@ struct Env {
         prog.g.strDataPath = dir.path();
         QDir(dir.path()).mkpath(QStringLiteral("settings"));
         frm = new frmMain(prog);
-        for (Op op : {Op::PlayArcade, Op::PlayOther, Op::OK, Op::ReturnList1, Op::ReturnList2, Op::SettingsArcade,
-                      Op::GLSLShader, Op::SelectControllerMap, Op::GradientDialog})
-            prog.shell().operations[op] = [this](const OpCall& c) { calls.push_back(c); };
-        prog.shell().operations[Op::SetDefaults] = [this](const OpCall& c) {
-            calls.push_back(c);
-            hlslDuringCall = prog.g.blnHLSLDefaults;
-        };
     }
     ~Env() { delete frm; }
 
@@ -52,20 +46,16 @@ struct Env {
         prog.shell().Form_Resize();
     }
     Rect twips(QWidget* w) const { return GetTwips(w); }
-    std::vector<Op> ops() const
-    {
-        std::vector<Op> out;
-        for (const OpCall& c : calls) out.push_back(c.op);
-        return out;
-    }
+    std::vector<Op> ops() const { return operations.ops(); }
 
     fakes::FakeServices fakes;
     platform::Services services = fakes.services();
     Program prog{services};
     QTemporaryDir dir;
+    // What the window asks for is recorded, not run.
+    standin::Operations& operations = standin::Install<standin::Operations>(prog);
+    std::vector<OpCall>& calls = operations.calls;
     frmMain* frm = nullptr;
-    std::vector<OpCall> calls;
-    bool hlslDuringCall = false;
 };
 
 // A key press as the window system delivers it: to the control with the focus.
@@ -201,11 +191,8 @@ TEST(MainShell, LinkClicksReachTheirOperations)
     // A disabled link does nothing.
     arcade->setEnabled(false);
     mouseClick(arcade);
-    // Defaults of one group: the flag holds only for the call.
     e.prog.shell().lblBLinks_Click(20);
-    EXPECT_TRUE(e.hlslDuringCall);
-    EXPECT_FALSE(e.prog.g.blnHLSLDefaults);
-    EXPECT_EQ(e.ops(), (std::vector<Op>{Op::SettingsArcade, Op::SetDefaults}));
+    EXPECT_EQ(e.ops(), (std::vector<Op>{Op::SettingsArcade, Op::SetDefaultsHLSL}));
 
     // Shader and controller-map links lose their hover look after the choice.
     QLabel* glsl = e.frm->lblGLSLBLinks[3];
@@ -248,7 +235,7 @@ TEST(MainShell, MenuBarLabelSetsStatesAndPopsUpUnderTheLabel)
     EXPECT_EQ(menu->pos(), want);
     // Choosing an item clears the label's hover look before the operation.
     m.MMainExit()->setEnabled(true);
-    e.prog.shell().operations[Op::Exit] = [&](const OpCall&) { EXPECT_FALSE(main->font().italic()); };
+    e.operations.onRun = [&](const OpCall&) { EXPECT_FALSE(main->font().italic()); };
     m.MMainExit()->action()->trigger();
     menu->hide();
     EXPECT_FALSE(main->font().italic());

@@ -1,6 +1,5 @@
 // The title pictures and the window's own title-bar buttons.
 #include "app/start_up.h"
-#include "app/page_switching.h"
 #include "shell/main_shell.h"
 #include "shell/title_bar.h"
 
@@ -95,7 +94,7 @@ TEST(TitleBar, MiddleButtonMaximisesAndRestoresButNotWhenMinimised)
     EXPECT_FALSE(f.windowState() & Qt::WindowMaximized);
 
     f.setWindowState(Qt::WindowMinimized);
-    app::ShowCover(env.prog, 100, 100, 0, 0);
+    env.prog.startUp().ShowCover(100, 100, 0, 0);
     imgWindowState_Click(env.prog, 1);
     EXPECT_EQ(f.windowState(), Qt::WindowMinimized);
     EXPECT_EQ(env.prog.startUp().coverIfLoaded(), nullptr);

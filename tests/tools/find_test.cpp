@@ -3,7 +3,7 @@
 #include "launch/launch_fixture.h"
 
 #include "machines/list_columns.h"
-#include "tools/find.h"
+#include "tools/tools.h"
 
 #include <QGroupBox>
 #include <QTextEdit>
@@ -53,7 +53,7 @@ TEST_F(FindTest, ShowsTheIniOfTheSelectedMachineWithItsNotesAndRunsNothing)
         f().cmdFind->setEnabled(true);
         f().lblBLinks[2]->setEnabled(true);
 
-        tools::Find(*prog);
+        prog->tools().Find();
 
         EXPECT_EQ(f().fraVerify->title(), "MAME.Ini");
         EXPECT_EQ(g().intPageShown, 1);
@@ -78,7 +78,7 @@ TEST_F(FindTest, UnavailableMachineIsRefusedAndTheCoreIsShown)
 {
     writeSettings("raster", "-nothrottle");
     f().lblPanel[6]->setText("Unavailable");
-    tools::Find(*prog);
+    prog->tools().Find();
     EXPECT_EQ(fakes.prompter.texts(), QStringList{"This ROM is unavailable."});
     EXPECT_EQ(f().fraVerify->title(), "MAME.Ini");
     EXPECT_TRUE(page().startsWith(kIncomplete));
@@ -89,7 +89,7 @@ TEST_F(FindTest, OtherModesOfTheButtonDoNothingYet)
 {
     f().cmdFind->setText("&Print");
     f().lblBLinks[2]->setText("Print");
-    tools::Find(*prog);
+    prog->tools().Find();
     EXPECT_TRUE(f().fraVerify->title().isEmpty());
     EXPECT_FALSE(QFile::exists(mameIni()));
 }

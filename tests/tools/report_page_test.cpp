@@ -2,9 +2,9 @@
 // naming the missing report.
 #include "launch/launch_fixture.h"
 
-#include "launch/favorite_changes.h"
-#include "settings_page/rebuild_report.h"
-#include "tools/report_page.h"
+#include "launch/favorites.h"
+#include "settings_page/settings_page.h"
+#include "tools/tools.h"
 
 #include <QGroupBox>
 #include <QTextEdit>
@@ -26,19 +26,19 @@ TEST_F(ReportPageTest, FileOnThePageOrMissingReportMessage)
         QString missing;
         QString header;  // the page text before the file's lines
     } cases[] = {
-        {"changedroms.txt", tools::WhatROMsChangedReport, "Last What ROMs Changed Report",
+        {"changedroms.txt", [](Program& p) { p.tools().WhatROMsChangedReport(); }, "Last What ROMs Changed Report",
          "Cannot find What ROMs Changed report.  You can create one from the Reports pull-down menu above.", ""},
-        {"rebuilt.txt", settings_page::RebuildReport, "Rebuild Settings Report",
+        {"rebuilt.txt", [](Program& p) { p.settingsPage().RebuildReport(); }, "Rebuild Settings Report",
          "Cannot find Rebuild Settings report.  You can run Rebuild Settings from the Tools pull-down menu above "
          "and if errors are found it will create one for you.",
          ""},
-        {"arcadechanges.txt", launch::FavoriteChangesArcade, "Favorite Arcade Machine Changes",
+        {"arcadechanges.txt", [](Program& p) { p.favorites().FavoriteChangesArcade(); }, "Favorite Arcade Machine Changes",
          "This report does not exist.",
          "These machines have been removed from your favorites list because something about them has changed with "
          "this version of MAME or MAME no longer supports them.  You can add them again if they are still "
          "supported.\n\nNOTE: This list is cumulative.  If you want to reset it, go to the Maintenance screen and "
          "delete the Favorite Arcade Machine Changes report.\n\n\n"},
-        {"otherchanges.txt", launch::FavoriteChangesOther, "Favorite Other Machine Changes",
+        {"otherchanges.txt", [](Program& p) { p.favorites().FavoriteChangesOther(); }, "Favorite Other Machine Changes",
          "This report does not exist.",
          "These machines have been removed from your favorites list because something about them has changed with "
          "this version of MAME or MAME no longer supports them.  You can add them again if they are still "
