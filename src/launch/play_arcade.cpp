@@ -71,8 +71,10 @@ void Launcher::PlayArcade()
             return true;
         };
         if (g.strListView == kAll) {
-            if (!takeRow(f.lvAll->selectedItem())) return;
-            if (f.lblPanel[6]->text() == QLatin1String("Unavailable")) {
+            const platform::ListItem row = f.lvAll->selectedItem();
+            if (!takeRow(row)) return;
+            // The detail panel marks the row when it finds the machine unavailable.
+            if (row.availability() == platform::Availability::Unavailable) {
                 info(g.blnSkipSearch
                          ? QStringLiteral("You are running with !skipsearch.txt which assumes all arcade machines are "
                                           "available.  This list is still useful to see which arcade machines are "

@@ -110,13 +110,15 @@ QString MachineLists::DisplayStatusOf(const QString& rom, const QString& images,
 void MachineLists::ShowPanelAll()
 {
     frmMain& f = form();
-    const platform::ListItem row = f.lvAll->selectedItem();
+    platform::ListItem row = f.lvAll->selectedItem();
     if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
     ShowPanelArcadeCommon(row);
     const bool available = IsAvailableOnSelect(
         row.subItem(arcade_col::ROM), row.subItem(arcade_col::SetType), row.subItem(arcade_col::ROMOf),
         row.subItem(arcade_col::ROMRequired), row.subItem(arcade_col::DeviceROMsRequired),
         row.subItem(arcade_col::CHDRequired), prog_.g);
+    // Kept on the row: the start, the menus and the right-click menu decide from it.
+    row.setAvailability(available ? platform::Availability::Available : platform::Availability::Unavailable);
     if (!available) {
         f.lblPanel[6]->setText(QStringLiteral("Unavailable"));
         SetStart(f, false);

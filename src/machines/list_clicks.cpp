@@ -94,7 +94,7 @@ RightClickStates RightClickMenuStates(const RightClickInput& in)
     s.removeFavorite = favourites;
     switch (in.list) {
     case MenuList::All:
-        s.deleteROM = in.status != QLatin1String("Unavailable") && !in.blnMergedROMSets;
+        s.deleteROM = !in.unavailable && !in.blnMergedROMSets;
         s.deleteSamples = in.samplesFound && !in.blnMergedROMSets;
         break;
     case MenuList::Available:
@@ -245,7 +245,7 @@ void ListClicks::RightClick(MenuList list, Qt::MouseButton button, const QPoint&
     in.blnFavoriteArcade = prog_.g.blnFavoriteArcade;
     in.blnFavoriteOther = prog_.g.blnFavoriteOther;
     in.blnMergedROMSets = prog_.g.blnMergedROMSets;
-    in.status = f.lblPanel[6]->text();
+    in.unavailable = row.availability() == platform::Availability::Unavailable;
     in.samplesFound = list != MenuList::Other && samplesFound(f.lblPanel[2]->text());
     in.softwareLists = list == MenuList::Other ? row.subItem(other_col::SoftwareLists) : QString();
     in.deleteROMNow = menu.MDeleteROM()->Enabled();

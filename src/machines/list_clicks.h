@@ -24,7 +24,7 @@ struct RightClickInput {
     bool blnFavoriteArcade = false;
     bool blnFavoriteOther = false;
     bool blnMergedROMSets = false;
-    QString status;          // lblPanel(6)
+    bool unavailable = false;   // the row is marked unavailable (the All list marks it when its panel is filled)
     bool samplesFound = false;  // the machine's samples archive is in the samples folder
     QString softwareLists;   // sub-item 8 of the other machine's row
     bool deleteROMNow = true;   // Delete ROM as it stands (the Available list sets it on every release)

@@ -56,10 +56,14 @@ QModelIndex selectedIndex(const QTreeView* lv)
     return c.isValid() && lv->selectionModel()->isSelected(c) ? c : QModelIndex();
 }
 
-// A colour as the program stores it: red in the low byte, then green, then blue.
-int colourValue(const QColor& c)
+// The selected row and the availability its list keeps on it (a theme may
+// have recoloured the row, so its colour decides nothing).
+SelectedRow selectedRow(const platform::ListView* lv)
 {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
+    const platform::ListItem item = lv ? lv->selectedItem() : platform::ListItem();
+    if (item.isNull()) return SelectedRow::None;
+    return item.availability() == platform::Availability::Unavailable ? SelectedRow::Unavailable
+                                                                      : SelectedRow::Startable;
 }
 
 }  // namespace
@@ -278,22 +282,10 @@ MenuStateInput MainShell::CurrentMenuState() const
     in.intPageShown = g.intPageShown;
     in.strListView = g.strListView;
     in.blnMESSView = g.blnMESSView;
-    in.statusLabel = f.lblPanel[6] ? f.lblPanel[6]->text() : QString();
+    in.selectedAll = selectedRow(f.lvAll);
     in.availableCount = rowCount(f.lvAvailable);
     in.unavailableCount = rowCount(f.lvUnavailable);
-    const QModelIndex sel = selectedIndex(f.lvMESSMachine);
-    if (sel.isValid()) {
-        // The list keeps a row's availability as data; read it where it is known
-        // (a theme may have recoloured the row), else the row's colour.
-        auto* lv = dynamic_cast<const platform::ListView*>(f.lvMESSMachine);
-        const platform::ListItem item = lv ? lv->selectedItem() : platform::ListItem();
-        if (item && item.availability() == platform::Availability::Unavailable)
-            in.selectedOtherColour = 255;
-        else if (item && item.availability() == platform::Availability::Available)
-            in.selectedOtherColour = 0;
-        else
-            in.selectedOtherColour = colourValue(sel.data(Qt::ForegroundRole).value<QColor>());
-    }
+    in.selectedOther = selectedRow(f.lvMESSMachine);
     in.unavailableSoftwareSelected = f.optMESSSoftware[1] && f.optMESSSoftware[1]->isChecked();
     in.softwareCount = rowCount(f.lvMESSSoftware);
     in.strMESSROMPath = g.strPath[Folder::MESSROM];

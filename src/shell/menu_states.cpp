@@ -17,16 +17,6 @@ void enable(std::initializer_list<MenuItem*> items, bool on)
     for (MenuItem* m : items) m->setEnabled(on);
 }
 
-// An other machine that cannot be started: red, or the dark red of three themes.
-bool unavailableColour(const std::optional<int>& colour)
-{
-    return colour && (*colour == 255 || *colour == 128);
-}
-
-bool statusUnavailable(const MenuStateInput& in)
-{
-    return in.statusLabel == QLatin1String("Unavailable");
-}
 
 }  // namespace
 
@@ -36,19 +26,19 @@ void SetMainMenu(UCMenu& menu, const MenuStateInput& in)
     if (in.intPageShown != 0) {
         start = rest = false;
     } else if (in.strListView == kAll) {
-        start = !statusUnavailable(in);
+        start = in.selectedAll != SelectedRow::Unavailable;
     } else if (in.strListView == kAvailable) {
         start = rest = in.availableCount >= 1;
     } else if (in.strListView == kUnavailable) {
         start = false;
         rest = in.unavailableCount >= 1;
-    } else if (!in.selectedOtherColour) {
+    } else if (in.selectedOther == SelectedRow::None) {
         // No other machine selected: nothing to start, audit or show; the list can still be exported.
         enable({menu.MMainPlay(), menu.MMainAudit(), menu.MMainInfo()}, false);
         menu.MMainExport()->setEnabled(true);
         return;
     } else {
-        start = !(in.unavailableSoftwareSelected || unavailableColour(in.selectedOtherColour));
+        start = !(in.unavailableSoftwareSelected || in.selectedOther == SelectedRow::Unavailable);
     }
     menu.MMainPlay()->setEnabled(start);
     enable({menu.MMainAudit(), menu.MMainInfo(), menu.MMainExport()}, rest);
@@ -94,13 +84,13 @@ void SetToolsMenu(UCMenu& menu, const MenuStateInput& in)
     menu.MToolsOther()->setEnabled(in.blnMESSView);
     bool custom = true;
     if (in.strListView == kAll)
-        custom = !statusUnavailable(in);
+        custom = in.selectedAll != SelectedRow::Unavailable;
     else if (in.strListView == kAvailable)
         custom = in.availableCount >= 1;
     else if (in.strListView == kUnavailable)
         custom = false;
     else
-        custom = in.selectedOtherColour && !unavailableColour(in.selectedOtherColour);
+        custom = in.selectedOther == SelectedRow::Startable;
     menu.MToolsCustom()->setEnabled(custom);
 }
 

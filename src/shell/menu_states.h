@@ -1,5 +1,5 @@
 // The states of the menu-bar menus, brought up to date just before each pop-up
-// from what the window shows at that moment. Each procedure sets only the
+// from the window's state and its lists' rows at that moment. Each procedure sets only the
 // Enabled state of its menu's items (the View menu also unchecks Favorite Other
 // Machines and switches that filter off when no other-ROMs folder is set); an
 // item a procedure does not name keeps its state.
@@ -10,22 +10,23 @@
 #include <QPoint>
 #include <QString>
 
-#include <optional>
-
 class UCMenu;
 
 namespace shell {
+
+// A list's selected row as the menus see it: none, or the availability the
+// list keeps on the row (a row not known to be unavailable can be started).
+enum class SelectedRow { None, Startable, Unavailable };
 
 // What the procedures read of the main window.
 struct MenuStateInput {
     int intPageShown = 0;
     QString strListView;  // "All Arcade Machines", "Available Arcade Machines", "Unavailable Arcade Machines", or other
     bool blnMESSView = false;
-    QString statusLabel;  // lblPanel(6)
+    SelectedRow selectedAll = SelectedRow::None;  // lvAll
     int availableCount = 0;
     int unavailableCount = 0;
-    // Text colour of the selected row of lvMESSMachine; nothing when no row is selected.
-    std::optional<int> selectedOtherColour;
+    SelectedRow selectedOther = SelectedRow::None;  // lvMESSMachine
     bool unavailableSoftwareSelected = false;  // optMESSSoftware(1)
     int softwareCount = 0;                     // rows of lvMESSSoftware
     QString strMESSROMPath;

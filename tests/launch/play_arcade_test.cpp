@@ -91,20 +91,25 @@ TEST_F(PlayArcadeTest, RefusalsRunNothingAndLeaveMameIniAlone)
     const QString skip = "You are running with !skipsearch.txt which assumes all arcade machines are available.  This "
                          "list is still useful to see which arcade machines are unavailable but to start a game, use "
                          "the Available Arcade Machines view.";
+    // The row's availability decides; what the status label reads does not.
+    using platform::Availability;
     struct Case {
         QString view;
+        Availability row;
         QString status;
         bool skipSearch;
         bool mameIniMode;
         QString message;  // empty: the machine starts
     } cases[] = {
-        {"All Arcade Machines", "Unavailable", false, false, "This ROM is unavailable."},
-        {"All Arcade Machines", "Unavailable", true, false, skip},
-        {"All Arcade Machines", "Unavailable", false, true, "This ROM is unavailable."},
-        {"Unavailable Arcade Machines", "Raster Settings", false, false, "This ROM is unavailable."},
-        {"Unavailable Arcade Machines", "Raster Settings", true, false, "This ROM is unavailable."},
-        {"Available Arcade Machines", "Unavailable", true, false, ""},
-        {"All Arcade Machines", "Unavailable Settings", false, false, ""},
+        {"All Arcade Machines", Availability::Unavailable, "Unavailable", false, false, "This ROM is unavailable."},
+        {"All Arcade Machines", Availability::Unavailable, "Raster Settings", false, false, "This ROM is unavailable."},
+        {"All Arcade Machines", Availability::Unavailable, "Unavailable", true, false, skip},
+        {"All Arcade Machines", Availability::Unavailable, "Unavailable", false, true, "This ROM is unavailable."},
+        {"Unavailable Arcade Machines", Availability::Available, "Raster Settings", false, false, "This ROM is unavailable."},
+        {"Unavailable Arcade Machines", Availability::Available, "Raster Settings", true, false, "This ROM is unavailable."},
+        {"Available Arcade Machines", Availability::Unavailable, "Unavailable", true, false, ""},
+        {"All Arcade Machines", Availability::Available, "Unavailable", false, false, ""},
+        {"All Arcade Machines", Availability::Unknown, "Unavailable Settings", false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.toStdString() + " / " + c.status.toStdString());
@@ -113,6 +118,7 @@ TEST_F(PlayArcadeTest, RefusalsRunNothingAndLeaveMameIniAlone)
         fakes.prompter.messages.clear();
         g().strListView = c.view;
         g().blnSkipSearch = c.skipSearch;
+        for (ListViewControl* lv : {f().lvAll, f().lvAvailable}) lv->selectedItem().setAvailability(c.row);
         f().lblPanel[6]->setText(c.status);
         f().cmdFind->setEnabled(!c.mameIniMode);
         prog->launcher().PlayArcade();
@@ -128,6 +134,26 @@ TEST_F(PlayArcadeTest, RefusalsRunNothingAndLeaveMameIniAlone)
         EXPECT_EQ(fakes.prompter.messages[0].icon, Icon::Information);
         EXPECT_EQ(read(mameIni()), "previous");
     }
+}
+
+// The All list's panel finds the machine's files when a row is selected and
+// keeps what it found on the row, where the start reads it.
+TEST_F(PlayArcadeTest, TheAllListStartsWhatItsPanelFoundAvailable)
+{
+    g().arrArcadeROMPaths = {mame + "/roms"};
+    prog->lists().ShowPanelAll();
+    EXPECT_EQ(f().lblPanel[6]->text(), "Unavailable");
+    f().lblPanel[6]->setText("Raster Settings");
+    prog->launcher().PlayArcade();
+    EXPECT_FALSE(fakeArguments().has_value());
+    EXPECT_EQ(fakes.prompter.texts(), QStringList{"This ROM is unavailable."});
+
+    testenv::writeAll(mame + "/roms/pong.zip", "x");
+    prog->lists().ShowPanelAll();
+    EXPECT_NE(f().lblPanel[6]->text(), "Unavailable");
+    prog->launcher().PlayArcade();
+    EXPECT_TRUE(fakeArguments().has_value());
+    EXPECT_EQ(fakes.prompter.texts(), QStringList{"This ROM is unavailable."});
 }
 
 TEST_F(PlayArcadeTest, MameIniModeWritesOnlyMameIni)

@@ -28,14 +28,14 @@ TEST(RightClickMenu, ItemStatesFollowTheListAndTheMachine)
         RightClickInput in;
         RightClickStates out;  // add, remove, refresh, delete ROM, delete samples
     } cases[] = {
-        {"all, plain", {MenuList::All, false, false, false, "Raster Settings", true, "", true}, {true, false, false, true, true}},
-        {"all, favourites", {MenuList::All, true, false, false, "Raster Settings", false, "", true}, {false, true, false, true, false}},
-        {"all, unavailable", {MenuList::All, false, false, false, "Unavailable", true, "", true}, {true, false, false, false, true}},
-        {"all, merged", {MenuList::All, false, false, true, "Raster Settings", true, "", true}, {true, false, false, false, false}},
-        {"available, merged", {MenuList::Available, false, false, true, "Raster Settings", true, "", false}, {true, false, false, false, false}},
-        {"available, plain", {MenuList::Available, false, true, false, "Unavailable", false, "", true}, {true, false, false, true, false}},
-        {"other, lists", {MenuList::Other, true, false, false, "", true, "coco_cart", true}, {true, false, true, false, false}},
-        {"other, favourites, none", {MenuList::Other, false, true, false, "", true, "N/A", true}, {false, true, false, false, false}},
+        {"all, plain", {MenuList::All, false, false, false, false, true, "", true}, {true, false, false, true, true}},
+        {"all, favourites", {MenuList::All, true, false, false, false, false, "", true}, {false, true, false, true, false}},
+        {"all, unavailable", {MenuList::All, false, false, false, true, true, "", true}, {true, false, false, false, true}},
+        {"all, merged", {MenuList::All, false, false, true, false, true, "", true}, {true, false, false, false, false}},
+        {"available, merged", {MenuList::Available, false, false, true, false, true, "", false}, {true, false, false, false, false}},
+        {"available, plain", {MenuList::Available, false, true, false, true, false, "", true}, {true, false, false, true, false}},
+        {"other, lists", {MenuList::Other, true, false, false, false, true, "coco_cart", true}, {true, false, true, false, false}},
+        {"other, favourites, none", {MenuList::Other, false, true, false, false, true, "N/A", true}, {false, true, false, false, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(RightClickMenuStates(c.in), c.out) << c.name;
 }

@@ -1,5 +1,6 @@
 // The layout, menus, links and Enter key on the real main window.
 #include "core/program.h"
+#include "machines/list_columns.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/snapshot_placement.h"
@@ -268,4 +269,43 @@ TEST(MainShell, HoverLooksClearOverThePages)
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(e.frm->fraList, &move);
     EXPECT_FALSE(e.frm->lblMLinks[2]->font().italic());
+}
+
+TEST(MainShell, MenuStatesFollowTheRowsAvailabilityNotItsLooks)
+{
+    Env e;
+    frmMain& f = *e.frm;
+    UCMenu& m = *f.UCMenu1;
+    machines::DesignArcadeColumns(*f.lvAll);
+    machines::DesignOtherMachineColumns(*f.lvMESSMachine);
+    platform::ListItem arcade = f.lvAll->add("k.pacman", "Pac-Man");
+    f.lvAll->setSelectedItem(arcade);
+    platform::ListItem other = f.lvMESSMachine->add("k.coco", "Color Computer");
+    f.lvMESSMachine->setSelectedItem(other);
+    struct Case {
+        const char* what;
+        bool otherView;
+        platform::Availability availability;
+        QColor drawn;      // the row's text colour (a theme may recolour it)
+        QString status;    // lblPanel(6) as it reads
+        bool start;
+    };
+    const Case cases[] = {
+        {"arcade row unavailable, stale status", false, platform::Availability::Unavailable, Qt::black, "Raster Settings", false},
+        {"arcade row available, stale status", false, platform::Availability::Available, Qt::black, "Unavailable", true},
+        {"other row unavailable, drawn black", true, platform::Availability::Unavailable, Qt::black, "", false},
+        {"other row available, drawn red", true, platform::Availability::Available, QColor(255, 0, 0), "", true},
+    };
+    for (const Case& c : cases) {
+        e.prog.g.blnMESSView = c.otherView;
+        e.prog.g.strListView = c.otherView ? QString() : QStringLiteral("All Arcade Machines");
+        platform::ListItem row = c.otherView ? other : arcade;
+        row.setAvailability(c.availability);
+        row.setForeColor(c.drawn);
+        f.lblPanel[6]->setText(c.status);
+        SetMainMenu(m, e.prog.shell().CurrentMenuState());
+        SetToolsMenu(m, e.prog.shell().CurrentMenuState());
+        EXPECT_EQ(m.MMainPlay()->Enabled(), c.start) << c.what;
+        EXPECT_EQ(m.MToolsCustom()->Enabled(), c.start) << c.what;
+    }
 }

@@ -192,11 +192,11 @@ MenuStateInput arcade(const char* list)
     return in;
 }
 
-MenuStateInput otherView(std::optional<int> colour)
+MenuStateInput otherView(SelectedRow selected)
 {
     MenuStateInput in;
     in.blnMESSView = true;
-    in.selectedOtherColour = colour;
+    in.selectedOther = selected;
     in.softwareCount = 3;
     in.strMESSROMPath = QStringLiteral("/roms/other");
     return in;
@@ -221,28 +221,27 @@ TEST(MenuStates, MainAndCustomSettingsByListShown)
         bool custom;
     };
     MenuStateInput allUnavail = arcade("All Arcade Machines");
-    allUnavail.statusLabel = QStringLiteral("Unavailable");
+    allUnavail.selectedAll = SelectedRow::Unavailable;
     MenuStateInput availEmpty = arcade("Available Arcade Machines");
     availEmpty.availableCount = 0;
     MenuStateInput unavailEmpty = arcade("Unavailable Arcade Machines");
     unavailEmpty.unavailableCount = 0;
     MenuStateInput page = arcade("All Arcade Machines");
     page.intPageShown = 1;
-    MenuStateInput otherUnavailSoftware = otherView(0);
+    MenuStateInput otherUnavailSoftware = otherView(SelectedRow::Startable);
     otherUnavailSoftware.unavailableSoftwareSelected = true;
     const Case cases[] = {
         {"page", page, "0000", false},
-        {"all, status Unavailable", allUnavail, "0111", false},
+        {"all, row unavailable", allUnavail, "0111", false},
         {"all", arcade("All Arcade Machines"), "1111", true},
         {"available", arcade("Available Arcade Machines"), "1111", true},
         {"available, empty", availEmpty, "0000", false},
         {"unavailable", arcade("Unavailable Arcade Machines"), "0111", false},
         {"unavailable, empty", unavailEmpty, "0000", false},
-        {"other, red row", otherView(255), "0111", false},
-        {"other, dark red row", otherView(128), "0111", false},
+        {"other, row unavailable", otherView(SelectedRow::Unavailable), "0111", false},
         {"other, unavailable software", otherUnavailSoftware, "0111", true},
-        {"other", otherView(0), "1111", true},
-        {"other, no selected row", otherView(std::nullopt), "0001", false},
+        {"other", otherView(SelectedRow::Startable), "1111", true},
+        {"other, no selected row", otherView(SelectedRow::None), "0001", false},
     };
     for (const Case& c : cases) {
         UCMenu m;
@@ -270,7 +269,7 @@ TEST(MenuStates, ViewMenu)
     noFolder.strMESSROMPath.clear();
     const Case cases[] = {
         {"page", page, "00000000", true},
-        {"other view (FavArcade unchanged: off)", otherView(0), "11111011", true},
+        {"other view (FavArcade unchanged: off)", otherView(SelectedRow::Startable), "11111011", true},
         {"arcade, folder set", arcade("All Arcade Machines"), "11111110", true},
         {"arcade, no other-ROMs folder", noFolder, "11111100", false},
     };
@@ -294,7 +293,7 @@ TEST(MenuStates, ToolsAndReportsByView)
     testenv::ensureApp();
     MenuStateInput page = arcade("All Arcade Machines");
     page.intPageShown = 1;
-    MenuStateInput otherNoSoftware = otherView(0);
+    MenuStateInput otherNoSoftware = otherView(SelectedRow::Startable);
     otherNoSoftware.softwareCount = 0;
     struct Case {
         const char* what;
@@ -305,7 +304,7 @@ TEST(MenuStates, ToolsAndReportsByView)
     const Case cases[] = {
         {"page", page, "0000000", "00000000000"},
         {"arcade", arcade("All Arcade Machines"), "1011111", "10001111101"},
-        {"other", otherView(0), "0111111", "11110111011"},
+        {"other", otherView(SelectedRow::Startable), "0111111", "11110111011"},
         {"other, empty software list", otherNoSoftware, "0111111", "11010111011"},
     };
     for (const Case& c : cases) {

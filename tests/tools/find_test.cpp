@@ -77,7 +77,7 @@ TEST_F(FindTest, ShowsTheIniOfTheSelectedMachineWithItsNotesAndRunsNothing)
 TEST_F(FindTest, UnavailableMachineIsRefusedAndTheCoreIsShown)
 {
     writeSettings("raster", "-nothrottle");
-    f().lblPanel[6]->setText("Unavailable");
+    f().lvAll->selectedItem().setAvailability(platform::Availability::Unavailable);
     prog->tools().Find();
     EXPECT_EQ(fakes.prompter.texts(), QStringList{"This ROM is unavailable."});
     EXPECT_EQ(f().fraVerify->title(), "MAME.Ini");
