@@ -16,8 +16,7 @@ class Launcher {
 public:
     explicit Launcher(Program& prog);
 
-    // Connects the Start button and the launch boxes and makes this the arcade
-    // start of the menus, links, Enter key and Auto Run. Once, when the main
+    // Connects the Start button and the launch boxes. Once, when the main
     // window has its controls.
     void Attach(frmMain& f);
 

@@ -1,7 +1,8 @@
-// The main window's Options operation: keep what the options were, show the
-// dialog, and bring the main window in line with what changed: the list
-// appearance on every OK, the path lists, software caches and the list reload
-// only when something that decides which machines are listed changed.
+// The pure half of the main window's Options operation (OptionsDialog::Options,
+// defined in apply_options.cpp): keep what the options were and decide what
+// the changes call for: the list appearance on every OK, the path lists,
+// software caches and the list reload only when something that decides which
+// machines are listed changed.
 #pragma once
 
 #include "core/globals.h"
