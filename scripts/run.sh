@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Gallivex and starts it (under Xvfb when there is no display).
+# Installs what is missing, builds the program alone (no tests or benchmarks) and starts it
+# (under Xvfb when there is no display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh gallivex
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/gallivex
 else

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Gallivex and runs every test.
+# Installs what is missing, builds Gallivex with its tests and benchmarks and runs every test
+# (the fast ones alone: cd build && ctest -L fast).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

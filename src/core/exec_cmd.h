@@ -13,7 +13,7 @@ struct ExecRequest {
     QStringList arguments;   // one argument each; empty ones are dropped
     QString stdoutFile;      // empty: discarded
     QString stderrFile;      // empty: discarded
-    QStringList extraEnvironment;
+    QStringList extraEnvironment{};
     int windowStyle = 2;     // 1 shown normally, 2 minimised
     int timeLimitMs = 0;     // 0: as long as it runs; otherwise it is killed then, a failed run
     // A run whose failure the caller reports itself: a program or a MAME folder

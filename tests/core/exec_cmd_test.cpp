@@ -66,7 +66,7 @@ TEST(ExecCmd, RealMameListXmlIsWrittenWholeToTheOutputFile)
     EXPECT_FALSE(env.prog.runner().running());
 }
 
-TEST(ExecCmd, RejectedOptionGivesStatusAndErrorText)
+TEST(ExecCmd, RejectedOptionGivesStatusAndErrorTextFromTheFakeAndTheRealMame)
 {
     QStringList programs{fakeMame()};
     if (!testenv::realMame().isEmpty()) programs << testenv::realMame();

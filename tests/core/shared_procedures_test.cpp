@@ -150,7 +150,7 @@ TEST(PathNames, SplitAsTheFileSystemObjectDoes)
     EXPECT_EQ(GetShortPath("/Home/My Roms/x.zip"), "/Home/My Roms/x.zip");
 }
 
-TEST_F(ProgramTest, GetFileVersionAsksMameItself)
+TEST_F(ProgramTest, GetFileVersionAsksTheRealMame)
 {
     if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
     platform::Services real = fakes.services(true);
@@ -216,7 +216,9 @@ TEST_F(XmlLineTest, AttributesOfRealLines)
         const QByteArray bytes = line.toUtf8();
         const QByteArrayView b = GetXmlAttribute(bytes, QByteArrayView(c.key));
         EXPECT_EQ(b.isNull(), c.expected == nullptr) << c.key;
-        if (c.expected) EXPECT_EQ(b, QByteArrayView(c.expected)) << c.key;
+        if (c.expected) {
+            EXPECT_EQ(b, QByteArrayView(c.expected)) << c.key;
+        }
     }
 }
 

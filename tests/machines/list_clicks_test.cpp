@@ -116,7 +116,9 @@ TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting
         } else {
             ASSERT_EQ(fakes.network.urls.size(), 1u);
             EXPECT_EQ(fakes.network.urls[0], prog->startUp().WebSite() + "/artwork/pong.zip");
-            if (c.status == 200) EXPECT_EQ(read(target), "PK-archive");
+            if (c.status == 200) {
+                EXPECT_EQ(read(target), "PK-archive");
+            }
         }
     }
 

@@ -196,8 +196,12 @@ TEST_P(PreviewTable, ThemeAndStarfieldPaintTheSample)
         if (QByteArray(a) == "theme") f.cboTheme->setCurrentText(QString::fromLatin1(p.theme));
         else f.chkStarfield->click();
     }
-    if (p.text != -1) EXPECT_EQ(f.listTextValue(), p.text);
-    if (p.back != -1) EXPECT_EQ(f.listBackValue(), p.back);
+    if (p.text != -1) {
+        EXPECT_EQ(f.listTextValue(), p.text);
+    }
+    if (p.back != -1) {
+        EXPECT_EQ(f.listBackValue(), p.back);
+    }
     EXPECT_EQ(!f.imgStarfield->isHidden(), p.starfieldShown);
     EXPECT_EQ(f.odclListBackColor->isEnabled(), p.colourListEnabled);
 }

@@ -177,7 +177,9 @@ TEST(MameIniKeyTable, CountsBlocksRowsAndReads)
         }
         if (!reads) {
             ++fixedOnlyBlocks;
-            if (block.Number != 38) EXPECT_STREQ(block.Section, "") << block.Title;
+            if (block.Number != 38) {
+                EXPECT_STREQ(block.Section, "") << block.Title;
+            }
         } else {
             EXPECT_TRUE(QString(block.Section).endsWith(" Options")) << block.Title;
         }

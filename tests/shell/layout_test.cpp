@@ -116,7 +116,9 @@ TEST_P(LayoutSizes, PlacesEveryControlByTheFormulas)
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(at(r, "lblPanel", i).Top, H - 315);
         EXPECT_EQ(at(r, "lblPanel", i).Height, 315);
-        if (i > 0) EXPECT_EQ(at(r, "lblPanel", i).Left, at(r, "lblPanel", i - 1).right() - 15);
+        if (i > 0) {
+            EXPECT_EQ(at(r, "lblPanel", i).Left, at(r, "lblPanel", i - 1).right() - 15);
+        }
     }
     EXPECT_EQ(at(r, "lblPanel", 1).Width, W - 7410);
     EXPECT_EQ(at(r, "lblPanel", 1).right() - at(r, "ProgressBar", 1).right(), 45);

@@ -36,7 +36,8 @@ platform::Answer FakePrompter::message(const platform::Message& m)
 std::optional<QString> FakePrompter::input(const QString&, const QString&, const QString&)
 {
     if (inputs.empty()) return std::nullopt;
-    auto a = inputs.front();
+    std::optional<QString> a;
+    a.swap(inputs.front());
     inputs.pop_front();
     return a;
 }

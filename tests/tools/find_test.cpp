@@ -62,7 +62,9 @@ TEST_F(FindTest, ShowsTheIniOfTheSelectedMachineWithItsNotesAndRunsNothing)
         // Without a settings file mame.ini is its short core part.
         EXPECT_EQ(page().startsWith(kIncomplete), c.stem.isEmpty());
         EXPECT_EQ(page().contains(kOther), !c.commands.isEmpty());
-        if (!c.commands.isEmpty()) EXPECT_TRUE(page().contains(kOther + c.commands + "\n\n"));
+        if (!c.commands.isEmpty()) {
+            EXPECT_TRUE(page().contains(kOther + c.commands + "\n\n"));
+        }
         // The option sections of the settings file are shown ...
         EXPECT_EQ(page().contains("# CORE PERFORMANCE OPTIONS"), !c.stem.isEmpty());
         EXPECT_TRUE(page().contains("inipath"));
