@@ -2,42 +2,158 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+int syncPath(const QByteArray& path, int flags)
 {
-    auto fail = [error](const QString& why) {
-        if (error) *error = why;
-        return false;
-    };
-    QFileInfo target(path);
-    if (target.isSymLink()) target = QFileInfo(target.symLinkTarget());
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) return fail(tmp.errorString());
-    // Every write is checked: QSaveFile lets a short write (full disk, size
-    // limit) pass for success, which would replace the file with a stub.
-    const int fd = tmp.handle();
-    const char* p = bytes.constData();
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(const QString& target)
+{
+    QFileInfo info(target);
+    if (info.isSymLink()) info = QFileInfo(info.symLinkTarget());
+    target_ = info.absoluteFilePath();
+}
+
+PendingFile::~PendingFile() { Discard(); }
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_(std::exchange(other.temp_, QString())),
+      fd_(std::exchange(other.fd_, -1)),
+      committed_(other.committed_)
+{
+}
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        target_ = std::move(other.target_);
+        temp_ = std::exchange(other.temp_, QString());
+        fd_ = std::exchange(other.fd_, -1);
+        committed_ = other.committed_;
+    }
+    return *this;
+}
+
+bool PendingFile::fail(QString* error, int err)
+{
+    if (error) *error = systemError(err);
+    return false;
+}
+
+void PendingFile::closeFd()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool PendingFile::Open(QString* error)
+{
+    if (committed_) return fail(error, EINVAL);
+    if (fd_ >= 0) return true;
+    if (!temp_.isEmpty()) {
+        // Reopened after Commit failed or after others rewrote it by path.
+        fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        return fd_ >= 0 || fail(error, errno);
+    }
+    const QFileInfo info(target_);
+    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                        QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fail(error, errno);
+    fd_ = fd;
+    temp_ = QFile::decodeName(name);
+    return true;
+}
+
+bool PendingFile::Write(QByteArrayView bytes, QString* error)
+{
+    if (!Open(error)) return false;
+    // Every write is checked: a short write (full disk, size limit) must not
+    // pass for success, or the file would be replaced with a stub.
+    const char* p = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
+        const ssize_t n = ::write(fd_, p, size_t(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+        if (n <= 0) return fail(error, n < 0 ? errno : ENOSPC);
         p += n;
         left -= n;
     }
-    if (::fsync(fd) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    const QFile::Permissions perms = target.exists()
-        ? QFile::permissions(target.absoluteFilePath())
-        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
-              QFile::ReadOther;
-    tmp.setPermissions(perms);
-    if (::rename(QFile::encodeName(tmp.fileName()).constData(),
-                 QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    tmp.setAutoRemove(false);
     return true;
+}
+
+bool PendingFile::CopyFrom(const QString& source, QString* error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error) *error = in.errorString();
+        return false;
+    }
+    if (!Open(error)) return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (!Write(chunk, error)) return false;
+    if (in.error() != QFileDevice::NoError) {
+        if (error) *error = in.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool PendingFile::Commit(QString* error)
+{
+    if (!Open(error)) return false;
+    closeFd();
+    // Synced by its path: whoever rewrote it since may have put a new file there.
+    const QByteArray temp = QFile::encodeName(temp_);
+    if (const int err = syncPath(temp, O_RDONLY)) return fail(error, err);
+    struct stat st {};
+    const QByteArray target = QFile::encodeName(target_);
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (::chmod(temp.constData(), mode) != 0) return fail(error, errno);
+    if (std::rename(temp.constData(), target.constData()) != 0) return fail(error, errno);
+    committed_ = true;
+    temp_.clear();
+    // The rename itself reaches the disk with the folder.
+    syncPath(QFile::encodeName(QFileInfo(target_).absolutePath()), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+void PendingFile::Discard()
+{
+    closeFd();
+    if (!committed_ && !temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
+    temp_.clear();
+}
+
+}  // namespace core
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    core::PendingFile file(path);
+    return file.Write(bytes, error) && file.Commit(error);
 }

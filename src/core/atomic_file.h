@@ -1,10 +1,60 @@
-// Replacing a user's file safely: the new content goes to a temporary file in
-// the same folder, is synced, and is renamed over the old file. Anything that
-// fails leaves the old file as it was.
+// Replacing a user's file safely: the new content goes to a temporary file of
+// its own (a unique name in the same folder), every write is checked, the file
+// is synced and then renamed over the old one. Anything that fails leaves the
+// old file as it was and removes the temporary file.
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // False when any step failed (the old file is untouched); `error` says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+namespace core {
+
+// The new version of one file while it is being made, for rewrites that are
+// more than one WriteFileAtomically call: several files replaced together
+// (write them all, then commit each), a copy of another file, or a temporary
+// file that other code edits by its path before it replaces the target.
+// Nothing happens to the target before Commit; a pending file that is never
+// committed is removed when it goes out of scope.
+class PendingFile {
+public:
+    // A link is followed: the file it points to is replaced, the link stays.
+    explicit PendingFile(const QString& target);
+    ~PendingFile();
+    PendingFile(PendingFile&& other) noexcept;
+    PendingFile& operator=(PendingFile&& other) noexcept;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Creates the temporary file (empty) unless it exists already.
+    bool Open(QString* error = nullptr);
+    // Appends all of `bytes` (opening first when needed); a short write is an error.
+    bool Write(QByteArrayView bytes, QString* error = nullptr);
+    // Appends the whole content of `source`.
+    bool CopyFrom(const QString& source, QString* error = nullptr);
+    // Syncs the temporary file, gives it the target's permissions (or rw-r--r--
+    // for a new file) and renames it over the target in one step. The file may
+    // have been rewritten by its path since the last Write.
+    bool Commit(QString* error = nullptr);
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
+
+    const QString& target() const { return target_; }
+    // Empty until Open (or the first Write or CopyFrom).
+    const QString& tempPath() const { return temp_; }
+    bool committed() const { return committed_; }
+
+private:
+    bool fail(QString* error, int err);
+    void closeFd();
+
+    QString target_;
+    QString temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+}  // namespace core

@@ -1,5 +1,6 @@
 #include "core/ini_file.h"
 
+#include "file_size_limit.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -7,33 +8,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <stdexcept>
-#include <sys/resource.h>
 
 namespace {
 
 using testenv::fixture;
 using testenv::readAll;
 using testenv::writeAll;
-
-// Makes every write past `bytes` fail for real (as root a read-only folder
-// would not), as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
 
 class IniFileTest : public ::testing::Test {
 protected:

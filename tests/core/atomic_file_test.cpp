@@ -1,0 +1,169 @@
+#include "core/atomic_file.h"
+
+#include "file_size_limit.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using testenv::readAll;
+using testenv::writeAll;
+
+unsigned mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Everything in the folder, hidden files included.
+    QStringList files() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+    }
+};
+
+TEST_F(AtomicFileTest, ReplacesTheFileKeepsItsPermissionsAndLeavesNothingBehind)
+{
+    writeAll(path("options.ini"), "old and longer\r\n");
+    ::chmod(QFile::encodeName(path("options.ini")).constData(), 0600);
+    QString error;
+    ASSERT_TRUE(WriteFileAtomically(path("options.ini"), "new\r\n", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path("options.ini")), "new\r\n");
+    EXPECT_EQ(mode(path("options.ini")), 0600u);
+
+    // A new file is readable by all, writable by its owner.
+    ASSERT_TRUE(WriteFileAtomically(path("new.txt"), ""));
+    EXPECT_EQ(readAll(path("new.txt")), "");
+    EXPECT_EQ(mode(path("new.txt")), 0644u);
+    EXPECT_EQ(files(), (QStringList{"new.txt", "options.ini"}));
+}
+
+TEST_F(AtomicFileTest, TemporaryNamesAreUniqueAndIgnoreLeftovers)
+{
+    // Leftovers of a fixed temporary name (a file, even a folder) are in nobody's way.
+    writeAll(path("arcadeinfo.txt.tmp"), "stale");
+    QDir(dir.path()).mkdir("arcadeinfo.txt.tmp.d");
+    core::PendingFile a(path("arcadeinfo.txt"));
+    core::PendingFile b(path("arcadeinfo.txt"));
+    ASSERT_TRUE(a.Write("a"));
+    ASSERT_TRUE(b.Write("b"));
+    EXPECT_NE(a.tempPath(), b.tempPath());
+    EXPECT_EQ(QFileInfo(a.tempPath()).absolutePath(), QFileInfo(path("x")).absolutePath());
+    EXPECT_EQ(readAll(path("arcadeinfo.txt.tmp")), "stale");
+    ASSERT_TRUE(b.Commit());
+    EXPECT_EQ(readAll(path("arcadeinfo.txt")), "b");
+}
+
+TEST_F(AtomicFileTest, SeveralFilesChangeOnlyWhenCommitted)
+{
+    writeAll(path("one.txt"), "old one");
+    writeAll(path("two.txt"), "old two");
+    std::vector<core::PendingFile> pending;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        pending.emplace_back(path(name));
+        ASSERT_TRUE(pending.back().Write(QByteArray("new ") + name));
+        ASSERT_TRUE(pending.back().Write(QByteArray(" and more")));  // writes append
+    }
+    EXPECT_EQ(readAll(path("one.txt")), "old one");
+    EXPECT_EQ(readAll(path("two.txt")), "old two");
+    EXPECT_FALSE(QFileInfo::exists(path("three.txt")));
+    for (core::PendingFile& p : pending) ASSERT_TRUE(p.Commit());
+    EXPECT_EQ(readAll(path("one.txt")), "new one.txt and more");
+    EXPECT_EQ(readAll(path("three.txt")), "new three.txt and more");
+    pending.clear();
+    EXPECT_EQ(files(), (QStringList{"one.txt", "three.txt", "two.txt"}));
+}
+
+TEST_F(AtomicFileTest, TheTemporaryFileMayBeRewrittenByPathBeforeCommit)
+{
+    writeAll(path("options.ini"), "old");
+    core::PendingFile p(path("options.ini"));
+    ASSERT_TRUE(p.Write("first"));
+    // Another writer replaces the temporary file by its path (a new inode).
+    ASSERT_TRUE(WriteFileAtomically(p.tempPath(), "[View]\r\nFilters=True\r\n"));
+    EXPECT_EQ(readAll(path("options.ini")), "old");
+    ASSERT_TRUE(p.Commit());
+    EXPECT_EQ(readAll(path("options.ini")), "[View]\r\nFilters=True\r\n");
+    EXPECT_EQ(files(), QStringList{"options.ini"});
+}
+
+TEST_F(AtomicFileTest, CopiesAWholeFile)
+{
+    QByteArray big(3 * 1024 * 1024 + 7, 'x');
+    big[0] = 'a';
+    big[big.size() - 1] = 'z';
+    writeAll(path("crcinfo.txt"), big);
+    writeAll(path("crcinfolast.txt"), "old");
+    core::PendingFile copy(path("crcinfolast.txt"));
+    ASSERT_TRUE(copy.CopyFrom(path("crcinfo.txt")));
+    ASSERT_TRUE(copy.Commit());
+    EXPECT_EQ(readAll(path("crcinfolast.txt")), big);
+
+    QString error;
+    core::PendingFile missing(path("biosfilterlast.txt"));
+    EXPECT_FALSE(missing.CopyFrom(path("biosfilter.txt"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("biosfilterlast.txt")));
+}
+
+TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne)
+{
+    const QByteArray old = "[Miscellaneous]\r\nGallivex Version=10.4.0\r\n";
+    writeAll(path("options.ini"), old);
+    QString error;
+    {
+        // A full disk: the write stops short.
+        FileSizeLimit limit(16);
+        core::PendingFile p(path("options.ini"));
+        EXPECT_FALSE(p.Write(QByteArray(64, 'n'), &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(readAll(path("options.ini")), old);
+    EXPECT_EQ(files(), QStringList{"options.ini"});
+
+    // The rename refused: the target is a folder.
+    QDir(dir.path()).mkdir("output");
+    error.clear();
+    EXPECT_FALSE(WriteFileAtomically(path("output"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(path("output")).isDir());
+
+    // Never committed, or discarded: the target stays, the temporary file goes.
+    {
+        core::PendingFile p(path("options.ini"));
+        ASSERT_TRUE(p.Write("new"));
+        core::PendingFile moved(std::move(p));
+        moved.Discard();
+        EXPECT_TRUE(moved.tempPath().isEmpty());
+        ASSERT_TRUE(moved.Write("again"));
+    }
+    EXPECT_EQ(readAll(path("options.ini")), old);
+    EXPECT_EQ(files(), (QStringList{"options.ini", "output"}));
+
+    // A folder that does not exist: nothing can be made there.
+    EXPECT_FALSE(WriteFileAtomically(path("missing/options.ini"), "x", &error));
+}
+
+TEST_F(AtomicFileTest, ALinkStaysALinkAndItsFileIsReplaced)
+{
+    QDir(dir.path()).mkdir("real");
+    writeAll(path("real/arcadefavs.txt"), "old");
+    ASSERT_TRUE(QFile::link(path("real/arcadefavs.txt"), path("arcadefavs.txt")));
+    ASSERT_TRUE(WriteFileAtomically(path("arcadefavs.txt"), "new"));
+    EXPECT_TRUE(QFileInfo(path("arcadefavs.txt")).isSymLink());
+    EXPECT_EQ(readAll(path("real/arcadefavs.txt")), "new");
+}
+
+}  // namespace
