@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "machines/database_builder.h"
 #include "machines/software_lists.h"
+#include "core/text_lines.h"
 #include "shell/frm_main.h"
 #include "shell/uc_menu.h"
 
@@ -21,21 +22,12 @@ namespace app {
 
 namespace {
 
+// A favourites or database file; empty lines are no records.
 QList<QByteArray> ReadLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(("Cannot open " + path).toStdString());
-    QList<QByteArray> lines;
-    const QByteArray all = file.readAll();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= all.size(); ++i) {
-        if (i == all.size() || all[i] == '\n' || all[i] == '\r') {
-            if (i > start) lines.append(all.mid(start, i - start));
-            if (i < all.size() && all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    return lines;
+    return core::SplitLines(file.readAll(), core::EmptyLines::Skip);
 }
 
 QByteArray KeyOf(const QByteArray& line)

@@ -3,29 +3,11 @@
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/text_lines.h"
 
 #include <QFile>
 
 namespace core {
-
-namespace {
-
-// Splits at CR LF, LF or CR; a line end at the very end starts no further line.
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != '\r' && c != '\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines << text.mid(start);
-    return lines;
-}
 
 class OptionReader {
 public:
@@ -55,7 +37,7 @@ public:
         QFile file(prog_.g.strOptionsIni);
         if (!file.open(QIODevice::ReadOnly))
             return damage(QStringLiteral("[%1]: %2").arg(QLatin1String(section), file.errorString()));
-        const QStringList lines = splitLines(QString::fromUtf8(file.readAll()));
+        const QStringList lines = SplitLines(QString::fromUtf8(file.readAll()));
         const QString header = QStringLiteral("[%1]").arg(QLatin1String(section));
         const qsizetype at = lines.indexOf(header);
         if (at < 0 || lines.size() - (at + 1) < *total)

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "core/atomic_file.h"
+#include "core/text_lines.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,25 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Splits at CR LF, LF or a lone CR. A text that ends with a line end has no
-// empty line after it.
-std::vector<QByteArray> splitLines(const QByteArray& bytes)
-{
-    std::vector<QByteArray> lines;
-    const char* p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.emplace_back(p + start, i - start);
-        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.emplace_back(p + start, n - start);
-    return lines;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -92,7 +74,7 @@ struct IniFile::Cached {
         sectionIndex.clear();
         sections.emplace_back();  // lines before the first header
         bool first = true;
-        for (QByteArray& line : splitLines(bytes)) {
+        for (QByteArray& line : core::SplitLines(bytes)) {
             QByteArrayView v(line);
             if (first && v.startsWith("\xEF\xBB\xBF")) v = v.sliced(3);
             first = false;
@@ -273,8 +255,8 @@ void INISpacing(const QString& file)
     // Every byte is kept, a zero byte too: what follows it is still the user's.
     QByteArray out;
     out.reserve(bytes.size() + 256);
-    const std::vector<QByteArray> lines = splitLines(bytes);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    const QList<QByteArray> lines = core::SplitLines(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0 && lines[i].startsWith('[') && !lines[i - 1].isEmpty()) out += "\r\n";
         out += lines[i] + "\r\n";
     }

@@ -2,6 +2,7 @@
 
 #include "core/exec_cmd.h"
 #include "core/program.h"
+#include "core/text_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,8 +308,7 @@ bool IsMonochrome(Program& prog, const QString& name)
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& line : text.split(lineEnd))
+    for (const QString& line : core::SplitLines(text))
         if (line.toLower() == name) return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "machines/category_refresh.h"
 
 #include "core/program.h"
+#include "core/text_lines.h"
 #include "machines/database_builder.h"
 #include "machines/database_files.h"
 #include "machines/listinfo_xml.h"
@@ -42,16 +43,9 @@ void rewrite(const QString& source, const QString& work, const TargetFiles& t, c
         const MappedFile in(source);
         const QByteArrayView bytes = in.bytes();
         out.reserve(bytes.size() + bytes.size() / 8);
-        qsizetype pos = 0;
         int record = 0;
-        while (pos < bytes.size()) {
-            qsizetype end = pos;
-            while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-            const QByteArrayView line = bytes.sliced(pos, end - pos);
-            pos = end;
-            if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-            if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-            if (line.trimmed().isEmpty()) continue;
+        core::ForEachLine(bytes, [&](QByteArrayView line) {
+            if (line.trimmed().isEmpty()) return;
             ++record;
             builder.pump();
             const std::vector<QByteArrayView> fields = core::SplitQuotedRecordLine(line);
@@ -69,7 +63,7 @@ void rewrite(const QString& source, const QString& work, const TargetFiles& t, c
                 out += '"';
             }
             out += "\r\n";
-        }
+        });
     }
     QFile::remove(work);
     try {

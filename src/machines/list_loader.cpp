@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/text_lines.h"
 #include "machines/availability.h"
 #include "machines/list_columns.h"
 #include "machines/list_filters.h"
@@ -78,19 +79,13 @@ private:
     std::vector<platform::ListView*> lists_;
 };
 
-// The lines of a file, any line end, empty lines skipped.
+// The lines of a file, empty lines skipped.
 template <class F>
-void ForEachLine(const QByteArray& data, F&& f)
+void ForEachFilledLine(QByteArrayView data, F&& f)
 {
-    const char* p = data.constData();
-    const char* end = p + data.size();
-    while (p < end) {
-        const char* q = p;
-        while (q < end && *q != '\n' && *q != '\r') ++q;
-        if (q > p) f(QByteArrayView(p, q - p));
-        if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
-        p = q + 1;
-    }
+    core::ForEachLine(data, [&](QByteArrayView line) {
+        if (!line.isEmpty()) f(line);
+    });
 }
 
 // A record with the wrong number of fields stops the load; the machine it
@@ -136,7 +131,7 @@ void ListLoader::LoadPlayers()
     if (!f.open(QIODevice::ReadOnly)) return;
     const QByteArray data = f.readAll();
     bool inSection = false;
-    ForEachLine(data, [&](QByteArrayView line) {
+    ForEachFilledLine(data, [&](QByteArrayView line) {
         const QByteArrayView t = line.trimmed();
         if (t.startsWith('[')) {
             const qsizetype close = t.indexOf(']');
@@ -271,7 +266,7 @@ void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* pro
         InputPump pump;
         core::MachineRecord& rec = g.recMachine;
         const QString keyPrefix = QStringLiteral("k.");
-        ForEachLine(data, [&](QByteArrayView record) {
+        ForEachFilledLine(data, [&](QByteArrayView record) {
             pump();
             line = 40;
             if (!core::ReadArcadeInfoLine(record, rec)) ThrowBadRecord(record, core::kArcadeInfoFields, rec);
@@ -329,7 +324,7 @@ void ListLoader::LoadListsOther(platform::ListView& lv, LoadProgress* progress)
             InputPump pump;
             core::MachineRecord& rec = g.recMachine;
             const QString keyPrefix = QStringLiteral("k.");
-            ForEachLine(data, [&](QByteArrayView record) {
+            ForEachFilledLine(data, [&](QByteArrayView record) {
                 pump();
                 line = 40;
                 if (!core::ReadOtherInfoLine(record, rec)) ThrowBadRecord(record, core::kOtherInfoFields, rec);

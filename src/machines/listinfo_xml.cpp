@@ -1,5 +1,7 @@
 #include "machines/listinfo_xml.h"
 
+#include "core/text_lines.h"
+
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -730,8 +732,6 @@ private:
 CatverCategories CatverCategories::fromBytes(QByteArrayView ini)
 {
     CatverCategories result;
-    const char* p = ini.data();
-    const char* end = p + ini.size();
     bool inSection = false;
     bool seenSection = false;
     auto trim = [](sv s) {
@@ -740,13 +740,8 @@ CatverCategories CatverCategories::fromBytes(QByteArrayView ini)
         return s;
     };
     bool first = true;
-    while (p < end) {
-        const char* e = p;
-        while (e < end && *e != '\r' && *e != '\n') ++e;
-        sv line = trim(sv(p, size_t(e - p)));
-        p = e;
-        if (p < end && *p == '\r') ++p;
-        if (p < end && *p == '\n') ++p;
+    core::ForEachLine(ini, [&](QByteArrayView raw) {
+        sv line = trim(sv(raw.data(), size_t(raw.size())));
         if (first && line.substr(0, 3) == "\xEF\xBB\xBF") line = trim(line.substr(3));
         first = false;
         if (!line.empty() && line.front() == '[') {
@@ -756,16 +751,16 @@ CatverCategories CatverCategories::fromBytes(QByteArrayView ini)
             const bool isCategory = lowerCopy(trim(line.substr(1, close - 1))) == "category";
             inSection = isCategory && !seenSection;
             if (isCategory) seenSection = true;
-            continue;
+            return;
         }
-        if (!inSection) continue;
+        if (!inSection) return;
         const size_t eq = line.find('=');
-        if (eq == sv::npos || eq == 0) continue;
+        if (eq == sv::npos || eq == 0) return;
         // A record line cannot hold a double quote, so none is kept.
         std::string value(trim(line.substr(eq + 1)));
         value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
         result.map_.try_emplace(lowerCopy(trim(line.substr(0, eq))), std::move(value));
-    }
+    });
     return result;
 }
 
@@ -778,18 +773,11 @@ const std::string* CatverCategories::find(QByteArrayView shortName) const
 std::vector<std::string> ReadOtherNames(QByteArrayView otherTxt)
 {
     std::vector<std::string> names;
-    const char* p = otherTxt.data();
-    const char* end = p + otherTxt.size();
-    while (p < end) {
-        const char* e = p;
-        while (e < end && *e != '\r' && *e != '\n') ++e;
-        const sv line(p, size_t(e - p));
-        p = e;
-        if (p < end && *p == '\r') ++p;
-        if (p < end && *p == '\n') ++p;
-        if (line.empty() || line.find('[') != sv::npos || line.find('#') != sv::npos) continue;
+    core::ForEachLine(otherTxt, [&](QByteArrayView raw) {
+        const sv line(raw.data(), size_t(raw.size()));
+        if (line.empty() || line.find('[') != sv::npos || line.find('#') != sv::npos) return;
         names.emplace_back(line);
-    }
+    });
     return names;
 }
 

@@ -1,5 +1,7 @@
 #include "options/filter_lists.h"
 
+#include "core/text_lines.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -15,23 +17,11 @@ bool nonEmptyFile(const QString& path)
     return fi.isFile() && fi.size() > 0;
 }
 
-// Lines split at CR LF, LF or CR; a line end at the very end starts no further line.
 QStringList readLines(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
-    const QString text = QString::fromUtf8(f.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines << text.mid(start);
-    return lines;
+    return core::SplitLines(QString::fromUtf8(f.readAll()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/text_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,22 +14,6 @@
 namespace options {
 
 namespace {
-
-QList<QByteArray> splitLines(const QByteArray& bytes)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n') continue;
-        lines << bytes.mid(start, i - start);
-        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines << bytes.mid(start);
-    return lines;
-}
 
 // The section name of a header line, or a null string for any other line.
 QString headerName(const QByteArray& line)
@@ -59,7 +44,7 @@ QByteArray SetRawSection(const QByteArray& text, const QString& section, const Q
 
     QByteArray out;
     bool inSection = false, done = false;
-    for (const QByteArray& line : splitLines(text)) {
+    for (const QByteArray& line : core::SplitLines(text)) {
         const QString name = headerName(line);
         if (!name.isNull()) {
             inSection = !done && name.compare(section, Qt::CaseInsensitive) == 0;

@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/text_lines.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -127,8 +128,7 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
 QHash<QString, QString> ParseShowConfig(const QString& text)
 {
     QHash<QString, QString> options;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& raw : text.split(lineEnd)) {
+    for (const QString& raw : core::SplitLines(text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;
         const qsizetype gap = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
