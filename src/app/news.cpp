@@ -4,9 +4,11 @@
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +16,6 @@
 #include <QTextEdit>
 #include <QVersionNumber>
 
-#include <optional>
 #include <stdexcept>
 
 namespace app {
@@ -28,11 +29,6 @@ QDate NewsDate(const QString& news)
     if (!d.isValid()) throw std::runtime_error("Type mismatch: the news has no date");
     return d;
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -94,12 +90,14 @@ void StartUp::writeNewsDate(const QDate& d)
 void StartUp::NewsAtStart()
 {
     Globals& g = prog_.g;
-    WaitCursor wait;
+    platform::WaitCursor wait;
     try {
         g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
         if (g.strNews.isEmpty()) {
-            QApplication::restoreOverrideCursor();
+            wait.Restore();
+            // A pointer still busy from the start shows normal for the message.
             QApplication::setOverrideCursor(Qt::ArrowCursor);
+            const auto normal = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
             prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "
                                         "Internet or there is a problem with the website."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
@@ -123,12 +121,12 @@ void StartUp::News()
     Globals& g = prog_.g;
     QCoreApplication::processEvents();
     // The pointer is back to normal before any message shows.
-    std::optional<WaitCursor> wait(std::in_place);
+    platform::WaitCursor wait;
     try {
         g.strNews.clear();
         g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
         if (g.strNews.isEmpty()) {
-            wait.reset();
+            wait.Restore();
             prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "
                                         "Internet or there is a problem with the website."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
@@ -140,7 +138,7 @@ void StartUp::News()
         if (!g.blnUseLinks) prog_.form().cmdGameList->setFocus();
         prog_.form().fraScroll->setToolTip(QString());
     } catch (const std::exception& e) {
-        wait.reset();
+        wait.Restore();
         prog_.MsgBox(QStringLiteral("Error in News: ") + QString::fromUtf8(e.what()), platform::Icon::Information,
                      platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
     }
@@ -154,7 +152,7 @@ void StartUp::Updates()
         const QVersionNumber own = QVersionNumber::fromString(ProgramVersion());
         QString page;
         {
-            WaitCursor wait;
+            platform::WaitCursor wait;
             page = GetURLText(WebSite() + QStringLiteral("/index.html"));
         }
         if (page.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "machines/machine_lists.h"
 #include "options/options_dialog.h"
+#include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 
 #include <QApplication>
@@ -23,15 +24,6 @@
 
 namespace app {
 
-namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
-
 void StartUp::ReturnList1()
 {
     Program& prog = prog_;
@@ -39,7 +31,7 @@ void StartUp::ReturnList1()
     machines::MachineLists& lists = prog.lists();
     int line = 10;
     try {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         f.cmdGameList->setEnabled(false);
         f.lblBLinks[11]->setEnabled(false);
         line = 30;
@@ -129,7 +121,7 @@ void StartUp::ReturnList2()
     Program& prog = prog_;
     frmMain& f = prog.form();
     machines::MachineLists& lists = prog.lists();
-    WaitCursor wait;
+    platform::WaitCursor wait;
     f.cmdGameList2->setEnabled(false);
     f.lblBLinks[10]->setEnabled(false);
     f.fraList->setEnabled(true);

@@ -3,10 +3,10 @@
 #include "app/start_up.h"
 #include "core/atomic_file.h"
 #include "core/program.h"
+#include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,11 +26,6 @@ QString readWhole(const QString& path)
         throw std::runtime_error(QStringLiteral("cannot read %1 (%2)").arg(path, f.errorString()).toStdString());
     return QString::fromUtf8(f.readAll());
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -63,7 +58,7 @@ void Launcher::ShowStandardOutput()
 void Launcher::ShowErrorOutput()
 {
     frmMain& f = prog_.form();
-    WaitCursor wait;
+    platform::WaitCursor wait;
     f.fraList->setEnabled(false);
     f.fraVerify->setEnabled(true);
     f.cmdGameList->setEnabled(false);

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace machines {
 
@@ -68,11 +66,8 @@ void DatabaseBuilder::pump()
 
 void DatabaseBuilder::setWaitCursor(bool on)
 {
-    if (on == waitCursor_) return;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    waitCursor_ = on;
-    if (on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else QGuiApplication::restoreOverrideCursor();
+    if (on && !waitCursor_) waitCursor_.emplace();
+    if (!on) waitCursor_.reset();
 }
 
 QString DatabaseBuilder::outputFile(const QString& name) const

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "machines/build_progress.h"
+#include "platform/wait_cursor.h"
 
 #include <QElapsedTimer>
 #include <QString>
+
+#include <optional>
 
 class Program;
 
@@ -60,7 +63,7 @@ private:
     Program& prog_;
     BuildProgress* progress_ = nullptr;
     QElapsedTimer sincePump_;
-    bool waitCursor_ = false;
+    std::optional<platform::WaitCursor> waitCursor_;
 };
 
 }  // namespace machines

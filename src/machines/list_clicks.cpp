@@ -7,11 +7,11 @@
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
+#include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -59,11 +59,6 @@ Qt::KeyboardModifiers ShiftState(int key, Qt::KeyboardModifiers modifiers)
 {
     return key == Qt::Key_Shift ? modifiers | Qt::ShiftModifier : modifiers;
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void info(Program& prog, const QString& text)
 {
@@ -188,7 +183,7 @@ void ListClicks::DownloadArtwork()
     f.lblPanel[1]->setText(QStringLiteral(" Attempting To Download Artwork"));
     f.lblPanel[1]->repaint();
     blnShiftDown = false;
-    WaitCursor wait;
+    platform::WaitCursor wait;
 
     const QString shortName = f.lblPanel[2]->text();
     bool ok = false;

@@ -6,9 +6,9 @@
 #include "machines/availability.h"
 #include "machines/list_columns.h"
 #include "machines/list_filters.h"
+#include "platform/wait_cursor.h"
 #include "core/machine_record.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,26 +39,6 @@ public:
 
 private:
     QElapsedTimer timer_;
-};
-
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            on_ = true;
-        }
-    }
-    ~BusyCursor() { Restore(); }
-    void Restore()
-    {
-        if (on_) QApplication::restoreOverrideCursor();
-        on_ = false;
-    }
-
-private:
-    bool on_ = false;
 };
 
 // Rows added inside reach the views when the scope ends, also after an error.
@@ -248,7 +228,7 @@ QString ListLoader::DatabaseToLoad(bool arcade, LoadProgress* progress)
 void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* progress)
 {
     Globals& g = prog_.g;
-    BusyCursor busy;
+    platform::WaitCursor busy;
     int line = 10;
     try {
         for (auto* lv : {lists.lvAll, lists.lvAvailable, lists.lvUnavailable}) DesignArcadeColumns(*lv);
@@ -306,7 +286,7 @@ void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* pro
 void ListLoader::LoadListsOther(platform::ListView& lv, LoadProgress* progress)
 {
     Globals& g = prog_.g;
-    BusyCursor busy;
+    platform::WaitCursor busy;
     int line = 10;
     try {
         DesignOtherMachineColumns(lv);
