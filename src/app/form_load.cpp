@@ -3,6 +3,7 @@
 #include "app/frm_splash.h"
 #include "app/set_aside.h"
 #include "app/start_up.h"
+#include "core/error_message.h"
 #include "core/front_end_options.h"
 #include "core/options_table.h"
 #include "core/program.h"
@@ -172,8 +173,7 @@ void StartUp::Form_Load()
         optionsPass();
         if (g.blnFatalError || g.blnCancel) return;
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error In Form_Load: ") + QString::fromUtf8(e.what()) +
-                         QStringLiteral("\rLine Number: ") + QString::number(line),
+        prog_.MsgBox(core::ErrorMessage(u"Form_Load", QString::fromUtf8(e.what()), line),
                      platform::Icon::Critical);
         g.blnCancel = true;
         return;
@@ -393,8 +393,7 @@ void StartUp::afterOptions()
         for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
             lv->setSorted(true);
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error In Form_Load: ") + QString::fromUtf8(e.what()) +
-                         QStringLiteral("\rLine Number: ") + QString::number(line),
+        prog_.MsgBox(core::ErrorMessage(u"Form_Load", QString::fromUtf8(e.what()), line),
                      platform::Icon::Critical);
         g.blnCancel = true;
         return;
@@ -442,8 +441,7 @@ void StartUp::afterOptions()
             ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
         g.blnStartUp = false;
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error in Form_Load: ") + QString::fromUtf8(e.what()) +
-                         QStringLiteral("\rLine Number: ") + QString::number(line),
+        prog_.MsgBox(core::ErrorMessage(u"Form_Load", QString::fromUtf8(e.what()), line, u"\r", core::ErrorIn::Small),
                      platform::Icon::Critical);
         g.blnCancel = true;
     }

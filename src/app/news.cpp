@@ -1,6 +1,7 @@
 // The news from the program's web site, at start and from the Help menu, and
 // the check for a newer release.
 #include "app/start_up.h"
+#include "core/error_message.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -139,8 +140,8 @@ void StartUp::News()
         prog_.form().fraScroll->setToolTip(QString());
     } catch (const std::exception& e) {
         wait.Restore();
-        prog_.MsgBox(QStringLiteral("Error in News: ") + QString::fromUtf8(e.what()), platform::Icon::Information,
-                     platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
+        prog_.MsgBox(core::ErrorMessage(u"News", QString::fromUtf8(e.what()), core::ErrorIn::Small),
+                     platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
     }
 }
 
@@ -184,8 +185,8 @@ void StartUp::Updates()
             prog_.MsgBox(QStringLiteral("No updates available.  You are running the current version of Gallivex."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, title);
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error in Updates: ") + QString::fromUtf8(e.what()), platform::Icon::Information,
-                     platform::Buttons::Ok, 1, title);
+        prog_.MsgBox(core::ErrorMessage(u"Updates", QString::fromUtf8(e.what()), core::ErrorIn::Small),
+                     platform::Icon::Information, platform::Buttons::Ok, 1, title);
     }
 }
 

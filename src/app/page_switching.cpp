@@ -3,6 +3,7 @@
 // Options dialog, unloading the other windows and the cover window.
 #include "app/frm_cover.h"
 #include "app/start_up.h"
+#include "core/error_message.h"
 #include "core/program.h"
 #include "machines/machine_lists.h"
 #include "options/options_dialog.h"
@@ -54,8 +55,7 @@ void StartUp::ReturnList1()
         line = 90;
         f.rtfVerify->setReadOnly(true);
     } catch (const std::exception& e) {
-        prog.MsgBox(QStringLiteral("Error in ReturnList1: ") + QString::fromUtf8(e.what()) +
-                        QStringLiteral("\rLine Number: ") + QString::number(line),
+        prog.MsgBox(core::ErrorMessage(u"ReturnList1", QString::fromUtf8(e.what()), line, u"\r", core::ErrorIn::Small),
                     platform::Icon::Critical);
         f.close();
         return;
@@ -109,8 +109,7 @@ void StartUp::ReturnList1()
         line = 180;
         f.cmdStart->setDefault(true);
     } catch (const std::exception& e) {
-        prog.MsgBox(QStringLiteral("Error in ReturnList1: ") + QString::fromUtf8(e.what()) +
-                        QStringLiteral("\rLine Number: ") + QString::number(line),
+        prog.MsgBox(core::ErrorMessage(u"ReturnList1", QString::fromUtf8(e.what()), line, u"\r", core::ErrorIn::Small),
                     platform::Icon::Critical);
         f.close();
     }

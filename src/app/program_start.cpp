@@ -4,6 +4,7 @@
 #include "app/frm_splash.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
+#include "core/error_message.h"
 #include "core/program.h"
 #include "launch/launcher.h"
 #include "machines/database_builder.h"
@@ -197,8 +198,7 @@ bool StartUp::Main()
         return !g.blnFatalError && !prog_.ended() && prog_.mainWindow;
     } catch (const std::exception& e) {
         if (!g.blnFatalError)
-            prog_.MsgBox(QStringLiteral("Error In Sub Main: ") + QString::fromUtf8(e.what()) +
-                             QStringLiteral("\rLine Number: ") + QString::number(line),
+            prog_.MsgBox(core::ErrorMessage(u"Sub Main", QString::fromUtf8(e.what()), line),
                          platform::Icon::Critical);
         if (prog_.mainWindow) prog_.mainWindow->close();
         return false;

@@ -1,5 +1,6 @@
 #include "core/exec_cmd.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ int Runner::ExecCmd(const ExecRequest& request)
     case FolderState::Error:
         lastFailure_ = description;
         if (request.failureEndsProgram) {
-            prog_.MsgBox(QStringLiteral("Error In ExecCmd: ") + description, platform::Icon::Critical);
+            prog_.MsgBox(core::ErrorMessage(u"ExecCmd", description), platform::Icon::Critical);
             prog_.EndProgram();
         }
         return -1;
@@ -144,8 +145,10 @@ int Runner::ExecCmd(const ExecRequest& request)
     if (!result.started) {
         lastFailure_ = result.errorText.isEmpty() ? QStringLiteral("it could not be started") : result.errorText;
         if (!request.failureEndsProgram) return -1;
-        prog_.MsgBox(QStringLiteral("Error in ExecCmd: -1\r\r\r"
-                                    "There was a problem waiting for a -list or - verify command to complete."),
+        prog_.MsgBox(core::ErrorMessage(u"ExecCmd",
+                                        u"-1\r\r\r"
+                                        u"There was a problem waiting for a -list or - verify command to complete.",
+                                        core::ErrorIn::Small),
                      platform::Icon::Critical);
         prog_.EndProgram();
         return -1;

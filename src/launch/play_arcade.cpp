@@ -1,5 +1,6 @@
 #include "launch/launcher.h"
 
+#include "core/error_message.h"
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -175,8 +176,8 @@ void Launcher::PlayArcade()
         line = 150;
         AfterRun();
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error in PlayArcade: ") + QString::fromUtf8(e.what())
-                         + QStringLiteral("\r\rLine Number: ") + QString::number(line),
+        prog_.MsgBox(core::ErrorMessage(u"PlayArcade", QString::fromUtf8(e.what()), line, u"\r\r",
+                                        core::ErrorIn::Small),
                      platform::Icon::Critical);
     }
 }

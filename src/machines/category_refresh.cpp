@@ -1,5 +1,6 @@
 #include "machines/category_refresh.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/text_lines.h"
 #include "machines/database_builder.h"
@@ -16,7 +17,7 @@ namespace machines {
 namespace {
 
 struct TargetFiles {
-    QString info, favs, workInfo, workFavs, status, errorText;
+    QString info, favs, workInfo, workFavs, status, procedure;
     int fields;
     int categoryField;  // counted from 0
 };
@@ -27,10 +28,10 @@ TargetFiles filesOf(CategoryTarget target)
         return {QStringLiteral("arcadeinfo.txt"), QStringLiteral("arcadefavs.txt"),
                 QStringLiteral("newarcadeinfo.txt"), QStringLiteral("newarcadefavs.txt"),
                 QStringLiteral("Adding catver info to arcadeinfo.txt..."),
-                QStringLiteral("Error In AddCatverToArcadeInfo: "), core::kArcadeInfoFields, 19};
+                QStringLiteral("AddCatverToArcadeInfo"), core::kArcadeInfoFields, 19};
     return {QStringLiteral("otherinfo.txt"), QStringLiteral("otherfavs.txt"), QStringLiteral("newotherinfo.txt"),
             QStringLiteral("newotherfavs.txt"), QStringLiteral("Adding catver info to otherinfo.txt..."),
-            QStringLiteral("Error In AddCatverToOtherInfo: "), core::kOtherInfoFields, 14};
+            QStringLiteral("AddCatverToOtherInfo"), core::kOtherInfoFields, 14};
 }
 
 // Writes `source` again through `work` with each record's category looked up
@@ -112,7 +113,7 @@ void RefreshCategories(Program& prog, DatabaseBuilder& builder, CategoryTarget t
         builder.setWaitCursor(false);
         const auto* fe = dynamic_cast<const DatabaseFileError*>(&e);
         const QString description = fe ? fe->description : QString::fromStdString(e.what());
-        prog.MsgBox(t.errorText + description + QStringLiteral("\rLine Number: ") + QString::number(step),
+        prog.MsgBox(core::ErrorMessage(t.procedure, description, step),
                     platform::Icon::Critical, platform::Buttons::Ok, 1, QStringLiteral("Gallivex"));
     }
 }

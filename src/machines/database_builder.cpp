@@ -1,5 +1,6 @@
 #include "machines/database_builder.h"
 
+#include "core/error_message.h"
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "machines/category_refresh.h"
@@ -252,8 +253,7 @@ void DatabaseBuilder::CreateSupportFiles()
             notFound = fe->notFound;
         }
         if (const auto* le = dynamic_cast<const ListingError*>(&e)) step = le->step;
-        QString text = QStringLiteral("Error In CreateSupportFiles: ") + description +
-                       QStringLiteral("\rLine Number: ") + QString::number(step);
+        QString text = core::ErrorMessage(u"CreateSupportFiles", description, step);
         if (notFound) text += QStringLiteral("\r\r") + kProtectedFolder;
         prog_.MsgBox(text, platform::Icon::Critical, platform::Buttons::Ok, 1, kTitle);
         prog_.EndProgram();

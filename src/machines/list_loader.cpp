@@ -1,5 +1,6 @@
 #include "machines/list_loader.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
@@ -81,10 +82,9 @@ void ForEachFilledLine(QByteArrayView data, F&& f)
 
 QString LoadMessage(const char* procedure, const QString& description, const QString& rom, int line)
 {
-    return QStringLiteral("Error In %1: ").arg(QLatin1String(procedure)) + description + QLatin1Char('\r') +
-           QStringLiteral("ROM: ") + rom + QStringLiteral("\r\r") + QStringLiteral("Line Number: ") +
-           QString::number(line) + QLatin1Char('\r') +
-           QStringLiteral("This might mean you are not using the correct version of MAME.");
+    return core::ErrorMessage(QString::fromLatin1(procedure), description, line,
+                              QStringLiteral("\rROM: ") + rom + QStringLiteral("\r\r")) +
+           QStringLiteral("\rThis might mean you are not using the correct version of MAME.");
 }
 
 void SelectFirst(platform::ListView* lv)

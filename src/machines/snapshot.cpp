@@ -1,5 +1,6 @@
 #include "machines/snapshot.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "app/start_up.h"
@@ -93,8 +94,7 @@ void MachineLists::LoadSnapshot()
     } catch (const std::exception& e) {
         f.imgShots->setPixmap(QPixmap());
         f.lblShots->show();
-        prog_.MsgBox(QStringLiteral("Error In LoadSnapshot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\r') +
-                         QStringLiteral("Line Number: ") + QString::number(step),
+        prog_.MsgBox(core::ErrorMessage(u"LoadSnapshot", QString::fromUtf8(e.what()), step),
                      platform::Icon::Information);
     }
 }
@@ -127,7 +127,7 @@ void MachineLists::LoadCabinetIcon()
         }
         prog_.shell().SetScrollInfo();
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error In LoadCabinetIcon: ") + QString::fromUtf8(e.what()),
+        prog_.MsgBox(core::ErrorMessage(u"LoadCabinetIcon", QString::fromUtf8(e.what())),
                      platform::Icon::Information);
     }
 }

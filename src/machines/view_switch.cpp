@@ -1,5 +1,6 @@
 // Switching the list shown, the snapshot pane and the toggle label; and the
 // header and row clicks of the lists with the focus rule.
+#include "core/error_message.h"
 #include "core/program.h"
 #include "app/start_up.h"
 #include "machines/list_columns.h"
@@ -115,7 +116,7 @@ void MachineLists::ViewArcade(ArcadeView view)
         }
     } catch (const std::exception& e) {
         static const char* const kProcs[] = {"ViewAllArcade", "ViewAvailableArcade", "ViewUnavailableArcade"};
-        prog_.MsgBox(QStringLiteral("Error In %1: ").arg(QLatin1String(kProcs[v])) + QString::fromUtf8(e.what()),
+        prog_.MsgBox(core::ErrorMessage(QString::fromLatin1(kProcs[v]), QString::fromUtf8(e.what())),
                      platform::Icon::Critical);
         prog_.EndProgram();
     }
@@ -205,8 +206,7 @@ void MachineLists::ViewOther()
             prog_.settings().CreateMAMEIni();
         }
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error In MESSMachines: ") + QString::fromUtf8(e.what()) + QLatin1Char('\r') +
-                         QStringLiteral("Line Number: ") + QString::number(line),
+        prog_.MsgBox(core::ErrorMessage(u"MESSMachines", QString::fromUtf8(e.what()), line),
                      platform::Icon::Critical);
         prog_.EndProgram();
     }

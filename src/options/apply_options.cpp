@@ -1,6 +1,7 @@
 #include "options/apply_options.h"
 
 #include "app/start_up.h"
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "machines/machine_lists.h"
@@ -229,8 +230,7 @@ void OptionsDialog::Options()
         if (f && f->fraOptions) f->fraOptions->lower();
     } catch (const std::exception& e) {
         prog.lists().blnReloadOther = false;
-        prog.MsgBox(QStringLiteral("Error in Options: ") + QString::fromUtf8(e.what()) +
-                        QStringLiteral("\nLine Number: ") + QString::number(step),
+        prog.MsgBox(core::ErrorMessage(u"Options", QString::fromUtf8(e.what()), step, u"\n", core::ErrorIn::Small),
                     platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Options"));
     }
 }

@@ -1,5 +1,6 @@
 #include "options/frm_options.h"
 
+#include "core/error_message.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -586,8 +587,8 @@ void frmOptions::Form_Load()
         if (pleaseWaitBack_) pleaseWaitBack_();
     } catch (const std::exception& e) {
         if (pleaseWaitBack_) pleaseWaitBack_();
-        prog.MsgBox(QStringLiteral("Error in frmOptions: Form_Load: ") + QString::fromUtf8(e.what()) +
-                        QStringLiteral("\nLine Number: ") + QString::number(step),
+        prog.MsgBox(core::ErrorMessage(u"frmOptions: Form_Load", QString::fromUtf8(e.what()), step, u"\n",
+                                        core::ErrorIn::Small),
                     platform::Icon::Critical);
     }
 }
@@ -633,8 +634,8 @@ void frmOptions::fillCategoryList()
             // A damaged catver.ini costs the category list only, not the rest of the dialog.
             showWarning();
             if (pleaseWaitBack_) pleaseWaitBack_();
-            prog.MsgBox(QStringLiteral("Error in frmOptions: Form_Load: ") + QString::fromUtf8(e.what()) +
-                            QStringLiteral("\nLine Number: 8"),
+            prog.MsgBox(core::ErrorMessage(u"frmOptions: Form_Load", QString::fromUtf8(e.what()), 8, u"\n",
+                                            core::ErrorIn::Small),
                         platform::Icon::Critical);
             return;
         }
@@ -914,7 +915,7 @@ void frmOptions::SelectPaths(QLineEdit* box)
         box->setText(existing.isEmpty() ? chosen : existing + ';' + chosen);
         cmdOK->setFocus();
     } catch (const std::exception& e) {
-        prog.MsgBox(QStringLiteral("Error In frmOptions: SelectPaths: ") + QString::fromUtf8(e.what()),
+        prog.MsgBox(core::ErrorMessage(u"frmOptions: SelectPaths", QString::fromUtf8(e.what())),
                     platform::Icon::Critical);
         prog.g.blnFatalError = true;
         closeAfterFatal();
@@ -972,7 +973,7 @@ void frmOptions::cmdSelectMAME_Click()
         }
         cmdOK->setFocus();
     } catch (const std::exception& e) {
-        prog.MsgBox(QStringLiteral("Error In frmOptions: cmdSelectMAME: ") + QString::fromUtf8(e.what()),
+        prog.MsgBox(core::ErrorMessage(u"frmOptions: cmdSelectMAME", QString::fromUtf8(e.what())),
                     platform::Icon::Critical);
         prog.g.blnFatalError = true;
         closeAfterFatal();
@@ -1104,8 +1105,8 @@ void frmOptions::cmdOK_Click()
         step = 11;
         accept();
     } catch (const std::exception& e) {
-        prog.MsgBox(QStringLiteral("Error in frmOptions: cmdOK_Click: ") + QString::fromUtf8(e.what()) +
-                        QStringLiteral("\nLine Number: ") + QString::number(step),
+        prog.MsgBox(core::ErrorMessage(u"frmOptions: cmdOK_Click", QString::fromUtf8(e.what()), step, u"\n",
+                                        core::ErrorIn::Small),
                     platform::Icon::Information);
         prog.g.blnFatalError = true;
         closeAfterFatal();

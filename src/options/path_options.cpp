@@ -1,5 +1,6 @@
 #include "options/path_options.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
@@ -116,7 +117,7 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
         restoreOld();
         fail(QStringLiteral("The %1 folder does not exist.  Please select an existing folder.").arg(missing));
     } catch (const std::exception& e) {
-        prog.MsgBox(QStringLiteral("Error in TestPaths: ") + QString::fromUtf8(e.what()),
+        prog.MsgBox(core::ErrorMessage(u"TestPaths", QString::fromUtf8(e.what()), core::ErrorIn::Small),
                     platform::Icon::Information);
         box->clear();
         box->setFocus();

@@ -1,5 +1,6 @@
 #include "settings/compare_settings.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "settings/settings_model.h"
 #include "settings/settings_table.h"
@@ -62,8 +63,7 @@ void SettingsModel::CompareSettings(const QString& images, QString& panelStatus)
         lineNo = 6340;
         if (const auto caption = ClassCaption(images)) panelStatus = *caption;
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error In CompareSettings: ") + QString::fromStdString(e.what())
-                         + QStringLiteral("\rLine Number: ") + QString::number(lineNo)
+        prog_.MsgBox(core::ErrorMessage(u"CompareSettings", QString::fromStdString(e.what()), lineNo)
                          + QStringLiteral("\rYou should run Rebuild Settings from the Tools pull-down menu above to "
                                           "correct this problem."),
                      platform::Icon::Information);

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "settings/settings_model.h"
@@ -242,8 +243,7 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         if (!WriteFileAtomically(mameIniPath(), bytes, &why))
             throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(mameIniPath(), why).toStdString());
     } catch (const std::exception& e) {
-        fatal(QStringLiteral("Error In CreateMAMEIni: ") + QString::fromStdString(e.what())
-              + QStringLiteral("\rLine Number: ") + QString::number(lineNo));
+        fatal(core::ErrorMessage(u"CreateMAMEIni", QString::fromStdString(e.what()), lineNo));
     }
 }
 
@@ -288,7 +288,7 @@ void SettingsModel::BuildIni(const CoreIniInput& in)
         f.close();
         prog_.g.strCommandLine = commands;
     } catch (const std::exception& e) {
-        fatal(QStringLiteral("Error In BuildIni: ") + QString::fromStdString(e.what()));
+        fatal(core::ErrorMessage(u"BuildIni", QString::fromStdString(e.what())));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/frm_gradient.h"
 
+#include "core/error_message.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "platform/colour_combo.h"
@@ -81,7 +82,7 @@ bool frmGradient::Form_Load()
             SetGradient(prog_);
         }
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error in frmGradient Form_Load: ") + QString::fromUtf8(e.what()),
+        prog_.MsgBox(core::ErrorMessage(u"frmGradient Form_Load", QString::fromUtf8(e.what()), core::ErrorIn::Small),
                      platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex"));
         close();
         return false;

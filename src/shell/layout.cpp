@@ -1,5 +1,6 @@
 #include "shell/layout.h"
 
+#include "core/error_message.h"
 #include "shell/snapshot_placement.h"
 
 #include <cmath>
@@ -68,8 +69,7 @@ int RoundHalfEven(double v)
 
 QString LayoutErrorMessage(const LayoutError& e)
 {
-    return QStringLiteral("Error in Form_Resize: ") + e.description + QStringLiteral("\rLine Number: ") +
-           QString::number(e.line);
+    return core::ErrorMessage(u"Form_Resize", e.description, e.line, u"\r", core::ErrorIn::Small);
 }
 
 Geometry DesignedGeometry()
