@@ -59,8 +59,8 @@ void StartUp::AttachWindow(frmMain& f)
     QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(shell::Op::ReturnList2));
     // The report page's action button, also the list page's MAME.Ini button.
     QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(shell::Op::Find));
-    new ClickFilter(f.imgCabinet, [this] { imgCabinet_Click(); });
-    new ClickFilter(f.lblStartTime, [this] { lblStartTime_Click(); });
+    new ClickFilter(f.imgCabinet, core::Handler(prog_, "imgCabinet_Click", [this] { imgCabinet_Click(); }));
+    new ClickFilter(f.lblStartTime, core::Handler(prog_, "lblStartTime_Click", [this] { lblStartTime_Click(); }));
 }
 
 StartUp::StartUp(Program& prog) : prog_(prog)
@@ -142,10 +142,14 @@ bool StartUp::Main()
         }
         frmMain& f = prog_.form();
         AttachWindow(f);
-        f.onFormActivate = [this] { Form_Activate(); };
-        f.onQueryUnload = [this] { return Form_QueryUnload(); };
-        f.onFormUnload = [this] { Form_Unload(); };
-        f.onFormMouseMove = [this](Qt::MouseButtons b, int x, int y) { Form_MouseMove(b, x, y); };
+        f.onFormActivate = core::Handler(prog_, "Form_Activate", [this] { Form_Activate(); });
+        // A close whose checks fail still closes.
+        f.onQueryUnload = [this] {
+            return core::RunHandler(prog_, "Form_QueryUnload", [this] { return Form_QueryUnload(); }, true);
+        };
+        f.onFormUnload = core::Handler(prog_, "Form_Unload", [this] { Form_Unload(); });
+        f.onFormMouseMove = core::Handler(prog_, "Form_MouseMove",
+                                          [this](Qt::MouseButtons b, int x, int y) { Form_MouseMove(b, x, y); });
         prog_.onEndProgram = [this] {
             if (prog_.mainWindow) prog_.mainWindow->close();
         };

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 class Program;
@@ -57,13 +58,18 @@ R RunHandler(Program& prog, const char* procedure, F&& handler, R fallback) noex
     }
 }
 
-// The handler wrapped for a signal connection or a hook: any arguments are
-// passed on.
+// The handler wrapped for a signal connection or a hook. A handler that takes
+// the signal's arguments gets them; one that takes none is called without.
 template <class F>
 auto Handler(Program& prog, const char* procedure, F handler)
 {
     return [&prog, procedure, handler = std::move(handler)](auto&&... args) {
-        RunHandler(prog, procedure, [&] { handler(std::forward<decltype(args)>(args)...); });
+        RunHandler(prog, procedure, [&] {
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
     };
 }
 

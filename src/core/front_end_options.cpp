@@ -9,6 +9,8 @@
 
 namespace core {
 
+namespace {
+
 class OptionReader {
 public:
     OptionReader(Program& prog, FrontEndOptionsRead& out) : prog_(prog), out_(out) {}

@@ -1,5 +1,6 @@
 #include "launch/launcher.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "machines/machine_lists.h"
 #include "settings/settings_model.h"
@@ -37,13 +38,20 @@ void Launcher::Attach(frmMain& f)
     f.chkMESSStringEdit->setToolTip(QStringLiteral(
         "This Will AllowYou To Edit The String Passed To The Command-Line When Starting A MESS Machine"));
 
-    QObject::connect(f.cmdStart, &QPushButton::clicked, &f, [this] { cmdStart_Click(); });
+    Program& p = prog_;
+    QObject::connect(f.cmdStart, &QPushButton::clicked, &f,
+                     core::Handler(p, "cmdStart_Click", [this] { cmdStart_Click(); }));
     // A change the program makes runs the same handling as the user's click.
-    QObject::connect(f.chkAutoRun, &QCheckBox::toggled, &f, [this] { chkAutoRun_Click(); });
-    QObject::connect(f.chkAutoSave, &QCheckBox::toggled, &f, [this] { chkAutoSave_Click(); });
-    QObject::connect(f.chkPlayback, &QCheckBox::toggled, &f, [this] { chkPlayback_Click(); });
-    QObject::connect(f.chkRecord, &QCheckBox::toggled, &f, [this] { chkRecord_Click(); });
-    QObject::connect(f.chkMESSRunNoSoftware, &QCheckBox::toggled, &f, [this] { chkMESSRunNoSoftware_Click(); });
+    QObject::connect(f.chkAutoRun, &QCheckBox::toggled, &f,
+                     core::Handler(p, "chkAutoRun_Click", [this] { chkAutoRun_Click(); }));
+    QObject::connect(f.chkAutoSave, &QCheckBox::toggled, &f,
+                     core::Handler(p, "chkAutoSave_Click", [this] { chkAutoSave_Click(); }));
+    QObject::connect(f.chkPlayback, &QCheckBox::toggled, &f,
+                     core::Handler(p, "chkPlayback_Click", [this] { chkPlayback_Click(); }));
+    QObject::connect(f.chkRecord, &QCheckBox::toggled, &f,
+                     core::Handler(p, "chkRecord_Click", [this] { chkRecord_Click(); }));
+    QObject::connect(f.chkMESSRunNoSoftware, &QCheckBox::toggled, &f,
+                     core::Handler(p, "chkMESSRunNoSoftware_Click", [this] { chkMESSRunNoSoftware_Click(); }));
 }
 
 void Launcher::cmdStart_Click()

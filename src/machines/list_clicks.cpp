@@ -1,5 +1,6 @@
 #include "machines/list_clicks.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "app/start_up.h"
@@ -111,10 +112,15 @@ ListClicks::ListClicks(Program& prog) : prog_(prog)
 void ListClicks::Attach(frmMain& f)
 {
     using platform::ListView;
-    QObject::connect(f.lvAll, &ListView::dblClick, &f, [this] { lvAll_DblClick(); });
-    QObject::connect(f.lvAvailable, &ListView::dblClick, &f, [this] { lvAvailable_DblClick(); });
-    QObject::connect(f.lvUnavailable, &ListView::dblClick, &f, [this] { lvUnavailable_DblClick(); });
-    QObject::connect(f.lvMESSSoftware, &ListView::dblClick, &f, [this] { lvMESSSoftware_DblClick(); });
+    using core::Handler;
+    Program& p = prog_;
+    QObject::connect(f.lvAll, &ListView::dblClick, &f, Handler(p, "lvAll_DblClick", [this] { lvAll_DblClick(); }));
+    QObject::connect(f.lvAvailable, &ListView::dblClick, &f,
+                     Handler(p, "lvAvailable_DblClick", [this] { lvAvailable_DblClick(); }));
+    QObject::connect(f.lvUnavailable, &ListView::dblClick, &f,
+                     Handler(p, "lvUnavailable_DblClick", [this] { lvUnavailable_DblClick(); }));
+    QObject::connect(f.lvMESSSoftware, &ListView::dblClick, &f,
+                     Handler(p, "lvMESSSoftware_DblClick", [this] { lvMESSSoftware_DblClick(); }));
 
     QObject::connect(f.lvAvailable, &ListView::keyDown, &f,
                      [this](int key, Qt::KeyboardModifiers m) { lvAvailable_KeyDown(ShiftState(key, m)); });
@@ -124,17 +130,26 @@ void ListClicks::Attach(frmMain& f)
     QObject::connect(f.lvUnavailable, &ListView::keyUp, &f, [this] { lvUnavailable_KeyUp(); });
 
     QObject::connect(f.lvAll, &ListView::mouseUp, &f,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { lvAll_MouseUp(b, p); });
+                     Handler(p, "lvAll_MouseUp", [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint at) {
+                         lvAll_MouseUp(b, at);
+                     }));
     QObject::connect(f.lvAvailable, &ListView::mouseUp, &f,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { lvAvailable_MouseUp(b, p); });
+                     Handler(p, "lvAvailable_MouseUp", [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint at) {
+                         lvAvailable_MouseUp(b, at);
+                     }));
     QObject::connect(f.lvMESSMachine, &ListView::mouseUp, &f,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { lvMESSMachine_MouseUp(b, p); });
-    QObject::connect(f.lvMESSMachine, &ListView::itemClick, &f, [this] { lvMESSMachine_ItemClick(); });
-    filter_ = new PressFilter(f.lvMESSMachine, [this](Qt::MouseButton b, const QPoint& p) {
-        lvMESSMachine_MouseDown(b, p);
-    });
+                     Handler(p, "lvMESSMachine_MouseUp", [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint at) {
+                         lvMESSMachine_MouseUp(b, at);
+                     }));
+    QObject::connect(f.lvMESSMachine, &ListView::itemClick, &f,
+                     Handler(p, "lvMESSMachine_ItemClick", [this] { lvMESSMachine_ItemClick(); }));
+    filter_ = new PressFilter(f.lvMESSMachine, Handler(p, "lvMESSMachine_MouseDown", [this](Qt::MouseButton b,
+                                                                                            const QPoint& at) {
+                                  lvMESSMachine_MouseDown(b, at);
+                              }));
     f.lvMESSMachine->viewport()->installEventFilter(filter_);
-    QObject::connect(f.tmrMESSSoftware, &QTimer::timeout, &f, [this] { tmrMESSSoftware_Timer(); });
+    QObject::connect(f.tmrMESSSoftware, &QTimer::timeout, &f,
+                     Handler(p, "tmrMESSSoftware_Timer", [this] { tmrMESSSoftware_Timer(); }));
 }
 
 // ---------------------------------------------------------------- double-clicks

@@ -2,6 +2,7 @@
 
 #include "app/frm_splash.h"
 #include "app/start_up.h"
+#include "core/error_message.h"
 #include "core/program.h"
 #include "machines/list_columns.h"
 #include "shell/frm_main.h"
@@ -80,23 +81,29 @@ void MachineLists::Attach(frmMain& f)
     for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) DesignArcadeColumns(*lv);
     DesignOtherMachineColumns(*f.lvMESSMachine);
     f.lblToggle->setToolTip(QStringLiteral("Click Here To Rotate Through The Game Lists"));
-    f.lblToggle->installEventFilter(new ClickFilter(f.lblToggle, [this] { lblToggle_Click(); }));
+    Program& p = prog_;
+    f.lblToggle->installEventFilter(
+        new ClickFilter(f.lblToggle, core::Handler(p, "lblToggle_Click", [this] { lblToggle_Click(); })));
 
-    QObject::connect(f.lvAll, &platform::ListView::columnClick, f.lvAll, [this](int c) { lvAll_ColumnClick(c); });
-    QObject::connect(f.lvAvailable, &platform::ListView::columnClick, f.lvAvailable,
-                     [this](int c) { lvAvailable_ColumnClick(c); });
-    QObject::connect(f.lvUnavailable, &platform::ListView::columnClick, f.lvUnavailable,
-                     [this](int c) { lvUnavailable_ColumnClick(c); });
-    QObject::connect(f.lvMESSMachine, &platform::ListView::columnClick, f.lvMESSMachine,
-                     [this](int c) { lvMESSMachine_ColumnClick(c); });
-    QObject::connect(f.lvMESSSoftware, &platform::ListView::columnClick, f.lvMESSSoftware,
-                     [this](int c) { lvMESSSoftware_ColumnClick(c); });
-    QObject::connect(f.lvAll, &platform::ListView::itemClick, f.lvAll, [this] { lvAll_ItemClick(); });
-    QObject::connect(f.lvAvailable, &platform::ListView::itemClick, f.lvAvailable, [this] { lvAvailable_ItemClick(); });
-    QObject::connect(f.lvUnavailable, &platform::ListView::itemClick, f.lvUnavailable,
-                     [this] { lvUnavailable_ItemClick(); });
-    QObject::connect(f.lvMESSSoftware, &platform::ListView::itemClick, f.lvMESSSoftware,
-                     [this] { lvMESSSoftware_ItemClick(); });
+    using platform::ListView;
+    QObject::connect(f.lvAll, &ListView::columnClick, f.lvAll,
+                     core::Handler(p, "lvAll_ColumnClick", [this](int c) { lvAll_ColumnClick(c); }));
+    QObject::connect(f.lvAvailable, &ListView::columnClick, f.lvAvailable,
+                     core::Handler(p, "lvAvailable_ColumnClick", [this](int c) { lvAvailable_ColumnClick(c); }));
+    QObject::connect(f.lvUnavailable, &ListView::columnClick, f.lvUnavailable,
+                     core::Handler(p, "lvUnavailable_ColumnClick", [this](int c) { lvUnavailable_ColumnClick(c); }));
+    QObject::connect(f.lvMESSMachine, &ListView::columnClick, f.lvMESSMachine,
+                     core::Handler(p, "lvMESSMachine_ColumnClick", [this](int c) { lvMESSMachine_ColumnClick(c); }));
+    QObject::connect(f.lvMESSSoftware, &ListView::columnClick, f.lvMESSSoftware,
+                     core::Handler(p, "lvMESSSoftware_ColumnClick", [this](int c) { lvMESSSoftware_ColumnClick(c); }));
+    QObject::connect(f.lvAll, &ListView::itemClick, f.lvAll,
+                     core::Handler(p, "lvAll_ItemClick", [this] { lvAll_ItemClick(); }));
+    QObject::connect(f.lvAvailable, &ListView::itemClick, f.lvAvailable,
+                     core::Handler(p, "lvAvailable_ItemClick", [this] { lvAvailable_ItemClick(); }));
+    QObject::connect(f.lvUnavailable, &ListView::itemClick, f.lvUnavailable,
+                     core::Handler(p, "lvUnavailable_ItemClick", [this] { lvUnavailable_ItemClick(); }));
+    QObject::connect(f.lvMESSSoftware, &ListView::itemClick, f.lvMESSSoftware,
+                     core::Handler(p, "lvMESSSoftware_ItemClick", [this] { lvMESSSoftware_ItemClick(); }));
 }
 
 void MachineLists::LoadHeading(bool arcade)

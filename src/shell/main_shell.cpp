@@ -1,5 +1,6 @@
 #include "shell/main_shell.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
@@ -103,7 +104,7 @@ void MainShell::Attach(frmMain& frm)
     };
     m.hooks.run = [this](const OpCall& c) { Run(c); };
 
-    frm.onFormResize = [this] { Form_Resize(); };
+    frm.onFormResize = core::Handler(prog_, "Form_Resize", [this] { Form_Resize(); });
 
     auto tag = [this](QWidget* w, const char* role, int index, bool tracking) {
         if (!w) return;
@@ -127,7 +128,11 @@ void MainShell::Attach(frmMain& frm)
     qApp->installEventFilter(this);
 }
 
-void MainShell::Run(const OpCall& call) { prog_.operations().Run(call); }
+// What an operation lets out is its own error; the window goes on.
+void MainShell::Run(const OpCall& call)
+{
+    core::RunHandler(prog_, OpName(call.op), [&] { prog_.operations().Run(call); });
+}
 
 // ---------------------------------------------------------------- layout
 

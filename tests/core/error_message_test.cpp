@@ -56,6 +56,10 @@ TEST(ErrorMessage, AWrappedHandlerTakesTheSignalsArguments)
     h(3, QStringLiteral("ab"));
     h(-1, QString());
     EXPECT_EQ(sum, 5);
+    // A handler that takes nothing ignores what the signal carries (a box's new state).
+    auto toggled = core::Handler(env.prog, "chkAutoRun_Click", [&] { ++sum; });
+    toggled(true);
+    EXPECT_EQ(sum, 6);
     ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
     EXPECT_EQ(env.fakes.prompter.messages[0].text,
               "Error In lvAll_ColumnClick: Invalid procedure call or argument\rLine Number: 0");

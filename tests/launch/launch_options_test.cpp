@@ -2,6 +2,7 @@
 // how Record and Playback exclude each other.
 #include "launch_fixture.h"
 
+#include "platform/list_view.h"
 #include "shell/main_shell.h"
 
 namespace launchtest {
@@ -94,6 +95,33 @@ TEST_F(LaunchOptionsTest, StartButtonStartsTheMachineOfTheViewShown)
     f().cmdStart->click();
     EXPECT_EQ(other, 1);
     EXPECT_EQ(fakes.runner.requests.size(), 1u);
+}
+
+TEST_F(LaunchOptionsTest, DontStartSoftwareWithNoOtherMachineSelectedReportsTheErrorAndGoesOn)
+{
+    g().blnMESSView = true;
+    platform::ListView& lv = *f().lvMESSMachine;
+    ASSERT_TRUE(lv.selectedItem().isNull());
+    f().chkMESSRunNoSoftware->setChecked(true);
+    EXPECT_TRUE(f().chkMESSRunNoSoftware->isChecked());
+    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+    const platform::Message& m = fakes.prompter.messages[0];
+    EXPECT_EQ(m.text, "Error In chkMESSRunNoSoftware_Click: Object variable or With block variable not set\r"
+                      "Line Number: 0");
+    EXPECT_EQ(m.icon, platform::Icon::Critical);
+    EXPECT_EQ(m.title, "Gallivex");
+    EXPECT_FALSE(prog->ended());
+    EXPECT_FALSE(g().blnFatalError);
+
+    // With a row selected the box sets Start from that machine.
+    machines::DesignOtherMachineColumns(lv);
+    platform::ListItem row = lv.add("k.a2600", "Atari 2600");
+    row.setAvailability(platform::Availability::Unavailable);
+    lv.setSelectedItem(row);
+    f().chkMESSRunNoSoftware->setChecked(false);
+    EXPECT_FALSE(f().cmdStart->isEnabled());
+    EXPECT_FALSE(f().chkMESSStringEdit->isEnabled());
+    EXPECT_EQ(fakes.prompter.messages.size(), 1u);
 }
 
 }  // namespace

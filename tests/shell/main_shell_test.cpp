@@ -13,6 +13,7 @@
 #include "test_env.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QDir>
@@ -212,6 +213,29 @@ TEST(MainShell, LinkClicksReachTheirOperations)
     e.frm->blnGradientFailed = false;
     e.prog.shell().lblGradient_Click();
     EXPECT_EQ(e.ops(), std::vector<Op>{Op::GradientDialog});
+}
+
+TEST(MainShell, AFailingOperationIsReportedUnderItsNameAndTheWindowGoesOn)
+{
+    Env e;
+    e.frm->show();
+    e.operations.onRun = [](const OpCall& c) {
+        if (c.op == Op::SettingsArcade) throw std::runtime_error("Object variable or With block variable not set");
+        if (c.op == Op::SetDefaultsHLSL) throw std::runtime_error("Invalid property value");
+    };
+    QLabel* arcade = e.frm->lblBLinks[0];
+    arcade->show();
+    mouseClick(arcade);
+    e.prog.shell().lblBLinks_Click(20);
+
+    ASSERT_EQ(e.fakes.prompter.messages.size(), 2u);
+    EXPECT_EQ(e.fakes.prompter.messages[0].text,
+              "Error In SettingsArcade: Object variable or With block variable not set\rLine Number: 0");
+    EXPECT_EQ(e.fakes.prompter.messages[0].icon, platform::Icon::Critical);
+    EXPECT_EQ(e.fakes.prompter.messages[0].title, "Gallivex");
+    EXPECT_EQ(e.fakes.prompter.messages[1].text, "Error In SetDefaultsHLSL: Invalid property value\rLine Number: 0");
+    EXPECT_FALSE(e.prog.ended());
+    EXPECT_TRUE(e.frm->isVisible());
 }
 
 TEST(MainShell, MenuBarLabelSetsStatesAndPopsUpUnderTheLabel)
