@@ -185,8 +185,10 @@ void StartUp::optionsPass()
 {
     Globals& g = prog_.g;
     frmMain& f = prog_.form();
-    // At most twice: the existing options, then (after the gate's Yes or a
-    // damaged file) the first-run branch.
+    // Three passes at most: the existing options; then, after the gate's Yes or
+    // a damaged file, the first-run branch, since the file is gone by then. A
+    // damaged file that could be neither set aside nor deleted is read a third
+    // time, and after that the loop ends whatever it found.
     for (int pass = 0; pass < 3; ++pass) {
         g.strOptionsIni = g.strDataPath + QStringLiteral("/settings/options.ini");
         f.strSoftFilterIni = g.strDataPath + QStringLiteral("/output/softfilter.ini");

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace app {
 
@@ -80,26 +79,6 @@ void StartUp::UpdateModeButtons()
     const QString& view = prog.g.strListView;
     const bool launch = view == QLatin1String("All Arcade Machines") || view == QLatin1String("Available Arcade Machines");
     for (QCheckBox* box : {f.chkAutoSave, f.chkAutoRun, f.chkRecord, f.chkPlayback}) box->setEnabled(launch);
-}
-
-void StartUp::DisableListSlots()
-{
-    Program& prog = prog_;
-    frmMain& f = prog.form();
-    f.lblBLinks[25]->setEnabled(false);
-    f.lblListSlots->setEnabled(false);
-    f.rtfListSlots->clear();
-    f.rtfListSlots->setEnabled(false);
-}
-
-void StartUp::EnableListSlots()
-{
-    Program& prog = prog_;
-    frmMain& f = prog.form();
-    f.lblBLinks[25]->setEnabled(true);
-    f.lblListSlots->setEnabled(true);
-    f.rtfListSlots->setEnabled(true);
-    f.rtfListSlots->clear();
 }
 
 void StartUp::DisableFormButtons()

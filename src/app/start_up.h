@@ -114,8 +114,6 @@ public:
     void ClearMachinePanel();
     void EnableMachineActions();
     void UpdateModeButtons();
-    void DisableListSlots();
-    void EnableListSlots();
     // While another page covers the lists or they are being rebuilt.
     void DisableFormButtons();
 

@@ -205,13 +205,4 @@ void MachineLists::FixAllHidden()
     prog_.options().Options();
 }
 
-void MachineLists::CheckFilters()
-{
-    const Globals& g = prog_.g;
-    const bool entries = (!g.arrBIOSFilter.empty() && !g.arrBIOSFilter.front().Name.isEmpty()) ||
-                         (!g.arrCategoryFilter.empty() && !g.arrCategoryFilter.front().Name.isEmpty());
-    prog_.g.blnFilters = entries || g.blnHideArcadeClones || g.blnHideOtherClones || g.blnHidePreliminary ||
-                         g.blnHideVs || g.blnHideYear || g.blnHideBootleg || g.blnHideCHD || g.blnHideImperfect;
-}
-
 }  // namespace machines

@@ -41,7 +41,6 @@ public:
     virtual void RefreshListsArcade();
     virtual void RefreshListsOther();
     virtual void FixAllHidden();
-    void CheckFilters();
 
     // --- Sorting and selecting ---
     void lvAll_ColumnClick(int column);

@@ -124,9 +124,4 @@ void SetScrollSettingsName(Program& prog)
     fitCarrier(f);
 }
 
-void StopScroll(Program& prog)
-{
-    if (prog.mainWindow) prog.form().tmrScroll->stop();
-}
-
 }  // namespace shell

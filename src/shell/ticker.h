@@ -23,6 +23,5 @@ void tmrScroll_Timer(Program& prog);
 void fraScroll_Click(Program& prog);
 void SetScrollInfo(Program& prog);
 void SetScrollSettingsName(Program& prog);
-void StopScroll(Program& prog);
 
 }  // namespace shell
