@@ -37,7 +37,7 @@ namespace app {
 namespace {
 
 // options.ini written by a release older than this must be recreated.
-const QVersionNumber kFirstReadableOptions(1, 0, 4);
+const QVersionNumber kFirstReadableOptions(10, 4, 0);
 
 struct DamagedOptions : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -82,7 +82,7 @@ TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)
     EXPECT_EQ(prog.ini.ReadIni(opt, "MAME", "Executable", ""), QFileInfo(mame).fileName());
     EXPECT_EQ(prog.ini.ReadIni(opt, "Miscellaneous", "Other.txt Size", "0"),
               QString::number(QFileInfo(bundled).size()));
-    EXPECT_EQ(prog.ini.ReadIni(opt, "Miscellaneous", "Gallivex Version", ""), app::StartUp::ProgramVersion());
+    EXPECT_EQ(prog.ini.ReadIni(opt, "Miscellaneous", "Gallivex Version", ""), "10.4.0");
 
     // The main window is up with the All Arcade Machines list filled; the splash
     // is gone and the builder no longer reports to it.

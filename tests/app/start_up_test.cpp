@@ -41,6 +41,9 @@
 
 namespace {
 
+// The release the stored options of a test were written by.
+const QString kRelease = QStringLiteral("10.4.0");
+
 using platform::Answer;
 
 // The bytes of a literal that may hold zero bytes.
@@ -211,7 +214,8 @@ TEST_F(StartUpTest, FirstRunWithOkRecordsSizesAndVersionAndBuildsMissingDatabase
     EXPECT_EQ(prog->g.dteNews, fakes.clock.current.date().addYears(-5));
     EXPECT_EQ(calls, (QStringList{"Options", "CreateListInfoXml", "CreateSupportFiles", "CreateMAMEIni"}));
     EXPECT_EQ(Opt("MAME", "Mame.exe Size"), "1000");
-    EXPECT_EQ(Opt("Miscellaneous", "Gallivex Version"), app::StartUp::ProgramVersion());
+    EXPECT_EQ(Opt("Miscellaneous", "Gallivex Version"), "10.4.0");
+    EXPECT_EQ(form->lblVersion->text(), "10.4.0");
     EXPECT_EQ(Opt("Miscellaneous", "Auto Run"), "False");
     EXPECT_FALSE(prog->g.blnStartUp);
     EXPECT_EQ(prog->g.strListView, "All Arcade Machines");
@@ -227,7 +231,10 @@ TEST_F(StartUpTest, VersionGate)
         bool cancelled;
     };
     const Case cases[] = {
-        {app::StartUp::ProgramVersion(), false, Answer::No, false, false},
+        {"10.4.0", false, Answer::No, false, false},
+        {"10.3.0", true, Answer::Yes, true, false},
+        {"10.4.1", false, Answer::No, false, false},  // written by a later release
+        {"1.0.4", true, Answer::Yes, true, false},
         {"1.0.3", true, Answer::Yes, true, false},
         {"", true, Answer::Yes, true, false},  // missing reads as 0
         {"0.9", true, Answer::No, false, true},
@@ -264,7 +271,7 @@ TEST_F(StartUpTest, DamagedValueOpensOptionsAndKeepsTheBadFileAside)
         SCOPED_TRACE(extra.toStdString());
         calls.clear();
         fakes.prompter.messages.clear();
-        WriteOptions(app::StartUp::ProgramVersion(), extra.isEmpty() ? 0 : 1000, extra);
+        WriteOptions(kRelease, extra.isEmpty() ? 0 : 1000, extra);
         Start();
         prog->startUp().Form_Load();
         ASSERT_FALSE(fakes.prompter.messages.empty());
@@ -387,7 +394,7 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        WriteOptions(app::StartUp::ProgramVersion(), c.storedExe);
+        WriteOptions(kRelease, c.storedExe);
         QDir().mkpath(data + "/support");
         testenv::writeAll(data + "/support/other.txt", QByteArray(c.otherChanged ? 6 : 5, 'o'));
         testenv::writeAll(data + "/support/catver.ini", QByteArray(c.catverChanged ? 8 : 7, 'c'));
@@ -404,7 +411,7 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
 
 TEST_F(StartUpTest, MovedMameExecutableCountsAsDamagedOptions)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(kRelease, 1000);
     QFile::remove(exe);
     Start();
     optionsOk = false;
@@ -416,7 +423,7 @@ TEST_F(StartUpTest, MovedMameExecutableCountsAsDamagedOptions)
 
 TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(kRelease, 1000);
     Start();
     prog->g.strDataPath = data;
     prog->g.strOptionsIni = data + "/settings/options.ini";
@@ -484,7 +491,7 @@ TEST_F(StartUpTest, NewsAtStartByDateAndMarker)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.news.toStdString());
         LocalSite site(c.news);
-        WriteOptions(app::StartUp::ProgramVersion(), 1000, "Web Site=" + site.url() + "\r\n");
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
         Start(true);
         fakes.beeper.beeps.clear();
         prog->startUp().Form_Load();
@@ -517,7 +524,7 @@ TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
         closed.listen(QHostAddress::LocalHost);
         const QString url = QString("http://127.0.0.1:%1").arg(closed.serverPort());
         closed.close();
-        WriteOptions(app::StartUp::ProgramVersion(), 1000, "Web Site=" + url + "\r\n");
+        WriteOptions(kRelease, 1000, "Web Site=" + url + "\r\n");
         Start(true);
         prog->startUp().Form_Load();
         prog->startUp().NewsAtStart();
@@ -532,7 +539,7 @@ TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
     {
         // News without a date: the Help menu's News says why; start-up stays silent.
         LocalSite site("garbage!");
-        WriteOptions(app::StartUp::ProgramVersion(), 1000, "Web Site=" + site.url() + "\r\n");
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
         Start(true);
         fakes.prompter.messages.clear();
         prog->startUp().Form_Load();
@@ -545,21 +552,22 @@ TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
     EXPECT_FALSE(busyPointer);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     fakes.prompter.onMessage = nullptr;
-    const QString own = app::StartUp::ProgramVersion();
     struct Case {
         QString version;
         QString message;
     };
     const Case cases[] = {
-        {own, "No updates available.  You are running the current version of Gallivex."},
+        {"10.4.0", "No updates available.  You are running the current version of Gallivex."},
+        {"10.4.1", "There is a new version of Gallivex available."},
         {"99.0.0", "There is a new version of Gallivex available."},
+        {"10.3.9", "You are running a newer version of Gallivex than the one available on the website."},
         {"0.0.1", "You are running a newer version of Gallivex than the one available on the website."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version.toStdString());
         // Only a version at or after character 1000 counts.
         LocalSite site("Version 0.0.0<br>" + QByteArray(1000, ' ') + "Version " + c.version.toUtf8() + "<br>");
-        WriteOptions(own, 1000, "Web Site=" + site.url() + "\r\n");
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
         Start(true);
         fakes.prompter.messages.clear();
         prog->startUp().Form_Load();
@@ -625,7 +633,7 @@ TEST_F(StartUpTest, SecondStartHandsOverAndEndsWithoutLoading)
 
 TEST_F(StartUpTest, CloseWhileMameRunsWaitsForItToEnd)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(kRelease, 1000);
     Start();
     prog->startUp().Form_Load();
     ASSERT_FALSE(prog->g.blnCancel);
@@ -655,7 +663,7 @@ TEST_F(StartUpTest, CloseWhileMameRunsWaitsForItToEnd)
 
 TEST_F(StartUpTest, CloseSavesTheSixteenViewKeysButNotAfterACancel)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(kRelease, 1000);
     Start();
     prog->startUp().Form_Load();
     ASSERT_FALSE(prog->g.blnCancel);
@@ -705,7 +713,7 @@ namespace {
 
 TEST_F(StartUpTest, WindowControlsReachTheirOperations)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(kRelease, 1000);
     Start();
     prog->startUp().Form_Load();
     ASSERT_FALSE(prog->g.blnCancel);

@@ -65,7 +65,7 @@ TEST_F(IniFileTest, ReadsMatchWithoutCaseAndTakeTheFirstMatch)
         {"paths", "Hash Path", "<default>"},                 // only in the second [PATHS]
         {"Paths", "Artwork", ""},                            // present and empty
         {"View", "# kept as it is", "<default>"},            // a comment is no key
-        {"Miscellaneous", "Gallivex Version", "1.0.4"},      // last line without line end
+        {"Miscellaneous", "Gallivex Version", "10.4.0"},      // last line without line end
         {"Nowhere", "MAME Path", "<default>"},
     };
     for (const Case& c : cases)

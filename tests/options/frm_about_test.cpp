@@ -26,7 +26,7 @@ TEST(frmAbout, TickerRestsWhileOpenAndResumesUnlessSwitchedOff)
         options::frmAbout box(env.prog, env.frm);
         EXPECT_FALSE(env.frm->tmrScroll->isActive());
         EXPECT_EQ(box.lblTitle->text(), QStringLiteral("Gallivex"));
-        EXPECT_TRUE(box.lblVersion->text().contains(QStringLiteral(GALLIVEX_VERSION)));
+        EXPECT_EQ(box.lblVersion->text(), QStringLiteral("Version 10.4.0"));
         box.cmdClose->click();
         EXPECT_EQ(env.frm->tmrScroll->isActive(), !noScroll);
         EXPECT_EQ(box.result(), QDialog::Accepted);

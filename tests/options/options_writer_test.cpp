@@ -65,7 +65,7 @@ void knownState(Globals& g)
 
 // What start-up writes before the dialog's first OK.
 const QByteArray kStartUpWritten =
-    "[Miscellaneous]\r\nGallivex Version=1.0.4\r\nOther.txt Size=1234\r\n\r\n[MAME]\r\nMame.exe Size=12345678\r\n";
+    "[Miscellaneous]\r\nGallivex Version=10.4.0\r\nOther.txt Size=1234\r\n\r\n[MAME]\r\nMame.exe Size=12345678\r\n";
 
 TEST(WriteOptionsIni, MatchesTheGoldenFileAndReadsBackIntoTheSameValues)
 {
