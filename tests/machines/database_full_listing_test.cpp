@@ -167,7 +167,7 @@ TEST(DatabaseFullListingTest, RealMameListingBuildsEveryRecord)
     EXPECT_EQ(deviceROMs, e.arcadeDeviceROMs);
     EXPECT_TRUE(pacmanSeen);
     for (const QByteArray& line : linesOf(out + "otherinfo.txt"))
-        ASSERT_EQ(core::SplitQuotedRecordLine(line).size(), size_t(core::kOtherInfoFields)) << line.data();
+        ASSERT_EQ(core::SplitQuotedRecordLine(line).size(), 17u) << line.data();
 }
 
 }  // namespace

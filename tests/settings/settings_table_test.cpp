@@ -19,7 +19,7 @@ QString lower(const char* s) { return QString::fromLatin1(s).toLower(); }
 TEST(SettingsTable, CountsKindsAndSectionsInFileOrder)
 {
     const auto& t = SettingsFileOrder();
-    ASSERT_EQ(int(t.size()), kSettingCount);
+    ASSERT_EQ(t.size(), 210u);
 
     int onOff = 0, list = 0, text = 0;
     for (const Setting& s : t) {
@@ -44,7 +44,7 @@ TEST(SettingsTable, CountsKindsAndSectionsInFileOrder)
         {"NTSC Post-Processing Options", 13}, {"Vector Post-Processing Options", 3},
         {"Bloom Post-Processing Options", 16}, {"Full Screen Options", 4}, {"Input Device Options", 1},
         {"Miscellaneous", 1}};
-    ASSERT_EQ(int(expected.size()), kSettingSectionCount);
+    ASSERT_EQ(expected.size(), 29u);
     std::vector<std::pair<QString, int>> runs;
     for (const Setting& s : t) {
         if (runs.empty() || runs.back().first != s.section()) runs.push_back({s.section(), 0});
@@ -59,11 +59,11 @@ TEST(SettingsTable, LoadOrderDiffersFromFileOrderInTwoPlaces)
 {
     const auto& file = SettingsFileOrder();
     const auto& load = SettingsLoadOrder();
-    ASSERT_EQ(int(load.size()), kSettingCount);
-    for (int k = 1; k <= kSettingCount; ++k) ASSERT_EQ(load[k - 1]->No, k);
+    ASSERT_EQ(load.size(), 210u);
+    for (int k = 1; k <= 210; ++k) ASSERT_EQ(load[k - 1]->No, k);
 
     std::vector<QString> moved;
-    for (int i = 0; i < kSettingCount; ++i)
+    for (int i = 0; i < 210; ++i)
         if (file[i].No != i + 1) moved.push_back(file[i].key());
     EXPECT_EQ(moved, (std::vector<QString>{"Offscreen Reload", "Steady Key", "HLSL Oversampling", "HLSL Path"}));
 
@@ -151,11 +151,11 @@ TEST(SettingsTable, KeysControlsDefaultsLabelsAndSaveRules)
 TEST(MameIniKeyTable, CountsBlocksRowsAndReads)
 {
     const auto& blocks = MameIniBlocks();
-    ASSERT_EQ(int(blocks.size()), kIniBlockCount);
+    ASSERT_EQ(blocks.size(), 38u);
 
     int rows = 0, fixed = 0, readingRows = 0, fixedOnlyBlocks = 0;
     QSet<QString> mameKeys, settingsKeys;
-    for (int b = 0; b < kIniBlockCount; ++b) {
+    for (int b = 0; b < 38; ++b) {
         const IniBlock& block = blocks[b];
         EXPECT_EQ(block.Number, b + 1);
         EXPECT_TRUE(QString(block.Title).startsWith("# ")) << block.Title;
@@ -215,7 +215,7 @@ TEST(MameIniKeyTable, ReadsExactlyTheSettingsTableWithItsDefaults)
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(covered.contains(other));
     covered.insert(other);
-    EXPECT_EQ(covered.size(), kSettingCount);
+    EXPECT_EQ(covered.size(), 210);
     EXPECT_EQ(groupRows[IniRule::FrameSkip], 2);
     EXPECT_EQ(groupRows[IniRule::Roll], 4);
     EXPECT_EQ(groupRows[IniRule::Flip], 2);

@@ -39,22 +39,26 @@ struct ThemeCase {
 // Failure messages name the case rather than dump its bytes.
 void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
 
+// A few rows of the theme table, one for each kind of look: the system
+// colours of the default theme, each item-colour group, a version in a system
+// colour, in black, and links in blue.
 const ThemeCase kCases[] = {
     {"Gallivex", "TitleGallivex", kSys15, hex(0x000000), kSys2, hex(0xFFFF00), hex(0x0000FF), hex(0x000000), hex(0x000000)},
     {"Amethyst", "TitleAmethyst", hex(0x9966CC), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFF00), hex(0xFFFF00), hex(0xFFFFFF), hex(0xFFFFFF)},
     {"Black", "TitleBlack", hex(0x000000), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF)},
-    {"Bronze", "TitleBronze", hex(0xCD7F32), hex(0x000000), hex(0xFFFFFF), hex(0xFFFF00), hex(0xFFFF00), hex(0x000000), hex(0x000000)},
-    {"Emerald", "TitleEmerald", hex(0x287233), hex(0x000000), hex(0xFFFFFF), hex(0xFFFF00), hex(0xFFFF00), hex(0x000000), hex(0x000000)},
     {"Gold", "TitleGold", hex(0xFFD700), hex(0x000000), hex(0xFFFFFF), hex(0x0000FF), hex(0x0000FF), hex(0x000000), hex(0x000000)},
-    {"Onyx", "TitleOnyx", hex(0x353839), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF)},
-    {"Pearl", "TitlePearl", hex(0xEAE0C8), hex(0x000000), hex(0xFFFFFF), hex(0x0000FF), hex(0x0000FF), hex(0x000000), hex(0x000000)},
     {"Ruby", "TitleRuby", hex(0x9B111E), hex(0xFFFFFF), kSys2, hex(0xFFFF00), hex(0xFFFF00), hex(0xFFFFFF), hex(0xFFFFFF)},
-    {"Sapphire", "TitleSapphire", hex(0x0F52BA), hex(0xFFFFFF), kSys2, hex(0xFFFF00), hex(0xFFFF00), hex(0xFFFFFF), hex(0xFFFFFF)},
-    {"Silver", "TitleSilver", hex(0xC0C0C0), hex(0x000000), hex(0xFFFFFF), hex(0x0000FF), hex(0x0000FF), hex(0x000000), hex(0x000000)},
-    {"White", "TitleWhite", hex(0xFFFFFF), hex(0x000000), kSys2, hex(0x0000FF), hex(0x0000FF), hex(0x000000), hex(0x000000)},
-    {"Windows 11 Dark", "TitleDark", hex(0x202020), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF)},
     {"Windows 11 Light", "TitleLight", hex(0xF3F3F3), hex(0x000000), hex(0x000000), hex(0x0000FF), hex(0x0000FF), hex(0x000000), hex(0x000000)},
 };
+
+TEST(Themes, FourteenNamesInTheirOrder)
+{
+    EXPECT_EQ(ThemeNames(), (QStringList{"Gallivex", "Amethyst", "Black", "Bronze", "Emerald", "Gold", "Onyx", "Pearl",
+                                         "Ruby", "Sapphire", "Silver", "White", "Windows 11 Dark", "Windows 11 Light"}));
+    EXPECT_EQ(ThemeNames().size(), 14);
+    for (const QString& name : ThemeNames()) EXPECT_TRUE(FindTheme(name)) << name.toStdString();
+    EXPECT_FALSE(FindTheme(QStringLiteral("Windows 11 dark")));
+}
 
 class ThemeTable : public ::testing::TestWithParam<ThemeCase> {};
 
@@ -104,7 +108,9 @@ TEST_P(ThemeTable, AppliesItsColoursToTheWholeWindow)
     EXPECT_EQ(f.lvMESSMachine->foreColor(), c.otherListText);
 
     EXPECT_EQ(windowText(f.lblVersion), c.version);
+    ASSERT_EQ(f.lblMLinks.size(), 5u);
     for (QLabel* l : f.lblMLinks) EXPECT_EQ(windowText(l), c.menuLinks);
+    ASSERT_EQ(f.lblBLinks.size(), 27u);
     for (QLabel* l : f.lblBLinks) EXPECT_EQ(link(l), c.buttonLinks);
     EXPECT_EQ(link(f.lblSelectControllerMapBLink[0]), c.buttonLinks);
 
@@ -126,7 +132,7 @@ TEST_P(ThemeTable, AppliesItsColoursToTheWholeWindow)
     EXPECT_EQ(windowText(f.lblShots), kSys2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fourteen, ThemeTable, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rows, ThemeTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return QString::fromLatin1(info.param.name).remove(' ').toStdString(); });
 
 TEST(Themes, UnlistedNameLeavesColoursAndGivesTheDefaults)
