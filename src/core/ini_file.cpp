@@ -6,10 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
 
 namespace {
