@@ -292,7 +292,7 @@ TEST_F(StartUpTest, DamagedFilesAreSetAsideUnderNumberedNamesAndNeverDeleted)
         SCOPED_TRACE(expected);
         calls.clear();
         fakes.prompter.messages.clear();
-        WriteOptions(app::StartUp::ProgramVersion(), 1000, "[View]\r\nWindow State=abc\r\n");
+        WriteOptions(kRelease, 1000, "[View]\r\nWindow State=abc\r\n");
         const QByteArray damaged = testenv::readAll(data + "/settings/options.ini");
         Start();
         prog->startUp().Form_Load();
@@ -306,7 +306,7 @@ TEST_F(StartUpTest, DamagedFilesAreSetAsideUnderNumberedNamesAndNeverDeleted)
 
 TEST_F(StartUpTest, ADamagedFileThatCannotBeSetAsideIsLeftAndStartUpSaysSo)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 0);
+    WriteOptions(kRelease, 0);
     const QByteArray damaged = testenv::readAll(data + "/settings/options.ini");
     testenv::writeAll(data + "/settings/options.ini.bad", "0");
     for (int n = 1; n <= 99; ++n) testenv::writeAll(data + "/settings/options.ini." + QString::number(n) + ".bad", "n");
@@ -334,7 +334,7 @@ TEST_F(StartUpTest, AFileWithoutAVersionIsSetAsideOnTheRecreateQuestion)
     for (const QByteArray& text : kinds) {
         SCOPED_TRACE(n);
         QDir(data + "/settings").removeRecursively();
-        WriteOptions(app::StartUp::ProgramVersion(), 1000);
+        WriteOptions(kRelease, 1000);
         testenv::writeAll(data + "/settings/options.ini", text);
         calls.clear();
         fakes.prompter.messages.clear();
@@ -352,7 +352,7 @@ TEST_F(StartUpTest, AFileWithoutAVersionIsSetAsideOnTheRecreateQuestion)
 
 TEST_F(StartUpTest, AZeroByteInOptionsIniLosesNothing)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(kRelease, 1000);
     QByteArray text = testenv::readAll(data + "/settings/options.ini");
     text.replace("[MAME]\r\n", bytes("[MAME]\r\n; note\0\r\n"));
     testenv::writeAll(data + "/settings/options.ini", text);
