@@ -16,7 +16,8 @@ TEST(ErrorMessage, TheProceduresOwnWording)
     EXPECT_EQ(ErrorMessage(u"News", u"Type mismatch", ErrorIn::Small), "Error in News: Type mismatch");
     EXPECT_EQ(ErrorMessage(u"Options", u"Bad value", 40, u"\n", ErrorIn::Small),
               "Error in Options: Bad value\nLine Number: 40");
-    EXPECT_EQ(ErrorMessage(u"PlayArcade", u"x", 120, u"\r\r", ErrorIn::Small), "Error in PlayArcade: x\r\rLine Number: 120");
+    EXPECT_EQ(ErrorMessage(u"PlayArcade", u"x", 120, u"\r\r", ErrorIn::Small),
+              "Error in PlayArcade: x\r\rLine Number: 120");
     EXPECT_EQ(ErrorMessage(u"LoadListsArcade", u"Input past end of file", 70, u"\rROM: pacman\r\r"),
               "Error In LoadListsArcade: Input past end of file\rROM: pacman\r\rLine Number: 70");
 }

@@ -53,8 +53,9 @@ const ThemeCase kCases[] = {
 
 TEST(Themes, FourteenNamesInTheirOrder)
 {
-    EXPECT_EQ(ThemeNames(), (QStringList{"Gallivex", "Amethyst", "Black", "Bronze", "Emerald", "Gold", "Onyx", "Pearl",
-                                         "Ruby", "Sapphire", "Silver", "White", "Windows 11 Dark", "Windows 11 Light"}));
+    EXPECT_EQ(ThemeNames(), (QStringList{"Gallivex", "Amethyst", "Black", "Bronze", "Emerald", "Gold", "Onyx",
+                                         "Pearl", "Ruby", "Sapphire", "Silver", "White", "Windows 11 Dark",
+                                         "Windows 11 Light"}));
     EXPECT_EQ(ThemeNames().size(), 14);
     for (const QString& name : ThemeNames()) EXPECT_TRUE(FindTheme(name)) << name.toStdString();
     EXPECT_FALSE(FindTheme(QStringLiteral("Windows 11 dark")));
