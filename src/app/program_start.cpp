@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -24,31 +23,6 @@
 #include <stdexcept>
 
 namespace app {
-
-namespace {
-
-// Runs `click` when the left button is released over the watched widget.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QWidget* w, std::function<void()> click) : QObject(w), click_(std::move(click))
-    {
-        w->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
-            static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
-            click_();
-        return false;
-    }
-
-private:
-    std::function<void()> click_;
-};
-
-}  // namespace
 
 void StartUp::AttachWindow(frmMain& f)
 {
@@ -59,8 +33,10 @@ void StartUp::AttachWindow(frmMain& f)
     QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(shell::Op::ReturnList2));
     // The report page's action button, also the list page's MAME.Ini button.
     QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(shell::Op::Find));
-    new ClickFilter(f.imgCabinet, core::Handler(prog_, "imgCabinet_Click", [this] { imgCabinet_Click(); }));
-    new ClickFilter(f.lblStartTime, core::Handler(prog_, "lblStartTime_Click", [this] { lblStartTime_Click(); }));
+    QObject::connect(f.imgCabinet, &LinkLabel::clicked, &f,
+                     core::Handler(prog_, "imgCabinet_Click", [this] { imgCabinet_Click(); }));
+    QObject::connect(f.lblStartTime, &LinkLabel::clicked, &f,
+                     core::Handler(prog_, "lblStartTime_Click", [this] { lblStartTime_Click(); }));
 }
 
 StartUp::StartUp(Program& prog) : prog_(prog)

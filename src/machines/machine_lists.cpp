@@ -9,32 +9,8 @@
 #include "shell/uc_menu.h"
 
 #include <QLabel>
-#include <QMouseEvent>
-
-#include <functional>
 
 namespace machines {
-
-namespace {
-// A click on a label (the list toggle) as a function call.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            onClick_();
-            return true;
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void()> onClick_;
-};
-}  // namespace
 
 MachineLists::MachineLists(Program& prog) : loader(prog), prog_(prog) {}
 
@@ -82,8 +58,8 @@ void MachineLists::Attach(frmMain& f)
     DesignOtherMachineColumns(*f.lvMESSMachine);
     f.lblToggle->setToolTip(QStringLiteral("Click Here To Rotate Through The Game Lists"));
     Program& p = prog_;
-    f.lblToggle->installEventFilter(
-        new ClickFilter(f.lblToggle, core::Handler(p, "lblToggle_Click", [this] { lblToggle_Click(); })));
+    QObject::connect(f.lblToggle, &LinkLabel::clicked, f.lblToggle,
+                     core::Handler(p, "lblToggle_Click", [this] { lblToggle_Click(); }));
 
     using platform::ListView;
     QObject::connect(f.lvAll, &ListView::columnClick, f.lvAll,

@@ -1,74 +1,17 @@
 #include "shell/appearance.h"
 
+#include "core/error_message.h"
 #include "core/program.h"
 #include "shell/frm_main.h"
+#include "shell/link_label.h"
 #include "shell/ticker.h"
 #include "shell/title_bar.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace shell {
-
-namespace {
-
-// Mouse events of the title-bar buttons and of the ticker strip.
-class AppearanceEvents : public QObject {
-public:
-    AppearanceEvents(Program& prog, frmMain& f) : QObject(&f), prog_(prog), f_(f)
-    {
-        setObjectName(QStringLiteral("gxAppearanceEvents"));
-        for (int i = 0; i < 3; ++i) {
-            if (!f.imgWindowState[i]) continue;
-            f.imgWindowState[i]->setProperty("gxWindowStateIndex", i);
-            f.imgWindowState[i]->setMouseTracking(true);
-            f.imgWindowState[i]->installEventFilter(this);
-        }
-        // The text area lies over the frame; a click anywhere on the strip counts.
-        for (QWidget* w : {static_cast<QWidget*>(f.fraScroll), f.picScroll, f.picScrollInsert,
-                           static_cast<QWidget*>(f.lblScroll)})
-            if (w) {
-                w->setProperty("gxTickerStrip", true);
-                w->installEventFilter(this);
-            }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QVariant index = watched->property("gxWindowStateIndex");
-        if (index.isValid()) {
-            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-                imgWindowState_MouseMove(f_, index.toInt());
-            else if (isClick(watched, event))
-                // After the event has been handled: the click may close the window.
-                QTimer::singleShot(0, &f_, [p = &prog_, i = index.toInt()] { imgWindowState_Click(*p, i); });
-            return false;
-        }
-        if (watched->property("gxTickerStrip").toBool() && isClick(watched, event)) {
-            fraScroll_Click(prog_);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    static bool isClick(QObject* watched, QEvent* event)
-    {
-        if (event->type() != QEvent::MouseButtonRelease) return false;
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto* w = static_cast<QWidget*>(watched);
-        return me->button() == Qt::LeftButton && w->isEnabled() && w->rect().contains(me->position().toPoint());
-    }
-
-    Program& prog_;
-    frmMain& f_;
-};
-
-}  // namespace
 
 void AttachAppearance(Program& prog, frmMain& f)
 {
@@ -81,7 +24,23 @@ void AttachAppearance(Program& prog, frmMain& f)
         f.imgWindowState[i]->setPixmap(*it);
         f.imgWindowState[i]->resize(it->size());
     }
-    new AppearanceEvents(prog, f);
+    Program* p = &prog;
+    for (int i = 0; i < 3; ++i) {
+        LinkLabel* button = f.imgWindowState[i];
+        if (!button) continue;
+        button->setMouseTracking(true);
+        QObject::connect(button, &LinkLabel::mouseMoved, &f,
+                         core::Handler(prog, "imgWindowState_MouseMove", [f = &f, i] { imgWindowState_MouseMove(*f, i); }));
+        // After the click has been handled: it may close the window.
+        QObject::connect(button, &LinkLabel::clicked, &f, [p, i, form = &f] {
+            QTimer::singleShot(0, form, core::Handler(*p, "imgWindowState_Click", [p, i] { imgWindowState_Click(*p, i); }));
+        });
+    }
+    // The text area lies over the frame; a click anywhere on the strip counts.
+    for (QWidget* strip : {static_cast<QWidget*>(f.fraScroll), f.picScroll})
+        if (strip)
+            QObject::connect(new ClickFilter(strip), &ClickFilter::clicked, &f,
+                             core::Handler(prog, "fraScroll_Click", [p] { fraScroll_Click(*p); }));
     if (f.fraScroll) f.fraScroll->setToolTip(QStringLiteral("Game Manufacturer"));  // until the first fill
     if (f.lblGradient) f.lblGradient->setToolTip(QStringLiteral("Click Here To Select Gradient Color"));
 
@@ -91,7 +50,6 @@ void AttachAppearance(Program& prog, frmMain& f)
         f.lblScroll->adjustSize();
         f.lblScroll->move(0, std::max(0, (f.picScroll->height() - f.lblScroll->height()) / 2));
     }
-    Program* p = &prog;
     QObject::connect(f.tmrScroll, &QTimer::timeout, &f, [p] { tmrScroll_Timer(*p); });
 }
 

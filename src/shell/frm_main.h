@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include "platform/list_view.h"
+#include "shell/designed_geometry.h"
+#include "shell/link_label.h"
 
 #include <array>
 #include <functional>
@@ -34,6 +36,8 @@ class QTimer;
 class Program;
 class UCMenu;
 
+using shell::LinkLabel;
+
 // The list views.
 using ListViewControl = platform::ListView;
 
@@ -53,9 +57,9 @@ public:
 
     // --- Window frame ---
     QFrame* shpBorder = nullptr;
-    std::array<QLabel*, 3> imgWindowState{};  // minimise, maximise/restore, close
+    std::array<LinkLabel*, 3> imgWindowState{};  // minimise, maximise/restore, close
     std::array<ImageList, 1> imgList{};
-    std::array<QLabel*, 5> lblMLinks{};       // menu bar: Main, View, Tools, Reports, Help
+    std::array<LinkLabel*, 5> lblMLinks{};       // menu bar: Main, View, Tools, Reports, Help
 
     // --- Pages, stacked in one rectangle ---
     QGroupBox* fraList = nullptr;         // the machine lists
@@ -73,7 +77,7 @@ public:
     QWidget* picCover = nullptr;  // laid over the software list while it loads
     QLabel* imgShots = nullptr;   // snapshot
     QLabel* lblShots = nullptr;   // no-snapshot text
-    QLabel* lblToggle = nullptr;  // corner label stepping through the lists
+    LinkLabel* lblToggle = nullptr;  // corner label stepping through the lists
     QPushButton* cmdStart = nullptr;
     QPushButton* cmdVerify = nullptr;
     QPushButton* cmdInfo = nullptr;
@@ -97,8 +101,8 @@ public:
     QPushButton* cmdSelectControllerMap = nullptr;
     std::array<QPushButton*, 8> cmdSelectGLSL{};
     QPushButton* cmdSelectBGFX = nullptr;
-    std::array<QLabel*, 1> lblSelectControllerMapBLink{};
-    std::array<QLabel*, 8> lblGLSLBLinks{};
+    std::array<LinkLabel*, 1> lblSelectControllerMapBLink{};
+    std::array<LinkLabel*, 8> lblGLSLBLinks{};
     std::array<QScrollBar*, 2> VScroll{};  // 0 settings page, 1 maintenance page
 
     // --- Report page (fraVerify) ---
@@ -116,7 +120,7 @@ public:
     QPushButton* cmdRemove = nullptr;
 
     // --- Link labels of every command (twins of the buttons) ---
-    std::array<QLabel*, 27> lblBLinks{};
+    std::array<LinkLabel*, 27> lblBLinks{};
 
     // --- Please-wait frame ---
     QGroupBox* fraPleaseWait = nullptr;
@@ -132,7 +136,7 @@ public:
     QWidget* picScrollInsert = nullptr;  // moving carrier
     QLabel* lblScroll = nullptr;       // ticker text
     QComboBox* cboSettings = nullptr;  // settings class list
-    QLabel* imgCabinet = nullptr;
+    LinkLabel* imgCabinet = nullptr;  // cabinet picture
     QLabel* lblArtwork = nullptr;
     QLabel* picIcon = nullptr;
     QPushButton* cmdMAMESettings = nullptr;
@@ -153,9 +157,9 @@ public:
     QCheckBox* chkAutoRun = nullptr;
     QCheckBox* chkRecord = nullptr;
     QCheckBox* chkPlayback = nullptr;
-    QLabel* lblGradient = nullptr;
-    QLabel* lblStartTime = nullptr;
-    QLabel* lblClrMAME = nullptr;
+    LinkLabel* lblGradient = nullptr;
+    LinkLabel* lblStartTime = nullptr;
+    LinkLabel* lblClrMAME = nullptr;
     QLabel* lblVersion = nullptr;
 
     // --- Developer-only controls ---
@@ -194,11 +198,16 @@ public:
     // The 33 button-link pairs in switching order (button, link).
     std::array<std::pair<QPushButton*, QLabel*>, 33> buttonLinkPairs() const;
 
+    // The control at a key of the designed geometry; null for any other key.
+    QWidget* control(const shell::CtlKey& key) const;
+
     // Window events handed to the subsystems that own them.
     std::function<void()> onFormResize;      // layout pass
     std::function<void()> onFormActivate;    // activation
     std::function<bool()> onQueryUnload;     // false keeps the window open
     std::function<void()> onFormUnload;      // after the window has been accepted for closing
+    // A key the window's controls left to the window (key code, shift state).
+    std::function<void(int, Qt::KeyboardModifiers)> onFormKeyDown;
     // The mouse moved over the form itself (buttons, x and y in twips).
     std::function<void(Qt::MouseButtons, int, int)> onFormMouseMove;
 
@@ -213,7 +222,13 @@ protected:
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildControls();
+    // Names a new control, registers it under its key and gives it its designed place.
+    template <class W>
+    W* design(W* w, const char* name, int index = -1);
+
+    std::map<shell::CtlKey, QWidget*> controls_;
 };

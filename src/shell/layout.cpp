@@ -9,15 +9,6 @@ namespace shell {
 
 namespace {
 
-// Section heights of the settings page (1..29) and the maintenance page (40..42).
-constexpr std::pair<int, int> kSectionHeights[] = {
-    {1, 1170},  {2, 1545},  {3, 1170},  {4, 1170},  {5, 1170},  {6, 1545},  {7, 1170},  {8, 2275},
-    {9, 1920},  {10, 2280}, {11, 1575}, {12, 1200}, {13, 1170}, {14, 795},  {15, 1545}, {16, 4170},
-    {17, 795},  {18, 795},  {19, 4185}, {20, 795},  {21, 1170}, {22, 1935}, {23, 795},  {24, 10290},
-    {25, 3540}, {26, 1295}, {27, 3915}, {28, 1170}, {29, 795},  {40, 1575}, {41, 2410}, {42, 6040},
-};
-constexpr int kSectionWidth = 9840;
-
 // Halving as the pass does it: toward minus infinity, so a negative centre
 // offset stays consistent with the positive ones.
 int half(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
@@ -70,103 +61,6 @@ int RoundHalfEven(double v)
 QString LayoutErrorMessage(const LayoutError& e)
 {
     return core::ErrorMessage(u"Form_Resize", e.description, e.line, u"\r", core::ErrorIn::Small);
-}
-
-Geometry DesignedGeometry()
-{
-    Geometry g;
-    // Window frame and pages (a 1024 by 768 window).
-    g[K("shpBorder")] = {0, 0, 15360, 11520};
-    for (int i = 0; i < 3; ++i) g[K("imgWindowState", i)] = {14580 + 240 * i, 45, 135, 135};
-    g[K("lblVersion")] = {12540, 600, 2700, 240};
-    for (const char* f : {"fraList", "fraDefaults", "fraVerify", "fraMaintenance", "fraOptions"})
-        g[K(f)] = {180, 960, 12240, 10080};
-    g[K("fraPleaseWait")] = {2820, 4440, 6975, 1125};
-    g[K("fraArtSamDL")] = {6030, 120, 3135, 735};
-
-    // List page.
-    for (const char* lv : {"lvAll", "lvAvailable", "lvUnavailable", "lvMESSSoftware"})
-        g[K(lv)] = {180, 300, 6855, 9090};
-    g[K("lvMESSSoftware")].Height = 6720;
-    g[K("lvMESSMachine")] = {180, 7005, 6855, 2385};
-    g[K("picCover")] = {195, 315, 6825, 6690};
-    g[K("imgShots")] = {3145, 300, 4760, 4760};
-    g[K("lblShots")] = {3725, 1075, 3600, 3210};
-    g[K("lblToggle")] = {12080, 0, 135, 195};
-    g[K("cmdStart")] = {180, 9495, 2775, 375};
-    g[K("cmdVerify")] = {4732, 9495, 2775, 375};
-    g[K("cmdInfo")] = {9285, 9495, 2775, 375};
-    g[K("lblBLinks", 4)] = {1305, 9562, 525, 240};
-    g[K("lblBLinks", 5)] = {5857, 9562, 525, 240};
-    g[K("lblBLinks", 6)] = {10110, 9562, 1155, 240};
-
-    // Settings page.
-    g[K("picDefaults")] = {180, 300, 11880, 9090};
-    g[K("VScroll", 0)] = {11595, 0, 255, 9060};
-    g[K("picDefaultsInsert")] = {885, 0, kSectionWidth, 71235};
-    g[K("lblOtherCommands")] = {0, 65780, 2415, 255};
-    g[K("txtOtherCommands")] = {2640, 65740, 7200, 315};
-    g[K("lblListSlots")] = {0, 66380, 9840, 495};
-    g[K("lblBLinks", 25)] = {0, 66935, 1575, 240};
-    g[K("rtfListSlots")] = {0, 67235, 9840, 3015};
-    g[K("cmdOK")] = {175, 9495, 2775, 375};
-    g[K("cmdRestore")] = {4732, 9495, 2775, 375};
-    g[K("cmdCancel")] = {9285, 9495, 2775, 375};
-    g[K("lblBLinks", 7)] = {1365, 9562, 300, 240};
-    g[K("lblBLinks", 8)] = {5145, 9562, 1950, 240};
-    g[K("lblBLinks", 9)] = {10425, 9562, 615, 240};
-    for (const auto& [i, h] : kSectionHeights) g[K("Frame", i)] = {0, 0, kSectionWidth, h};
-
-    // Report page.
-    g[K("rtfVerify")] = {175, 300, 11880, 9090};
-    g[K("cmdGameList")] = {175, 9495, 11880, 375};
-    g[K("lblBLinks", 11)] = {5175, 9562, 1890, 240};
-
-    // Maintenance page.
-    g[K("picMaintenance")] = {180, 300, 11880, 9090};
-    g[K("VScroll", 1)] = {11595, 0, 255, 9060};
-    g[K("picMaintenanceInsert")] = {885, 0, kSectionWidth, 4645};
-    g[K("cmdGameList2")] = {180, 9495, 11880, 375};
-    g[K("lblBLinks", 10)] = {5175, 9562, 1890, 240};
-
-    // Detail panel row.
-    for (int i = 0; i < 7; ++i) g[K("lblPanel", i)] = {0, 11205, 285, 315};
-    g[K("ProgressBar", 1)] = {3900, 11265, 6120, 195};
-
-    // Side column.
-    g[K("fraScroll")] = {12600, 960, 2580, 495};
-    g[K("picScroll")] = {12675, 1125, 2430, 285};
-    g[K("cboSettings")] = {12600, 1110, 2610, 315};
-    g[K("imgCabinet")] = {13440, 1635, 900, 1500};
-    g[K("lblArtwork")] = {13545, 1650, 150, 195};
-    g[K("picIcon")] = {13650, 1875, 480, 480};
-    g[K("cmdMAMESettings")] = {12870, 3375, 2040, 375};
-    g[K("cmdMESSSettings")] = {12870, 3960, 2040, 375};
-    g[K("cmdLCD")] = {12870, 4545, 2040, 375};
-    g[K("cmdFind")] = {12870, 8745, 2040, 375};
-    g[K("cmdExit")] = {12870, 10665, 2040, 375};
-    g[K("lblBLinks", 0)] = {13215, 3435, 1350, 240};
-    g[K("lblBLinks", 1)] = {13275, 4020, 1230, 240};
-    g[K("lblBLinks", 2)] = {13485, 8805, 810, 240};
-    g[K("lblBLinks", 3)] = {13695, 10725, 390, 240};
-    g[K("lblBLinks", 17)] = {13305, 4605, 1170, 240};
-    g[K("picMESSStringEdit")] = {12605, 4570, 2570, 375};
-    g[K("picMESSSoftware")] = {12605, 4930, 2570, 915};
-    g[K("shpMESSInstalled")] = {0, 0, 2540, 885};
-    g[K("lstInfo")] = {12605, 4585, 2570, 3795};
-    g[K("picStatePlayback")] = {13125, 9285, 1530, 1215};
-    g[K("shpStatePlayback")] = {0, 0, 1500, 1185};
-    g[K("lblGradient")] = {12840, 9285, 285, 345};
-    g[K("lblStartTime")] = {14655, 9285, 285, 345};
-    g[K("lblClrMAME")] = {14655, 10155, 285, 345};
-    return g;
-}
-
-std::vector<CtlKey> LayoutControls()
-{
-    std::vector<CtlKey> out;
-    for (const auto& [k, r] : DesignedGeometry()) out.push_back(k);
-    return out;
 }
 
 LayoutResult ComputeLayout(const LayoutInput& in)
@@ -366,16 +260,17 @@ LayoutResult ComputeLayout(const LayoutInput& in)
     returnRow("fraMaintenance", "picMaintenance", "cmdGameList2", 10);
 
     // 17. Detail panel row along the bottom edge; label 1 takes all the change in width.
-    static constexpr int kPanelWidths[7] = {2130, 0, 1725, 1275, 285, 285, 1800};
+    // Their widths but label 1's are the designed ones.
+    auto panelWidth = [](int i) { return DesignedGeometry().at(K("lblPanel", i)).Width; };
     for (int i = 0; i < 7; ++i) {
         p.height(K("lblPanel", i), 315);
         p.top(K("lblPanel", i), H - 315);
     }
     p.left(K("lblPanel", 0), 0);
-    p.width(K("lblPanel", 0), kPanelWidths[0]);
+    p.width(K("lblPanel", 0), panelWidth(0));
     for (int i = 1; i < 7; ++i) {
         p.left(K("lblPanel", i), p.get(K("lblPanel", i - 1)).right() - 15);
-        p.width(K("lblPanel", i), i == 1 ? W - 7410 : kPanelWidths[i]);
+        p.width(K("lblPanel", i), i == 1 ? W - 7410 : panelWidth(i));
     }
     p.left(K("ProgressBar", 1), 3900);
     p.top(K("ProgressBar", 1), p.get(K("lblPanel", 1)).Top + 60);

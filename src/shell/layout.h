@@ -11,45 +11,17 @@
 // the pass goes on with the next statement.
 #pragma once
 
+#include "shell/designed_geometry.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace shell {
-
-// A rectangle in twips, relative to its container's inner area.
-struct Rect {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    int right() const { return Left + Width; }
-    int bottom() const { return Top + Height; }
-    bool operator==(const Rect&) const = default;
-};
-
-// A control by name and array index (-1 for a control that is no array).
-using CtlKey = std::pair<QString, int>;
-inline CtlKey K(const char* name, int index = -1) { return {QString::fromLatin1(name), index}; }
-using Geometry = std::map<CtlKey, Rect>;
-
-// 15 twips to the pixel.
-constexpr int kTwipsPerPixel = 15;
-
-// The designed places and sizes that the pass reads and never sets itself, plus
-// the designed geometry of every control it places (a starting point before the
-// first pass). Link labels are sized to their captions; their widths here are
-// estimates that the window replaces with the measured ones.
-Geometry DesignedGeometry();
-
-// Every control the pass places or reads, in a stable order.
-std::vector<CtlKey> LayoutControls();
 
 enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
 

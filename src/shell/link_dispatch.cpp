@@ -1,5 +1,7 @@
 #include "shell/link_dispatch.h"
 
+#include "shell/link_label.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -63,7 +65,7 @@ void SetItalic(QLabel* label, bool italic)
     label->setFont(f);
 }
 
-void MenuLinkHover(std::span<QLabel* const> menuLabels, int index, bool hourglass)
+void MenuLinkHover(std::span<LinkLabel* const> menuLabels, int index, bool hourglass)
 {
     if (hourglass || index < 0 || index >= int(menuLabels.size())) return;
     SetItalic(menuLabels[index], true);
@@ -76,9 +78,9 @@ void LinkHover(QLabel* label, bool hourglass)
     if (!hourglass) SetItalic(label, true);
 }
 
-void ClearHover(std::span<QLabel* const> labels)
+void ClearHover(std::span<LinkLabel* const> labels)
 {
-    for (QLabel* l : labels) SetItalic(l, false);
+    for (LinkLabel* l : labels) SetItalic(l, false);
 }
 
 bool HourglassShown()

@@ -12,6 +12,8 @@ class QLabel;
 
 namespace shell {
 
+class LinkLabel;
+
 // The calls a click on lblBLinks(index) makes; none for the "Screen Shots" link
 // and for an index outside 0 to 26.
 std::vector<OpCall> ButtonLinkCalls(int index, bool blnMESSView);
@@ -37,12 +39,12 @@ bool IsItalic(const QLabel* label);
 
 // The mouse over menu-bar label `index`: it alone becomes italic. Nothing while
 // the hourglass pointer shows.
-void MenuLinkHover(std::span<QLabel* const> menuLabels, int index, bool hourglass);
+void MenuLinkHover(std::span<LinkLabel* const> menuLabels, int index, bool hourglass);
 // The mouse over a link that keeps its hover look until cleared.
 void LinkHover(QLabel* label, bool hourglass);
 
 // Every label of the list upright.
-void ClearHover(std::span<QLabel* const> labels);
+void ClearHover(std::span<LinkLabel* const> labels);
 
 // True while the hourglass pointer shows (a long task runs).
 bool HourglassShown();

@@ -7,6 +7,7 @@
 #include "shell/gradient.h"
 #include "shell/gui_font.h"
 #include "shell/link_dispatch.h"
+#include "shell/link_label.h"
 #include "shell/snapshot_placement.h"
 #include "shell/themes.h"
 #include "shell/ticker.h"
@@ -17,12 +18,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,9 +36,6 @@
 namespace shell {
 
 namespace {
-
-constexpr const char* kRole = "gxShellRole";
-constexpr const char* kIndex = "gxShellIndex";
 
 int rowCount(const QTreeView* lv)
 {
@@ -71,10 +67,7 @@ SelectedRow selectedRow(const platform::ListView* lv)
 
 MainShell::MainShell(Program& prog) : prog_(prog) {}
 
-MainShell::~MainShell()
-{
-    if (qApp) qApp->removeEventFilter(this);
-}
+MainShell::~MainShell() = default;
 
 // ---------------------------------------------------------------- attaching
 
@@ -105,27 +98,38 @@ void MainShell::Attach(frmMain& frm)
     m.hooks.run = [this](const OpCall& c) { Run(c); };
 
     frm.onFormResize = core::Handler(prog_, "Form_Resize", [this] { Form_Resize(); });
+    frm.onFormKeyDown = core::Handler(prog_, "Form_KeyDown",
+                                      [this](int keyCode, Qt::KeyboardModifiers shift) { Form_KeyDown(keyCode, shift); });
 
-    auto tag = [this](QWidget* w, const char* role, int index, bool tracking) {
-        if (!w) return;
-        w->setProperty(kRole, QByteArray(role));
-        w->setProperty(kIndex, index);
-        watch(w, tracking);
-    };
-    for (int i = 0; i < int(frm.lblMLinks.size()); ++i) tag(frm.lblMLinks[i], "MLink", i, true);
-    for (int i = 0; i < int(frm.lblBLinks.size()); ++i) tag(frm.lblBLinks[i], "BLink", i, false);
-    for (int i = 0; i < int(frm.lblGLSLBLinks.size()); ++i) tag(frm.lblGLSLBLinks[i], "GLSLLink", i, false);
-    for (int i = 0; i < int(frm.lblSelectControllerMapBLink.size()); ++i)
-        tag(frm.lblSelectControllerMapBLink[i], "CtrlMapLink", i, true);
-    tag(frm.lblClrMAME, "ClrMAME", -1, false);
-    tag(frm.lblGradient, "Gradient", -1, false);
+    // Link clicks and hover looks, each an event handler of its own.
+    auto on = [this](const char* procedure, auto handler) { return core::Handler(prog_, procedure, handler); };
+    for (int i = 0; i < int(frm.lblMLinks.size()); ++i) {
+        LinkLabel* l = frm.lblMLinks[i];
+        l->setMouseTracking(true);
+        connect(l, &LinkLabel::clicked, this, on("lblMLinks_Click", [this, i] { lblMLinks_Click(i); }));
+        connect(l, &LinkLabel::mouseMoved, this, on("lblMLinks_MouseMove", [this, i] { lblMLinks_MouseMove(i); }));
+    }
+    for (int i = 0; i < int(frm.lblBLinks.size()); ++i)
+        connect(frm.lblBLinks[i], &LinkLabel::clicked, this, on("lblBLinks_Click", [this, i] { lblBLinks_Click(i); }));
+    for (int i = 0; i < int(frm.lblGLSLBLinks.size()); ++i)
+        connect(frm.lblGLSLBLinks[i], &LinkLabel::clicked, this,
+                on("lblGLSLBLinks_Click", [this, i] { lblGLSLBLinks_Click(i); }));
+    for (int i = 0; i < int(frm.lblSelectControllerMapBLink.size()); ++i) {
+        LinkLabel* l = frm.lblSelectControllerMapBLink[i];
+        l->setMouseTracking(true);
+        connect(l, &LinkLabel::clicked, this,
+                on("lblSelectControllerMapBLink_Click", [this, i] { lblSelectControllerMapBLink_Click(i); }));
+        connect(l, &LinkLabel::mouseMoved, this,
+                on("lblSelectControllerMapBLink_MouseMove", [this, i] { lblSelectControllerMapBLink_MouseMove(i); }));
+    }
+    connect(frm.lblClrMAME, &LinkLabel::clicked, this, on("lblClrMAME_Click", [this] { lblClrMAME_Click(); }));
+    connect(frm.lblGradient, &LinkLabel::clicked, this, on("lblGradient_Click", [this] { lblGradient_Click(); }));
+    // Mouse moves over the pages clear the hover looks.
     for (QWidget* page : {static_cast<QWidget*>(frm.fraList), static_cast<QWidget*>(frm.fraDefaults),
-                          static_cast<QWidget*>(frm.fraVerify), static_cast<QWidget*>(frm.fraMaintenance)})
-        tag(page, "PageFrame", -1, true);
-    for (const auto& [i, f] : frm.Frame) tag(f, "PageFrame", i, true);
-    tag(frm.picDefaultsInsert, "picDefaultsInsert", -1, true);
-    // The Enter key reaches the window whatever control has the focus.
-    qApp->installEventFilter(this);
+                          static_cast<QWidget*>(frm.fraVerify), static_cast<QWidget*>(frm.fraMaintenance),
+                          frm.picDefaultsInsert})
+        watch(page, true);
+    for (const auto& [i, f] : frm.Frame) watch(f, true);
 }
 
 // What an operation lets out is its own error; the window goes on.
@@ -138,39 +142,7 @@ void MainShell::Run(const OpCall& call)
 
 QWidget* MainShell::control(const CtlKey& key) const
 {
-    if (!frm_) return nullptr;
-    frmMain& f = *frm_;
-    const QString& n = key.first;
-    const int i = key.second;
-    auto idx = [i](const auto& arr) -> QWidget* {
-        return i >= 0 && i < int(arr.size()) ? static_cast<QWidget*>(arr[size_t(i)]) : nullptr;
-    };
-    auto inMap = [i](const auto& map) -> QWidget* {
-        const auto it = map.find(i);
-        return it == map.end() ? nullptr : static_cast<QWidget*>(it->second);
-    };
-    if (n == QLatin1String("Frame")) return inMap(f.Frame);
-    if (n == QLatin1String("ProgressBar")) return inMap(f.ProgressBar);
-    if (n == QLatin1String("lblPanel")) return idx(f.lblPanel);
-    if (n == QLatin1String("lblBLinks")) return idx(f.lblBLinks);
-    if (n == QLatin1String("imgWindowState")) return idx(f.imgWindowState);
-    if (n == QLatin1String("VScroll")) return idx(f.VScroll);
-#define GX_CTL(name) \
-    if (n == QLatin1String(#name)) return static_cast<QWidget*>(f.name);
-    GX_CTL(shpBorder) GX_CTL(fraList) GX_CTL(fraDefaults) GX_CTL(fraVerify) GX_CTL(fraMaintenance)
-    GX_CTL(fraOptions) GX_CTL(fraPleaseWait) GX_CTL(fraArtSamDL) GX_CTL(lvAll) GX_CTL(lvAvailable)
-    GX_CTL(lvUnavailable) GX_CTL(lvMESSSoftware) GX_CTL(lvMESSMachine) GX_CTL(picCover) GX_CTL(imgShots)
-    GX_CTL(lblShots) GX_CTL(lblToggle) GX_CTL(cmdStart) GX_CTL(cmdVerify) GX_CTL(cmdInfo)
-    GX_CTL(picDefaults) GX_CTL(picDefaultsInsert) GX_CTL(lblOtherCommands) GX_CTL(txtOtherCommands)
-    GX_CTL(lblListSlots) GX_CTL(rtfListSlots) GX_CTL(cmdOK) GX_CTL(cmdRestore) GX_CTL(cmdCancel)
-    GX_CTL(rtfVerify) GX_CTL(cmdGameList) GX_CTL(picMaintenance) GX_CTL(picMaintenanceInsert)
-    GX_CTL(cmdGameList2) GX_CTL(fraScroll) GX_CTL(picScroll) GX_CTL(cboSettings) GX_CTL(imgCabinet)
-    GX_CTL(lblArtwork) GX_CTL(picIcon) GX_CTL(cmdMAMESettings) GX_CTL(cmdMESSSettings) GX_CTL(cmdLCD)
-    GX_CTL(cmdFind) GX_CTL(cmdExit) GX_CTL(picMESSStringEdit) GX_CTL(picMESSSoftware)
-    GX_CTL(shpMESSInstalled) GX_CTL(lstInfo) GX_CTL(picStatePlayback) GX_CTL(shpStatePlayback)
-    GX_CTL(lblGradient) GX_CTL(lblStartTime) GX_CTL(lblClrMAME) GX_CTL(lblVersion)
-#undef GX_CTL
-    return nullptr;
+    return frm_ ? frm_->control(key) : nullptr;
 }
 
 LayoutInput MainShell::CurrentLayoutInput()
@@ -199,7 +171,7 @@ LayoutInput MainShell::CurrentLayoutInput()
     in.intUnavailableSoftware = f.intUnavailableSoftware;
     in.softwareHasSelection = selectedIndex(f.lvMESSSoftware).isValid();
 
-    const Geometry designed = DesignedGeometry();
+    const Geometry& designed = DesignedGeometry();
     for (const CtlKey& k : LayoutControls()) {
         QWidget* w = control(k);
         if (!w) {
@@ -378,7 +350,7 @@ void MainShell::ClearButtonLinkHover()
 {
     if (!frm_) return;
     ClearHover(frm_->lblBLinks);
-    ClearHover(std::span<QLabel* const>(frm_->lblSelectControllerMapBLink.data(), 1));
+    ClearHover(frm_->lblSelectControllerMapBLink);
 }
 
 void MainShell::ClearGLSLLinkHover()
@@ -397,55 +369,11 @@ void MainShell::picDefaultsInsert_MouseMove() { ClearButtonLinkHover(); }
 
 bool MainShell::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!frm_) return false;
-    if (event->type() == QEvent::KeyPress) {
-        // Once per key press: when it reaches the control that has the focus
-        // (or the window itself when nothing has it).
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != frm_) return false;
-        QWidget* focus = QApplication::focusWidget();
-        if (w != (focus && focus->window() == frm_ ? focus : static_cast<QWidget*>(frm_))) return false;
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) Form_KeyDown(kEnterKey, k->modifiers());
-        return false;
-    }
-    const QVariant roleValue = watched->property(kRole);
-    if (!roleValue.isValid()) return false;
-    const QByteArray role = roleValue.toByteArray();
-    const int index = watched->property(kIndex).toInt();
-    auto* w = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseMove) {
-        if (role == "MLink")
-            lblMLinks_MouseMove(index);
-        else if (role == "CtrlMapLink")
-            lblSelectControllerMapBLink_MouseMove(index);
-        else if (role == "PageFrame")
-            PageFrame_MouseMove();
-        else if (role == "picDefaultsInsert")
-            picDefaultsInsert_MouseMove();
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        // A click: the left button let go over an enabled label.
-        if (me->button() != Qt::LeftButton || !w->isEnabled() || !w->rect().contains(me->position().toPoint()))
-            return false;
-        if (role == "MLink")
-            lblMLinks_Click(index);
-        else if (role == "BLink")
-            lblBLinks_Click(index);
-        else if (role == "GLSLLink")
-            lblGLSLBLinks_Click(index);
-        else if (role == "CtrlMapLink")
-            lblSelectControllerMapBLink_Click(index);
-        else if (role == "ClrMAME")
-            lblClrMAME_Click();
-        else if (role == "Gradient")
-            lblGradient_Click();
-        else
-            return false;
-        return true;
-    }
+    if (!frm_ || event->type() != QEvent::MouseMove) return false;
+    if (watched == frm_->picDefaultsInsert)
+        picDefaultsInsert_MouseMove();
+    else
+        PageFrame_MouseMove();
     return false;
 }
 

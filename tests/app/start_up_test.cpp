@@ -722,6 +722,9 @@ TEST_F(StartUpTest, WindowControlsReachTheirOperations)
     // The two hidden information boxes answer a left click.
     for (QWidget* w : {static_cast<QWidget*>(form->lblStartTime), static_cast<QWidget*>(form->imgCabinet)}) {
         w->resize(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(w, &release);

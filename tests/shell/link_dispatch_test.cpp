@@ -1,4 +1,5 @@
 #include "shell/link_dispatch.h"
+#include "shell/link_label.h"
 
 #include "test_env.h"
 
@@ -73,15 +74,15 @@ TEST(LinkDispatch, EnterByTheFirstEnabledPage)
 TEST(LinkDispatch, HoverLooks)
 {
     testenv::ensureApp();
-    std::vector<std::unique_ptr<QLabel>> owned;
-    std::vector<QLabel*> labels;
+    std::vector<std::unique_ptr<LinkLabel>> owned;
+    std::vector<LinkLabel*> labels;
     for (int i = 0; i < 5; ++i) {
-        owned.push_back(std::make_unique<QLabel>(QStringLiteral("x")));
+        owned.push_back(std::make_unique<LinkLabel>(QStringLiteral("x")));
         labels.push_back(owned.back().get());
     }
     auto italics = [&] {
         QString s;
-        for (QLabel* l : labels) s += IsItalic(l) ? QLatin1Char('1') : QLatin1Char('0');
+        for (LinkLabel* l : labels) s += IsItalic(l) ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     };
     MenuLinkHover(labels, 1, false);
