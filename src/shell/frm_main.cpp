@@ -443,7 +443,8 @@ void frmMain::mousePressEvent(QMouseEvent* e)
 }
 
 // Enter reaches the window when the control with the focus leaves it unused
-// (a list, a text box, a check box), as in a dialog.
+// (a list, a text box, a check box), as in a dialog. With links in use the
+// window's key handler decides; with buttons, the button Enter presses does.
 void frmMain::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
@@ -452,4 +453,15 @@ void frmMain::keyPressEvent(QKeyEvent* e)
     }
     e->accept();
     if (onFormKeyDown) onFormKeyDown(shell::kEnterKey, e->modifiers());
+    if (prog.g.blnUseLinks) return;
+    if (QPushButton* b = enterButton()) b->click();
+}
+
+QPushButton* frmMain::enterButton() const
+{
+    auto pressable = [this](QPushButton* b) { return b && b->window() == this && b->isVisible() && b->isEnabled(); };
+    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget()); pressable(focused)) return focused;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->isDefault() && pressable(b)) return b;
+    return nullptr;
 }

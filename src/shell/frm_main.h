@@ -201,6 +201,10 @@ public:
     // The control at a key of the designed geometry; null for any other key.
     QWidget* control(const shell::CtlKey& key) const;
 
+    // The push button Enter presses with links off: the one with the focus,
+    // else the default button, when it can be pressed; null otherwise.
+    QPushButton* enterButton() const;
+
     // Window events handed to the subsystems that own them.
     std::function<void()> onFormResize;      // layout pass
     std::function<void()> onFormActivate;    // activation

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -181,6 +182,57 @@ TEST(MainShell, EnterKeyByThePageInFront)
     e.frm->fraList->setEnabled(true);
     keyClick(e.frm, Qt::Key_Return);
     EXPECT_TRUE(e.calls.empty());
+}
+
+// With push buttons (links off) Enter presses the button with the focus, else
+// the window's default button, as in a dialog; a button that cannot be
+// pressed is passed over. With links in use the Enter key's own handler
+// starts the machine, once.
+TEST(MainShell, EnterPressesTheDefaultButtonWithLinksOff)
+{
+    Env e;
+    frmMain& f = *e.frm;
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    int plays = 0;
+    e.operations.onRun = [&](const OpCall& c) { plays += c.op == Op::PlayArcade; };
+    int starts = 0, audits = 0;
+    QObject::connect(f.cmdStart, &QPushButton::clicked, [&] { ++starts; });
+    QObject::connect(f.cmdVerify, &QPushButton::clicked, [&] { ++audits; });
+    auto enter = [&](QWidget* focus, Qt::Key key) {
+        plays = starts = audits = 0;
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(focus, &press);
+    };
+    struct Case {
+        const char* what;
+        bool links, isDefault, enabled;
+        QWidget* focus;
+        Qt::Key key;
+        int starts, audits, plays;
+    };
+    const Case cases[] = {
+        {"default button, focus in the list", false, true, true, f.lvAll, Qt::Key_Return, 1, 0, 1},
+        {"keypad Enter", false, true, true, f.lvAll, Qt::Key_Enter, 1, 0, 1},
+        {"default button, focus in a text box", false, true, true, f.txtOtherCommands, Qt::Key_Return, 1, 0, 1},
+        {"no default button", false, false, true, f.lvAll, Qt::Key_Return, 0, 0, 0},
+        {"default button disabled", false, true, false, f.lvAll, Qt::Key_Return, 0, 0, 0},
+        {"focus on another button", false, true, true, f.cmdVerify, Qt::Key_Return, 0, 1, 0},
+        {"links in use", true, true, true, f.lvAll, Qt::Key_Return, 0, 0, 1},
+    };
+    f.fraDefaults->setEnabled(true);
+    for (const Case& c : cases) {
+        e.prog.g.blnUseLinks = c.links;
+        f.cmdStart->setDefault(c.isDefault);
+        f.cmdStart->setEnabled(c.enabled);
+        enter(c.focus, c.key);
+        EXPECT_EQ(starts, c.starts) << c.what;
+        EXPECT_EQ(audits, c.audits) << c.what;
+        EXPECT_EQ(plays, c.plays) << c.what;
+    }
 }
 
 TEST(MainShell, LinkClicksReachTheirOperations)
