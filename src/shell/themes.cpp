@@ -158,7 +158,7 @@ void setBackColour(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-// Text colours of the enabled states; a disabled control keeps its greyed text.
+// Text colours of the enabled states.
 void setTextColour(QWidget* w, const QColor& c)
 {
     if (auto* lv = qobject_cast<platform::ListView*>(w)) {
@@ -171,6 +171,25 @@ void setTextColour(QWidget* w, const QColor& c)
         p.setColor(group, QPalette::ButtonText, c);
         if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w)) p.setColor(group, QPalette::Text, c);
     }
+    w->setPalette(p);
+}
+
+// Disabled text lies between the theme's text and back colours, nearer the
+// text: greyed, yet readable on every theme's ground (Qt's own grey vanishes
+// on Silver and Gold).
+QColor disabledTextColour(const QColor& text, const QColor& back)
+{
+    auto mix = [](int t, int b) { return (3 * t + 2 * b + 2) / 5; };
+    return QColor(mix(text.red(), back.red()), mix(text.green(), back.green()), mix(text.blue(), back.blue()));
+}
+
+void setDisabledTextColour(QWidget* w, const QColor& c)
+{
+    if (qobject_cast<platform::ListView*>(w)) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Disabled, QPalette::WindowText, c);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, c);
+    if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w)) p.setColor(QPalette::Disabled, QPalette::Text, c);
     w->setPalette(p);
 }
 
@@ -291,6 +310,7 @@ void SetTheme(Program& prog)
     if (theme) {
         const QColor back = colour(theme->back);
         const QColor text = colour(theme->text);
+        const QColor disabled = disabledTextColour(text, back);
         const auto picture = f.imgList[0].constFind(QString::fromLatin1(theme->titleKey));
         if (picture != f.imgList[0].constEnd()) SetWindowPicture(f, *picture);
         QPalette wp = f.palette();
@@ -303,7 +323,9 @@ void SetTheme(Program& prog)
             if (isTextOrComboBox(w) || (gallivex && qobject_cast<platform::ListView*>(w))) continue;
             setBackColour(w, back);
             if (nameStarts(w, "shp")) continue;  // a shape has no text colour
-            if (w != f.lvMESSMachine) setTextColour(w, text);
+            if (w == f.lvMESSMachine) continue;
+            setTextColour(w, text);
+            setDisabledTextColour(w, disabled);
         }
 
         if (gallivex) {

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -135,6 +138,50 @@ TEST_P(ThemeTable, AppliesItsColoursToTheWholeWindow)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ThemeTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return QString::fromLatin1(info.param.name).remove(' ').toStdString(); });
+
+// Contrast of two colours as screen-reading guidelines measure it (1 to 21).
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Disabled commands stay readable on every theme's ground and still look
+// disabled: the Start link, "Other Settings..." (link and button) and the
+// launch boxes.
+TEST(Themes, DisabledCommandsStayReadableInEveryTheme)
+{
+    for (const QString& name : ThemeNames()) {
+        AppearanceEnv env;
+        frmMain& f = *env.frm;
+        env.prog.g.strTheme = name;
+        SetTheme(env.prog);
+        const QColor ground = f.palette().color(QPalette::Window);
+        struct Shown {
+            QWidget* w;
+            QPalette::ColorRole role, groundRole;
+        };
+        const Shown shown[] = {
+            {f.lblBLinks[4], QPalette::Link, QPalette::Window},
+            {f.lblBLinks[1], QPalette::Link, QPalette::Window},
+            {f.cmdMESSSettings, QPalette::ButtonText, QPalette::Button},
+            {f.chkAutoSave, QPalette::WindowText, QPalette::Window},
+            {f.chkPlayback, QPalette::WindowText, QPalette::Window},
+        };
+        for (const Shown& s : shown) {
+            s.w->setEnabled(false);
+            const QColor disabled = s.w->palette().color(QPalette::Disabled, s.role);
+            const QColor back = s.groundRole == QPalette::Window ? ground : s.w->palette().color(s.groundRole);
+            const std::string what = name.toStdString() + " " + s.w->objectName().toStdString();
+            EXPECT_GE(contrast(disabled, back), 2.0) << what << " " << ::testing::PrintToString(disabled);
+            EXPECT_NE(disabled, s.w->palette().color(QPalette::Active, s.role)) << what;
+        }
+    }
+}
 
 TEST(Themes, UnlistedNameLeavesColoursAndGivesTheDefaults)
 {
