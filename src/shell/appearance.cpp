@@ -2,6 +2,7 @@
 
 #include "core/error_message.h"
 #include "core/program.h"
+#include "shell/cabinet_picture.h"
 #include "shell/frm_main.h"
 #include "shell/link_label.h"
 #include "shell/ticker.h"
@@ -24,6 +25,7 @@ void AttachAppearance(Program& prog, frmMain& f)
         f.imgWindowState[i]->setPixmap(*it);
         f.imgWindowState[i]->resize(it->size());
     }
+    if (f.imgCabinet) f.imgCabinet->setPixmap(CabinetPicture());
     Program* p = &prog;
     for (int i = 0; i < 3; ++i) {
         LinkLabel* button = f.imgWindowState[i];

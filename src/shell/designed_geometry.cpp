@@ -99,7 +99,8 @@ void addLaidOut(Geometry& g)
     g[K("picScroll")] = {12675, 1125, 2430, 285};
     g[K("cboSettings")] = {12600, 1110, 2610, 315};
     g[K("imgCabinet")] = {13440, 1635, 900, 1500};
-    g[K("lblArtwork")] = {13545, 1650, 150, 195};
+    // The artwork mark on the cabinet's marquee, the icon on its screen.
+    g[K("lblArtwork")] = {13545, 1650, 690, 195};
     g[K("picIcon")] = {13650, 1875, 480, 480};
     g[K("cmdMAMESettings")] = {12870, 3375, 2040, 375};
     g[K("cmdMESSSettings")] = {12870, 3960, 2040, 375};

@@ -270,7 +270,8 @@ void frmMain::buildControls()
     imgCabinet = link(this, "imgCabinet");
     imgCabinet->setScaledContents(true);
     imgCabinet->setAccessibleName(QStringLiteral("Cabinet"));
-    lblArtwork = label(this, "lblArtwork", QStringLiteral("A"));
+    lblArtwork = label(this, "lblArtwork", QStringLiteral("Artwork"));
+    lblArtwork->setAlignment(Qt::AlignCenter);
     lblArtwork->hide();
     picIcon = label(this, "picIcon");
     picIcon->hide();

@@ -181,7 +181,10 @@ TEST(Layout, SideColumnAtOneSize)
     EXPECT_EQ(at(r, "fraScroll").Left, 12600);
     EXPECT_EQ(at(r, "picScroll").Left, 12675);
     EXPECT_EQ(at(r, "imgCabinet").Left, 13440);
-    EXPECT_EQ(at(r, "lblArtwork"), (Rect{13545, 1650, 150, 195}));
+    // The artwork mark sits on the cabinet, 105 in and 15 down, and stays inside it.
+    EXPECT_EQ(at(r, "lblArtwork").Left, 13545);
+    EXPECT_EQ(at(r, "lblArtwork").Top, 1650);
+    EXPECT_LE(at(r, "lblArtwork").right(), at(r, "imgCabinet").right() - 105);
     EXPECT_EQ(at(r, "picIcon").Left, 13650);
     EXPECT_EQ(at(r, "picIcon").Top, 1875);
     EXPECT_EQ(at(r, "picStatePlayback").Left, 13125);
