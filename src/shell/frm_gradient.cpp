@@ -43,10 +43,11 @@ frmGradient::frmGradient(Program& prog, QWidget* parent) : QDialog(parent), prog
     odclSysCol = new platform::ColourCombo(this, false);
     odclSysCol->setObjectName(QStringLiteral("odclSysCol"));
     odclSysCol->setGeometry(1620 / tw, 120 / tw, 2580 / tw, 360 / tw);
-    lblHint = new QLabel(QStringLiteral("3DShadow: Gallivex Default 3DFace    : None"), this);
+    // Two entries of the list and what each gives: one a line, never wrapped
+    // inside an entry's words.
+    lblHint = new QLabel(QStringLiteral("3DShadow: Gallivex Default\n3DFace    : None"), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
-    lblHint->setWordWrap(true);
-    lblHint->setGeometry(120 / tw, 600 / tw, 2700 / tw, 600 / tw);
+    lblHint->setGeometry(120 / tw, 600 / tw, 4095 / tw, 600 / tw);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);

@@ -166,4 +166,25 @@ TEST(GradientDialog, ChoicePreviewsAtOnceAndOnlyOkSaves)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// The hint names two entries and what each gives, one a line, whatever the
+// GUI font the link gives the dialog.
+TEST(GradientDialog, HintBreaksBetweenItsTwoEntries)
+{
+    for (const char* family : {"Verdana", "Arial", "DejaVu Sans"}) {
+        DialogEnv env;
+        frmGradient dlg(env.prog);
+        QFont font{QString::fromLatin1(family)};
+        font.setPointSize(10);
+        for (QWidget* w : dlg.findChildren<QWidget*>()) w->setFont(font);
+        const QStringList lines = dlg.lblHint->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines, QStringList({"3DShadow: Gallivex Default", "3DFace    : None"})) << family;
+        EXPECT_FALSE(dlg.lblHint->wordWrap());
+        const QFontMetrics fm(dlg.lblHint->font());
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), dlg.lblHint->width()) << family << ": " << line.toStdString();
+        EXPECT_LE(2 * fm.height(), dlg.lblHint->height()) << family;
+        EXPECT_LE(dlg.lblHint->geometry().right(), dlg.width()) << family;
+    }
+}
+
 }  // namespace
