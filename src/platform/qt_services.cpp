@@ -250,7 +250,9 @@ std::vector<DisplayMode> QtScreens::displayModes() const
     std::vector<DisplayMode> modes;
     for (QScreen* screen : QGuiApplication::screens()) {
         const QSize size = screen->size() * screen->devicePixelRatio();
-        modes.push_back({size.width(), size.height(), static_cast<int>(screen->refreshRate())});
+        // A 24-bit X display keeps its pixels in 32 bits: that is the full-colour mode.
+        const int bits = screen->depth() >= 24 ? 32 : screen->depth();
+        modes.push_back({size.width(), size.height(), static_cast<int>(screen->refreshRate()), bits});
     }
     return modes;
 }

@@ -125,6 +125,7 @@ struct DisplayMode {
     int width = 0;
     int height = 0;
     int refreshRate = 0;
+    int bitsPerPixel = 32;
 };
 
 class Screens {

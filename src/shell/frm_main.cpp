@@ -3,6 +3,7 @@
 #include "core/program.h"
 #include "launch/launcher.h"
 #include "machines/list_clicks.h"
+#include "settings_page/settings_page.h"
 #include "shell/appearance.h"
 #include "shell/link_dispatch.h"
 #include "shell/link_label.h"
@@ -100,6 +101,7 @@ frmMain::frmMain(Program& p, QWidget* parent) : QWidget(parent), prog(p)
     shell::AttachAppearance(prog, *this);
     prog.launcher().Attach(*this);
     prog.listClicks().Attach(*this);
+    prog.settingsPage().Attach(*this);
 }
 
 frmMain::~frmMain() = default;

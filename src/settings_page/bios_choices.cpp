@@ -1,0 +1,62 @@
+// The BIOS lists read at start-up and the BIOS choices of the settings page.
+#include "core/program.h"
+#include "settings_page/page_controls.h"
+#include "settings_page/settings_page.h"
+#include "shell/frm_main.h"
+
+#include <QFile>
+#include <QGroupBox>
+
+namespace settings_page {
+
+namespace {
+
+// The lines of a text file (CR LF, LF or CR); none when it cannot be read.
+QStringList readLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines << text.mid(start);
+    return lines;
+}
+
+}  // namespace
+
+void SettingsPage::LoadBiosLists()
+{
+    const QString out = prog_.g.strDataPath + QStringLiteral("/output/");
+    arcadeBios_ = readLines(out + QStringLiteral("arcadebios.txt"));
+    otherBios_ = readLines(out + QStringLiteral("otherbios.txt"));
+}
+
+void SettingsPage::LoadcboBIOS()
+{
+    if (!controls_) return;
+    ListBox* bios = controls_->cboBIOS;
+    const QSignalBlocker quiet(bios);  // the BIOS list's change handler does nothing
+    bios->clear();
+    const QString def = QStringLiteral("Default");
+    // Class settings serve many machines: only MAME's own choice.
+    if (controls_->form.fraDefaults->title() != QLatin1String("Custom Settings")) {
+        bios->addItem(def);
+        bios->setCurrentIndex(-1);
+        return;
+    }
+    const QString value = prog_.ini.ReadIni(prog_.g.strDataPath + QStringLiteral("/output/bios.ini"),
+                                            QStringLiteral("BIOS"), prog_.g.recMachine.ROM, def);
+    if (value != def) bios->addItem(def);
+    bios->addItems(value.split(QStringLiteral(";;")));
+    bios->setCurrentIndex(-1);
+}
+
+}  // namespace settings_page

@@ -1,0 +1,138 @@
+// The settings page's change handlers: each control a rule reads applies that
+// rule when it changes (not while the page is being filled); the beam-width
+// lists keep minimum and maximum in order; the joystick provider decides
+// whether a controller map can be chosen.
+#include "core/program.h"
+#include "settings_page/page_controls.h"
+#include "settings_page/settings_page.h"
+#include "shell/frm_main.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace settings_page {
+
+namespace {
+
+// The leading decimal number of a text, "." as the decimal point; 0 without one.
+double leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) ++end;
+    while (end < t.size() && t[end].isDigit()) ++end;
+    if (end < t.size() && t[end] == u'.') ++end;
+    while (end < t.size() && t[end].isDigit()) ++end;
+    bool ok = false;
+    const double v = t.left(end).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+}  // namespace
+
+void SettingsPage::Attach(frmMain& f)
+{
+    controls_ = new PageControls(f);
+    connectHandlers();
+    connectScrolling();
+}
+
+PageControls* SettingsPage::controls() const { return controls_.data(); }
+
+void SettingsPage::connectHandlers()
+{
+    PageControls& c = *controls_;
+    auto on = [&c](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, &c, handler); };
+    for (int i = 0; i < int(c.cboInputDev.size()); ++i)
+        on(c.cboInputDev[i], &ListBox::changed, [this, i] { cboInputDev_Click(i); });
+    on(c.cboNumScreens, &ListBox::changed, [this] { cboNumScreens_Click(); });
+    on(c.cboSound, &ListBox::changed, [this] { cboSound_Click(); });
+    on(c.cboVideo, &ListBox::changed, [this] { cboVideo_Click(); });
+    on(c.chkAutoStretchXY, &OnOffBox::changed, [this] { chkAutoStretchXY_Click(); });
+    on(c.chkBloomLUT, &OnOffBox::changed, [this] { chkBloomLUT_Click(); });
+    on(c.chkBloomUILUT, &OnOffBox::changed, [this] { chkBloomUILUT_Click(); });
+    on(c.chkGLSL, &OnOffBox::changed, [this] { chkGLSL_Click(); });
+    on(c.chkHLSL, &OnOffBox::changed, [this] { chkHLSL_Click(); });
+    on(c.chkJoystick, &OnOffBox::changed, [this] { chkJoystick_Click(); });
+    on(c.chkLightgun, &OnOffBox::changed, [this] { chkLightgun_Click(); });
+    on(c.chkMouse, &OnOffBox::changed, [this] { chkMouse_Click(); });
+    on(c.chkPlugins, &OnOffBox::changed, [this] { chkPlugins_Click(); });
+    on(c.chkSamples, &OnOffBox::changed, [this] { chkSamples_Click(); });
+    on(c.chkThrottle, &OnOffBox::changed, [this] { chkThrottle_Click(); });
+    on(c.chkWindow, &OnOffBox::changed, [this] { chkWindow_Click(); });
+    on(c.chkYIQ, &OnOffBox::changed, [this] { chkYIQ_Click(); });
+    for (int i = 0; i < int(c.txtHLSL.size()); ++i)
+        on(c.txtHLSL[i], &TextBox::lostFocus, [this, i] { txtHLSL_LostFocus(i); });
+    on(c.cboBeamMax, &ListBox::changed, [this] { cboBeamMax_Click(); });
+    on(c.cboBeamMin, &ListBox::changed, [this] { cboBeamMin_Click(); });
+    on(c.cboJoystickProvider, &ListBox::changed, [this] { cboJoystickProvider_Click(); });
+}
+
+// A rule handler does nothing while the page is being filled: the page-wide
+// pass at the end of the filling applies every rule once.
+#define GX_RULE_HANDLER(handler, rule) \
+    void SettingsPage::handler()       \
+    {                                  \
+        if (!prog_.g.blnLoadingSettings) rule(); \
+    }
+GX_RULE_HANDLER(cboNumScreens_Click, ControlStateNumScreens)
+GX_RULE_HANDLER(cboSound_Click, ControlStateSound)
+GX_RULE_HANDLER(cboVideo_Click, ControlStateVideo)
+GX_RULE_HANDLER(chkAutoStretchXY_Click, ControlStateAutoStretch)
+GX_RULE_HANDLER(chkBloomLUT_Click, ControlStateBloomLUT)
+GX_RULE_HANDLER(chkBloomUILUT_Click, ControlStateBloomUILUT)
+GX_RULE_HANDLER(chkGLSL_Click, ControlStateOpenGL)
+GX_RULE_HANDLER(chkHLSL_Click, ControlStateHLSL)
+GX_RULE_HANDLER(chkJoystick_Click, ControlStateJoystick)
+GX_RULE_HANDLER(chkLightgun_Click, ControlStateInput)
+GX_RULE_HANDLER(chkMouse_Click, ControlStateInput)
+GX_RULE_HANDLER(chkPlugins_Click, ControlStatePlugins)
+GX_RULE_HANDLER(chkSamples_Click, ControlStateSound)
+GX_RULE_HANDLER(chkThrottle_Click, ControlStateThrottle)
+GX_RULE_HANDLER(chkWindow_Click, ControlStateVideo)
+GX_RULE_HANDLER(chkYIQ_Click, ControlStateYIQ)
+#undef GX_RULE_HANDLER
+
+// Any of the eight lists: the input rule looks at all of them.
+void SettingsPage::cboInputDev_Click(int /*index*/)
+{
+    if (!prog_.g.blnLoadingSettings) ControlStateInput();
+}
+
+// Only the Shadow Mask Tile Mode box re-applies the HLSL rule.
+void SettingsPage::txtHLSL_LostFocus(int index)
+{
+    if (index == 3 && !prog_.g.blnLoadingSettings) ControlStateHLSL();
+}
+
+// The beam widths stay in order, also while a file is loaded: the list not
+// chosen follows the one chosen.
+void SettingsPage::cboBeamMax_Click()
+{
+    if (!controls_) return;
+    PageControls& c = *controls_;
+    if (leadingNumber(c.cboBeamMin->text()) > leadingNumber(c.cboBeamMax->text()))
+        c.cboBeamMin->setText(c.cboBeamMax->text());
+}
+
+void SettingsPage::cboBeamMin_Click()
+{
+    if (!controls_) return;
+    PageControls& c = *controls_;
+    if (leadingNumber(c.cboBeamMax->text()) < leadingNumber(c.cboBeamMin->text()))
+        c.cboBeamMax->setText(c.cboBeamMin->text());
+}
+
+// A controller map is read by the SDL game-controller provider alone.
+void SettingsPage::cboJoystickProvider_Click()
+{
+    if (!controls_) return;
+    PageControls& c = *controls_;
+    const bool sdlGame = c.cboJoystickProvider->text() == QLatin1String("SDLGame");
+    for (QWidget* w : {static_cast<QWidget*>(c.lblSetting.at(75)), static_cast<QWidget*>(c.txtControllerMap),
+                       static_cast<QWidget*>(c.form.lblSelectControllerMapBLink[0]),
+                       static_cast<QWidget*>(c.form.cmdSelectControllerMap)})
+        w->setEnabled(sdlGame);
+}
+
+}  // namespace settings_page

@@ -1,0 +1,80 @@
+// DefineCombos: fills the value lists of the settings page once per run.
+#include "core/program.h"
+#include "core/shared_procedures.h"
+#include "settings_page/page_controls.h"
+#include "settings_page/settings_page.h"
+#include "settings_page/value_lists.h"
+
+#include <QFontDatabase>
+#include <QThread>
+
+#include <exception>
+#include <stdexcept>
+
+namespace settings_page {
+
+namespace {
+
+QStringList itemsOf(Program& prog, const ValueList& list)
+{
+    const Globals& g = prog.g;
+    QStringList items = FixedItems(list);
+    switch (list.Source) {
+    case ListSource::Fixed: break;
+    case ListSource::Effects: items << EffectNames(g.arrArtworkPaths); break;
+    case ListSource::Controllers: items << ControllerFiles(g.strPath[Folder::Ctrlr]); break;
+    case ListSource::ScreenFonts: items << QFontDatabase::families(); break;
+    case ListSource::Languages: items << LanguageFolders(g.strPath[Folder::Language]); break;
+    case ListSource::Processors:
+        items = ProcessorChoices(g.strOS, QThread::idealThreadCount());
+        break;
+    case ListSource::NumScreens:
+        for (int i = 1; i <= ScreenCount(CountMonitors(prog)); ++i) items << QString::number(i);
+        break;
+    case ListSource::Screens:
+        for (int i = 1; i <= ScreenCount(CountMonitors(prog)); ++i)
+            items << QStringLiteral("\\\\.\\DISPLAY%1").arg(i);
+        break;
+    case ListSource::Resolutions: items = ResolutionItems(prog.services.screens.displayModes()); break;
+    }
+    return items;
+}
+
+void fill(ListBox* list, const QStringList& items)
+{
+    const QSignalBlocker quiet(list);  // filling selects nothing a handler should see
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+void SettingsPage::DefineCombos()
+{
+    if (!controls_) return;
+    int line = 10;
+    try {
+        for (const ValueList& list : ValueLists()) {
+            const QStringList items = itemsOf(prog_, list);
+            const QString name = QString::fromLatin1(list.Control);
+            const int members = list.Members;
+            for (int i = 0; i < std::max(members, 1); ++i) {
+                const QString control = members ? QStringLiteral("%1(%2)").arg(name).arg(i) : name;
+                auto* box = qobject_cast<ListBox*>(controls_->find(control));
+                if (!box) throw std::runtime_error("No list " + control.toStdString());
+                fill(box, items);
+            }
+            line += 10;
+        }
+        // The display modes start out on "Auto".
+        controls_->cboResolutions->setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error In DefineCombos: ") + QString::fromUtf8(e.what()) +
+                         QStringLiteral("\rLine Number: ") + QString::number(line),
+                     platform::Icon::Critical);
+        prog_.g.blnFatalError = true;
+    }
+}
+
+}  // namespace settings_page

@@ -1,0 +1,128 @@
+// Scrolling of the settings and maintenance pages: each page is a viewport
+// with a taller inner panel that its scroll bar moves up and down.
+#include "core/program.h"
+#include "settings_page/page_controls.h"
+#include "settings_page/settings_page.h"
+#include "shell/frm_main.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace settings_page {
+
+namespace {
+
+// Twips per pixel vertically: the scroll bar counts pixels.
+constexpr int kTwipsPerPixel = 15;
+
+struct Page {
+    QWidget* clip = nullptr;
+    QWidget* inner = nullptr;
+    QScrollBar* bar = nullptr;
+};
+
+Page pageOf(frmMain& f, int index)
+{
+    if (index == 0) return {f.picDefaults, f.picDefaultsInsert, f.VScroll[0]};
+    if (index == 1) return {f.picMaintenance, f.picMaintenanceInsert, f.VScroll[1]};
+    return {};
+}
+
+// The wheel over a page moves its scroll bar, and a control that takes the
+// focus is scrolled into view.
+class ScrollHelper : public QObject {
+public:
+    ScrollHelper(frmMain& f) : QObject(&f), form_(f)
+    {
+        for (int i = 0; i < 2; ++i)
+            if (Page p = pageOf(f, i); p.clip) p.clip->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel) return false;
+        for (int i = 0; i < 2; ++i) {
+            const Page p = pageOf(form_, i);
+            if (watched == p.clip && p.bar && p.bar->maximum() > 0) {
+                QCoreApplication::sendEvent(p.bar, e);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void follow(QWidget* w)
+    {
+        for (int i = 0; w && i < 2; ++i) {
+            const Page p = pageOf(form_, i);
+            if (!p.inner || !p.bar || !p.inner->isAncestorOf(w)) continue;
+            const int top = w->mapTo(p.inner, QPoint(0, 0)).y();
+            const int bottom = top + w->height();
+            const int margin = 8;
+            if (top - margin < p.bar->value())
+                p.bar->setValue(top - margin);
+            else if (bottom + margin > p.bar->value() + p.clip->height())
+                p.bar->setValue(bottom + margin - p.clip->height());
+        }
+    }
+
+    frmMain& form_;
+};
+
+}  // namespace
+
+void SettingsPage::connectScrolling()
+{
+    frmMain& f = controls_->form;
+    for (int i = 0; i < 2; ++i) {
+        QScrollBar* bar = f.VScroll[i];
+        if (!bar) continue;
+        QObject::connect(bar, &QScrollBar::valueChanged, controls_.data(), [this, i] { VScroll_Change(i); });
+        QObject::connect(bar, &QScrollBar::sliderMoved, controls_.data(), [this, i] { VScroll_Scroll(i); });
+    }
+    new ScrollHelper(f);
+}
+
+void SettingsPage::VScroll_Change(int index) { ScrollPanel(index); }
+
+// Dragging the thumb moves the page continuously.
+void SettingsPage::VScroll_Scroll(int index) { ScrollPanel(index); }
+
+void SettingsPage::ScrollPanel(int index)
+{
+    if (!prog_.mainWindow) return;
+    const Page p = pageOf(*prog_.mainWindow, index);
+    if (!p.inner || p.inner->height() <= p.clip->height()) return;
+    // Value pixels of the page have scrolled out at the top.
+    p.inner->move(p.inner->x(), -p.bar->value());
+}
+
+void SettingsPage::SetScrollBarSteps(int index)
+{
+    if (!prog_.mainWindow) return;
+    const Page p = pageOf(*prog_.mainWindow, index);
+    if (!p.bar) return;
+    // An arrow click scrolls one twips-per-pixel's worth of pixels, a page click sixteen of those.
+    p.bar->setSingleStep(kTwipsPerPixel);
+    p.bar->setPageStep(16 * kTwipsPerPixel);
+}
+
+void SettingsPage::ResetScroll(int index)
+{
+    if (!prog_.mainWindow) return;
+    const Page p = pageOf(*prog_.mainWindow, index);
+    if (!p.bar) return;
+    p.bar->setValue(0);
+    ScrollPanel(index);
+    p.bar->setMaximum(std::max(0, p.inner->height() - p.clip->height()));
+    if (p.inner->height() > p.clip->height()) SetScrollBarSteps(index);
+}
+
+}  // namespace settings_page

@@ -1,0 +1,77 @@
+// Loading one setting into its control with recovery: a stored value the
+// control refuses never stops the load; the control gets the default and the
+// user is told, or, while Rebuild Settings repairs the files (the page is
+// closed), the default is written back and the fix is listed in the report.
+#include "core/program.h"
+#include "settings/settings_table.h"
+#include "settings_page/page_controls.h"
+#include "settings_page/settings_page.h"
+#include "shell/frm_main.h"
+
+#include <QGroupBox>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <exception>
+
+namespace settings_page {
+
+namespace {
+
+bool isBios(const SettingControl& control) { return control.name() == QLatin1String("BIOS"); }
+
+}  // namespace
+
+void SettingsPage::LoadTextSetting(SettingControl& control, const QString& section, const QString& key,
+                                   const QString& def, const QString& fileLabel)
+{
+    Globals& g = prog_.g;
+    try {
+        const QString stored = prog_.ini.ReadIni(g.strSettingsFile, section, key, def);
+        if (control.setText(stored)) return;
+        frmMain& f = prog_.form();
+        if (!f.fraDefaults->isEnabled()) {
+            // Rebuild Settings: repair the file and list the fix.
+            g.blnSettingFixed = true;
+            QTextCursor end(f.rtfVerify->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(fileLabel + u'\t' + control.name() + u'\n');
+            prog_.ini.WriteIni(g.strSettingsFile, section, key, def);
+            prog_.ini.Flush(g.strSettingsFile);
+        } else if (isBios(control)) {
+            prog_.MsgBox(QStringLiteral("BIOS options are different with this machine.  If any are available, they "
+                                        "will appear in the BIOS drop-down menu.  Otherwise, the MAME default value "
+                                        "will be used."),
+                         platform::Icon::None, platform::Buttons::Ok, 1, Program::productName());
+        } else {
+            prog_.MsgBox(QStringLiteral("Error loading ") + control.name() +
+                             QStringLiteral(".  The MAME default value \"") + def +
+                             QStringLiteral("\" will be used.\r\nYou should run Rebuild Settings from the Tools "
+                                            "pull-down menu above to correct this problem."),
+                         platform::Icon::Information, platform::Buttons::Ok, 1, f.fraDefaults->title());
+        }
+        // A default the control refuses too leaves it as it was.
+        control.setText(def);
+    } catch (const std::exception&) {
+        // One bad setting never stops the loading of the others.
+    }
+}
+
+void SettingsPage::LoadValueSetting(OnOffBox& control, const QString& section, const QString& key, int def,
+                                    const QString& fileLabel)
+{
+    // A check box takes 0, 1 or 2 and refuses any other text, like a list.
+    LoadTextSetting(control, section, key, QString::number(def), fileLabel);
+}
+
+void SettingsPage::LoadSetting(const settings::Setting& s, const QString& fileLabel)
+{
+    if (!controls_) return;
+    SettingControl& control = controls_->control(s);
+    if (s.Kind == settings::SettingKind::OnOff)
+        LoadValueSetting(static_cast<OnOffBox&>(control), s.section(), s.key(), s.defaultValue(), fileLabel);
+    else
+        LoadTextSetting(control, s.section(), s.key(), s.defaultText(), fileLabel);
+}
+
+}  // namespace settings_page
