@@ -217,14 +217,19 @@ std::vector<Placement> build()
     // 24 Direct3D Post-Processing Options: the boxes, the path with its picker,
     // the 46 values down two columns, the group's Defaults
     add(box("chkHLSL", 24, L, 0, TW));
-    add(wide("txtHLSL(0)", 24, 1, 2850, "lblHLSL(0)", true));
+    add(wide("txtHLSL(0)", 24, 1, 2600, "lblHLSL(0)", true));
     add(box("cmdSelectHLSL", 24, PickLeft, 1, Pick));
     add(box("lblBLinks(19)", 24, PickLeft, 1, Pick));
     add(box("chkHLSLOversampling", 24, T1, 0, TW));
+    // The second column starts further left: its values are the long ones.
+    constexpr int HlslRight = 4500, HlslLeftLabel = 2600, HlslRightLabel = 2700;
     for (int i = 1; i <= 46; ++i) {
-        const bool second = i > 23;
-        add(pair(at("txtHLSL", i), 24, second ? H1 : L, 2 + (second ? i - 24 : i - 1), 2850, HW - 2850,
-                 at("lblHLSL", i)));
+        if (i <= 23)
+            add(pair(at("txtHLSL", i), 24, L, 1 + i, HlslLeftLabel, HlslRight - 60 - L - HlslLeftLabel,
+                     at("lblHLSL", i)));
+        else
+            add(pair(at("txtHLSL", i), 24, HlslRight, i - 22, HlslRightLabel, Right - HlslRight - HlslRightLabel,
+                     at("lblHLSL", i)));
     }
     add(box("cmdHLSLDefaults", 24, DefaultsLeft, 25, Defaults));
     add(box("lblBLinks(20)", 24, DefaultsLeft, 25, Defaults));

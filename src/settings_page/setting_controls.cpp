@@ -74,6 +74,7 @@ TextBox::TextBox(const QString& tag, QWidget* parent) : QLineEdit(parent), tag_(
 bool TextBox::setText(const QString& value)
 {
     QLineEdit::setText(value);
+    setCursorPosition(0);  // a long value shows its beginning
     return true;
 }
 
