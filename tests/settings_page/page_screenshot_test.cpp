@@ -49,13 +49,6 @@ TEST(PageScreenshot, TopAndEnd)
     const QRect r = e.frm->frameGeometry();
     ASSERT_TRUE(screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
                     .save(dir + QStringLiteral("/settings-page-top.png")));
-    for (int step = 1; qEnvironmentVariableIsSet("GX_SCREENSHOT_STEPS"); ++step) {
-        QScrollBar* bar = e.frm->VScroll[0];
-        bar->setValue(step * e.frm->picDefaults->height() - 40);
-        settle();
-        screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(dir + QStringLiteral("/step%1.png").arg(step));
-        if (bar->value() == bar->maximum()) break;
-    }
     e.frm->VScroll[0]->setValue(e.frm->VScroll[0]->maximum());
     settle();
     ASSERT_TRUE(screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
