@@ -1,5 +1,6 @@
 // The BIOS lists read at start-up and the BIOS choices of the settings page.
 #include "core/program.h"
+#include "core/text_lines.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
@@ -11,23 +12,12 @@ namespace settings_page {
 
 namespace {
 
-// The lines of a text file (CR LF, LF or CR); none when it cannot be read.
+// The lines of a text file; none when it cannot be read.
 QStringList readLines(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromUtf8(f.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines << text.mid(start);
-    return lines;
+    return core::SplitLines(QString::fromUtf8(f.readAll()));
 }
 
 }  // namespace

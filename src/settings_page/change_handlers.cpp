@@ -2,6 +2,7 @@
 // rule when it changes (not while the page is being filled); the beam-width
 // lists keep minimum and maximum in order; the joystick provider decides
 // whether a controller map can be chosen.
+#include "core/error_message.h"
 #include "core/program.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
@@ -42,30 +43,34 @@ PageControls* SettingsPage::controls() const { return controls_.data(); }
 void SettingsPage::connectHandlers()
 {
     PageControls& c = *controls_;
-    auto on = [&c](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, &c, handler); };
+    // Each change reaches its handler through the guard that keeps errors in it.
+    auto on = [this, &c](auto* sender, auto signal, const char* name, auto handler) {
+        QObject::connect(sender, signal, &c, core::Handler(prog_, name, handler));
+    };
     for (int i = 0; i < int(c.cboInputDev.size()); ++i)
-        on(c.cboInputDev[i], &ListBox::changed, [this, i] { cboInputDev_Click(i); });
-    on(c.cboNumScreens, &ListBox::changed, [this] { cboNumScreens_Click(); });
-    on(c.cboSound, &ListBox::changed, [this] { cboSound_Click(); });
-    on(c.cboVideo, &ListBox::changed, [this] { cboVideo_Click(); });
-    on(c.chkAutoStretchXY, &OnOffBox::changed, [this] { chkAutoStretchXY_Click(); });
-    on(c.chkBloomLUT, &OnOffBox::changed, [this] { chkBloomLUT_Click(); });
-    on(c.chkBloomUILUT, &OnOffBox::changed, [this] { chkBloomUILUT_Click(); });
-    on(c.chkGLSL, &OnOffBox::changed, [this] { chkGLSL_Click(); });
-    on(c.chkHLSL, &OnOffBox::changed, [this] { chkHLSL_Click(); });
-    on(c.chkJoystick, &OnOffBox::changed, [this] { chkJoystick_Click(); });
-    on(c.chkLightgun, &OnOffBox::changed, [this] { chkLightgun_Click(); });
-    on(c.chkMouse, &OnOffBox::changed, [this] { chkMouse_Click(); });
-    on(c.chkPlugins, &OnOffBox::changed, [this] { chkPlugins_Click(); });
-    on(c.chkSamples, &OnOffBox::changed, [this] { chkSamples_Click(); });
-    on(c.chkThrottle, &OnOffBox::changed, [this] { chkThrottle_Click(); });
-    on(c.chkWindow, &OnOffBox::changed, [this] { chkWindow_Click(); });
-    on(c.chkYIQ, &OnOffBox::changed, [this] { chkYIQ_Click(); });
+        on(c.cboInputDev[i], &ListBox::changed, "cboInputDev_Click", [this, i] { cboInputDev_Click(i); });
+    on(c.cboNumScreens, &ListBox::changed, "cboNumScreens_Click", [this] { cboNumScreens_Click(); });
+    on(c.cboSound, &ListBox::changed, "cboSound_Click", [this] { cboSound_Click(); });
+    on(c.cboVideo, &ListBox::changed, "cboVideo_Click", [this] { cboVideo_Click(); });
+    on(c.chkAutoStretchXY, &OnOffBox::changed, "chkAutoStretchXY_Click", [this] { chkAutoStretchXY_Click(); });
+    on(c.chkBloomLUT, &OnOffBox::changed, "chkBloomLUT_Click", [this] { chkBloomLUT_Click(); });
+    on(c.chkBloomUILUT, &OnOffBox::changed, "chkBloomUILUT_Click", [this] { chkBloomUILUT_Click(); });
+    on(c.chkGLSL, &OnOffBox::changed, "chkGLSL_Click", [this] { chkGLSL_Click(); });
+    on(c.chkHLSL, &OnOffBox::changed, "chkHLSL_Click", [this] { chkHLSL_Click(); });
+    on(c.chkJoystick, &OnOffBox::changed, "chkJoystick_Click", [this] { chkJoystick_Click(); });
+    on(c.chkLightgun, &OnOffBox::changed, "chkLightgun_Click", [this] { chkLightgun_Click(); });
+    on(c.chkMouse, &OnOffBox::changed, "chkMouse_Click", [this] { chkMouse_Click(); });
+    on(c.chkPlugins, &OnOffBox::changed, "chkPlugins_Click", [this] { chkPlugins_Click(); });
+    on(c.chkSamples, &OnOffBox::changed, "chkSamples_Click", [this] { chkSamples_Click(); });
+    on(c.chkThrottle, &OnOffBox::changed, "chkThrottle_Click", [this] { chkThrottle_Click(); });
+    on(c.chkWindow, &OnOffBox::changed, "chkWindow_Click", [this] { chkWindow_Click(); });
+    on(c.chkYIQ, &OnOffBox::changed, "chkYIQ_Click", [this] { chkYIQ_Click(); });
     for (int i = 0; i < int(c.txtHLSL.size()); ++i)
-        on(c.txtHLSL[i], &TextBox::lostFocus, [this, i] { txtHLSL_LostFocus(i); });
-    on(c.cboBeamMax, &ListBox::changed, [this] { cboBeamMax_Click(); });
-    on(c.cboBeamMin, &ListBox::changed, [this] { cboBeamMin_Click(); });
-    on(c.cboJoystickProvider, &ListBox::changed, [this] { cboJoystickProvider_Click(); });
+        on(c.txtHLSL[i], &TextBox::lostFocus, "txtHLSL_LostFocus", [this, i] { txtHLSL_LostFocus(i); });
+    on(c.cboBeamMax, &ListBox::changed, "cboBeamMax_Click", [this] { cboBeamMax_Click(); });
+    on(c.cboBeamMin, &ListBox::changed, "cboBeamMin_Click", [this] { cboBeamMin_Click(); });
+    on(c.cboJoystickProvider, &ListBox::changed, "cboJoystickProvider_Click",
+       [this] { cboJoystickProvider_Click(); });
 }
 
 // A rule handler does nothing while the page is being filled: the page-wide

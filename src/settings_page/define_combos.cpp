@@ -1,4 +1,5 @@
 // DefineCombos: fills the value lists of the settings page once per run.
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "settings_page/page_controls.h"
@@ -70,9 +71,7 @@ void SettingsPage::DefineCombos()
         // The display modes start out on "Auto".
         controls_->cboResolutions->setCurrentIndex(0);
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error In DefineCombos: ") + QString::fromUtf8(e.what()) +
-                         QStringLiteral("\rLine Number: ") + QString::number(line),
-                     platform::Icon::Critical);
+        prog_.MsgBox(core::ErrorMessage(u"DefineCombos", QString::fromUtf8(e.what()), line), platform::Icon::Critical);
         prog_.g.blnFatalError = true;
     }
 }

@@ -1,5 +1,6 @@
 // Scrolling of the settings and maintenance pages: each page is a viewport
 // with a taller inner panel that its scroll bar moves up and down.
+#include "core/error_message.h"
 #include "core/program.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
@@ -84,8 +85,10 @@ void SettingsPage::connectScrolling()
     for (int i = 0; i < 2; ++i) {
         QScrollBar* bar = f.VScroll[i];
         if (!bar) continue;
-        QObject::connect(bar, &QScrollBar::valueChanged, controls_.data(), [this, i] { VScroll_Change(i); });
-        QObject::connect(bar, &QScrollBar::sliderMoved, controls_.data(), [this, i] { VScroll_Scroll(i); });
+        QObject::connect(bar, &QScrollBar::valueChanged, controls_.data(),
+                         core::Handler(prog_, "VScroll_Change", [this, i] { VScroll_Change(i); }));
+        QObject::connect(bar, &QScrollBar::sliderMoved, controls_.data(),
+                         core::Handler(prog_, "VScroll_Scroll", [this, i] { VScroll_Scroll(i); }));
     }
     new ScrollHelper(f);
 }

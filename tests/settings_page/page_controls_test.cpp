@@ -101,15 +101,20 @@ TEST(PageControls, EveryCaptionFitsAndNothingOverlapsInItsSection)
             const std::string name = a->objectName().toStdString() + " in frame " + std::to_string(n);
             EXPECT_TRUE(frame->rect().contains(a->geometry())) << name;
             EXPECT_GE(a->y(), captionBottom) << name;
-            if (auto* l = qobject_cast<QLabel*>(a)) EXPECT_GE(l->width(), l->sizeHint().width()) << name;
-            if (auto* b = qobject_cast<QCheckBox*>(a)) EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+            if (auto* l = qobject_cast<QLabel*>(a)) {
+                EXPECT_GE(l->width(), l->sizeHint().width()) << name;
+            }
+            if (auto* b = qobject_cast<QCheckBox*>(a)) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+            }
             for (size_t j = i + 1; j < kids.size(); ++j) {
                 QWidget* b = kids[j];
                 const bool twins = a->geometry() == b->geometry() &&
                                    (qobject_cast<QPushButton*>(a) || qobject_cast<QPushButton*>(b));
-                if (!twins)
+                if (!twins) {
                     EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                         << name << " overlaps " << b->objectName().toStdString();
+                }
             }
         }
     }

@@ -1,7 +1,7 @@
 // Screenshots of the settings page at its top and scrolled to its end, taken
 // when GX_SCREENSHOT_DIR names a folder and a real display is there (Xvfb):
-//   GX_SCREENSHOT_DIR=docs/screenshots xvfb-run -a -s "-screen 0 1280x1024x24" \
-//     build/tests/settings_page_tests --gtest_filter='PageScreenshot.*'
+//   GX_SCREENSHOT_DIR=docs/screenshots xvfb-run -a -s "-screen 0 1280x1024x24"
+//     build/tests/settings_page_tests --gtest_filter='PageScreenshot.*'  (one line)
 #include "settings_page_env.h"
 
 #include "app/start_up.h"

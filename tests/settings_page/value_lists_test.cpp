@@ -55,7 +55,9 @@ TEST_P(ValueListTable, CountAndEndItems)
     ASSERT_EQ(list.size(), t.count) << t.control;
     EXPECT_EQ(list.first(), t.first);
     EXPECT_EQ(list.last(), t.last);
-    if (t.probe >= 0) EXPECT_EQ(list.at(t.probe), t.at);
+    if (t.probe >= 0) {
+        EXPECT_EQ(list.at(t.probe), t.at);
+    }
     QStringList once = list;
     EXPECT_EQ(once.removeDuplicates(), 0);
     EXPECT_FALSE(list.contains(QStringLiteral("-0.00")));
