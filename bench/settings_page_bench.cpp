@@ -58,7 +58,10 @@ int main(int argc, char** argv)
     g.strOptionsIni = dir.path() + QStringLiteral("/settings/options.ini");
     g.strOS = QStringLiteral("Windows_NT");
     g.strPath[Folder::Language] = QStringLiteral("/usr/share/games/mame/language");
+    QElapsedTimer built;
+    built.start();
     auto* form = new frmMain(prog);
+    std::printf("%-58s %7.2f ms\n", "Main window with the page's controls built", built.nsecsElapsed() / 1e6);
     prog.mainWindow = form;
     settings_page::SettingsPage& page = prog.settingsPage();
 
@@ -99,6 +102,9 @@ int main(int argc, char** argv)
         page.controls()->cboVideo->setText(QLatin1String(++run % 2 ? "OpenGL" : "D3D"));
         page.ControlStateAll();
     }));
+    // The page's own controls alone (a second set, into the same frames).
+    report("Building the page's controls (PageControls)",
+           time(5, [&] { new settings_page::PageControls(*form); }));
     prog.mainWindow = nullptr;
     delete form;
     return 0;
