@@ -1,124 +1,260 @@
-// Builds the machine databases from the full MAME listing and compares the
-// time with `wc -l` reading the same file in the same run.
+// What the user waits for when the machine databases are built, each run in a
+// fresh process, interleaved with its yardstick in the same run:
 //
-//   database_build_bench [listinfo.xml]
+//   database_build_bench [listinfo.xml] [--runs N]        build from a stored listing vs `wc -l`
+//   database_build_bench --first-start [--runs N]          MAME -listxml, build and list load vs MAME alone
 //
-// Without an argument it uses /work/data/listinfo-0.251.xml when that is
-// complete, else runs /usr/games/mame -listxml -nodtd into a temporary folder.
+// Without a listing it uses build/bench-data/listinfo.xml or /work/listinfo-0.251.xml.
+// Each figure is min / median / max over the runs; peak memory is the largest
+// resident size of a measured process. The child modes (--child-build,
+// --child-first-start) are this program run by itself.
 #include "core/program.h"
 #include "machines/build_progress.h"
 #include "machines/database_builder.h"
+#include "machines/list_loader.h"
+#include "platform/list_view.h"
 #include "platform/qt_services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-constexpr int kRuns = 3;
+const char* const kMame = "/usr/games/mame";
 
-struct CountingProgress : machines::BuildProgress {
-    int captions = 0;
-    void setCaption(machines::SplashLabel, const QString&) override { ++captions; }
+struct QuietProgress : machines::BuildProgress {
+    void setCaption(machines::SplashLabel, const QString&) override {}
     void setVisible(machines::SplashLabel, bool) override {}
     void repaintWindow() override {}
 };
 
-// Best of a few runs of `wc -l`, in seconds; -1 when it cannot run.
-double timeWc(platform::ProcessRunner& runner, const QString& file, const QString& outFile)
+double now()
 {
-    double best = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        platform::ProcessRequest r;
-        r.program = QStringLiteral("/usr/bin/wc");
-        r.arguments = {QStringLiteral("-l"), file};
-        r.workingFolder = QDir::tempPath();
-        r.stdoutFile = outFile;
-        QElapsedTimer t;
-        t.start();
-        const platform::ProcessResult res = runner.run(r, [] {}, 5);
-        const double s = t.nsecsElapsed() / 1e9;
-        if (!res.started || res.exitStatus != 0) return -1;
-        best = best < 0 ? s : std::min(best, s);
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+struct Sample {
+    double seconds = -1;
+    double peakMB = 0;
+};
+
+// Runs a program in a fresh process, stdout to `out` (or /dev/null), and measures its wall time and peak memory.
+Sample spawnTimed(const std::vector<std::string>& args, const std::string& out = "/dev/null")
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const double start = now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return {};
+    const double seconds = now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {seconds, usage.ru_maxrss / 1024.0};
+}
+
+struct Figures {
+    std::vector<double> seconds;
+    double peakMB = 0;
+    bool add(const Sample& s)
+    {
+        if (s.seconds < 0) return false;
+        seconds.push_back(s.seconds);
+        peakMB = std::max(peakMB, s.peakMB);
+        return true;
     }
-    return best;
+    double median() const
+    {
+        std::vector<double> v = seconds;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    void print(const char* what) const
+    {
+        const auto [lo, hi] = std::minmax_element(seconds.begin(), seconds.end());
+        std::printf("%-34s %.3f / %.3f / %.3f s   peak %.1f MB\n", what, *lo, median(), *hi, peakMB);
+    }
+};
+
+// A data folder of the program with support/other.txt and, when given, the listing as output/listinfo.xml.
+QString makeDataFolder(const QString& root, const QString& listing)
+{
+    const QString data = root + QStringLiteral("/data");
+    for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
+    QFile::copy(QStringLiteral(GALLIVEX_SOURCE_DIR) + "/support/other.txt", data + "/support/other.txt");
+    if (!listing.isEmpty()) QFile::link(listing, data + "/output/listinfo.xml");
+    return data;
+}
+
+void printDigests(const QString& data)
+{
+    for (const char* name : {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt", "arcadebios.txt",
+                             "otherbios.txt", "bios.ini", "softfilter.ini"}) {
+        QFile f(data + "/output/" + name);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::printf("  %-16s missing\n", name);
+            continue;
+        }
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(&f);
+        std::printf("  %-16s %10lld bytes  sha256 %s\n", name, qint64(f.size()), h.result().toHex().constData());
+    }
+}
+
+// --- Child modes: one measured run each ---
+
+int childBuild(int argc, char* argv[], const QString& data)
+{
+    QCoreApplication app(argc, argv);
+    platform::QtServices qt;
+    Program prog(qt.services());
+    prog.g.strDataPath = data;
+    QuietProgress quiet;
+    prog.databases().setProgress(&quiet);
+    prog.databases().CreateSupportFiles();
+    return prog.g.blnFatalError ? 1 : 0;
+}
+
+int childFirstStart(int argc, char* argv[], const QString& data)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::QtServices qt;
+    Program prog(qt.services());
+    prog.g.strDataPath = data;
+    prog.g.strMAMEPath = QFileInfo(QString::fromLatin1(kMame)).absolutePath();
+    prog.g.strExecutable = QFileInfo(QString::fromLatin1(kMame)).fileName();
+    QuietProgress quiet;
+    prog.databases().setProgress(&quiet);
+    const double start = now();
+    prog.databases().CreateListInfoXml();
+    if (prog.g.blnFatalError) return 1;
+    const double listed = now();
+    prog.databases().CreateSupportFiles();
+    if (prog.g.blnFatalError) return 1;
+    const double built = now();
+    platform::ListView all, available, unavailable, other;
+    other.setObjectName(QStringLiteral("lvMESSMachine"));
+    machines::ListLoader loader(prog);
+    loader.LoadListsArcade({&all, &available, &unavailable});
+    loader.LoadListsOther(other);
+    if (prog.g.blnFatalError) return 1;
+    const double loaded = now();
+    std::fprintf(stderr, "inside: MAME run %.3f s, then build %.3f s, list load %.3f s (%d arcade rows)\n",
+                 listed - start, built - listed, loaded - built, all.count());
+    return 0;
+}
+
+QString defaultListing()
+{
+    for (const char* p : {"build/bench-data/listinfo.xml", "/work/listinfo-0.251.xml"})
+        if (QFileInfo(QString::fromLatin1(p)).isFile()) return QFileInfo(QString::fromLatin1(p)).absoluteFilePath();
+    return {};
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--child-build") == 0)
+        return childBuild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--child-first-start") == 0)
+        return childFirstStart(argc, argv, QString::fromLocal8Bit(argv[2]));
+
     QCoreApplication app(argc, argv);
-    platform::QtServices qt;
+    int runs = 7;
+    bool firstStart = false;
+    QString listing;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--first-start") == 0) firstStart = true;
+        else listing = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    }
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
 
-    // The runs below work in other folders: the listing is named by its absolute path.
-    QString listing = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();
-    if (listing.isEmpty()) {
-        listing = dir.path() + QStringLiteral("/listinfo-full.xml");
-        std::printf("Making the listing with /usr/games/mame -listxml -nodtd...\n");
-        platform::ProcessRequest r;
-        r.program = QStringLiteral("/usr/games/mame");
-        r.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
-        r.workingFolder = dir.path();
-        r.stdoutFile = listing;
-        const platform::ProcessResult res = qt.services().runner.run(r, [] {}, 200);
-        if (!res.started || res.exitStatus != 0) {
-            std::fprintf(stderr, "mame -listxml failed\n");
+    if (firstStart) {
+        if (!QFileInfo(QString::fromLatin1(kMame)).isExecutable()) {
+            std::fprintf(stderr, "%s is not installed\n", kMame);
             return 1;
         }
+        Figures mame, start;
+        QString lastData;
+        for (int i = 0; i < runs; ++i) {
+            const std::string alone = dir.path().toStdString() + "/alone.xml";
+            if (!mame.add(spawnTimed({kMame, "-listxml", "-nodtd"}, alone))) {
+                std::fprintf(stderr, "mame -listxml failed\n");
+                return 1;
+            }
+            QFile::remove(QString::fromStdString(alone));
+            const QString data = makeDataFolder(dir.path() + QStringLiteral("/run%1").arg(i), QString());
+            if (!start.add(spawnTimed({self, "--child-first-start", data.toStdString()}))) {
+                std::fprintf(stderr, "first start failed\n");
+                return 1;
+            }
+            if (!lastData.isEmpty()) QDir(QFileInfo(lastData).path()).removeRecursively();
+            lastData = data;
+        }
+        std::printf("first start, %d runs each, fresh processes (min / median / max):\n", runs);
+        mame.print("mame -listxml -nodtd > file");
+        start.print("first start to loaded lists");
+        std::printf("%-34s %.3f s (median minus median)\n", "more than MAME alone", start.median() - mame.median());
+        printDigests(lastData);
+        return 0;
     }
 
-    const QString data = dir.path() + QStringLiteral("/data");
-    for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
-    if (!QFile::link(QFileInfo(listing).absoluteFilePath(), data + "/output/listinfo.xml")) {
-        std::fprintf(stderr, "cannot link the listing\n");
+    if (listing.isEmpty()) listing = defaultListing();
+    if (!QFileInfo(listing).isFile()) {
+        std::fprintf(stderr, "usage: database_build_bench [listinfo.xml] [--runs N] | --first-start [--runs N]\n");
         return 1;
     }
-    QFile::copy(QStringLiteral(GALLIVEX_SOURCE_DIR) + "/support/other.txt", data + "/support/other.txt");
-
-    Program prog(qt.services());
-    prog.g.strDataPath = data;
-    CountingProgress progress;
-    prog.databases().setProgress(&progress);
-
-    const double wc = timeWc(qt.services().runner, listing, dir.path() + "/wc.txt");
-    double build = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        prog.databases().CreateSupportFiles();
-        const double s = t.nsecsElapsed() / 1e9;
-        if (prog.g.blnFatalError) {
+    const QString data = makeDataFolder(dir.path(), listing);
+    Figures wc, build;
+    for (int i = 0; i < runs; ++i) {
+        if (!wc.add(spawnTimed({"/usr/bin/wc", "-l", listing.toStdString()}))) {
+            std::fprintf(stderr, "wc -l failed\n");
+            return 1;
+        }
+        if (!build.add(spawnTimed({self, "--child-build", data.toStdString()}))) {
             std::fprintf(stderr, "build failed\n");
             return 1;
         }
-        build = build < 0 ? s : std::min(build, s);
     }
-
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const qint64 bytes = QFileInfo(listing).size();
-    auto lines = [&](const char* name) {
-        QFile f(data + "/output/" + name);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll().count('\n');
-    };
-    std::printf("listing:        %s (%.1f MB)\n", qPrintable(listing), bytes / 1e6);
-    std::printf("records:        %lld arcade, %lld other, %lld checksum lines\n", qint64(lines("arcadeinfo.txt")),
-                qint64(lines("otherinfo.txt")), qint64(lines("crcinfo.txt")));
-    std::printf("build (best of %d):  %.3f s\n", kRuns, build);
-    std::printf("wc -l (best of %d):  %.3f s\n", kRuns, wc);
-    std::printf("ratio build / wc -l: %.1f\n", wc > 0 ? build / wc : 0.0);
-    std::printf("peak memory:    %.1f MB (resident, the mapped listing included)\n", usage.ru_maxrss / 1024.0);
+    std::printf("listing: %s (%.1f MB)\n", qPrintable(listing), QFileInfo(listing).size() / 1e6);
+    std::printf("database build, %d runs each, fresh processes (min / median / max):\n", runs);
+    wc.print("wc -l");
+    build.print("build from the stored listing");
+    std::printf("%-34s %.1f (median / median)\n", "build / wc -l", build.median() / wc.median());
+    printDigests(data);
     return 0;
 }
