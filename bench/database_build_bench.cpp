@@ -151,7 +151,7 @@ int childFirstStart(int argc, char* argv[], const QString& data)
     platform::QtServices qt;
     Program prog(qt.services());
     prog.g.strDataPath = data;
-    prog.g.strMAMEPath = QFileInfo(QString::fromLatin1(kMame)).absolutePath();
+    prog.g.strPath[Folder::MAME] = QFileInfo(QString::fromLatin1(kMame)).absolutePath();
     prog.g.strExecutable = QFileInfo(QString::fromLatin1(kMame)).fileName();
     QuietProgress quiet;
     prog.databases().setProgress(&quiet);

@@ -121,7 +121,13 @@ void StartUp::verifyFavorites(bool arcade)
     // First line of the database per key, as a scan from the top would find it.
     QHash<QByteArray, QByteArray> first;
     if (!favourites.isEmpty()) {
-        for (const QByteArray& line : ReadLines(db)) {
+        const QList<QByteArray> records = ReadLines(db);
+        // A database without a machine says nothing about the favourites: they stay as they are.
+        if (records.isEmpty()) {
+            if (splash_) frmSplash::SetLabel(splash_->lblMessage, QString());
+            return;
+        }
+        for (const QByteArray& line : records) {
             const QByteArray k = KeyOf(line);
             if (!first.contains(k)) first.insert(k, line);
         }

@@ -58,3 +58,40 @@ private:
 };
 
 }  // namespace core
+
+// The same checked replacement for a file written piece by piece (a large
+// listing as MAME prints it, several databases that are put in place
+// together). The temporary file has a unique name beside the target; nothing
+// replaces the target until commit(), and a writer destroyed without a commit
+// removes its temporary file.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file; false (errorString() says why) when it cannot.
+    bool open();
+    // Every byte is checked; after a failure further writes do nothing and return false.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Syncs the data to the disk; commit() does it too when it has not been done.
+    bool finish();
+    // Renames the temporary file over the target.
+    bool commit();
+    QString errorString() const { return error_; }
+    const QString& path() const { return path_; }
+
+private:
+    bool fail(int err);
+    QString path_;
+    QString target_;
+    QString tmp_;
+    int fd_ = -1;
+    qint64 written_ = 0;
+    qint64 flushedTo_ = 0;
+    bool finished_ = false;
+    bool failed_ = false;
+    QString error_;
+};

@@ -83,8 +83,17 @@ bool prepareOutput(const QString& file)
 
 }  // namespace
 
-int Runner::ExecCmd(const ExecRequest& request)
+int Runner::ExecCmd(const ExecRequest& request) { return exec(request, nullptr, nullptr); }
+
+int Runner::ExecCmdStreamed(const ExecRequest& request, const std::function<void(QByteArrayView)>& output,
+                            bool* crashed)
 {
+    return exec(request, &output, crashed);
+}
+
+int Runner::exec(const ExecRequest& request, const std::function<void(QByteArrayView)>* output, bool* crashed)
+{
+    if (crashed) *crashed = false;
     if (running_) {
         lastFailure_ = QStringLiteral("another program is still running");
         return -1;
@@ -115,7 +124,7 @@ int Runner::ExecCmd(const ExecRequest& request)
         return -1;
     }
 
-    if (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile)) {
+    if ((!output && !prepareOutput(request.stdoutFile)) || !prepareOutput(request.stderrFile)) {
         lastFailure_ = QStringLiteral("its output file cannot be created");
         return -1;
     }
@@ -125,7 +134,7 @@ int Runner::ExecCmd(const ExecRequest& request)
     for (const QString& argument : request.arguments)
         if (!argument.isEmpty()) run.arguments << argument;
     run.workingFolder = prog_.g.strPath[Folder::MAME];
-    run.stdoutFile = request.stdoutFile;
+    if (!output) run.stdoutFile = request.stdoutFile;
     run.stderrFile = request.stderrFile;
     run.extraEnvironment = request.extraEnvironment;
     run.minimised = request.windowStyle != 1;
@@ -134,12 +143,11 @@ int Runner::ExecCmd(const ExecRequest& request)
     platform::ProcessResult result;
     // A relative program would be looked up along PATH; only the named file may run.
     if (QFileInfo(request.program).isAbsolute()) {
-        result = prog_.services.runner.run(
-            run,
-            [] {
-                if (QCoreApplication::instance()) QCoreApplication::processEvents();
-            },
-            kSliceMs);
+        const auto pump = [] {
+            if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        };
+        result = output ? prog_.services.runner.runStreamed(run, *output, pump, kSliceMs)
+                        : prog_.services.runner.run(run, pump, kSliceMs);
     }
 
     if (!result.started) {
@@ -155,6 +163,7 @@ int Runner::ExecCmd(const ExecRequest& request)
     }
     if (result.crashed) {
         lastFailure_ = result.errorText.isEmpty() ? QStringLiteral("it crashed") : result.errorText;
+        if (crashed) *crashed = true;
         return -1;
     }
     return result.exitStatus;

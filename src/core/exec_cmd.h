@@ -1,8 +1,10 @@
 // The outside-program runner: the only way the program starts MAME.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Program;
 
@@ -30,11 +32,17 @@ public:
     // A program that cannot be started, or a MAME folder that is wrong, ends the
     // program (prog.ended() is then true); an unreachable drive only says so.
     int ExecCmd(const ExecRequest& request);
+    // The same run with MAME's standard output handed to `output` in pieces as
+    // MAME prints it (`request.stdoutFile` is not used). `crashed` (optional)
+    // tells a program that crashed or was killed from one that could not run.
+    int ExecCmdStreamed(const ExecRequest& request, const std::function<void(QByteArrayView)>& output,
+                        bool* crashed = nullptr);
     bool running() const { return running_; }
     // Why the last ExecCmd gave -1 (empty after a run that ended normally).
     const QString& lastFailure() const { return lastFailure_; }
 
 private:
+    int exec(const ExecRequest& request, const std::function<void(QByteArrayView)>* output, bool* crashed);
     Program& prog_;
     bool running_ = false;
     QString lastFailure_;

@@ -17,7 +17,7 @@ namespace machines {
 namespace {
 
 struct TargetFiles {
-    QString info, favs, workInfo, workFavs, status, procedure;
+    QString info, favs, status, procedure;
     int fields;
     int categoryField;  // counted from 0
 };
@@ -26,17 +26,16 @@ TargetFiles filesOf(CategoryTarget target)
 {
     if (target == CategoryTarget::Arcade)
         return {QStringLiteral("arcadeinfo.txt"), QStringLiteral("arcadefavs.txt"),
-                QStringLiteral("newarcadeinfo.txt"), QStringLiteral("newarcadefavs.txt"),
                 QStringLiteral("Adding catver info to arcadeinfo.txt..."),
                 QStringLiteral("AddCatverToArcadeInfo"), core::kArcadeInfoFields, 19};
-    return {QStringLiteral("otherinfo.txt"), QStringLiteral("otherfavs.txt"), QStringLiteral("newotherinfo.txt"),
-            QStringLiteral("newotherfavs.txt"), QStringLiteral("Adding catver info to otherinfo.txt..."),
-            QStringLiteral("AddCatverToOtherInfo"), core::kOtherInfoFields, 14};
+    return {QStringLiteral("otherinfo.txt"), QStringLiteral("otherfavs.txt"),
+            QStringLiteral("Adding catver info to otherinfo.txt..."), QStringLiteral("AddCatverToOtherInfo"),
+            core::kOtherInfoFields, 14};
 }
 
-// Writes `source` again through `work` with each record's category looked up
-// anew, then renames the work file over the source.
-void rewrite(const QString& source, const QString& work, const TargetFiles& t, const CatverCategories& catver,
+// Writes `source` again with each record's category looked up anew, through
+// the atomic writer (its temporary file stands in for the work file).
+void rewrite(const QString& source, const TargetFiles& t, const CatverCategories& catver,
              DatabaseBuilder& builder)
 {
     QByteArray out;
@@ -66,14 +65,7 @@ void rewrite(const QString& source, const QString& work, const TargetFiles& t, c
             out += "\r\n";
         });
     }
-    QFile::remove(work);
-    try {
-        WriteFilesAtomically({{work, out}});
-        ReplaceFile(work, source);
-    } catch (...) {
-        QFile::remove(work);
-        throw;
-    }
+    WriteFilesAtomically({{source, out}});
 }
 
 }  // namespace
@@ -83,7 +75,6 @@ void RefreshCategories(Program& prog, DatabaseBuilder& builder, CategoryTarget t
     const TargetFiles t = filesOf(target);
     BuildProgress* progress = builder.progress();
     const QString output = prog.g.strDataPath + QStringLiteral("/output/");
-    const QString temp = prog.g.strDataPath + QStringLiteral("/temp/");
     int step = 10;
     try {
         if (progress) {
@@ -100,10 +91,9 @@ void RefreshCategories(Program& prog, DatabaseBuilder& builder, CategoryTarget t
             catver = CatverCategories::fromBytes(ini.bytes());
         }
         step = 30;
-        QDir().mkpath(temp);
-        rewrite(output + t.info, temp + t.workInfo, t, catver, builder);
+        rewrite(output + t.info, t, catver, builder);
         step = 40;
-        if (QFileInfo(output + t.favs).isFile()) rewrite(output + t.favs, temp + t.workFavs, t, catver, builder);
+        if (QFileInfo(output + t.favs).isFile()) rewrite(output + t.favs, t, catver, builder);
         step = 50;
         builder.ClearMachineRecord();
         if (progress) progress->setCaption(SplashLabel::Message, QString());

@@ -1,5 +1,6 @@
 #include "machines/database_builder.h"
 
+#include "core/atomic_file.h"
 #include "core/error_message.h"
 #include "core/exec_cmd.h"
 #include "core/program.h"
@@ -22,22 +23,37 @@ const QString kTitle = QStringLiteral("Gallivex");
 const QString kProtectedFolder = QStringLiteral(
     "This may mean Gallivex's data folder is in a folder you cannot write to.\r"
     "Gallivex needs a data folder it can write to.");
+// Progress counts repaint at most this often, so repaints do not slow the build.
+constexpr qint64 kCountRepaintMs = 100;
 
-// True when the file ends with "</mame>", blanks and line ends after it allowed.
-bool endsWithMameClose(const QString& path)
+// True when the bytes end with "</mame>", blanks and line ends after it allowed.
+bool endsWithMameClose(QByteArray end)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = f.size();
-    const qint64 tail = qMin<qint64>(size, 256);
-    if (!f.seek(size - tail)) return false;
-    QByteArray end = f.read(tail);
     while (!end.isEmpty() && (end.back() == '\n' || end.back() == '\r' || end.back() == ' ' || end.back() == '\t'))
         end.chop(1);
     return end.endsWith("</mame>");
 }
 
 }  // namespace
+
+// What the build reads besides the listing, and the state of those files when read.
+struct DatabaseBuilder::Inputs {
+    std::vector<std::string> otherNames;
+    std::unique_ptr<CatverCategories> catver;
+    FileStamp otherTxt, catverIni;
+    bool catverFound = false;
+    bool sameFiles(const Inputs& o) const
+    {
+        return otherTxt == o.otherTxt && catverIni == o.catverIni && catverFound == o.catverFound;
+    }
+};
+
+struct DatabaseBuilder::Pending {
+    ListingBuild build;
+    std::unique_ptr<ListingError> error;
+    FileStamp listing;
+    Inputs inputs;
+};
 
 DatabaseBuilder::DatabaseBuilder(Program& prog) : prog_(prog) { sincePump_.start(); }
 
@@ -87,8 +103,59 @@ void DatabaseBuilder::failListInfo(const QString& reason, bool oldKept)
     prog_.g.blnFatalError = true;
 }
 
+void DatabaseBuilder::showCount(SplashLabel label, int count)
+{
+    if (!countLabelsShown_) {
+        countLabelsShown_ = true;
+        visible(SplashLabel::Arcade, true);
+        visible(SplashLabel::Other, true);
+        caption(SplashLabel::Other, QStringLiteral("Other Machines:"));
+    }
+    qint64& shown = label == SplashLabel::ArcadeCount ? arcadeShownMs_ : otherShownMs_;
+    const qint64 now = prog_.services.clock.msecsSinceStart();
+    if (shown >= 0 && now - shown < kCountRepaintMs) return;
+    shown = now;
+    caption(label, QString::number(count));
+}
+
+ListingHooks DatabaseBuilder::countHooks(bool showLabels)
+{
+    arcadeShownMs_ = otherShownMs_ = -1;
+    // CreateSupportFiles names the count labels itself, in its own order.
+    countLabelsShown_ = !showLabels;
+    ListingHooks hooks;
+    hooks.arcadeCount = [this](int n) { showCount(SplashLabel::ArcadeCount, n); };
+    hooks.otherCount = [this](int n) { showCount(SplashLabel::OtherCount, n); };
+    hooks.pump = [this] { pump(); };
+    return hooks;
+}
+
+DatabaseBuilder::Inputs DatabaseBuilder::readInputs()
+{
+    Inputs in;
+    const QString otherTxt = prog_.g.strDataPath + QStringLiteral("/support/other.txt");
+    {
+        const MappedFile other(otherTxt);
+        in.otherNames = ReadOtherNames(other.bytes());
+    }
+    in.otherTxt = FileStamp::of(otherTxt);
+    in.catverFound = prog_.g.blnCatverFound;
+    if (in.catverFound) {
+        // A catver.ini that went missing lists no machine: every category reads "Unknown".
+        const QString catverIni = prog_.g.strDataPath + QStringLiteral("/support/catver.ini");
+        in.catver = std::make_unique<CatverCategories>();
+        if (QFileInfo(catverIni).isFile()) {
+            const MappedFile ini(catverIni);
+            *in.catver = CatverCategories::fromBytes(ini.bytes());
+        }
+        in.catverIni = FileStamp::of(catverIni);
+    }
+    return in;
+}
+
 void DatabaseBuilder::CreateListInfoXml()
 {
+    pending_.reset();
     const QString otherTxt = prog_.g.strDataPath + QStringLiteral("/support/other.txt");
     if (!QFileInfo(otherTxt).isFile()) {
         prog_.MsgBox(QStringLiteral("Cannot find other.txt.  This file is needed to identify non-arcade (other) "
@@ -106,49 +173,79 @@ void DatabaseBuilder::CreateListInfoXml()
     repaint();
 
     const QString target = outputFile(QStringLiteral("listinfo.xml"));
-    // MAME writes beside the old list; the old one is replaced only by a complete list.
-    const QString fresh = target + QStringLiteral(".tmp");
     const bool oldExists = QFileInfo(target).isFile();
-    QFile::remove(fresh);
+    auto pending = std::make_unique<Pending>();
+    try {
+        pending->inputs = readInputs();
+    } catch (const DatabaseFileError& e) {
+        failListInfo(e.description, oldExists);
+        return;
+    }
+
+    // MAME's output goes to a temporary file beside the old list and, at the
+    // same time, into the build; the old list is replaced only by a complete one.
+    AtomicFileWriter listing(target);
+    if (!listing.open()) {
+        failListInfo(kProtectedFolder, oldExists);
+        return;
+    }
+    ListingBuilder builder(pending->inputs.otherNames, pending->inputs.catver.get(), countHooks(true), options_);
+    bool written = true;
 
     core::ExecRequest run;
     run.program = QDir(prog_.g.strPath[Folder::MAME]).filePath(prog_.g.strExecutable);
     run.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
-    run.stdoutFile = fresh;
     run.windowStyle = 2;
-    const int status = prog_.runner().ExecCmd(run);
+    bool crashed = false;
+    const int status = prog_.runner().ExecCmdStreamed(
+        run,
+        [&](QByteArrayView piece) {
+            written = written && listing.write(piece.data(), piece.size());
+            builder.add(piece);
+            builder.poll();
+        },
+        &crashed);
 
     if (prog_.ended()) {
         // The runner has told the user and is ending the program.
-        QFile::remove(fresh);
         setWaitCursor(false);
         prog_.g.blnFatalError = true;
         return;
     }
-    if (!QFileInfo(fresh).isFile()) {
-        failListInfo(status < 0 ? QStringLiteral("MAME (%1) could not be run.").arg(run.program)
-                                : kProtectedFolder,
-                     oldExists);
-        return;
-    }
     if (status != 0) {
-        QFile::remove(fresh);
-        failListInfo(status < 0 ? QStringLiteral("MAME (%1) could not be run.").arg(run.program)
-                                : QStringLiteral("MAME (%1) ended with status %2.").arg(run.program).arg(status),
+        failListInfo(crashed      ? QStringLiteral("MAME (%1) crashed or was stopped before it finished its machine list.")
+                                        .arg(run.program)
+                     : status < 0 ? QStringLiteral("MAME (%1) could not be run.").arg(run.program)
+                                  : QStringLiteral("MAME (%1) ended with status %2.").arg(run.program).arg(status),
                      oldExists);
         return;
     }
-    if (!endsWithMameClose(fresh)) {
-        QFile::remove(fresh);
+    if (!written) {
+        failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, listing.errorString()) + kProtectedFolder,
+                     oldExists);
+        return;
+    }
+    if (!builder.complete()) {
         failListInfo(QStringLiteral("MAME's output ended before the end of its machine list."), oldExists);
         return;
     }
     try {
-        ReplaceFile(fresh, target);
-    } catch (const DatabaseFileError&) {
-        QFile::remove(fresh);
-        failListInfo(kProtectedFolder, oldExists);
+        pending->build = builder.finish();
+    } catch (const ListingError& e) {
+        // The listing is MAME's own and complete: it is kept, and the build reports the damage.
+        pending->error = std::make_unique<ListingError>(e);
     }
+    if (!pending->error && pending->build.arcadeCount == 0 && pending->build.otherCount == 0) {
+        failListInfo(QStringLiteral("MAME's output lists no machine."), oldExists);
+        return;
+    }
+    if (!listing.commit()) {
+        failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, listing.errorString()) + kProtectedFolder,
+                     oldExists);
+        return;
+    }
+    pending->listing = FileStamp::of(target);
+    pending_ = std::move(pending);
 }
 
 void DatabaseBuilder::BackupListInfoXml()
@@ -163,8 +260,26 @@ void DatabaseBuilder::BackupListInfoXml()
     }
 }
 
+ListingBuild DatabaseBuilder::buildFromFile(const QString& listing, const Inputs& inputs)
+{
+    const QString incomplete = QStringLiteral(
+        "listinfo.xml does not end with </mame>, so MAME's machine list in it is incomplete; "
+        "the databases built before are kept");
+    ListingBuilder builder(inputs.otherNames, inputs.catver.get(), countHooks(false), options_);
+    const qsizetype piece = std::max<qsizetype>(options_.pieceBytes, 4096);
+    ReadFileInPieces(
+        listing, piece, [&](qsizetype n) { return builder.space(n); },
+        [&](qsizetype n) {
+            builder.added(n);
+            builder.poll();
+        });
+    if (!builder.complete()) throw DatabaseFileError(incomplete);
+    return builder.finish();
+}
+
 void DatabaseBuilder::CreateSupportFiles()
 {
+    const std::unique_ptr<Pending> pending = std::move(pending_);
     int step = 10;
     try {
         caption(SplashLabel::Message, QStringLiteral("Creating Gallivex assist files..."));
@@ -179,23 +294,15 @@ void DatabaseBuilder::CreateSupportFiles()
             CopyFileAtomically(outputFile(QStringLiteral("crcinfo.txt")), outputFile(QStringLiteral("crcinfolast.txt")));
 
         step = 30;
-        const MappedFile listing(outputFile(QStringLiteral("listinfo.xml")));
+        const QString listing = outputFile(QStringLiteral("listinfo.xml"));
+        // A listing cut short would give databases of the machines before the cut.
+        if (!endsWithMameClose(ReadFileTail(listing, 256)))
+            throw DatabaseFileError(QStringLiteral("listinfo.xml does not end with </mame>, so MAME's machine list "
+                                                   "in it is incomplete; the databases built before are kept"));
+        const FileStamp listingStamp = FileStamp::of(listing);
+
         step = 50;
-        std::vector<std::string> otherNames;
-        {
-            const MappedFile other(prog_.g.strDataPath + QStringLiteral("/support/other.txt"));
-            otherNames = ReadOtherNames(other.bytes());
-        }
-        std::unique_ptr<CatverCategories> catver;
-        if (prog_.g.blnCatverFound) {
-            // A catver.ini that went missing lists no machine: every category reads "Unknown".
-            const QString catverIni = prog_.g.strDataPath + QStringLiteral("/support/catver.ini");
-            catver = std::make_unique<CatverCategories>();
-            if (QFileInfo(catverIni).isFile()) {
-                const MappedFile ini(catverIni);
-                *catver = CatverCategories::fromBytes(ini.bytes());
-            }
-        }
+        const Inputs inputs = readInputs();
 
         step = 60;
         visible(SplashLabel::Arcade, true);
@@ -203,11 +310,17 @@ void DatabaseBuilder::CreateSupportFiles()
         caption(SplashLabel::Other, QStringLiteral("Other Machines:"));
 
         step = 80;
-        ListingHooks hooks;
-        hooks.arcadeCount = [this](int n) { caption(SplashLabel::ArcadeCount, QString::number(n)); };
-        hooks.otherCount = [this](int n) { caption(SplashLabel::OtherCount, QString::number(n)); };
-        hooks.pump = [this] { pump(); };
-        ListingBuild built = BuildFromListing(listing.bytes(), otherNames, catver.get(), hooks);
+        ListingBuild built;
+        if (pending && pending->listing == listingStamp && pending->inputs.sameFiles(inputs)) {
+            // Built while MAME printed this very listing.
+            if (pending->error) throw *pending->error;
+            built = std::move(pending->build);
+        } else {
+            built = buildFromFile(listing, inputs);
+        }
+        if (built.arcadeCount == 0 && built.otherCount == 0)
+            throw DatabaseFileError(
+                QStringLiteral("listinfo.xml lists no machine; the databases built before are kept"));
 
         step = 100;
         std::vector<std::pair<QString, QByteArray>> files;
@@ -222,17 +335,10 @@ void DatabaseBuilder::CreateSupportFiles()
         // Cached INI changes of the old files must not be written over the new ones.
         prog_.ini.Forget(biosIni);
         prog_.ini.Forget(softFilterIni);
-        const bool hasBiosIni = !built.biosIni.isEmpty();
-        const bool hasSoftFilterIni = !built.softFilterIni.isEmpty();
-        if (hasBiosIni) files.emplace_back(biosIni, std::move(built.biosIni));
-        if (hasSoftFilterIni) files.emplace_back(softFilterIni, std::move(built.softFilterIni));
+        // Written even when empty: a missing one would rebuild everything at every start.
+        files.emplace_back(biosIni, std::move(built.biosIni));
+        files.emplace_back(softFilterIni, std::move(built.softFilterIni));
         WriteFilesAtomically(files);
-        step = 110;
-        // A build without BIOS sets or filters leaves no such file.
-        if (!hasBiosIni && QFileInfo::exists(biosIni) && !QFile::remove(biosIni))
-            throw DatabaseFileError(QStringLiteral("Cannot delete ") + biosIni);
-        if (!hasSoftFilterIni && QFileInfo::exists(softFilterIni) && !QFile::remove(softFilterIni))
-            throw DatabaseFileError(QStringLiteral("Cannot delete ") + softFilterIni);
 
         step = 120;
         caption(SplashLabel::OtherCount, QString::number(built.otherCount));

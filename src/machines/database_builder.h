@@ -6,9 +6,11 @@
 
 #include "machines/build_progress.h"
 #include "platform/wait_cursor.h"
+#include "machines/listinfo_xml.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <memory>
 
 #include <optional>
 
@@ -25,15 +27,20 @@ public:
     void setProgress(BuildProgress* progress) { progress_ = progress; }
     BuildProgress* progress() const { return progress_; }
 
-    // Runs MAME -listxml -nodtd into output/listinfo.xml. The old file is
-    // replaced only when MAME ended with status 0 and its output ends with
-    // </mame>; otherwise it stays, the user is told and blnFatalError is set.
+    // Runs MAME -listxml -nodtd into output/listinfo.xml, building the
+    // databases from MAME's output as it arrives. The old file is replaced
+    // only when MAME ended with status 0, its output ends with </mame> and
+    // lists at least one machine; otherwise it stays, the user is told and
+    // blnFatalError is set. The databases themselves are written by
+    // CreateSupportFiles, which takes the build made here when the listing
+    // and the support files are still those it was made from.
     virtual void CreateListInfoXml();
     // Copies output/listinfo.xml to output/listinfolast.xml when it exists.
     virtual void BackupListInfoXml();
     // Builds arcadeinfo.txt, otherinfo.txt, crcinfo.txt, biosfilter.txt,
     // arcadebios.txt, otherbios.txt, bios.ini and softfilter.ini from
-    // output/listinfo.xml. Nothing is replaced unless the whole build succeeds;
+    // output/listinfo.xml. Nothing is replaced unless the whole build succeeds
+    // (a listing that does not end with </mame> or lists no machine fails);
     // on failure the user is told, blnFatalError is set and the program ends.
     virtual void CreateSupportFiles();
     // Empties every field of recMachine except ROM and Machine.
@@ -52,6 +59,8 @@ public:
     void pump();
     // The hourglass while MAME runs and the databases are built.
     void setWaitCursor(bool on);
+    // How the listing is cut and read (threads, piece size); tests use small pieces.
+    void setBuildOptions(const ListingBuildOptions& options) { options_ = options; }
 
 private:
     void caption(SplashLabel label, const QString& text);
@@ -59,11 +68,22 @@ private:
     void repaint();
     QString outputFile(const QString& name) const;
     void failListInfo(const QString& reason, bool oldKept);
+    ListingHooks countHooks(bool showLabels);
+    void showCount(SplashLabel label, int count);
+    struct Inputs;
+    Inputs readInputs();
+    ListingBuild buildFromFile(const QString& listing, const Inputs& inputs);
 
     Program& prog_;
     BuildProgress* progress_ = nullptr;
     QElapsedTimer sincePump_;
     std::optional<platform::WaitCursor> waitCursor_;
+    ListingBuildOptions options_;
+    qint64 arcadeShownMs_ = -1, otherShownMs_ = -1;
+    bool countLabelsShown_ = false;
+    // The build made while MAME printed the listing, until CreateSupportFiles takes it.
+    struct Pending;
+    std::unique_ptr<Pending> pending_;
 };
 
 }  // namespace machines

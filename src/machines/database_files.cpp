@@ -1,5 +1,7 @@
 #include "machines/database_files.h"
 
+#include "core/atomic_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,24 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
 namespace machines {
 
 namespace {
 
 QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-void writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString why = f.errorString();
-        f.close();
-        QFile::remove(path);
-        throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, why));
-    }
-}
 
 }  // namespace
 
@@ -71,54 +62,87 @@ MappedFile::~MappedFile()
     if (map_) ::munmap(map_, size_t(size_));
 }
 
-void ReplaceFile(const QString& from, const QString& to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        const int err = errno;
-        throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(to, systemError(err)));
-    }
-}
-
 void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files)
 {
-    std::vector<QString> written;
-    try {
-        for (const auto& [path, bytes] : files) {
-            const QString tmp = path + QStringLiteral(".tmp");
-            writeWhole(tmp, bytes);
-            written.push_back(tmp);
-        }
-    } catch (...) {
-        for (const QString& tmp : written) QFile::remove(tmp);
-        throw;
+    std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+    for (const auto& [path, bytes] : files) {
+        writers.push_back(std::make_unique<AtomicFileWriter>(path));
+        AtomicFileWriter& w = *writers.back();
+        if (!w.open() || !w.write(bytes) || !w.finish())
+            throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, w.errorString()));
     }
-    for (size_t i = 0; i < files.size(); ++i) {
-        try {
-            ReplaceFile(written[i], files[i].first);
-        } catch (...) {
-            for (size_t j = i; j < written.size(); ++j) QFile::remove(written[j]);
-            throw;
-        }
-    }
+    for (const auto& w : writers)
+        if (!w->commit()) throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(w->path(), w->errorString()));
 }
 
 void CopyFileAtomically(const QString& from, const QString& to)
 {
     if (!QFileInfo(from).isFile())
         throw DatabaseFileError(QStringLiteral("Cannot read %1: file not found").arg(from), true);
-    const QString tmp = to + QStringLiteral(".tmp");
-    QFile::remove(tmp);
-    QFile in(from);
-    if (!in.copy(tmp)) {
-        QFile::remove(tmp);
-        throw DatabaseFileError(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, in.errorString()));
+    AtomicFileWriter out(to);
+    if (!out.open()) throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(to, out.errorString()));
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    QByteArray buffer(kPiece, Qt::Uninitialized);
+    bool written = true;
+    ReadFileInPieces(
+        from, kPiece, [&](qsizetype) { return buffer.data(); },
+        [&](qsizetype n) { written = written && out.write(buffer.constData(), n); });
+    if (!written || !out.commit())
+        throw DatabaseFileError(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, out.errorString()));
+}
+
+void ReadFileInPieces(const QString& path, qsizetype piece, const std::function<char*(qsizetype)>& room,
+                      const std::function<void(qsizetype)>& got)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)), err == ENOENT);
     }
-    try {
-        ReplaceFile(tmp, to);
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw DatabaseFileError(QStringLiteral("Cannot read %1: not a file").arg(path));
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    while (true) {
+        char* into = room(piece);
+        ssize_t n;
+        do n = ::read(fd, into, size_t(piece));
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            const int err = errno;
+            got(0);
+            throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)));
+        }
+        got(qsizetype(n));
+        if (n == 0) return;
     }
+}
+
+QByteArray ReadFileTail(const QString& path, qsizetype size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()),
+                                f.error() == QFileDevice::OpenError && !QFileInfo::exists(path));
+    const qint64 total = f.size();
+    const qint64 from = qMax<qint64>(0, total - size);
+    if (!f.seek(from)) throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+    return f.read(total - from);
+}
+
+FileStamp FileStamp::of(const QString& path)
+{
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = qint64(st.st_ino);
+    return stamp;
 }
 
 }  // namespace machines

@@ -1,11 +1,13 @@
-// File handling shared by the database build and the category refresh: the
-// listing read through a memory map, and every database written to a
-// temporary name first and renamed over the old file only when complete.
+// File handling shared by the database build and the category refresh: small
+// inputs read through a memory map, the listing read in pieces, and every
+// database written through the checked atomic writer (a temporary file beside
+// it, synced, renamed over the old file only when complete).
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -39,15 +41,29 @@ private:
     QByteArray fallback_;
 };
 
-// Writes each file under "<path>.tmp" and, once all are written, renames them
-// over their targets. On failure the temporary files are removed, every
-// target keeps its old content, and DatabaseFileError is thrown.
+// Writes each file through its own temporary file and, once all are written
+// and synced, renames them over their targets. On failure the temporary files
+// are removed, every target keeps its old content, and DatabaseFileError is thrown.
 void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files);
 
-// Copies `from` to `to` through a temporary file; `to` keeps its old content on failure.
+// Copies `from` to `to` through the atomic writer; `to` keeps its old content on failure.
 void CopyFileAtomically(const QString& from, const QString& to);
 
-// Renames `from` over `to` (replacing it); throws on failure.
-void ReplaceFile(const QString& from, const QString& to);
+// Reads a file from its start to its end in pieces of at most `piece` bytes:
+// `room(n)` gives where the next bytes go, `got(n)` says how many arrived there.
+// Throws DatabaseFileError when the file cannot be opened or read.
+void ReadFileInPieces(const QString& path, qsizetype piece, const std::function<char*(qsizetype)>& room,
+                      const std::function<void(qsizetype)>& got);
+
+// The last `size` bytes of a file (fewer when it is shorter); throws DatabaseFileError.
+QByteArray ReadFileTail(const QString& path, qsizetype size);
+
+// Tells whether a file is still the one seen before: its size, its change time and its inode.
+struct FileStamp {
+    qint64 size = -1, modifiedNs = 0, inode = 0;
+    static FileStamp of(const QString& path);
+    bool valid() const { return size >= 0; }
+    bool operator==(const FileStamp& o) const = default;
+};
 
 }  // namespace machines

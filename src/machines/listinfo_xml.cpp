@@ -6,8 +6,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,7 +24,6 @@ namespace {
 using sv = std::string_view;
 
 // Steps of the build, reported with a failure.
-constexpr int kStepDevices = 40;
 constexpr int kStepMachines = 80;
 
 // A line the scanners cannot read (an attribute without its closing quote, an
@@ -114,7 +117,9 @@ inline void putField(QByteArray& out, sv value, sv fallback)
 {
     if (value.empty()) value = fallback;
     out += '"';
-    if (!memchr(value.data(), '"', value.size())) {
+    // An empty view may hold a null pointer, which memchr must not be given.
+    if (value.empty()) {
+    } else if (!memchr(value.data(), '"', value.size())) {
         out.append(value.data(), qsizetype(value.size()));
     } else {
         for (char c : value)
@@ -183,40 +188,70 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
+// One INI assignment, kept in listing order so that pieces read apart give the
+// same file as one reading from the top.
+struct IniSet {
+    std::string section, key, value;
+};
+
+// Where a record's DeviceROMsRequired goes, and the device names it references
+// (indices into Piece::refNames).
+struct Patch {
+    qsizetype offset;
+    size_t refBegin, refEnd;
+};
+
+// What one piece of the listing (whole machines, in order) gives.
+struct Piece {
+    QByteArray arcadeInfo, otherInfo, crcInfo, biosFilter, arcadeBios, otherBios;
+    std::vector<Patch> arcadePatches, otherPatches;
+    std::vector<uint32_t> refs;
+    std::vector<std::string> refNames;
+    std::vector<std::string> devicesWithROMs;
+    std::vector<IniSet> biosSets, softFilters;
+    int arcadeCount = 0, otherCount = 0;
+    std::string lastDescription;
+    long lines = 0;  // line ends in the piece
+    // A failure: which, on which line of a damaged one, and at which step.
+    enum class Failure { None, DamagedLine, UnexpectedEnd } failure = Failure::None;
+    long failedLine = 0;  // counted from the piece's first line
+    int step = 0;
+};
+
 class Scanner {
 public:
-    // Where a record's DeviceROMsRequired goes, and the device names it references.
-    struct Patch {
-        qsizetype offset;
-        size_t refBegin, refEnd;
-    };
-    Scanner(QByteArrayView listing, const std::vector<std::string>& otherNames, const CatverCategories* catver,
-            const ListingHooks& hooks)
-        : data_(listing.data()), end_(listing.data() + listing.size()), catver_(catver), hooks_(hooks)
+    Scanner(const char* data, const char* end, char sep, const std::unordered_set<std::string>& others,
+            const CatverCategories* catver)
+        : data_(data), end_(end), sep_(sep), catver_(catver), others_(others)
     {
-        // Files with no LF at all but CRs use the lone CR as their line end.
-        sep_ = '\n';
-        if (!memchr(data_, '\n', size_t(end_ - data_)) && memchr(data_, '\r', size_t(end_ - data_))) sep_ = '\r';
-        for (const std::string& name : otherNames) others_.insert(name);
     }
 
-    ListingBuild run()
+    Piece run()
     {
         try {
             step_ = kStepMachines;
             readMachines();
-            step_ = kStepDevices;
-            resolveDeviceROMs(out_.arcadeInfo, arcadePatches_);
-            resolveDeviceROMs(out_.otherInfo, otherPatches_);
         } catch (const DamagedLine& d) {
-            throw ListingError("Line " + std::to_string(lineNumberAt(d.at)) + " of listinfo.xml is damaged",
-                               step_);
+            out_.failure = Piece::Failure::DamagedLine;
+            const char* at = (d.at < data_ || d.at > end_) ? current_ : d.at;
+            out_.failedLine = long(std::count(data_, at, sep_)) + 1;
+            out_.step = step_;
         } catch (const UnexpectedEnd&) {
-            throw ListingError("listinfo.xml ends inside a machine", step_);
+            out_.failure = Piece::Failure::UnexpectedEnd;
+            out_.step = step_;
         }
-        out_.biosIni = biosIni_.bytes(false);
-        out_.softFilterIni = softFilter_.bytes(true);
-        out_.lastDescription = QString::fromUtf8(machine_.data(), qsizetype(machine_.size()));
+        out_.lines = long(std::count(data_, end_, sep_));
+        // The pending references become names: the piece's bytes do not outlive it.
+        std::unordered_map<sv, uint32_t> index;
+        out_.refs.reserve(pendingRefs_.size());
+        for (const sv name : pendingRefs_) {
+            const auto [it, added] = index.try_emplace(name, uint32_t(out_.refNames.size()));
+            if (added) out_.refNames.emplace_back(name);
+            out_.refs.push_back(it->second);
+        }
+        out_.devicesWithROMs.reserve(devicesWithROMs_.size());
+        for (const sv name : devicesWithROMs_) out_.devicesWithROMs.emplace_back(name);
+        out_.lastDescription = machine_;
         return std::move(out_);
     }
 
@@ -230,18 +265,6 @@ private:
     {
         const char* e = lineEndFrom(p);
         return e < end_ ? e + 1 : end_;
-    }
-
-    // Line number of a position; a position inside a copied line counts as the line being read.
-    long lineNumberAt(const char* at) const
-    {
-        if (at < data_ || at > end_) at = current_;
-        return long(std::count(data_, at, sep_)) + 1;
-    }
-
-    void pump()
-    {
-        if (hooks_.pump) hooks_.pump();
     }
 
     // A device machine is never written; it only tells whether machines that
@@ -263,27 +286,6 @@ private:
         if (raw) return value;
         owned_.emplace_back(value);
         return owned_.back();
-    }
-
-    // Devices usually follow the machines that use them, so whether a machine
-    // needs device ROMs is known only at the end: its record leaves the field
-    // open and it is filled in here, in one copy of the file's bytes.
-    void resolveDeviceROMs(QByteArray& out, const std::vector<Patch>& patches)
-    {
-        if (patches.empty()) return;
-        QByteArray done;
-        done.reserve(out.size() + qsizetype(patches.size()) * 3);
-        qsizetype from = 0;
-        for (const Patch& patch : patches) {
-            bool yes = false;
-            for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i)
-                yes = devicesWithROMs_.count(pendingRefs_[i]) != 0;
-            done.append(out.constData() + from, patch.offset - from);
-            done.append(yes ? "Yes" : "No");
-            from = patch.offset;
-        }
-        done.append(out.constData() + from, out.size() - from);
-        out = std::move(done);
     }
 
     // Moves past the line that holds "</mach", starting with the line at `p`.
@@ -319,13 +321,11 @@ private:
     void readMachines()
     {
         const char* p = data_;
-        unsigned lines = 0;
         while (p < end_) {
             const char* ls = p;
             current_ = ls;
             const char* le = lineEndFrom(p);
             p = le < end_ ? le + 1 : end_;
-            if ((++lines & 4095) == 0) pump();
             if (sep_ == '\n' && le > ls && le[-1] == '\r') --le;
             while (ls < le && *ls == '\t') ++ls;
             if (le - ls < 5 || *ls != '<') {
@@ -543,7 +543,7 @@ private:
         const sv name = attr(line, "name=");
         const sv filter = contains(line, "filter=") ? attr(line, "filter=") : sv();
         addValue(softLists_, softSeen_, ";", name);
-        if (!filter.empty()) softFilter_.set(rom_, name, filter);
+        if (!filter.empty()) out_.softFilters.push_back({rom_, std::string(name), std::string(filter)});
         softSeen_ = true;
     }
 
@@ -626,7 +626,7 @@ private:
                 o += ',';
                 putField(o, romReq, {});
                 o += ',';
-                putDeviceField(o, devReq, devOpen, otherPatches_);
+                putDeviceField(o, devReq, devOpen, out_.otherPatches);
                 o += ',';
                 putField(o, chd, {});
                 o += ',';
@@ -636,8 +636,7 @@ private:
                 o += ',';
                 putField(o, manufacturer_, {});
                 o += "\r\n";
-                const int n = ++out_.otherCount;
-                if ((n == 1 || n % 25 == 0) && hooks_.otherCount) hooks_.otherCount(n);
+                ++out_.otherCount;
             } else {
                 QByteArray& o = out_.arcadeInfo;
                 putField(o, rom_, {});
@@ -674,14 +673,13 @@ private:
                 o += ',';
                 putField(o, romReq, {});
                 o += ',';
-                putDeviceField(o, devReq, devOpen, arcadePatches_);
+                putDeviceField(o, devReq, devOpen, out_.arcadePatches);
                 o += ',';
                 putField(o, chd, {});
                 o += ',';
                 putField(o, category_, "Catver.ini Not Found");
                 o += "\r\n";
-                const int n = ++out_.arcadeCount;
-                if ((n == 1 || n % 25 == 0) && hooks_.arcadeCount) hooks_.arcadeCount(n);
+                ++out_.arcadeCount;
             }
             if (!crc_.empty()) {
                 QByteArray& o = out_.crcInfo;
@@ -692,7 +690,7 @@ private:
                 putField(o, crc_, {});
                 o += "\r\n";
             }
-            if (!biosPending_.empty()) biosIni_.set("BIOS", rom_, sv(biosPending_).substr(2));
+            if (!biosPending_.empty()) out_.biosSets.push_back({"BIOS", rom_, biosPending_.substr(2)});
         }
         biosPending_.clear();
         clearRecord();
@@ -701,20 +699,18 @@ private:
     const char* data_;
     const char* end_;
     const char* current_ = nullptr;  // start of the line being read
-    char sep_ = '\n';
+    char sep_;
     int step_ = 0;
     const CatverCategories* catver_;
-    const ListingHooks& hooks_;
+    const std::unordered_set<std::string>& others_;
 
+    // Devices with ROMs met in this piece; references to devices not met here
+    // stay pending until every piece is read.
     std::unordered_set<sv> devicesWithROMs_;
     std::vector<sv> pendingRefs_;
     size_t refsBegin_ = 0;
-    std::vector<Patch> arcadePatches_, otherPatches_;
     std::deque<std::string> owned_;
-    std::unordered_set<std::string> others_;
-    ListingBuild out_;
-    IniBuilder biosIni_;
-    IniBuilder softFilter_;
+    Piece out_;
 
     // The machine being read.
     std::string rom_, machine_, year_, driver_, palette_, sound_, graphics_, control_, manufacturer_, images_,
@@ -781,12 +777,371 @@ std::vector<std::string> ReadOtherNames(QByteArrayView otherTxt)
     return names;
 }
 
-ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::string>& otherNames,
-                              const CatverCategories* catver, const ListingHooks& hooks)
+namespace {
+
+// True when the line [ls, le) is the first line of a machine that is not a
+// device, with no tab after its indent: reading it starts from an empty record.
+bool startsFreshMachine(const char* ls, const char* le)
 {
-    if (listing.isEmpty()) return {};
-    Scanner scanner(listing, otherNames, catver, hooks);
-    return scanner.run();
+    if (le > ls && le[-1] == '\r') --le;
+    while (ls < le && *ls == '\t') ++ls;
+    if (le - ls < 9 || std::memcmp(ls, "<machine ", 9) != 0) return false;
+    if (memchr(ls, '\t', size_t(le - ls))) return false;
+    return !findIn(ls, le, R"(isdevice="yes")");
+}
+
+// True when the line [ls, le) ends a machine.
+bool endsMachine(const char* ls, const char* le)
+{
+    while (ls < le && *ls == '\t') ++ls;
+    return le - ls >= 6 && std::memcmp(ls, "</mach", 6) == 0;
+}
+
+}  // namespace
+
+struct ListingBuilder::Impl {
+    Impl(const std::vector<std::string>& otherNames, const CatverCategories* catver, const ListingHooks& hooks,
+         const ListingBuildOptions& options)
+        : catver(catver), hooks(hooks), pieceBytes(std::max<qsizetype>(options.pieceBytes, 1))
+    {
+        others.insert(otherNames.begin(), otherNames.end());
+        threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
+        pending.reserve(pieceBytes + (qsizetype(1) << 16));
+    }
+
+    ~Impl()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        workReady.notify_all();
+        for (std::thread& t : workers) t.join();
+    }
+
+    // --- Cutting the listing into pieces ---
+
+    void take(qsizetype from)
+    {
+        const char* fresh = pending.constData() + from;
+        const qsizetype n = pending.size() - from;
+        total += n;
+        tail.append(fresh + std::max<qsizetype>(0, n - 256), size_t(std::min<qsizetype>(n, 256)));
+        if (tail.size() > 512) tail.erase(0, tail.size() - 256);
+        if (!sepKnown) {
+            // Files with no LF at all but CRs use the lone CR as their line end:
+            // until an LF is seen nothing is cut, and finish() decides.
+            if (!memchr(fresh, '\n', size_t(n))) return;
+            sepKnown = true;
+        }
+        if (pending.size() >= pieceBytes) cut();
+    }
+
+    // Cuts the pending bytes before the last line that starts a fresh machine
+    // right after a line that ends one; the piece before goes to be read.
+    void cut()
+    {
+        const char* b = pending.constData();
+        const char* lastSep = static_cast<const char*>(memrchr(b, sep, size_t(pending.size())));
+        if (!lastSep) return;
+        qsizetype at = 0;
+        const char* le = lastSep;
+        while (true) {
+            const char* prevSep = static_cast<const char*>(memrchr(b, sep, size_t(le - b)));
+            if (!prevSep) break;
+            const char* ls = prevSep + 1;
+            if (ls - b < searched) break;
+            if (startsFreshMachine(ls, le)) {
+                const char* prevStart = static_cast<const char*>(memrchr(b, sep, size_t(prevSep - b)));
+                if (endsMachine(prevStart ? prevStart + 1 : b, prevSep)) {
+                    at = ls - b;
+                    break;
+                }
+            }
+            le = prevSep;
+        }
+        searched = (lastSep + 1) - b;
+        if (at == 0) return;
+        QByteArray piece = std::move(pending);
+        pending = spare();
+        pending.append(piece.constData() + at, piece.size() - at);
+        piece.truncate(at);
+        searched = std::max<qsizetype>(0, searched - at);
+        submit(std::move(piece));
+    }
+
+    QByteArray spare()
+    {
+        QByteArray b;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!pool.empty()) {
+                b = std::move(pool.back());
+                pool.pop_back();
+            }
+        }
+        b.resize(0);
+        b.reserve(pieceBytes + (qsizetype(1) << 16));
+        return b;
+    }
+
+    // --- Reading pieces ---
+
+    Piece scan(const QByteArray& bytes) const
+    {
+        Scanner scanner(bytes.constData(), bytes.constData() + bytes.size(), sep, others, catver);
+        return scanner.run();
+    }
+
+    void submit(QByteArray piece)
+    {
+        if (threads == 1) {
+            join(scan(piece));
+            ++submitted;
+            ++joined;
+            if (hooks.pump) hooks.pump();
+            return;
+        }
+        if (workers.empty())
+            for (int i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+        // Pieces in flight are bounded, so memory stays small when reading outruns the workers.
+        while (submitted - joined >= size_t(threads) + 2) joinNext(true);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back({std::move(piece), submitted++});
+        }
+        workReady.notify_one();
+        joinReady();
+        if (hooks.pump) hooks.pump();
+    }
+
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (true) {
+            workReady.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (stopping) return;
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            const bool skip = failedPiece;
+            lock.unlock();
+            Piece result = skip ? Piece{} : scan(job.bytes);
+            lock.lock();
+            pool.push_back(std::move(job.bytes));
+            done.emplace(job.index, std::move(result));
+            pieceDone.notify_all();
+        }
+    }
+
+    // Joins the next piece in listing order; waits for it when `wait`. False when it is not read yet.
+    bool joinNext(bool wait)
+    {
+        Piece piece;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (wait) pieceDone.wait(lock, [this] { return done.count(joined) != 0; });
+            auto it = done.find(joined);
+            if (it == done.end()) return false;
+            piece = std::move(it->second);
+            done.erase(it);
+        }
+        join(std::move(piece));
+        ++joined;
+        return true;
+    }
+
+    void joinReady()
+    {
+        while (joinNext(false)) {
+        }
+    }
+
+    // --- Joining the pieces in listing order ---
+
+    void join(Piece&& p)
+    {
+        if (failure) return;
+        if (p.failure != Piece::Failure::None) {
+            const std::string what = p.failure == Piece::Failure::DamagedLine
+                                         ? "Line " + std::to_string(linesBefore + p.failedLine) +
+                                               " of listinfo.xml is damaged"
+                                         : std::string("listinfo.xml ends inside a machine");
+            failure = std::make_unique<ListingError>(what, p.step);
+            std::lock_guard<std::mutex> lock(mutex);
+            failedPiece = true;
+            return;
+        }
+        linesBefore += p.lines;
+        const uint32_t nameBase = uint32_t(refNames.size());
+        for (std::string& name : p.refNames) refNames.push_back(std::move(name));
+        const size_t refBase = refs.size();
+        for (const uint32_t r : p.refs) refs.push_back(nameBase + r);
+        auto joinInfo = [&](QByteArray& into, QByteArray& from, std::vector<Patch>& patches,
+                            const std::vector<Patch>& piecePatches) {
+            const qsizetype base = into.size();
+            into.append(from);
+            for (const Patch& patch : piecePatches)
+                patches.push_back({base + patch.offset, refBase + patch.refBegin, refBase + patch.refEnd});
+        };
+        joinInfo(out.arcadeInfo, p.arcadeInfo, arcadePatches, p.arcadePatches);
+        joinInfo(out.otherInfo, p.otherInfo, otherPatches, p.otherPatches);
+        out.crcInfo.append(p.crcInfo);
+        out.biosFilter.append(p.biosFilter);
+        out.arcadeBios.append(p.arcadeBios);
+        out.otherBios.append(p.otherBios);
+        for (const IniSet& set : p.biosSets) biosIni.set(set.section, set.key, set.value);
+        for (const IniSet& set : p.softFilters) softFilter.set(set.section, set.key, set.value);
+        for (std::string& name : p.devicesWithROMs) devicesWithROMs.insert(std::move(name));
+        out.arcadeCount += p.arcadeCount;
+        out.otherCount += p.otherCount;
+        lastDescription = std::move(p.lastDescription);
+        report(out.arcadeCount, shownArcade, hooks.arcadeCount);
+        report(out.otherCount, shownOther, hooks.otherCount);
+    }
+
+    // Shows the newest count among the first and every 25th that was reached.
+    static void report(int count, int& shown, const std::function<void(int)>& hook)
+    {
+        const int reached = count >= 25 ? count - count % 25 : (count >= 1 ? 1 : 0);
+        if (reached <= shown) return;
+        shown = reached;
+        if (hook) hook(reached);
+    }
+
+    // Devices usually follow the machines that use them, so whether a machine
+    // needs device ROMs is known only at the end: its record leaves the field
+    // open and it is filled in here, in one copy of the file's bytes.
+    void resolve(QByteArray& bytes, const std::vector<Patch>& patches, const std::vector<char>& hasROMs) const
+    {
+        if (patches.empty()) return;
+        QByteArray done;
+        done.reserve(bytes.size() + qsizetype(patches.size()) * 3);
+        qsizetype from = 0;
+        for (const Patch& patch : patches) {
+            bool yes = false;
+            for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i) yes = hasROMs[refs[i]] != 0;
+            done.append(bytes.constData() + from, patch.offset - from);
+            done.append(yes ? "Yes" : "No");
+            from = patch.offset;
+        }
+        done.append(bytes.constData() + from, bytes.size() - from);
+        bytes = std::move(done);
+    }
+
+    ListingBuild finish()
+    {
+        if (!sepKnown) sep = memchr(pending.constData(), '\r', size_t(pending.size())) ? '\r' : '\n';
+        if (!pending.isEmpty()) submit(std::move(pending));
+        pending = QByteArray();
+        while (joined < submitted) joinNext(true);
+        if (failure) throw *failure;
+        std::vector<char> hasROMs(refNames.size());
+        for (size_t i = 0; i < refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(refNames[i]) != 0;
+        resolve(out.arcadeInfo, arcadePatches, hasROMs);
+        resolve(out.otherInfo, otherPatches, hasROMs);
+        out.biosIni = biosIni.bytes(false);
+        out.softFilterIni = softFilter.bytes(true);
+        out.lastDescription = QString::fromUtf8(lastDescription.data(), qsizetype(lastDescription.size()));
+        return std::move(out);
+    }
+
+    struct Job {
+        QByteArray bytes;
+        size_t index;
+    };
+
+    std::unordered_set<std::string> others;
+    const CatverCategories* catver;
+    ListingHooks hooks;
+    qsizetype pieceBytes;
+    int threads = 1;
+
+    QByteArray pending;       // bytes not yet cut into a piece
+    qsizetype searched = 0;   // lines of `pending` starting before this were looked at for a cut
+    qsizetype spaceAt = -1;   // where the bytes of space() go
+    bool sepKnown = false;
+    char sep = '\n';
+    qint64 total = 0;
+    std::string tail;         // the last bytes added
+
+    std::mutex mutex;
+    std::condition_variable workReady, pieceDone;
+    std::deque<Job> jobs;
+    std::map<size_t, Piece> done;
+    std::vector<QByteArray> pool;  // buffers of read pieces, for the next ones
+    std::vector<std::thread> workers;
+    size_t submitted = 0, joined = 0;
+    bool stopping = false;
+    bool failedPiece = false;
+
+    ListingBuild out;
+    long linesBefore = 0;
+    std::vector<Patch> arcadePatches, otherPatches;
+    std::vector<uint32_t> refs;
+    std::vector<std::string> refNames;
+    std::unordered_set<std::string> devicesWithROMs;
+    IniBuilder biosIni, softFilter;
+    std::string lastDescription;
+    int shownArcade = 0, shownOther = 0;
+    std::unique_ptr<ListingError> failure;
+};
+
+ListingBuilder::ListingBuilder(const std::vector<std::string>& otherNames, const CatverCategories* catver,
+                               const ListingHooks& hooks, const ListingBuildOptions& options)
+    : d_(std::make_unique<Impl>(otherNames, catver, hooks, options))
+{
+}
+
+ListingBuilder::~ListingBuilder() = default;
+
+void ListingBuilder::add(QByteArrayView bytes)
+{
+    if (bytes.isEmpty()) return;
+    const qsizetype from = d_->pending.size();
+    d_->pending.append(bytes.data(), bytes.size());
+    d_->take(from);
+}
+
+char* ListingBuilder::space(qsizetype size)
+{
+    d_->spaceAt = d_->pending.size();
+    d_->pending.resize(d_->spaceAt + size);
+    return d_->pending.data() + d_->spaceAt;
+}
+
+void ListingBuilder::added(qsizetype size)
+{
+    const qsizetype from = d_->spaceAt;
+    d_->pending.resize(from + size);
+    d_->spaceAt = -1;
+    if (size > 0) d_->take(from);
+}
+
+void ListingBuilder::poll()
+{
+    if (d_->threads > 1) d_->joinReady();
+}
+
+bool ListingBuilder::complete() const
+{
+    sv end(d_->tail);
+    while (!end.empty() && (end.back() == '\n' || end.back() == '\r' || end.back() == ' ' || end.back() == '\t'))
+        end.remove_suffix(1);
+    return end.size() >= 7 && end.substr(end.size() - 7) == "</mame>";
+}
+
+qint64 ListingBuilder::bytesAdded() const { return d_->total; }
+
+ListingBuild ListingBuilder::finish() { return d_->finish(); }
+
+ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::string>& otherNames,
+                              const CatverCategories* catver, const ListingHooks& hooks,
+                              const ListingBuildOptions& options)
+{
+    ListingBuilder builder(otherNames, catver, hooks, options);
+    const qsizetype step = std::max<qsizetype>(options.pieceBytes, 1);
+    for (qsizetype at = 0; at < listing.size(); at += step) builder.add(listing.sliced(at, std::min(step, listing.size() - at)));
+    return builder.finish();
 }
 
 void CleanEntities(std::string_view in, std::string& out)

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -48,10 +49,11 @@ struct ListingBuild {
 };
 
 struct ListingHooks {
-    // Called with the count after the first arcade (other) machine, every 25th, and never else.
+    // Called on the building thread as the count of arcade (other) machines
+    // written passes the first one and each 25th: with the newest such count.
     std::function<void(int)> arcadeCount;
     std::function<void(int)> otherCount;
-    // Called every few thousand lines, to let pending input through.
+    // Called between pieces of the listing, to let pending input through.
     std::function<void()> pump;
 };
 
@@ -63,10 +65,48 @@ public:
     int step;
 };
 
-// Builds every database from the listing. `catver` is null when catver.ini was
-// not found (Category then reads "Catver.ini Not Found").
+struct ListingBuildOptions {
+    // Threads that read pieces of the listing; 0: one per core.
+    int threads = 0;
+    // A piece of the listing is cut once this many bytes are waiting.
+    qsizetype pieceBytes = qsizetype(1) << 20;
+};
+
+// Builds the databases from a listing given in pieces as it is read or as MAME
+// prints it. The listing is cut at machine boundaries, the pieces are read by
+// worker threads, and their results are joined in listing order, so the files
+// are the same bytes whatever the number of threads or the size of the pieces.
+class ListingBuilder {
+public:
+    ListingBuilder(const std::vector<std::string>& otherNames, const CatverCategories* catver,
+                   const ListingHooks& hooks = {}, const ListingBuildOptions& options = {});
+    ~ListingBuilder();
+    ListingBuilder(const ListingBuilder&) = delete;
+    ListingBuilder& operator=(const ListingBuilder&) = delete;
+
+    // Adds the next bytes of the listing.
+    void add(QByteArrayView bytes);
+    // Room for `size` more bytes, to be filled by a read and then confirmed by added().
+    char* space(qsizetype size);
+    void added(qsizetype size);
+    // Joins the pieces read so far (count hooks) without waiting for the others.
+    void poll();
+    // True when the bytes so far end with "</mame>" (blanks and line ends after it allowed).
+    bool complete() const;
+    qint64 bytesAdded() const;
+    // Reads what is left, waits for every piece and returns the files; throws ListingError.
+    ListingBuild finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// Builds every database from a whole listing. `catver` is null when catver.ini
+// was not found (Category then reads "Catver.ini Not Found").
 ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::string>& otherNames,
-                              const CatverCategories* catver, const ListingHooks& hooks = {});
+                              const CatverCategories* catver, const ListingHooks& hooks = {},
+                              const ListingBuildOptions& options = {});
 
 // Text helpers of the build, exposed for the category refresh and the tests.
 // Deletes "amp;", "&lt;", "&gt;", '"' and "&quot;" (so "&amp;" reads "&").

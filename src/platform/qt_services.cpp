@@ -117,11 +117,11 @@ std::optional<QColor> QtPrompter::chooseColour(const QColor& initial)
     return c;
 }
 
-ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::function<void()>& pump,
-                                   int sliceMs)
+namespace {
+
+// Everything of a run but its standard output.
+void prepareProcess(QProcess& process, const ProcessRequest& request)
 {
-    ProcessResult result;
-    QProcess process;
     process.setProgram(request.program);
     process.setArguments(request.arguments);
     process.setWorkingDirectory(request.workingFolder);
@@ -133,15 +133,35 @@ ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::fun
         }
         process.setProcessEnvironment(env);
     }
-    if (request.stdoutFile.isEmpty())
-        process.setStandardOutputFile(QProcess::nullDevice());
-    else
-        process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
     if (request.stderrFile.isEmpty())
         process.setStandardErrorFile(QProcess::nullDevice());
     else
         process.setStandardErrorFile(request.stderrFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
+}
+
+void endResult(QProcess& process, ProcessResult& result, bool killed, int timeLimitMs)
+{
+    result.crashed = killed || process.exitStatus() == QProcess::CrashExit;
+    result.exitStatus = process.exitCode();
+    if (killed)
+        result.errorText = QStringLiteral("it did not end within %1 seconds").arg(timeLimitMs / 1000.0);
+    else if (result.crashed)
+        result.errorText = process.errorString();
+}
+
+}  // namespace
+
+ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::function<void()>& pump,
+                                   int sliceMs)
+{
+    ProcessResult result;
+    QProcess process;
+    prepareProcess(process, request);
+    if (request.stdoutFile.isEmpty())
+        process.setStandardOutputFile(QProcess::nullDevice());
+    else
+        process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
 
     process.start();
     if (!process.waitForStarted(-1)) {
@@ -162,12 +182,49 @@ ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::fun
         }
         if (pump) pump();
     }
-    result.crashed = killed || process.exitStatus() == QProcess::CrashExit;
-    result.exitStatus = process.exitCode();
-    if (killed)
-        result.errorText = QStringLiteral("it did not end within %1 seconds").arg(request.timeLimitMs / 1000.0);
-    else if (result.crashed)
+    endResult(process, result, killed, request.timeLimitMs);
+    return result;
+}
+
+ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
+                                           const std::function<void(QByteArrayView)>& output,
+                                           const std::function<void()>& pump, int sliceMs)
+{
+    ProcessResult result;
+    QProcess process;
+    prepareProcess(process, request);
+    process.setReadChannel(QProcess::StandardOutput);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1)) {
         result.errorText = process.errorString();
+        return result;
+    }
+    result.started = true;
+    QElapsedTimer slice, elapsed;
+    slice.start();
+    elapsed.start();
+    bool killed = false;
+    auto deliver = [&] {
+        if (process.bytesAvailable() <= 0) return;
+        const QByteArray piece = process.readAllStandardOutput();
+        if (output) output(piece);
+    };
+    while (true) {
+        const bool ready = process.waitForReadyRead(int(std::max<qint64>(0, sliceMs - slice.elapsed())));
+        deliver();
+        if (!ready && process.state() == QProcess::NotRunning) break;
+        if (!killed && request.timeLimitMs > 0 && elapsed.elapsed() >= request.timeLimitMs) {
+            process.kill();
+            killed = true;
+        }
+        if (slice.elapsed() >= sliceMs) {
+            if (pump) pump();
+            slice.restart();
+        }
+    }
+    process.waitForFinished(-1);
+    deliver();
+    endResult(process, result, killed, request.timeLimitMs);
     return result;
 }
 

@@ -21,6 +21,8 @@ class QtProcessRunner : public ProcessRunner {
 public:
     ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
                       int sliceMs) override;
+    ProcessResult runStreamed(const ProcessRequest& request, const std::function<void(QByteArrayView)>& output,
+                              const std::function<void()>& pump, int sliceMs) override;
 };
 
 class QtNetwork : public Network {

@@ -4,6 +4,7 @@
 // script the answers and record the calls (tests/support/fake_services.h).
 #pragma once
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QDateTime>
 #include <QSize>
@@ -76,6 +77,12 @@ public:
     // A process killed at its time limit counts as crashed, and errorText says so.
     virtual ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
                               int sliceMs) = 0;
+    // The same run with the standard output handed to `output` in pieces as the
+    // program writes it (`request.stdoutFile` is not used), while waiting in
+    // `sliceMs` slices with `pump` called between them. Returns after the last piece.
+    virtual ProcessResult runStreamed(const ProcessRequest& request,
+                                      const std::function<void(QByteArrayView)>& output,
+                                      const std::function<void()>& pump, int sliceMs) = 0;
 };
 
 struct HttpReply {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST_F(DatabaseBuilderTest, WithoutCatverEveryCategorySaysSo)
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(lines[i].endsWith(",\"Catver.ini Not Found\"\r")) << lines[i].data();
 }
 
-TEST_F(DatabaseBuilderTest, RebuildKeepsTheLastCopiesAndDropsIniFilesWithoutEntries)
+TEST_F(DatabaseBuilderTest, RebuildKeepsTheLastCopiesAndWritesEmptyIniFiles)
 {
     copyFixture("listinfo.xml", "output/listinfo.xml");
     prog.databases().CreateSupportFiles();
@@ -122,20 +123,15 @@ TEST_F(DatabaseBuilderTest, RebuildKeepsTheLastCopiesAndDropsIniFilesWithoutEntr
     EXPECT_EQ(testenv::readAll(out("crcinfolast.txt")), firstCrc);
     EXPECT_EQ(testenv::readAll(out("biosfilterlast.txt")), firstFilter);
     EXPECT_EQ(testenv::readAll(out("crcinfo.txt")), QByteArray());
-    EXPECT_FALSE(QFileInfo::exists(out("bios.ini")));
-    EXPECT_FALSE(QFileInfo::exists(out("softfilter.ini")));
+    // Empty but present, so the next start does not take them for missing and rebuild.
+    for (const char* name : {"bios.ini", "softfilter.ini"}) {
+        EXPECT_TRUE(QFileInfo(out(name)).isFile()) << name;
+        EXPECT_EQ(testenv::readAll(out(name)), QByteArray()) << name;
+    }
     EXPECT_TRUE(testenv::readAll(out("arcadeinfo.txt")).startsWith("\"solo\",\"Solo\",\"Unknown\""));
-}
-
-TEST_F(DatabaseBuilderTest, EmptyListingGivesEmptyFilesAndNoIniFiles)
-{
-    testenv::writeAll(out("listinfo.xml"), QByteArray());
-    prog.databases().CreateSupportFiles();
-    ASSERT_FALSE(prog.g.blnFatalError);
-    for (const QString& name : kDatabases.mid(0, 6)) EXPECT_EQ(testenv::readAll(out(name)), QByteArray());
-    EXPECT_FALSE(QFileInfo::exists(out("bios.ini")));
-    EXPECT_FALSE(QFileInfo::exists(out("softfilter.ini")));
-    EXPECT_EQ(progress.of(SplashLabel::ArcadeCount), QStringList{"0"});
+    // No temporary file is left beside the databases.
+    EXPECT_EQ(QDir(data + "/output").entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")),
+              QStringList());
 }
 
 TEST_F(DatabaseBuilderTest, AFailedBuildKeepsTheOldDatabasesAndEndsTheProgram)
@@ -147,13 +143,23 @@ TEST_F(DatabaseBuilderTest, AFailedBuildKeepsTheOldDatabasesAndEndsTheProgram)
         const char* expected;
         bool folderHint;
     };
+    // A listing cut inside a machine, as a full disk or a killed MAME leaves it.
+    QByteArray cut = testenv::readAll(testenv::fixture("machines/listinfo.xml"));
+    cut.truncate(3000);
     const Case cases[] = {
         {"ends inside a skipped machine",
-         "<mame>\n\t<machine name=\"b\" isbios=\"yes\">\n\t\t<description>B BIOS</description>\n\t\t<rom name=\"x\"/>\n",
+         "<mame>\n\t<machine name=\"b\" isbios=\"yes\">\n\t\t<description>B BIOS</description>\n\t\t<rom name=\"x\"/>\n"
+         "</mame>\n",
          false, "Error In CreateSupportFiles: listinfo.xml ends inside a machine", false},
-        {"damaged attribute",
-         "<mame>\n\t<machine name=\"a\" sourcefile=\"a.cpp>\n", false,
+        {"damaged attribute", "<mame>\n\t<machine name=\"a\" sourcefile=\"a.cpp>\n</mame>\n", false,
          "Error In CreateSupportFiles: Line 2 of listinfo.xml is damaged", false},
+        {"cut short", cut, false,
+         "Error In CreateSupportFiles: listinfo.xml does not end with </mame>, so MAME's machine list in it is "
+         "incomplete; the databases built before are kept\rLine Number: 30",
+         false},
+        {"empty", "", false, "Error In CreateSupportFiles: listinfo.xml does not end with </mame>", false},
+        {"no machine", "<mame build=\"0.251\">\n</mame>\n", false,
+         "Error In CreateSupportFiles: listinfo.xml lists no machine; the databases built before are kept", false},
         {"no listing", QByteArray(), false, "Error In CreateSupportFiles: Cannot read", true},
         {"no other.txt", "<mame>\n</mame>\n", true, "Error In CreateSupportFiles: Cannot read", true},
     };
@@ -209,7 +215,9 @@ protected:
 
 TEST_F(ListInfoTest, ACompleteListingReplacesTheOldOne)
 {
-    const QByteArray listing = "<mame build=\"0.251\">\n\t<machine name=\"x\">\n\t</machine>\n</mame>\n";
+    const QByteArray listing = "<mame build=\"0.251\">\n\t<machine name=\"x\">\n"
+                               "\t\t<display type=\"raster\" rotate=\"0\" width=\"1\" height=\"1\" refresh=\"1\"/>\n"
+                               "\t</machine>\n</mame>\n";
     mameSays(listing, 0);
 
     prog.databases().CreateListInfoXml();
@@ -217,14 +225,106 @@ TEST_F(ListInfoTest, ACompleteListingReplacesTheOldOne)
     EXPECT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
     EXPECT_TRUE(fake.prompter.messages.empty());
     EXPECT_EQ(testenv::readAll(out("listinfo.xml")), listing);
-    EXPECT_FALSE(QFileInfo::exists(out("listinfo.xml.tmp")));
+    EXPECT_EQ(QDir(data + "/output").entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")),
+              QStringList());
     ASSERT_EQ(fake.runner.requests.size(), 1u);
     const platform::ProcessRequest& r = fake.runner.requests[0];
     EXPECT_EQ(r.program, dir.path() + "/mame");
     EXPECT_EQ(r.arguments, (QStringList{"-listxml", "-nodtd"}));
     EXPECT_EQ(r.workingFolder, dir.path());
     EXPECT_EQ(progress.of(SplashLabel::Message), QStringList{"Creating listinfo.xml..."});
-    EXPECT_EQ(progress.visibility, (std::vector<std::pair<SplashLabel, bool>>{{SplashLabel::Other, true}}));
+    // The counts of the build that runs along with MAME show as soon as there is one.
+    EXPECT_EQ(progress.visibility, (std::vector<std::pair<SplashLabel, bool>>{
+                                       {SplashLabel::Other, true}, {SplashLabel::Arcade, true}, {SplashLabel::Other, true}}));
+    EXPECT_EQ(progress.of(SplashLabel::ArcadeCount), QStringList{"1"});
+    // The databases are written only by CreateSupportFiles.
+    for (const QString& name : kDatabases) EXPECT_EQ(testenv::readAll(out(name)), "old\r\n");
+}
+
+TEST_F(ListInfoTest, TheBuildMadeWhileMamePrintsIsTheBuildOfTheStoredListing)
+{
+    copyFixture("catver.ini", "support/catver.ini");
+    prog.g.blnCatverFound = true;
+    mameSays(testenv::readAll(testenv::fixture("machines/listinfo.xml")), 0);
+    fake.runner.streamPiece = 97;  // pieces that end anywhere, inside lines and machines
+    prog.databases().setBuildOptions({4, 200});
+
+    prog.databases().CreateListInfoXml();
+    ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    prog.databases().CreateSupportFiles();
+
+    ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    for (const QString& name : kDatabases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(testenv::readAll(out(name)), testenv::readAll(testenv::fixture("machines/golden/" + name)));
+    }
+    EXPECT_EQ(progress.of(SplashLabel::ArcadeCount).back(), "5");
+    EXPECT_EQ(progress.of(SplashLabel::OtherCount).back(), "1");
+}
+
+TEST_F(ListInfoTest, ASupportFileChangedAfterTheRunIsReadAgain)
+{
+    mameSays(testenv::readAll(testenv::fixture("machines/listinfo.xml")), 0);
+    prog.databases().CreateListInfoXml();
+    ASSERT_FALSE(prog.g.blnFatalError);
+    // othersys is no longer an other machine: the build made during the run is stale.
+    testenv::writeAll(data + "/support/other.txt", "plain\r\n");
+
+    prog.databases().CreateSupportFiles();
+
+    ASSERT_FALSE(prog.g.blnFatalError);
+    EXPECT_TRUE(testenv::readAll(out("arcadeinfo.txt")).contains("\"othersys\","));
+    EXPECT_FALSE(testenv::readAll(out("otherinfo.txt")).contains("\"othersys\","));
+}
+
+TEST_F(ListInfoTest, ProgressMovesWhileMamePrintsAtMostEveryTenthOfASecond)
+{
+    QByteArray listing = "<mame build=\"0.251\">\n";
+    for (int i = 0; i < 300; ++i)
+        listing += "\t<machine name=\"m" + QByteArray::number(i) + "\" sourcefile=\"m.cpp\">\n"
+                   "\t\t<display type=\"raster\" rotate=\"0\" width=\"1\" height=\"1\" refresh=\"1\"/>\n"
+                   "\t</machine>\n";
+    listing += "</mame>\n";
+    struct Shown {
+        QString text;
+        qint64 ms;
+    };
+    std::vector<Shown> shown;
+    struct ClockedProgress : RecordingProgress {
+        fakes::FakeClock* clock;
+        std::vector<Shown>* shown;
+        void setCaption(SplashLabel label, const QString& text) override
+        {
+            if (label == SplashLabel::ArcadeCount) shown->push_back({text, clock->elapsed});
+        }
+    } clocked;
+    clocked.clock = &fake.clock;
+    clocked.shown = &shown;
+    prog.databases().setProgress(&clocked);
+    prog.databases().setBuildOptions({1, 256});
+    fake.runner.streamHandler = [&](const platform::ProcessRequest&, const std::function<void(QByteArrayView)>& output) {
+        // MAME prints 64 bytes every 3 ms: a machine every 7 ms or so.
+        for (qsizetype at = 0; at < listing.size(); at += 64) {
+            output(QByteArrayView(listing).sliced(at, std::min<qsizetype>(64, listing.size() - at)));
+            fake.clock.elapsed += 3;
+        }
+        return platform::ProcessResult{true, false, 0, {}};
+    };
+
+    prog.databases().CreateListInfoXml();
+
+    ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown.front().text, "1");
+    int last = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int n = shown[i].text.toInt();
+        EXPECT_TRUE(n == 1 || n % 25 == 0) << n;
+        EXPECT_GT(n, last);
+        last = n;
+        if (i) EXPECT_GE(shown[i].ms - shown[i - 1].ms, 100) << n;
+    }
+    EXPECT_GE(last, 250);
 }
 
 TEST_F(ListInfoTest, AFailedOrCutOffRunKeepsTheOldListingAndDatabases)
@@ -241,6 +341,10 @@ TEST_F(ListInfoTest, AFailedOrCutOffRunKeepsTheOldListingAndDatabases)
         {"cut off", "<mame build=\"0.251\">\n\t<machine name=\"x\">\n\t\t<rom name=", 0,
          "MAME's output ended before the end of its machine list."},
         {"nothing printed", "", 0, "MAME's output ended before the end of its machine list."},
+        {"no machine", "<mame build=\"0.251\">\n</mame>\n", 0, "MAME's output lists no machine."},
+        {"garbage", "Unknown system 'x'\n</mame>\n", 0, "MAME's output lists no machine."},
+        {"only devices", "<mame>\n\t<machine name=\"d\" isdevice=\"yes\">\n\t</machine>\n</mame>\n", 0,
+         "MAME's output lists no machine."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

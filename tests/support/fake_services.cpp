@@ -1,6 +1,7 @@
 #include "fake_services.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 namespace fakes {
@@ -80,6 +81,29 @@ platform::ProcessResult FakeRunner::run(const platform::ProcessRequest& request,
     if (pump) pump();
     if (!handler) return {false, false, -1, QStringLiteral("No such file or directory")};
     return handler(request);
+}
+
+platform::ProcessResult FakeRunner::runStreamed(const platform::ProcessRequest& request,
+                                                const std::function<void(QByteArrayView)>& output,
+                                                const std::function<void()>& pump, int)
+{
+    requests.push_back(request);
+    if (pump) pump();
+    if (streamHandler) return streamHandler(request, output);
+    if (!handler) return {false, false, -1, QStringLiteral("No such file or directory")};
+    QTemporaryDir scratch;
+    platform::ProcessRequest toFile = request;
+    toFile.stdoutFile = scratch.filePath(QStringLiteral("stdout"));
+    const platform::ProcessResult result = handler(toFile);
+    QFile printed(toFile.stdoutFile);
+    if (printed.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = printed.readAll();
+        for (qsizetype at = 0; at < bytes.size(); at += streamPiece) {
+            output(QByteArrayView(bytes).sliced(at, std::min(streamPiece, bytes.size() - at)));
+            if (pump) pump();
+        }
+    }
+    return result;
 }
 
 platform::HttpReply FakeNetwork::get(const QString& url, int, int)

@@ -41,8 +41,19 @@ public:
     // Answers a request; may write the request's output files. When unset, the
     // request is reported as not started.
     std::function<platform::ProcessResult(const platform::ProcessRequest&)> handler;
+    // Answers a streamed request: hands the program's output to `output` in
+    // pieces. When unset, a streamed request is answered by `handler` with
+    // `stdoutFile` set to a scratch file, whose bytes then go out in
+    // `streamPiece`-byte pieces with the pump called between them.
+    std::function<platform::ProcessResult(const platform::ProcessRequest&,
+                                          const std::function<void(QByteArrayView)>& output)>
+        streamHandler;
+    qsizetype streamPiece = 4096;
     platform::ProcessResult run(const platform::ProcessRequest& request, const std::function<void()>& pump,
                                 int sliceMs) override;
+    platform::ProcessResult runStreamed(const platform::ProcessRequest& request,
+                                        const std::function<void(QByteArrayView)>& output,
+                                        const std::function<void()>& pump, int sliceMs) override;
 };
 
 class FakeNetwork : public platform::Network {
