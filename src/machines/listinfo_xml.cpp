@@ -117,9 +117,8 @@ inline void putField(QByteArray& out, sv value, sv fallback)
 {
     if (value.empty()) value = fallback;
     out += '"';
-    // An empty view may hold a null pointer, which memchr must not be given.
-    if (value.empty()) {
-    } else if (!memchr(value.data(), '"', value.size())) {
+    // memchr must not be given the null pointer that an empty view may hold.
+    if (value.empty() || !memchr(value.data(), '"', value.size())) {
         out.append(value.data(), qsizetype(value.size()));
     } else {
         for (char c : value)

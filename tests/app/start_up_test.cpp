@@ -450,6 +450,35 @@ TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)
     EXPECT_TRUE(fakes.prompter.messages[1].text.startsWith("Your favorite Other Machine list is now empty."));
 }
 
+TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    Start();
+    prog->g.strDataPath = data;
+    prog->g.strOptionsIni = data + "/settings/options.ini";
+    prog->g.blnFavoriteArcade = true;
+    prog->g.blnFavoriteOther = true;
+    const QByteArray arcadeFavs = "\"pacman\",\"Pac-Man\"\r\n";
+    const QByteArray otherFavs = "\"a2600\",\"Atari 2600\"\r\n";
+    testenv::writeAll(data + "/output/arcadefavs.txt", arcadeFavs);
+    testenv::writeAll(data + "/output/otherfavs.txt", otherFavs);
+    for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n")}) {
+        testenv::writeAll(data + "/output/arcadeinfo.txt", empty);
+        testenv::writeAll(data + "/output/otherinfo.txt", empty);
+
+        prog->startUp().VerifyFavoritesArcade();
+        prog->startUp().VerifyFavoritesOther();
+
+        EXPECT_EQ(testenv::readAll(data + "/output/arcadefavs.txt"), arcadeFavs);
+        EXPECT_EQ(testenv::readAll(data + "/output/otherfavs.txt"), otherFavs);
+        EXPECT_FALSE(QFileInfo::exists(data + "/output/arcadechanges.txt"));
+        EXPECT_FALSE(QFileInfo::exists(data + "/output/otherchanges.txt"));
+        EXPECT_TRUE(prog->g.blnFavoriteArcade);
+        EXPECT_TRUE(prog->g.blnFavoriteOther);
+        EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join("\n").toStdString();
+    }
+}
+
 // A tiny HTTP server on 127.0.0.1 that answers every request with `body`.
 class LocalSite {
 public:

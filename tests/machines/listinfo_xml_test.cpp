@@ -2,7 +2,9 @@
 // does not show.
 #include "machines/listinfo_xml.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace machines;
 
@@ -107,4 +109,109 @@ TEST(ListInfoXmlTest, DeviceROMsWhetherTheDeviceComesBeforeOrAfter)
         EXPECT_TRUE(b.arcadeInfo.endsWith(",\"No\",\"Yes\",\"No\",\"Catver.ini Not Found\"\r\n")) << b.arcadeInfo.data();
         EXPECT_TRUE(b.otherInfo.contains(",\"No\",\"No\",\"No\",\"Catver.ini Not Found\",")) << b.otherInfo.data();
     }
+}
+
+namespace {
+
+QByteArray fixtureBytes(const char* name)
+{
+    QFile f(QStringLiteral(GX_FIXTURES "/machines/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::vector<QByteArray> filesOf(const ListingBuild& b)
+{
+    return {b.arcadeInfo, b.otherInfo, b.crcInfo, b.biosFilter, b.arcadeBios, b.otherBios, b.biosIni, b.softFilterIni};
+}
+
+std::string failureOf(QByteArrayView listing, const ListingBuildOptions& options)
+{
+    try {
+        BuildFromListing(listing, {}, nullptr, {}, options);
+    } catch (const ListingError& e) {
+        return e.what() + std::string(" at step ") + std::to_string(e.step);
+    }
+    return "no failure";
+}
+
+const ListingBuildOptions kCuts[] = {{2, 1}, {4, 64}, {8, 300}, {3, 1000}, {1, 1}};
+
+}  // namespace
+
+TEST(ListInfoXmlTest, PiecesAndThreadsGiveTheSameBytesAsOneReading)
+{
+    const QByteArray listing = fixtureBytes("listinfo.xml");
+    ASSERT_FALSE(listing.isEmpty());
+    const CatverCategories catver = CatverCategories::fromBytes(fixtureBytes("catver.ini"));
+    const std::vector<std::string> others = ReadOtherNames(fixtureBytes("other.txt"));
+    const ListingBuild whole = BuildFromListing(listing, others, &catver, {}, {1, qsizetype(1) << 20});
+    const char* golden[] = {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                            "arcadebios.txt", "otherbios.txt", "bios.ini",    "softfilter.ini"};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(filesOf(whole)[i], fixtureBytes((std::string("golden/") + golden[i]).c_str())) << golden[i];
+
+    QByteArray crlf = listing;
+    crlf.replace("\n", "\r\n");
+    const ListingBuild wholeCrlf = BuildFromListing(crlf, others, &catver, {}, {1, qsizetype(1) << 20});
+    for (const ListingBuildOptions& cut : kCuts) {
+        SCOPED_TRACE(std::to_string(cut.threads) + " threads, pieces of " + std::to_string(cut.pieceBytes));
+        const ListingBuild b = BuildFromListing(listing, others, &catver, {}, cut);
+        EXPECT_EQ(filesOf(b), filesOf(whole));
+        EXPECT_EQ(b.arcadeCount, whole.arcadeCount);
+        EXPECT_EQ(b.otherCount, whole.otherCount);
+        EXPECT_EQ(b.lastDescription, whole.lastDescription);
+        EXPECT_EQ(filesOf(BuildFromListing(crlf, others, &catver, {}, cut)), filesOf(wholeCrlf));
+    }
+}
+
+TEST(ListInfoXmlTest, TheFirstFailureInListingOrderIsReportedWhateverThePieces)
+{
+    const QByteArray listing = fixtureBytes("listinfo.xml");
+    QByteArray damaged = listing;
+    // Two damaged lines: the one nearer the top is the one reported.
+    damaged.replace("<machine name=\"svgmach\" sourcefile=\"handheld/svg.cpp\">",
+                    "<machine name=\"svgmach\" sourcefile=\"handheld/svg.cpp>");
+    damaged.replace("<machine name=\"plain\" sourcefile=\"misc/plain.cpp\">",
+                    "<machine name=\"plain\" sourcefile=\"misc/plain.cpp>");
+    const int line = int(listing.left(listing.indexOf("<machine name=\"svgmach\"")).count('\n')) + 1;
+    const std::string expected = "Line " + std::to_string(line) + " of listinfo.xml is damaged at step 80";
+    EXPECT_EQ(failureOf(damaged, {1, qsizetype(1) << 20}), expected);
+    for (const ListingBuildOptions& cut : kCuts) EXPECT_EQ(failureOf(damaged, cut), expected) << cut.pieceBytes;
+
+    // A machine skipped to its end that never ends.
+    const QByteArray unended = "<mame>\n\t<machine name=\"b\" isbios=\"yes\">\n\t\t<description>B BIOS</description>\n";
+    EXPECT_EQ(failureOf(listing.left(listing.indexOf("</mame>")) + unended, {8, 64}),
+              "listinfo.xml ends inside a machine at step 80");
+}
+
+TEST(ListInfoXmlTest, CountsReachTheHooksAtTheFirstMachineAndEvery25th)
+{
+    QByteArray listing = "<mame>\n";
+    for (int i = 0; i < 130; ++i)
+        listing += machine(("m" + std::to_string(i)).c_str()) + "\t</machine>\n";
+    listing += "</mame>\n";
+    for (const ListingBuildOptions& cut : kCuts) {
+        std::vector<int> counts;
+        ListingHooks hooks;
+        hooks.arcadeCount = [&](int n) { counts.push_back(n); };
+        const ListingBuild b = BuildFromListing(listing, {}, nullptr, hooks, cut);
+        EXPECT_EQ(b.arcadeCount, 130);
+        ASSERT_FALSE(counts.empty());
+        EXPECT_EQ(counts.front(), 1);
+        for (size_t i = 0; i < counts.size(); ++i) {
+            EXPECT_TRUE(counts[i] == 1 || counts[i] % 25 == 0) << counts[i];
+            if (i) EXPECT_GT(counts[i], counts[i - 1]);
+        }
+        EXPECT_EQ(counts.back(), 125);
+    }
+}
+
+TEST(ListInfoXmlTest, EmptyFieldsWithoutDefaultStayEmpty)
+{
+    // No driver and no manufacturer line: both fields have no default and are written empty.
+    const QByteArray listing = "<mame>\n" + machine("bare") + "\t</machine>\n</mame>\n";
+    const ListingBuild b = BuildFromListing(listing, {}, nullptr, {}, {1, 1024});
+    EXPECT_EQ(b.arcadeInfo, "\"bare\",\"bare\",\"Unknown\",\"\",\"Good\",\"Good\",\"Good\",\"N/A\",\"\",\"Raster\","
+                            "\"1x1\",\"Horizontal\",\"1\",\"Parent\",\"s.cpp\",\"N/A\",\"No\",\"No\",\"No\","
+                            "\"Catver.ini Not Found\"\r\n");
 }
