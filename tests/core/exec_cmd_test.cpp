@@ -173,4 +173,56 @@ TEST(ExecCmd, InputIsLetThroughButACallWhileWaitingIsRefused)
     EXPECT_FALSE(env.prog.runner().running());
 }
 
+TEST(ExecCmd, StreamedOutputArrivesInPiecesWhileTheProgramRuns)
+{
+    const QString listing = testenv::fixture("machines/listinfo.xml");
+    const QByteArray expected = testenv::readAll(listing);
+    struct Case {
+        const char* mode;
+        int status;
+        bool crashed;
+        qsizetype bytes;
+    };
+    const Case cases[] = {
+        {"listxml", 0, false, expected.size()},
+        {"listxml-fail", 3, false, expected.size()},
+        {"listxml-killed", -1, true, expected.size() / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        RealEnv env;
+        core::ExecRequest request{fakeMame(), {"-listxml", "-nodtd"}, env.path("not-written.txt"), QString()};
+        request.extraEnvironment << QStringLiteral("FAKE_MAME_MODE=%1").arg(c.mode)
+                                 << "FAKE_MAME_LISTING=" + listing;
+        QByteArray received;
+        int pieces = 0;
+        int ticksAtFirstPiece = -1;
+        int ticks = 0;
+        // Counts the times pending events are let through while the runner waits.
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(20);
+        bool crashed = false;
+        const int status = env.prog.runner().ExecCmdStreamed(
+            request,
+            [&](QByteArrayView piece) {
+                if (ticksAtFirstPiece < 0) ticksAtFirstPiece = ticks;
+                received.append(piece);
+                ++pieces;
+            },
+            &crashed);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(crashed, c.crashed);
+        EXPECT_EQ(received, expected.left(c.bytes));
+        // The script prints in parts a quarter of a second apart: the first part
+        // arrives before the runner has let input through for long.
+        EXPECT_GE(pieces, 2);
+        EXPECT_GE(ticks, 2);
+        EXPECT_LT(ticksAtFirstPiece, ticks);
+        EXPECT_FALSE(QFileInfo::exists(env.path("not-written.txt")));
+        EXPECT_TRUE(env.fakes.prompter.messages.empty());
+        EXPECT_FALSE(env.prog.runner().running());
+    }
+}
+
 }  // namespace

@@ -409,3 +409,69 @@ TEST_F(DatabaseBuilderTest, BundledOtherTxtIsInstalledOnlyWhenMissing)
 }
 
 }  // namespace
+
+namespace {
+
+// The fake MAME script run for real: what reaches the program is a real
+// process's output, arriving in parts, ending as the mode says.
+TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDatabases)
+{
+    testenv::ensureApp();
+    const QByteArray fixture = testenv::readAll(testenv::fixture("machines/listinfo.xml"));
+    struct Case {
+        const char* mode;
+        const char* reason;  // null: the run succeeds
+    };
+    const Case cases[] = {
+        {"listxml-cut", "MAME's output ended before the end of its machine list."},
+        {"listxml-fail", "ended with status 3."},
+        {"listxml-killed", "crashed or was stopped before it finished its machine list."},
+        {"listxml", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/data";
+        const QString out = data + "/output/";
+        for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
+        testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
+        testenv::writeAll(data + "/support/catver.ini", testenv::readAll(testenv::fixture("machines/catver.ini")));
+        QFile::copy(testenv::fixture("fake-mame/mame"), dir.path() + "/mame");
+        testenv::writeAll(out + "listinfo.xml", "<mame>old list</mame>\n");
+        for (const QString& name : kDatabases) testenv::writeAll(out + name, "old\r\n");
+        qputenv("FAKE_MAME_MODE", c.mode);
+        qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
+
+        fakes::FakeServices fake;
+        platform::Services services = fake.services(true);
+        Program prog(services);
+        prog.g.strDataPath = data;
+        prog.g.strPath[Folder::MAME] = dir.path();
+        prog.g.strExecutable = "mame";
+        prog.g.blnCatverFound = true;
+        prog.databases().setBuildOptions({4, 512});
+        prog.databases().CreateListInfoXml();
+        if (!prog.g.blnFatalError) prog.databases().CreateSupportFiles();
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_LISTING");
+
+        EXPECT_EQ(QDir(out).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")), QStringList());
+        if (!c.reason) {
+            EXPECT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+            EXPECT_EQ(testenv::readAll(out + "listinfo.xml"), fixture);
+            for (const QString& name : kDatabases)
+                EXPECT_EQ(testenv::readAll(out + name), testenv::readAll(testenv::fixture("machines/golden/" + name)))
+                    << name.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(prog.g.blnFatalError);
+        ASSERT_EQ(fake.prompter.messages.size(), 1u);
+        EXPECT_TRUE(fake.prompter.messages[0].text.contains(c.reason)) << fake.prompter.messages[0].text.toStdString();
+        EXPECT_TRUE(fake.prompter.messages[0].text.contains(
+            "The previous listinfo.xml and the databases built from it are kept."));
+        EXPECT_EQ(testenv::readAll(out + "listinfo.xml"), "<mame>old list</mame>\n");
+        for (const QString& name : kDatabases) EXPECT_EQ(testenv::readAll(out + name), "old\r\n") << name.toStdString();
+    }
+}
+
+}  // namespace
