@@ -4,9 +4,11 @@
 #include "core/program.h"
 #include "fake_services.h"
 #include "machines/database_builder.h"
+#include "machines/listinfo_xml.h"
 #include "core/machine_record.h"
 #include "test_env.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -168,6 +170,44 @@ TEST(DatabaseFullListingTest, RealMameListingBuildsEveryRecord)
     EXPECT_TRUE(pacmanSeen);
     for (const QByteArray& line : linesOf(out + "otherinfo.txt"))
         ASSERT_EQ(core::SplitQuotedRecordLine(line).size(), 17u) << line.data();
+
+    // The build made while MAME printed, read again from the stored listing in
+    // one piece on one thread and in small pieces on many: the same bytes.
+    const QStringList files = {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                               "arcadebios.txt", "otherbios.txt", "bios.ini",    "softfilter.ini"};
+    std::vector<QByteArray> streamed;
+    for (const QString& name : files) streamed.push_back(testenv::readAll(out + name));
+    const machines::ListingBuildOptions cuts[] = {{1, qsizetype(1) << 30}, {8, qsizetype(64) << 10}};
+    for (const machines::ListingBuildOptions& cut : cuts) {
+        SCOPED_TRACE(std::to_string(cut.threads) + " threads");
+        for (const QString& name : files) QFile::remove(out + name);
+        prog.databases().setBuildOptions(cut);
+        prog.databases().CreateSupportFiles();
+        ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+        for (int i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(testenv::readAll(out + files[i]) == streamed[size_t(i)]) << files[i].toStdString();
+    }
+
+    // Debian's MAME 0.251 with the bundled other.txt: the bytes the one-thread
+    // build of the first release wrote.
+    auto sha = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    if (sha(testenv::readAll(out + "listinfo.xml")) !=
+            "3b0e8ae14701fa662c71102b0602ca9dc15a1bc2b3078a3e370fe80fde8280e1" ||
+        sha(otherTxt) != "fe1faf59f76071fc1ad7a37ce7444b735a0f7ae78558662e9f4a86d7fe80e2a4")
+        GTEST_SKIP() << "not MAME 0.251's listing with the bundled other.txt";
+    const char* digests[] = {
+        "4a88289987376d6559e8b004b63d91b22fcd8ef2ca6e3cddebee7e8f1e9a8465",
+        "0c870ff6821b78d503708da1c1cccb2a6401994e67c14dad2f7facab1bad0494",
+        "d64f2da2e788b487d11f982c08db84a95aa815df8d9f23b79bf7b527a93fa1fa",
+        "7f185136538fa8e6b2b2cbf94d56f4287fb54e0e7646f4616f1c8f6ffcd3ec00",
+        "4d144f35f66dcf1feb29c22c8e29965080a3b2a869cc7bb80f4e891b37529660",
+        "a1d06a54862add2765abb5e69e10a8c1c950e0c12a8180bfb5982259b3c38ed0",
+        "b9a36b880882cf1983e7e88fffc429229ab776e72a12d080afe1fa03845822d9",
+        "221e6829911a1e9e34ebcda3ec8ab1e130843e2d1980788c9e7036de92fb83da",
+    };
+    for (int i = 0; i < files.size(); ++i) EXPECT_EQ(sha(streamed[size_t(i)]), digests[i]) << files[i].toStdString();
 }
 
 }  // namespace
