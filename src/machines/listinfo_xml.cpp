@@ -971,23 +971,6 @@ struct ListingBuilder::Impl {
             return;
         }
         linesBefore += p.lines;
-        const uint32_t nameBase = uint32_t(refNames.size());
-        for (std::string& name : p.refNames) refNames.push_back(std::move(name));
-        const size_t refBase = refs.size();
-        for (const uint32_t r : p.refs) refs.push_back(nameBase + r);
-        auto joinInfo = [&](QByteArray& into, QByteArray& from, std::vector<Patch>& patches,
-                            const std::vector<Patch>& piecePatches) {
-            const qsizetype base = into.size();
-            into.append(from);
-            for (const Patch& patch : piecePatches)
-                patches.push_back({base + patch.offset, refBase + patch.refBegin, refBase + patch.refEnd});
-        };
-        joinInfo(out.arcadeInfo, p.arcadeInfo, arcadePatches, p.arcadePatches);
-        joinInfo(out.otherInfo, p.otherInfo, otherPatches, p.otherPatches);
-        out.crcInfo.append(p.crcInfo);
-        out.biosFilter.append(p.biosFilter);
-        out.arcadeBios.append(p.arcadeBios);
-        out.otherBios.append(p.otherBios);
         for (const IniSet& set : p.biosSets) biosIni.set(set.section, set.key, set.value);
         for (const IniSet& set : p.softFilters) softFilter.set(set.section, set.key, set.value);
         for (std::string& name : p.devicesWithROMs) devicesWithROMs.insert(std::move(name));
@@ -996,6 +979,11 @@ struct ListingBuilder::Impl {
         lastDescription = std::move(p.lastDescription);
         report(out.arcadeCount, shownArcade, hooks.arcadeCount);
         report(out.otherCount, shownOther, hooks.otherCount);
+        // The files are put together once, at the end, when their sizes are known.
+        p.biosSets.clear();
+        p.softFilters.clear();
+        p.devicesWithROMs.clear();
+        pieces.push_back(std::move(p));
     }
 
     // Shows the newest count among the first and every 25th that was reached.
@@ -1009,22 +997,31 @@ struct ListingBuilder::Impl {
 
     // Devices usually follow the machines that use them, so whether a machine
     // needs device ROMs is known only at the end: its record leaves the field
-    // open and it is filled in here, in one copy of the file's bytes.
-    void resolve(QByteArray& bytes, const std::vector<Patch>& patches, const std::vector<char>& hasROMs) const
+    // open and it is filled in here, as the pieces are put together.
+    void joinFile(QByteArray& into, QByteArray Piece::*bytes, std::vector<Patch> Piece::*patches)
     {
-        if (patches.empty()) return;
-        QByteArray done;
-        done.reserve(bytes.size() + qsizetype(patches.size()) * 3);
-        qsizetype from = 0;
-        for (const Patch& patch : patches) {
-            bool yes = false;
-            for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i) yes = hasROMs[refs[i]] != 0;
-            done.append(bytes.constData() + from, patch.offset - from);
-            done.append(yes ? "Yes" : "No");
-            from = patch.offset;
+        qsizetype size = 0;
+        for (const Piece& p : pieces) size += (p.*bytes).size() + qsizetype((p.*patches).size()) * 3;
+        into.reserve(size);
+        std::vector<char> hasROMs;
+        for (Piece& p : pieces) {
+            const QByteArray& from = p.*bytes;
+            const std::vector<Patch>& open = p.*patches;
+            if (!open.empty()) {
+                hasROMs.assign(p.refNames.size(), 0);
+                for (size_t i = 0; i < p.refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(p.refNames[i]) != 0;
+            }
+            qsizetype at = 0;
+            for (const Patch& patch : open) {
+                bool yes = false;
+                for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i) yes = hasROMs[p.refs[i]] != 0;
+                into.append(from.constData() + at, patch.offset - at);
+                into.append(yes ? "Yes" : "No");
+                at = patch.offset;
+            }
+            into.append(from.constData() + at, from.size() - at);
+            p.*bytes = QByteArray();
         }
-        done.append(bytes.constData() + from, bytes.size() - from);
-        bytes = std::move(done);
     }
 
     ListingBuild finish()
@@ -1034,10 +1031,20 @@ struct ListingBuilder::Impl {
         pending = QByteArray();
         while (joined < submitted) joinNext(true);
         if (failure) throw *failure;
-        std::vector<char> hasROMs(refNames.size());
-        for (size_t i = 0; i < refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(refNames[i]) != 0;
-        resolve(out.arcadeInfo, arcadePatches, hasROMs);
-        resolve(out.otherInfo, otherPatches, hasROMs);
+        joinFile(out.arcadeInfo, &Piece::arcadeInfo, &Piece::arcadePatches);
+        joinFile(out.otherInfo, &Piece::otherInfo, &Piece::otherPatches);
+        for (auto [into, bytes] : {std::pair{&out.crcInfo, &Piece::crcInfo}, std::pair{&out.biosFilter, &Piece::biosFilter},
+                                   std::pair{&out.arcadeBios, &Piece::arcadeBios},
+                                   std::pair{&out.otherBios, &Piece::otherBios}}) {
+            qsizetype size = 0;
+            for (const Piece& p : pieces) size += (p.*bytes).size();
+            into->reserve(size);
+            for (Piece& p : pieces) {
+                into->append(p.*bytes);
+                p.*bytes = QByteArray();
+            }
+        }
+        pieces.clear();
         out.biosIni = biosIni.bytes(false);
         out.softFilterIni = softFilter.bytes(true);
         out.lastDescription = QString::fromUtf8(lastDescription.data(), qsizetype(lastDescription.size()));
@@ -1073,11 +1080,9 @@ struct ListingBuilder::Impl {
     bool stopping = false;
     bool failedPiece = false;
 
-    ListingBuild out;
+    ListingBuild out;  // the counts as the pieces are joined; the files at the end
+    std::vector<Piece> pieces;
     long linesBefore = 0;
-    std::vector<Patch> arcadePatches, otherPatches;
-    std::vector<uint32_t> refs;
-    std::vector<std::string> refNames;
     std::unordered_set<std::string> devicesWithROMs;
     IniBuilder biosIni, softFilter;
     std::string lastDescription;
