@@ -323,21 +323,21 @@ void DatabaseBuilder::CreateSupportFiles()
                 QStringLiteral("listinfo.xml lists no machine; the databases built before are kept"));
 
         step = 100;
-        std::vector<std::pair<QString, QByteArray>> files;
-        files.emplace_back(outputFile(QStringLiteral("arcadeinfo.txt")), std::move(built.arcadeInfo));
-        files.emplace_back(outputFile(QStringLiteral("biosfilter.txt")), std::move(built.biosFilter));
-        files.emplace_back(outputFile(QStringLiteral("crcinfo.txt")), std::move(built.crcInfo));
-        files.emplace_back(outputFile(QStringLiteral("otherinfo.txt")), std::move(built.otherInfo));
-        files.emplace_back(outputFile(QStringLiteral("arcadebios.txt")), std::move(built.arcadeBios));
-        files.emplace_back(outputFile(QStringLiteral("otherbios.txt")), std::move(built.otherBios));
+        std::vector<std::pair<QString, std::vector<QByteArray>>> files;
+        files.emplace_back(outputFile(QStringLiteral("arcadeinfo.txt")), std::move(built.arcadeInfo.parts));
+        files.emplace_back(outputFile(QStringLiteral("biosfilter.txt")), std::move(built.biosFilter.parts));
+        files.emplace_back(outputFile(QStringLiteral("crcinfo.txt")), std::move(built.crcInfo.parts));
+        files.emplace_back(outputFile(QStringLiteral("otherinfo.txt")), std::move(built.otherInfo.parts));
+        files.emplace_back(outputFile(QStringLiteral("arcadebios.txt")), std::move(built.arcadeBios.parts));
+        files.emplace_back(outputFile(QStringLiteral("otherbios.txt")), std::move(built.otherBios.parts));
         const QString biosIni = outputFile(QStringLiteral("bios.ini"));
         const QString softFilterIni = outputFile(QStringLiteral("softfilter.ini"));
         // Cached INI changes of the old files must not be written over the new ones.
         prog_.ini.Forget(biosIni);
         prog_.ini.Forget(softFilterIni);
         // Written even when empty: a missing one would rebuild everything at every start.
-        files.emplace_back(biosIni, std::move(built.biosIni));
-        files.emplace_back(softFilterIni, std::move(built.softFilterIni));
+        files.emplace_back(biosIni, std::vector<QByteArray>{std::move(built.biosIni)});
+        files.emplace_back(softFilterIni, std::vector<QByteArray>{std::move(built.softFilterIni)});
         WriteFilesAtomically(files);
 
         step = 120;

@@ -62,17 +62,25 @@ MappedFile::~MappedFile()
     if (map_) ::munmap(map_, size_t(size_));
 }
 
-void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files)
+void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)
 {
     std::vector<std::unique_ptr<AtomicFileWriter>> writers;
-    for (const auto& [path, bytes] : files) {
+    for (const auto& [path, parts] : files) {
         writers.push_back(std::make_unique<AtomicFileWriter>(path));
         AtomicFileWriter& w = *writers.back();
-        if (!w.open() || !w.write(bytes) || !w.finish())
-            throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, w.errorString()));
+        bool ok = w.open();
+        for (const QByteArray& part : parts) ok = ok && w.write(part);
+        if (!ok || !w.finish()) throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, w.errorString()));
     }
     for (const auto& w : writers)
         if (!w->commit()) throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(w->path(), w->errorString()));
+}
+
+void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files)
+{
+    std::vector<std::pair<QString, std::vector<QByteArray>>> whole;
+    for (const auto& [path, bytes] : files) whole.push_back({path, {bytes}});
+    WriteFilesAtomically(whole);
 }
 
 void CopyFileAtomically(const QString& from, const QString& to)

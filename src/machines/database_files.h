@@ -45,6 +45,8 @@ private:
 // and synced, renames them over their targets. On failure the temporary files
 // are removed, every target keeps its old content, and DatabaseFileError is thrown.
 void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files);
+// The same for files given in parts, each file the parts one after the other.
+void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files);
 
 // Copies `from` to `to` through the atomic writer; `to` keeps its old content on failure.
 void CopyFileAtomically(const QString& from, const QString& to);

@@ -997,31 +997,26 @@ struct ListingBuilder::Impl {
 
     // Devices usually follow the machines that use them, so whether a machine
     // needs device ROMs is known only at the end: its record leaves the field
-    // open and it is filled in here, as the pieces are put together.
-    void joinFile(QByteArray& into, QByteArray Piece::*bytes, std::vector<Patch> Piece::*patches)
+    // open and it is filled in here, in one copy of each piece that has any.
+    void resolve(Piece& p, QByteArray& bytes, const std::vector<Patch>& open, std::vector<char>& hasROMs) const
     {
-        qsizetype size = 0;
-        for (const Piece& p : pieces) size += (p.*bytes).size() + qsizetype((p.*patches).size()) * 3;
-        into.reserve(size);
-        std::vector<char> hasROMs;
-        for (Piece& p : pieces) {
-            const QByteArray& from = p.*bytes;
-            const std::vector<Patch>& open = p.*patches;
-            if (!open.empty()) {
-                hasROMs.assign(p.refNames.size(), 0);
-                for (size_t i = 0; i < p.refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(p.refNames[i]) != 0;
-            }
-            qsizetype at = 0;
-            for (const Patch& patch : open) {
-                bool yes = false;
-                for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i) yes = hasROMs[p.refs[i]] != 0;
-                into.append(from.constData() + at, patch.offset - at);
-                into.append(yes ? "Yes" : "No");
-                at = patch.offset;
-            }
-            into.append(from.constData() + at, from.size() - at);
-            p.*bytes = QByteArray();
+        if (open.empty()) return;
+        if (hasROMs.size() != p.refNames.size()) {
+            hasROMs.resize(p.refNames.size());
+            for (size_t i = 0; i < p.refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(p.refNames[i]) != 0;
         }
+        QByteArray done;
+        done.reserve(bytes.size() + qsizetype(open.size()) * 3);
+        qsizetype at = 0;
+        for (const Patch& patch : open) {
+            bool yes = false;
+            for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i) yes = hasROMs[p.refs[i]] != 0;
+            done.append(bytes.constData() + at, patch.offset - at);
+            done.append(yes ? "Yes" : "No");
+            at = patch.offset;
+        }
+        done.append(bytes.constData() + at, bytes.size() - at);
+        bytes = std::move(done);
     }
 
     ListingBuild finish()
@@ -1031,18 +1026,16 @@ struct ListingBuilder::Impl {
         pending = QByteArray();
         while (joined < submitted) joinNext(true);
         if (failure) throw *failure;
-        joinFile(out.arcadeInfo, &Piece::arcadeInfo, &Piece::arcadePatches);
-        joinFile(out.otherInfo, &Piece::otherInfo, &Piece::otherPatches);
-        for (auto [into, bytes] : {std::pair{&out.crcInfo, &Piece::crcInfo}, std::pair{&out.biosFilter, &Piece::biosFilter},
-                                   std::pair{&out.arcadeBios, &Piece::arcadeBios},
-                                   std::pair{&out.otherBios, &Piece::otherBios}}) {
-            qsizetype size = 0;
-            for (const Piece& p : pieces) size += (p.*bytes).size();
-            into->reserve(size);
-            for (Piece& p : pieces) {
-                into->append(p.*bytes);
-                p.*bytes = QByteArray();
-            }
+        for (Piece& p : pieces) {
+            std::vector<char> hasROMs;
+            hasROMs.reserve(p.refNames.size());
+            resolve(p, p.arcadeInfo, p.arcadePatches, hasROMs);
+            resolve(p, p.otherInfo, p.otherPatches, hasROMs);
+            const std::pair<ListingText*, QByteArray*> files[] = {
+                {&out.arcadeInfo, &p.arcadeInfo}, {&out.otherInfo, &p.otherInfo},   {&out.crcInfo, &p.crcInfo},
+                {&out.biosFilter, &p.biosFilter}, {&out.arcadeBios, &p.arcadeBios}, {&out.otherBios, &p.otherBios}};
+            for (const auto& [text, bytes] : files)
+                if (!bytes->isEmpty()) text->parts.push_back(std::move(*bytes));
         }
         pieces.clear();
         out.biosIni = biosIni.bytes(false);
@@ -1146,6 +1139,16 @@ ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::str
     const qsizetype step = std::max<qsizetype>(options.pieceBytes, 1);
     for (qsizetype at = 0; at < listing.size(); at += step) builder.add(listing.sliced(at, std::min(step, listing.size() - at)));
     return builder.finish();
+}
+
+QByteArray ListingText::joined() const
+{
+    QByteArray all;
+    qsizetype size = 0;
+    for (const QByteArray& part : parts) size += part.size();
+    all.reserve(size);
+    for (const QByteArray& part : parts) all.append(part);
+    return all;
 }
 
 void CleanEntities(std::string_view in, std::string& out)

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace machines {
 
@@ -34,13 +35,20 @@ private:
 // line are skipped; the rest of each line, untrimmed, is a name.
 std::vector<std::string> ReadOtherNames(QByteArrayView otherTxt);
 
+// A database file's bytes in the parts that the pieces of the listing gave,
+// in order: they are written one after the other, never copied into one.
+struct ListingText {
+    std::vector<QByteArray> parts;
+    QByteArray joined() const;
+};
+
 struct ListingBuild {
-    QByteArray arcadeInfo;   // ArcadeInfoRecord lines
-    QByteArray otherInfo;    // OtherInfoRecord lines
-    QByteArray crcInfo;      // CrcRecord lines
-    QByteArray biosFilter;   // "Hide <bios> Machines: <Name>" lines
-    QByteArray arcadeBios;   // "<name>: <description>> <bios set>" lines
-    QByteArray otherBios;
+    ListingText arcadeInfo;   // ArcadeInfoRecord lines
+    ListingText otherInfo;    // OtherInfoRecord lines
+    ListingText crcInfo;      // CrcRecord lines
+    ListingText biosFilter;   // "Hide <bios> Machines: <Name>" lines
+    ListingText arcadeBios;   // "<name>: <description>> <bios set>" lines
+    ListingText otherBios;
     QByteArray biosIni;      // empty when no recorded machine has BIOS sets
     QByteArray softFilterIni;  // empty when no machine has a software-list filter
     int arcadeCount = 0;

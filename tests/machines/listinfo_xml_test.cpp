@@ -72,8 +72,8 @@ TEST(ListInfoXmlTest, AnyLineEndAndStrayTabsReadAlike)
     tabs.replace("<rom name", "<ro\tm \tname").replace("<description>a", "<descr\tiption>a");
     for (const QByteArray& listing : {crlf, cr, tabs}) {
         const ListingBuild b = BuildFromListing(listing, {}, nullptr);
-        EXPECT_EQ(b.arcadeInfo, base.arcadeInfo) << listing.data();
-        EXPECT_EQ(b.crcInfo, base.crcInfo);
+        EXPECT_EQ(b.arcadeInfo.joined(), base.arcadeInfo.joined()) << listing.data();
+        EXPECT_EQ(b.crcInfo.joined(), base.crcInfo.joined());
     }
 }
 
@@ -88,11 +88,11 @@ TEST(ListInfoXmlTest, MachinesStartFromAnEmptyRecordAfterSkippedOnes)
                                machine("next") + "\t</machine>\n</mame>\n";
     const ListingBuild b = BuildFromListing(listing, {}, nullptr);
     EXPECT_EQ(b.arcadeCount, 1);
-    EXPECT_EQ(b.arcadeInfo, "\"next\",\"next\",\"Unknown\",\"\",\"Good\",\"Good\",\"Good\",\"N/A\",\"\",\"Raster\","
+    EXPECT_EQ(b.arcadeInfo.joined(), "\"next\",\"next\",\"Unknown\",\"\",\"Good\",\"Good\",\"Good\",\"N/A\",\"\",\"Raster\","
                             "\"1x1\",\"Horizontal\",\"1\",\"Parent\",\"s.cpp\",\"N/A\",\"No\",\"No\",\"No\","
                             "\"Catver.ini Not Found\"\r\n");
-    EXPECT_EQ(b.crcInfo, QByteArray());
-    EXPECT_EQ(b.biosFilter, "Hide  Machines: Bios\r\n");
+    EXPECT_EQ(b.crcInfo.joined(), QByteArray());
+    EXPECT_EQ(b.biosFilter.joined(), "Hide  Machines: Bios\r\n");
 }
 
 TEST(ListInfoXmlTest, DeviceROMsWhetherTheDeviceComesBeforeOrAfter)
@@ -106,8 +106,10 @@ TEST(ListInfoXmlTest, DeviceROMsWhetherTheDeviceComesBeforeOrAfter)
         const ListingBuild b = BuildFromListing(listing, {"u2"}, nullptr);
         ASSERT_EQ(b.arcadeCount, 1);
         ASSERT_EQ(b.otherCount, 1);
-        EXPECT_TRUE(b.arcadeInfo.endsWith(",\"No\",\"Yes\",\"No\",\"Catver.ini Not Found\"\r\n")) << b.arcadeInfo.data();
-        EXPECT_TRUE(b.otherInfo.contains(",\"No\",\"No\",\"No\",\"Catver.ini Not Found\",")) << b.otherInfo.data();
+        const QByteArray arcade = b.arcadeInfo.joined();
+        const QByteArray other = b.otherInfo.joined();
+        EXPECT_TRUE(arcade.endsWith(",\"No\",\"Yes\",\"No\",\"Catver.ini Not Found\"\r\n")) << arcade.data();
+        EXPECT_TRUE(other.contains(",\"No\",\"No\",\"No\",\"Catver.ini Not Found\",")) << other.data();
     }
 }
 
@@ -121,7 +123,8 @@ QByteArray fixtureBytes(const char* name)
 
 std::vector<QByteArray> filesOf(const ListingBuild& b)
 {
-    return {b.arcadeInfo, b.otherInfo, b.crcInfo, b.biosFilter, b.arcadeBios, b.otherBios, b.biosIni, b.softFilterIni};
+    return {b.arcadeInfo.joined(), b.otherInfo.joined(),  b.crcInfo.joined(), b.biosFilter.joined(),
+            b.arcadeBios.joined(), b.otherBios.joined(), b.biosIni,          b.softFilterIni};
 }
 
 std::string failureOf(QByteArrayView listing, const ListingBuildOptions& options)
@@ -211,7 +214,7 @@ TEST(ListInfoXmlTest, EmptyFieldsWithoutDefaultStayEmpty)
     // No driver and no manufacturer line: both fields have no default and are written empty.
     const QByteArray listing = "<mame>\n" + machine("bare") + "\t</machine>\n</mame>\n";
     const ListingBuild b = BuildFromListing(listing, {}, nullptr, {}, {1, 1024});
-    EXPECT_EQ(b.arcadeInfo, "\"bare\",\"bare\",\"Unknown\",\"\",\"Good\",\"Good\",\"Good\",\"N/A\",\"\",\"Raster\","
+    EXPECT_EQ(b.arcadeInfo.joined(), "\"bare\",\"bare\",\"Unknown\",\"\",\"Good\",\"Good\",\"Good\",\"N/A\",\"\",\"Raster\","
                             "\"1x1\",\"Horizontal\",\"1\",\"Parent\",\"s.cpp\",\"N/A\",\"No\",\"No\",\"No\","
                             "\"Catver.ini Not Found\"\r\n");
 }
