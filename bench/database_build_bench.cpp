@@ -169,8 +169,12 @@ int childFirstStart(int argc, char* argv[], const QString& data)
     loader.LoadListsOther(other);
     if (prog.g.blnFatalError) return 1;
     const double loaded = now();
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
     std::fprintf(stderr, "inside: MAME run %.3f s, then build %.3f s, list load %.3f s (%d arcade rows)\n",
                  listed - start, built - listed, loaded - built, all.count());
+    // MAME is a child of this process: the parent's figure would be MAME's peak, so this one is reported apart.
+    std::printf("%.1f\n", self.ru_maxrss / 1024.0);
     return 0;
 }
 
@@ -218,7 +222,11 @@ int main(int argc, char* argv[])
             }
             QFile::remove(QString::fromStdString(alone));
             const QString data = makeDataFolder(dir.path() + QStringLiteral("/run%1").arg(i), QString());
-            if (!start.add(spawnTimed({self, "--child-first-start", data.toStdString()}))) {
+            const std::string peakFile = dir.path().toStdString() + "/peak.txt";
+            Sample s = spawnTimed({self, "--child-first-start", data.toStdString()}, peakFile);
+            QFile peak(QString::fromStdString(peakFile));
+            s.peakMB = peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().toDouble() : 0;
+            if (!start.add(s)) {
                 std::fprintf(stderr, "first start failed\n");
                 return 1;
             }
@@ -228,6 +236,7 @@ int main(int argc, char* argv[])
         std::printf("first start, %d runs each, fresh processes (min / median / max):\n", runs);
         mame.print("mame -listxml -nodtd > file");
         start.print("first start to loaded lists");
+        std::printf("(the first start's peak is the program's own, without MAME's)\n");
         std::printf("%-34s %.3f s (median minus median)\n", "more than MAME alone", start.median() - mame.median());
         printDigests(lastData);
         return 0;
