@@ -201,6 +201,19 @@ bool AtomicFileWriter::write(const char* data, qint64 size)
         size -= n;
         written_ += n;
     }
+    startWriteback();
+    return true;
+}
+
+void AtomicFileWriter::writtenElsewhere(qint64 size)
+{
+    if (failed_ || fd_ < 0) return;
+    written_ = size;
+    startWriteback();
+}
+
+void AtomicFileWriter::startWriteback()
+{
 #ifdef SYNC_FILE_RANGE_WRITE
     // Large files start going to the disk while they are written, so the sync at the end is short.
     constexpr qint64 kFlushStep = qint64(8) << 20;
@@ -209,7 +222,6 @@ bool AtomicFileWriter::write(const char* data, qint64 size)
         flushedTo_ = written_;
     }
 #endif
-    return true;
 }
 
 bool AtomicFileWriter::finish()

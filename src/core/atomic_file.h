@@ -82,9 +82,15 @@ public:
     bool commit();
     QString errorString() const { return error_; }
     const QString& path() const { return path_; }
+    // The temporary file, for content written by someone else (a program's output).
+    const QString& temporaryPath() const { return tmp_; }
+    // The temporary file now holds `size` bytes written by someone else; they
+    // start on their way to the disk, as this writer's own do.
+    void writtenElsewhere(qint64 size);
 
 private:
     bool fail(int err);
+    void startWriteback();
     QString path_;
     QString target_;
     QString tmp_;

@@ -124,7 +124,7 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
         return -1;
     }
 
-    if ((!output && !prepareOutput(request.stdoutFile)) || !prepareOutput(request.stderrFile)) {
+    if (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile)) {
         lastFailure_ = QStringLiteral("its output file cannot be created");
         return -1;
     }
@@ -134,7 +134,7 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
     for (const QString& argument : request.arguments)
         if (!argument.isEmpty()) run.arguments << argument;
     run.workingFolder = prog_.g.strPath[Folder::MAME];
-    if (!output) run.stdoutFile = request.stdoutFile;
+    run.stdoutFile = request.stdoutFile;
     run.stderrFile = request.stderrFile;
     run.extraEnvironment = request.extraEnvironment;
     run.minimised = request.windowStyle != 1;

@@ -32,9 +32,9 @@ public:
     // A program that cannot be started, or a MAME folder that is wrong, ends the
     // program (prog.ended() is then true); an unreachable drive only says so.
     int ExecCmd(const ExecRequest& request);
-    // The same run with MAME's standard output handed to `output` in pieces as
-    // MAME prints it (`request.stdoutFile` is not used). `crashed` (optional)
-    // tells a program that crashed or was killed from one that could not run.
+    // The same run with what MAME has written to `request.stdoutFile` so far
+    // handed to `output` in pieces while it runs. `crashed` (optional) tells a
+    // program that crashed or was killed from one that could not run.
     int ExecCmdStreamed(const ExecRequest& request, const std::function<void(QByteArrayView)>& output,
                         bool* crashed = nullptr);
     bool running() const { return running_; }

@@ -182,26 +182,26 @@ void DatabaseBuilder::CreateListInfoXml()
         return;
     }
 
-    // MAME's output goes to a temporary file beside the old list and, at the
-    // same time, into the build; the old list is replaced only by a complete one.
+    // MAME writes a temporary file beside the old list, which the build reads as
+    // it grows; the old list is replaced only by a complete one.
     AtomicFileWriter listing(target);
     if (!listing.open()) {
         failListInfo(kProtectedFolder, oldExists);
         return;
     }
     ListingBuilder builder(pending->inputs.otherNames, pending->inputs.catver.get(), countHooks(true), options_);
-    bool written = true;
 
     core::ExecRequest run;
     run.program = QDir(prog_.g.strPath[Folder::MAME]).filePath(prog_.g.strExecutable);
     run.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
+    run.stdoutFile = listing.temporaryPath();
     run.windowStyle = 2;
     bool crashed = false;
     const int status = prog_.runner().ExecCmdStreamed(
         run,
         [&](QByteArrayView piece) {
-            written = written && listing.write(piece.data(), piece.size());
             builder.add(piece);
+            listing.writtenElsewhere(builder.bytesAdded());
             builder.poll();
         },
         &crashed);
@@ -217,11 +217,6 @@ void DatabaseBuilder::CreateListInfoXml()
                                         .arg(run.program)
                      : status < 0 ? QStringLiteral("MAME (%1) could not be run.").arg(run.program)
                                   : QStringLiteral("MAME (%1) ended with status %2.").arg(run.program).arg(status),
-                     oldExists);
-        return;
-    }
-    if (!written) {
-        failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, listing.errorString()) + kProtectedFolder,
                      oldExists);
         return;
     }

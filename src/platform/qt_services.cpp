@@ -190,29 +190,34 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
                                            const std::function<void(QByteArrayView)>& output,
                                            const std::function<void()>& pump, int sliceMs)
 {
+    // How often the file is read while the program runs.
+    constexpr int kPollMs = 10;
     ProcessResult result;
     QProcess process;
     prepareProcess(process, request);
-    process.setReadChannel(QProcess::StandardOutput);
-    process.start(QIODevice::ReadOnly);
+    process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
+    process.start();
     if (!process.waitForStarted(-1)) {
         result.errorText = process.errorString();
         return result;
     }
     result.started = true;
+    QFile written(request.stdoutFile);
+    const bool reading = written.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    auto deliver = [&] {
+        if (!reading) return;
+        qint64 n;
+        while ((n = written.read(buffer.data(), buffer.size())) > 0)
+            if (output) output(QByteArrayView(buffer.constData(), n));
+    };
     QElapsedTimer slice, elapsed;
     slice.start();
     elapsed.start();
     bool killed = false;
-    auto deliver = [&] {
-        if (process.bytesAvailable() <= 0) return;
-        const QByteArray piece = process.readAllStandardOutput();
-        if (output) output(piece);
-    };
-    while (true) {
-        const bool ready = process.waitForReadyRead(int(std::max<qint64>(0, sliceMs - slice.elapsed())));
+    while (!process.waitForFinished(kPollMs)) {
+        if (process.state() == QProcess::NotRunning) break;
         deliver();
-        if (!ready && process.state() == QProcess::NotRunning) break;
         if (!killed && request.timeLimitMs > 0 && elapsed.elapsed() >= request.timeLimitMs) {
             process.kill();
             killed = true;
@@ -222,7 +227,6 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
             slice.restart();
         }
     }
-    process.waitForFinished(-1);
     deliver();
     endResult(process, result, killed, request.timeLimitMs);
     return result;

@@ -77,9 +77,10 @@ public:
     // A process killed at its time limit counts as crashed, and errorText says so.
     virtual ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
                               int sliceMs) = 0;
-    // The same run with the standard output handed to `output` in pieces as the
-    // program writes it (`request.stdoutFile` is not used), while waiting in
-    // `sliceMs` slices with `pump` called between them. Returns after the last piece.
+    // The same run, with what the program has written to `request.stdoutFile`
+    // so far handed to `output` in pieces while it runs (checked every few
+    // milliseconds; `pump` every `sliceMs`). The program writes its file at its
+    // own pace and never waits for the reader. Returns after the last piece.
     virtual ProcessResult runStreamed(const ProcessRequest& request,
                                       const std::function<void(QByteArrayView)>& output,
                                       const std::function<void()>& pump, int sliceMs) = 0;

@@ -191,7 +191,7 @@ TEST(ExecCmd, StreamedOutputArrivesInPiecesWhileTheProgramRuns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         RealEnv env;
-        core::ExecRequest request{fakeMame(), {"-listxml", "-nodtd"}, env.path("not-written.txt"), QString()};
+        core::ExecRequest request{fakeMame(), {"-listxml", "-nodtd"}, env.path("listing.xml"), QString()};
         request.extraEnvironment << QStringLiteral("FAKE_MAME_MODE=%1").arg(c.mode)
                                  << "FAKE_MAME_LISTING=" + listing;
         QByteArray received;
@@ -215,11 +215,12 @@ TEST(ExecCmd, StreamedOutputArrivesInPiecesWhileTheProgramRuns)
         EXPECT_EQ(crashed, c.crashed);
         EXPECT_EQ(received, expected.left(c.bytes));
         // The script prints in parts a quarter of a second apart: the first part
-        // arrives before the runner has let input through for long.
+        // arrives while the runner still waits and lets input through.
         EXPECT_GE(pieces, 2);
         EXPECT_GE(ticks, 2);
         EXPECT_LT(ticksAtFirstPiece, ticks);
-        EXPECT_FALSE(QFileInfo::exists(env.path("not-written.txt")));
+        // The program wrote its file at its own pace; the pieces are that file.
+        EXPECT_EQ(testenv::readAll(env.path("listing.xml")), received);
         EXPECT_TRUE(env.fakes.prompter.messages.empty());
         EXPECT_FALSE(env.prog.runner().running());
     }

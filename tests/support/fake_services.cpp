@@ -1,7 +1,6 @@
 #include "fake_services.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 namespace fakes {
@@ -89,15 +88,19 @@ platform::ProcessResult FakeRunner::runStreamed(const platform::ProcessRequest& 
 {
     requests.push_back(request);
     if (pump) pump();
-    if (streamHandler) return streamHandler(request, output);
+    QFile file(request.stdoutFile);
+    if (streamHandler) {
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        return streamHandler(request, [&](QByteArrayView piece) {
+            file.write(piece.data(), piece.size());
+            file.flush();
+            output(piece);
+        });
+    }
     if (!handler) return {false, false, -1, QStringLiteral("No such file or directory")};
-    QTemporaryDir scratch;
-    platform::ProcessRequest toFile = request;
-    toFile.stdoutFile = scratch.filePath(QStringLiteral("stdout"));
-    const platform::ProcessResult result = handler(toFile);
-    QFile printed(toFile.stdoutFile);
-    if (printed.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = printed.readAll();
+    const platform::ProcessResult result = handler(request);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
         for (qsizetype at = 0; at < bytes.size(); at += streamPiece) {
             output(QByteArrayView(bytes).sliced(at, std::min(streamPiece, bytes.size() - at)));
             if (pump) pump();

@@ -42,9 +42,10 @@ public:
     // request is reported as not started.
     std::function<platform::ProcessResult(const platform::ProcessRequest&)> handler;
     // Answers a streamed request: hands the program's output to `output` in
-    // pieces. When unset, a streamed request is answered by `handler` with
-    // `stdoutFile` set to a scratch file, whose bytes then go out in
-    // `streamPiece`-byte pieces with the pump called between them.
+    // pieces, which also go to the request's output file as a program's would.
+    // When unset, a streamed request is answered by `handler`, and the output
+    // file it wrote then goes out in `streamPiece`-byte pieces with the pump
+    // called between them.
     std::function<platform::ProcessResult(const platform::ProcessRequest&,
                                           const std::function<void(QByteArrayView)>& output)>
         streamHandler;
