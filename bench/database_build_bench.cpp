@@ -57,6 +57,7 @@ double now()
 struct Sample {
     double seconds = -1;
     double peakMB = 0;
+    double cpu = 0;  // user and system time, which a loaded machine stretches less than the wall time
 };
 
 // Runs a program in a fresh process, stdout to `out` (or /dev/null), and measures its wall time and peak memory.
@@ -78,30 +79,34 @@ Sample spawnTimed(const std::vector<std::string>& args, const std::string& out =
     if (wait4(pid, &status, 0, &usage) != pid) return {};
     const double seconds = now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return {seconds, usage.ru_maxrss / 1024.0};
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {seconds, usage.ru_maxrss / 1024.0, cpu};
 }
 
 struct Figures {
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     double peakMB = 0;
     bool add(const Sample& s)
     {
         if (s.seconds < 0) return false;
         seconds.push_back(s.seconds);
+        cpu.push_back(s.cpu);
         peakMB = std::max(peakMB, s.peakMB);
         return true;
     }
-    double median() const
+    static double medianOf(std::vector<double> v)
     {
-        std::vector<double> v = seconds;
         std::sort(v.begin(), v.end());
         const size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
+    double median() const { return medianOf(seconds); }
     void print(const char* what) const
     {
         const auto [lo, hi] = std::minmax_element(seconds.begin(), seconds.end());
-        std::printf("%-34s %.3f / %.3f / %.3f s   peak %.1f MB\n", what, *lo, median(), *hi, peakMB);
+        std::printf("%-34s %.3f / %.3f / %.3f s   cpu %.3f s   peak %.1f MB\n", what, *lo, median(), *hi,
+                    medianOf(cpu), peakMB);
     }
 };
 
@@ -162,6 +167,8 @@ int childFirstStart(int argc, char* argv[], const QString& data)
     prog.databases().CreateSupportFiles();
     if (prog.g.blnFatalError) return 1;
     const double built = now();
+    rusage afterBuild{};
+    getrusage(RUSAGE_SELF, &afterBuild);
     platform::ListView all, available, unavailable, other;
     other.setObjectName(QStringLiteral("lvMESSMachine"));
     machines::ListLoader loader(prog);
@@ -171,8 +178,9 @@ int childFirstStart(int argc, char* argv[], const QString& data)
     const double loaded = now();
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    std::fprintf(stderr, "inside: MAME run %.3f s, then build %.3f s, list load %.3f s (%d arcade rows)\n",
-                 listed - start, built - listed, loaded - built, all.count());
+    std::fprintf(stderr,
+                 "inside: MAME run %.3f s, then build %.3f s (peak so far %.1f MB), list load %.3f s (%d arcade rows)\n",
+                 listed - start, built - listed, afterBuild.ru_maxrss / 1024.0, loaded - built, all.count());
     // MAME is a child of this process: the parent's figure would be MAME's peak, so this one is reported apart.
     std::printf("%.1f\n", self.ru_maxrss / 1024.0);
     return 0;
