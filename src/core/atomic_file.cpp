@@ -143,6 +143,13 @@ bool PendingFile::Commit(QString* error)
     return true;
 }
 
+void PendingFile::StartWriteback()
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 void PendingFile::Discard()
 {
     closeFd();
@@ -156,93 +163,4 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 {
     core::PendingFile file(path);
     return file.Write(bytes, error) && file.Commit(error);
-}
-
-AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path) {}
-
-AtomicFileWriter::~AtomicFileWriter()
-{
-    if (fd_ >= 0) ::close(fd_);
-    if (!tmp_.isEmpty()) ::unlink(QFile::encodeName(tmp_).constData());
-}
-
-bool AtomicFileWriter::fail(int err)
-{
-    failed_ = true;
-    if (error_.isEmpty()) error_ = QString::fromLocal8Bit(std::strerror(err));
-    return false;
-}
-
-bool AtomicFileWriter::open()
-{
-    QFileInfo target(path_);
-    if (target.isSymLink()) target = QFileInfo(target.symLinkTarget());
-    target_ = target.absoluteFilePath();
-    QByteArray pattern =
-        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) return fail(errno);
-    tmp_ = QFile::decodeName(pattern);
-    // The new file keeps the old one's permissions; a new one gets the usual rw-r--r--.
-    struct stat st {};
-    const mode_t mode = ::stat(QFile::encodeName(target_).constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd_, mode);
-    return true;
-}
-
-bool AtomicFileWriter::write(const char* data, qint64 size)
-{
-    if (failed_ || fd_ < 0) return false;
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size_t(size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-        data += n;
-        size -= n;
-        written_ += n;
-    }
-    startWriteback();
-    return true;
-}
-
-void AtomicFileWriter::writtenElsewhere(qint64 size)
-{
-    if (failed_ || fd_ < 0) return;
-    written_ = size;
-    startWriteback();
-}
-
-void AtomicFileWriter::startWriteback()
-{
-#ifdef SYNC_FILE_RANGE_WRITE
-    // Large files start going to the disk while they are written, so the sync at the end is short.
-    constexpr qint64 kFlushStep = qint64(8) << 20;
-    if (written_ - flushedTo_ >= kFlushStep) {
-        ::sync_file_range(fd_, flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
-        flushedTo_ = written_;
-    }
-#endif
-}
-
-bool AtomicFileWriter::finish()
-{
-    if (failed_ || fd_ < 0) return false;
-    if (finished_) return true;
-    if (::fsync(fd_) != 0) return fail(errno);
-    finished_ = true;
-    return true;
-}
-
-bool AtomicFileWriter::commit()
-{
-    if (!finish()) return false;
-    if (::close(fd_) != 0) {
-        fd_ = -1;
-        return fail(errno);
-    }
-    fd_ = -1;
-    if (::rename(QFile::encodeName(tmp_).constData(), QFile::encodeName(target_).constData()) != 0)
-        return fail(errno);
-    tmp_.clear();
-    return true;
 }

@@ -41,6 +41,10 @@ public:
     bool Commit(QString* error = nullptr);
     // Removes the temporary file; the target stays as it was.
     void Discard();
+    // Starts writing what the temporary file holds so far to the disk, so that
+    // the sync of Commit is short for a large file (also one that another
+    // program writes by its path).
+    void StartWriteback();
 
     const QString& target() const { return target_; }
     // Empty until Open (or the first Write or CopyFrom).
@@ -58,46 +62,3 @@ private:
 };
 
 }  // namespace core
-
-// The same checked replacement for a file written piece by piece (a large
-// listing as MAME prints it, several databases that are put in place
-// together). The temporary file has a unique name beside the target; nothing
-// replaces the target until commit(), and a writer destroyed without a commit
-// removes its temporary file.
-class AtomicFileWriter {
-public:
-    explicit AtomicFileWriter(const QString& path);
-    ~AtomicFileWriter();
-    AtomicFileWriter(const AtomicFileWriter&) = delete;
-    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-
-    // Creates the temporary file; false (errorString() says why) when it cannot.
-    bool open();
-    // Every byte is checked; after a failure further writes do nothing and return false.
-    bool write(const char* data, qint64 size);
-    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
-    // Syncs the data to the disk; commit() does it too when it has not been done.
-    bool finish();
-    // Renames the temporary file over the target.
-    bool commit();
-    QString errorString() const { return error_; }
-    const QString& path() const { return path_; }
-    // The temporary file, for content written by someone else (a program's output).
-    const QString& temporaryPath() const { return tmp_; }
-    // The temporary file now holds `size` bytes written by someone else; they
-    // start on their way to the disk, as this writer's own do.
-    void writtenElsewhere(qint64 size);
-
-private:
-    bool fail(int err);
-    void startWriteback();
-    QString path_;
-    QString target_;
-    QString tmp_;
-    int fd_ = -1;
-    qint64 written_ = 0;
-    qint64 flushedTo_ = 0;
-    bool finished_ = false;
-    bool failed_ = false;
-    QString error_;
-};

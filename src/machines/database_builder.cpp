@@ -184,9 +184,10 @@ void DatabaseBuilder::CreateListInfoXml()
 
     // MAME writes a temporary file beside the old list, which the build reads as
     // it grows; the old list is replaced only by a complete one.
-    AtomicFileWriter listing(target);
-    if (!listing.open()) {
-        failListInfo(kProtectedFolder, oldExists);
+    core::PendingFile listing(target);
+    QString error;
+    if (!listing.Open(&error)) {
+        failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, error) + kProtectedFolder, oldExists);
         return;
     }
     ListingBuilder builder(pending->inputs.otherNames, pending->inputs.catver.get(), countHooks(true), options_);
@@ -194,15 +195,20 @@ void DatabaseBuilder::CreateListInfoXml()
     core::ExecRequest run;
     run.program = QDir(prog_.g.strPath[Folder::MAME]).filePath(prog_.g.strExecutable);
     run.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
-    run.stdoutFile = listing.temporaryPath();
+    run.stdoutFile = listing.tempPath();
     run.windowStyle = 2;
     bool crashed = false;
+    qint64 writebackAt = 0;
     const int status = prog_.runner().ExecCmdStreamed(
         run,
         [&](QByteArrayView piece) {
             builder.add(piece);
-            listing.writtenElsewhere(builder.bytesAdded());
             builder.poll();
+            // The listing starts on its way to the disk as it grows, so the sync at the end is short.
+            if (builder.bytesAdded() - writebackAt >= (qint64(8) << 20)) {
+                writebackAt = builder.bytesAdded();
+                listing.StartWriteback();
+            }
         },
         &crashed);
 
@@ -234,9 +240,8 @@ void DatabaseBuilder::CreateListInfoXml()
         failListInfo(QStringLiteral("MAME's output lists no machine."), oldExists);
         return;
     }
-    if (!listing.commit()) {
-        failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, listing.errorString()) + kProtectedFolder,
-                     oldExists);
+    if (!listing.Commit(&error)) {
+        failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, error) + kProtectedFolder, oldExists);
         return;
     }
     pending->listing = FileStamp::of(target);

@@ -64,16 +64,18 @@ MappedFile::~MappedFile()
 
 void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)
 {
-    std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+    // All are written before the first replaces its target.
+    std::vector<core::PendingFile> pending;
+    QString error;
     for (const auto& [path, parts] : files) {
-        writers.push_back(std::make_unique<AtomicFileWriter>(path));
-        AtomicFileWriter& w = *writers.back();
-        bool ok = w.open();
-        for (const QByteArray& part : parts) ok = ok && w.write(part);
-        if (!ok || !w.finish()) throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, w.errorString()));
+        pending.emplace_back(path);
+        bool ok = pending.back().Open(&error);
+        for (const QByteArray& part : parts) ok = ok && pending.back().Write(part, &error);
+        if (!ok) throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, error));
     }
-    for (const auto& w : writers)
-        if (!w->commit()) throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(w->path(), w->errorString()));
+    for (core::PendingFile& file : pending)
+        if (!file.Commit(&error))
+            throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(file.target(), error));
 }
 
 void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files)
@@ -87,16 +89,10 @@ void CopyFileAtomically(const QString& from, const QString& to)
 {
     if (!QFileInfo(from).isFile())
         throw DatabaseFileError(QStringLiteral("Cannot read %1: file not found").arg(from), true);
-    AtomicFileWriter out(to);
-    if (!out.open()) throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(to, out.errorString()));
-    constexpr qsizetype kPiece = qsizetype(1) << 20;
-    QByteArray buffer(kPiece, Qt::Uninitialized);
-    bool written = true;
-    ReadFileInPieces(
-        from, kPiece, [&](qsizetype) { return buffer.data(); },
-        [&](qsizetype n) { written = written && out.write(buffer.constData(), n); });
-    if (!written || !out.commit())
-        throw DatabaseFileError(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, out.errorString()));
+    core::PendingFile copy(to);
+    QString error;
+    if (!copy.CopyFrom(from, &error) || !copy.Commit(&error))
+        throw DatabaseFileError(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, error));
 }
 
 void ReadFileInPieces(const QString& path, qsizetype piece, const std::function<char*(qsizetype)>& room,

@@ -322,7 +322,9 @@ TEST_F(ListInfoTest, ProgressMovesWhileMamePrintsAtMostEveryTenthOfASecond)
         EXPECT_TRUE(n == 1 || n % 25 == 0) << n;
         EXPECT_GT(n, last);
         last = n;
-        if (i) EXPECT_GE(shown[i].ms - shown[i - 1].ms, 100) << n;
+        if (i) {
+            EXPECT_GE(shown[i].ms - shown[i - 1].ms, 100) << n;
+        }
     }
     EXPECT_GE(last, 250);
 }

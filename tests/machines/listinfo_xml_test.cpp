@@ -203,7 +203,9 @@ TEST(ListInfoXmlTest, CountsReachTheHooksAtTheFirstMachineAndEvery25th)
         EXPECT_EQ(counts.front(), 1);
         for (size_t i = 0; i < counts.size(); ++i) {
             EXPECT_TRUE(counts[i] == 1 || counts[i] % 25 == 0) << counts[i];
-            if (i) EXPECT_GT(counts[i], counts[i - 1]);
+            if (i) {
+                EXPECT_GT(counts[i], counts[i - 1]);
+            }
         }
         EXPECT_EQ(counts.back(), 125);
     }
