@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -40,7 +39,7 @@ namespace {
 constexpr int kDefaultColourEntry = 25;
 constexpr qint32 kBlack = 0;
 constexpr qint32 kWhite = 0xFFFFFF;
-constexpr int kDragStripPixels = 20;  // 300 twips
+constexpr int kDragStripPixels = 300 / options::kTwipsPerPixel;
 
 struct ThemeSample {
     const char* name;
@@ -98,13 +97,6 @@ void fillSorted(QListWidget* list, QStringList entries)
 
 bool ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
 
-void setPaletteColours(QWidget* w, const QColor& back, const QColor& text)
-{
-    QPalette p = w->palette();
-    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) p.setColor(role, back);
-    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) p.setColor(role, text);
-    w->setPalette(p);
-}
 
 // Progress through a handler, for the "Line Number" of its error message.
 struct StepError : std::runtime_error {
@@ -114,7 +106,7 @@ struct StepError : std::runtime_error {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Construction
+// Construction (the controls themselves: frm_options_build.cpp)
 
 frmOptions::frmOptions(Program& p, QWidget* parent, std::function<void()> pleaseWaitBack)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), prog(p), pleaseWaitBack_(std::move(pleaseWaitBack))
@@ -152,269 +144,12 @@ const QStringList& frmOptions::GUIFonts()
     return fonts;
 }
 
-void frmOptions::buildControls()
+void frmOptions::SetColours(QWidget* w, const QColor& back, const QColor& text)
 {
-    auto outer = new QVBoxLayout(this);
-    outer->setContentsMargins(1, 1, 1, 1);
-    outer->setSpacing(0);
-    setStyleSheet(QStringLiteral("frmOptions { border: 1px solid #404040; }"));
-
-    lblTitle = new QLabel(QStringLiteral("  Gallivex Options"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFixedHeight(kDragStripPixels + 6);
-    lblTitle->setStyleSheet(QStringLiteral("background:#203a70; color:white; font-weight:bold;"));
-    // The strip lets mouse events through to the window, which starts the drag.
-    lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    outer->addWidget(lblTitle);
-
-    picOptions = new QScrollArea(this);
-    picOptions->setWidgetResizable(true);
-    picOptions->setFrameShape(QFrame::NoFrame);
-    VScroll = picOptions->verticalScrollBar();
-    auto inner = new QWidget;
-    auto innerLayout = new QVBoxLayout(inner);
-    innerLayout->setSpacing(8);
-    picOptions->setWidget(inner);
-    outer->addWidget(picOptions, 1);
-
-    auto panel = [&](int i, const QString& caption) {
-        auto box = new QWidget(inner);
-        box->setObjectName(QStringLiteral("fraPreferencesInsert%1").arg(i));
-        box->setAutoFillBackground(true);
-        auto v = new QVBoxLayout(box);
-        auto head = new QLabel(caption, box);
-        QFont f = head->font();
-        f.setBold(true);
-        head->setFont(f);
-        v->addWidget(head);
-        innerLayout->addWidget(box);
-        fraPreferencesInsert[size_t(i)] = box;
-        return v;
-    };
-
-    // --- Folders ---
-    auto pathsLayout = panel(0, QStringLiteral("MAME Executable And Folders"));
-    auto grid = new QGridLayout;
-    pathsLayout->addLayout(grid);
-    auto row = [&](const QString& label, QLineEdit*& box, QPushButton*& picker, const char* name,
-                   std::optional<Folder> folder) {
-        const int r = grid->rowCount();
-        auto l = new QLabel(label, fraPreferencesInsert[0]);
-        box = new QLineEdit(fraPreferencesInsert[0]);
-        box->setObjectName(QString::fromLatin1("txt") + QLatin1String(name));
-        picker = new QPushButton(QStringLiteral("..."), fraPreferencesInsert[0]);
-        picker->setObjectName(QString::fromLatin1("cmdSelect") + QLatin1String(name));
-        picker->setFixedWidth(30);
-        l->setBuddy(box);
-        grid->addWidget(l, r, 0);
-        grid->addWidget(box, r, 1);
-        grid->addWidget(picker, r, 2);
-        if (folder) folderRows_.push_back({box, picker, *folder});
-        return l;
-    };
-    row(QStringLiteral("MAME Executable:"), txtMAMEPath, cmdSelectMAME, "MAMEPath", std::nullopt);
-    txtMAMEPath->setObjectName(QStringLiteral("txtMAMEPath"));
-    cmdSelectMAME->setObjectName(QStringLiteral("cmdSelectMAME"));
-    row(QStringLiteral("Arcade ROMs: *"), txtArcadeROMPath, cmdSelectArcadeROM, "ArcadeROM", Folder::ArcadeROM);
-    row(QStringLiteral("Other ROMs: *"), txtMESSROMPath, cmdSelectMESSROM, "MESSROM", Folder::MESSROM);
-    auto future = row(QStringLiteral("Future Use:"), txtOtherMAMEROMPath, cmdSelectOtherMAMEROM, "OtherMAMEROM",
-                      std::nullopt);
-    future->hide();
-    txtOtherMAMEROMPath->hide();
-    cmdSelectOtherMAMEROM->hide();
-    row(QStringLiteral("Hash:"), txtMESSHashPath, cmdSelectMESSHash, "MESSHash", Folder::MESSHash);
-    row(QStringLiteral("Software: *"), txtMESSSoftwarePath, cmdSelectMESSSoftware, "MESSSoftware", Folder::MESSSoftware);
-    row(QStringLiteral("Samples:"), txtSamPath, cmdSelectSam, "Sam", Folder::Sam);
-    row(QStringLiteral("Artwork: *"), txtArtworkPath, cmdSelectArtwork, "Artwork", Folder::Artwork);
-    row(QStringLiteral("Controller:"), txtCtrlrPath, cmdSelectCtrlr, "Ctrlr", Folder::Ctrlr);
-    row(QStringLiteral("Cheat:"), txtCheatPath, cmdSelectCheat, "Cheat", Folder::Cheat);
-    row(QStringLiteral("Plugins:"), txtPluginsPath, cmdSelectPlugins, "Plugins", Folder::Plugins);
-    row(QStringLiteral("Language:"), txtLanguagePath, cmdSelectLanguage, "Language", Folder::Language);
-    row(QStringLiteral("Cfg:"), txtCfgPath, cmdSelectCfg, "Cfg", Folder::Cfg);
-    row(QStringLiteral("Nvram:"), txtNvramPath, cmdSelectNvram, "Nvram", Folder::Nvram);
-    row(QStringLiteral("Input:"), txtInpPath, cmdSelectInp, "Inp", Folder::Inp);
-    row(QStringLiteral("State:"), txtStatePath, cmdSelectState, "State", Folder::State);
-    row(QStringLiteral("Snapshot:"), txtSnapPath, cmdSelectSnap, "Snap", Folder::Snap);
-    row(QStringLiteral("Diff:"), txtDiffPath, cmdSelectDiff, "Diff", Folder::Diff);
-    pathsLayout->addWidget(
-        new QLabel(QStringLiteral("* Multiple Paths Separated By A Semicolon Are Supported"), fraPreferencesInsert[0]));
-
-    // --- Filter lists ---
-    auto filtersLayout = panel(1, QStringLiteral("Filters"));
-    auto filterList = [&](QLabel*& caption, const QString& text, QListWidget*& list, QLabel*& warning,
-                          const char* listName, const char* warnName) {
-        caption = new QLabel(text, fraPreferencesInsert[1]);
-        caption->setWordWrap(true);
-        filtersLayout->addWidget(caption);
-        auto holder = new QWidget(fraPreferencesInsert[1]);
-        holder->setFixedHeight(150);
-        auto stack = new QGridLayout(holder);
-        stack->setContentsMargins(0, 0, 0, 0);
-        warning = new QLabel(holder);
-        warning->setObjectName(QString::fromLatin1(warnName));
-        warning->setWordWrap(true);
-        warning->setAlignment(Qt::AlignCenter);
-        warning->setAutoFillBackground(true);
-        setPaletteColours(warning, ColourCombo::toQColor(ColourCombo::systemColour(5)), QColor(255, 0, 0));
-        list = new QListWidget(holder);
-        list->setObjectName(QString::fromLatin1(listName));
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
-        // The warning lies under the list, in the same rectangle.
-        stack->addWidget(warning, 0, 0);
-        stack->addWidget(list, 0, 0);
-        filtersLayout->addWidget(holder);
-    };
-    filterList(lblBFilter, QStringLiteral("BIOS Filter (Systems Requiring These BIOS ROMs)"), lstBIOS,
-               lblBIOSWarning, "lstBIOS", "lblBIOSWarning");
-    filterList(lblCFilter,
-               QStringLiteral("Category Filter (BIOS, Device, Screenless And Virtual Systems Are Always Filtered)"),
-               lstCategory, lblCategoryWarning, "lstCategory", "lblCategoryWarning");
-    lstBIOS->setToolTip(QStringLiteral("The Bios ListBox Updates Everytime Gallivex Creates The Listinfo.xml"));
-    lstCategory->setToolTip(
-        QStringLiteral("The Category ListBox Updates If Catver.ini Is Found In The Gallivex Support Directory"));
-    lblBFilter->setToolTip(QStringLiteral("Does Not Apply To Machines Formally Found In MESS"));
-
-    // --- Hide boxes ---
-    auto hideLayout = panel(2, QStringLiteral("Hide"));
-    auto check = [&](int panelIndex, QVBoxLayout* layout, const QString& caption, const char* name) {
-        auto box = new QCheckBox(caption, fraPreferencesInsert[size_t(panelIndex)]);
-        box->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(box);
-        return box;
-    };
-    chkHideClonesArcade = check(2, hideLayout, QStringLiteral("Hide Clone Arcade Machines"), "chkHideClonesArcade");
-    chkHideClonesOther = check(2, hideLayout, QStringLiteral("Hide Clone Other Machines"), "chkHideClonesOther");
-    chkHidePrelim = check(2, hideLayout, QStringLiteral("Hide Preliminary Arcade Machines"), "chkHidePrelim");
-    chkHideVS = check(2, hideLayout, QStringLiteral("Hide \"Vs.\" Arcade Machines"), "chkHideVS");
-    auto yearRow = new QHBoxLayout;
-    chkHideYear = new QCheckBox(QStringLiteral("Hide Arcade Machines After:"), fraPreferencesInsert[2]);
-    chkHideYear->setObjectName(QStringLiteral("chkHideYear"));
-    cboHideYear = new QComboBox(fraPreferencesInsert[2]);
-    cboHideYear->setObjectName(QStringLiteral("cboHideYear"));
-    cboHideYear->setAutoFillBackground(true);
-    yearRow->addWidget(chkHideYear);
-    yearRow->addWidget(cboHideYear);
-    yearRow->addStretch();
-    hideLayout->addLayout(yearRow);
-    chkHideBoot = check(2, hideLayout, QStringLiteral("Hide Bootleg Arcade Machines"), "chkHideBoot");
-    chkHideCHD = check(2, hideLayout,
-                       QStringLiteral("Hide Arcade && Other Machines Which Require Hard Disk (.chd) Images"),
-                       "chkHideCHD");
-    chkHideImperfect = check(2, hideLayout, QStringLiteral("Hide Imperfect Arcade Machines"), "chkHideImperfect");
-
-    // --- Appearance ---
-    auto lookLayout = panel(3, QStringLiteral("Appearance"));
-    auto lookGrid = new QGridLayout;
-    lookLayout->addLayout(lookGrid);
-    QWidget* p3 = fraPreferencesInsert[3];
-    chkUseLinks = new QCheckBox(QStringLiteral("Link Style UI"), p3);
-    chkUseLinks->setObjectName(QStringLiteral("chkUseLinks"));
-    cboTheme = new QComboBox(p3);
-    cboTheme->setObjectName(QStringLiteral("cboTheme"));
-    chkStarfield = new QCheckBox(QStringLiteral("Show Starfield Image Background"), p3);
-    chkStarfield->setObjectName(QStringLiteral("chkStarfield"));
-    chkListGridlines = new QCheckBox(QStringLiteral("Show List Gridlines"), p3);
-    chkListGridlines->setObjectName(QStringLiteral("chkListGridlines"));
-    lblListBackColor = new QLabel(QStringLiteral("List Back Color:"), p3);
-    odclListBackColor = new ColourCombo(p3);
-    odclListBackColor->setObjectName(QStringLiteral("odclListBackColor"));
-    lblListFontColor = new QLabel(QStringLiteral("List Font Color:"), p3);
-    cmdFontColor = new QPushButton(QStringLiteral("Color..."), p3);
-    cmdFontColor->setObjectName(QStringLiteral("cmdFontColor"));
-    lblListFontSize = new QLabel(QStringLiteral("List Font Size:"), p3);
-    cboListFontSize = new QComboBox(p3);
-    cboListFontSize->setObjectName(QStringLiteral("cboListFontSize"));
-    auto lblGUIFont = new QLabel(QStringLiteral("UI Font:"), p3);
-    cboGUIFont = new QComboBox(p3);
-    cboGUIFont->setObjectName(QStringLiteral("cboGUIFont"));
-    auto lblTheme = new QLabel(QStringLiteral("Theme:"), p3);
-    const QString notOther = QStringLiteral("Does Not Apply To Other Machines List");
-    for (QWidget* w : std::initializer_list<QWidget*>{chkStarfield, lblListFontSize, lblListFontColor, lblListBackColor})
-        w->setToolTip(notOther);
-    lookGrid->addWidget(chkUseLinks, 0, 0, 1, 2);
-    lookGrid->addWidget(lblTheme, 1, 0);
-    lookGrid->addWidget(cboTheme, 1, 1);
-    lookGrid->addWidget(chkStarfield, 2, 0, 1, 2);
-    lookGrid->addWidget(chkListGridlines, 3, 0, 1, 2);
-    lookGrid->addWidget(lblListBackColor, 4, 0);
-    lookGrid->addWidget(odclListBackColor, 4, 1);
-    lookGrid->addWidget(lblListFontColor, 5, 0);
-    lookGrid->addWidget(cmdFontColor, 5, 1);
-    lookGrid->addWidget(lblListFontSize, 6, 0);
-    lookGrid->addWidget(cboListFontSize, 6, 1);
-    lookGrid->addWidget(lblGUIFont, 7, 0);
-    lookGrid->addWidget(cboGUIFont, 7, 1);
-
-    // The sample: background, starfield over it, the text and its two grid lines.
-    picSample = new QWidget(p3);
-    picSample->setObjectName(QStringLiteral("picSample"));
-    picSample->setFixedSize(275, 56);
-    lblListBack = new QLabel(picSample);
-    lblListBack->setObjectName(QStringLiteral("lblListBack"));
-    lblListBack->setGeometry(0, 0, 275, 56);
-    lblListBack->setAutoFillBackground(true);
-    imgStarfield = new QLabel(picSample);
-    imgStarfield->setObjectName(QStringLiteral("imgStarfield"));
-    imgStarfield->setGeometry(0, 0, 275, 56);
-    imgStarfield->setPixmap(options::StarfieldPicture());
-    lblListText = new QLabel(QStringLiteral("Text Appearance"), picSample);
-    lblListText->setObjectName(QStringLiteral("lblListText"));
-    lblListText->setAttribute(Qt::WA_TranslucentBackground);
-    lblListText->setIndent(12);
-    lblListText->move(0, 16);
-    fitListText();
-    for (size_t i = 0; i < lLine.size(); ++i) {
-        lLine[i] = new QFrame(picSample);
-        lLine[i]->setObjectName(QStringLiteral("lLine%1").arg(i));
-        lLine[i]->setFrameShape(QFrame::HLine);
-        lLine[i]->setFrameShadow(QFrame::Plain);
-        lLine[i]->setStyleSheet(QStringLiteral("color: #808080;"));
-    }
-    lookGrid->addWidget(picSample, 0, 2, 8, 1, Qt::AlignTop | Qt::AlignHCenter);
-
-    // --- Settings Level and the remaining preferences ---
-    auto levelLayout = panel(4, QStringLiteral("Preferences"));
-    QWidget* p4 = fraPreferencesInsert[4];
-    lblSLevel = new QLabel(QStringLiteral("Settings Level"), p4);
-    levelLayout->addWidget(lblSLevel);
-    auto levels = new QHBoxLayout;
-    const char* levelNames[] = {"Basic", "Standard", "Advanced"};
-    for (size_t i = 0; i < optSettingsLevel.size(); ++i) {
-        optSettingsLevel[i] = new QRadioButton(QString::fromLatin1(levelNames[i]), p4);
-        optSettingsLevel[i]->setObjectName(QStringLiteral("optSettingsLevel%1").arg(i));
-        levels->addWidget(optSettingsLevel[i]);
-    }
-    levels->addStretch();
-    levelLayout->addLayout(levels);
-    lblSettingsLevel = new QLabel(p4);
-    lblSettingsLevel->setObjectName(QStringLiteral("lblSettingsLevel"));
-    lblSettingsLevel->setWordWrap(true);
-    levelLayout->addWidget(lblSettingsLevel);
-    chkCloneShots = check(4, levelLayout, QStringLiteral("Show Parent Screen Shot For Clones"), "chkCloneShots");
-    chkMergedROMs = check(4, levelLayout, QStringLiteral("Merged ROM Sets"), "chkMergedROMs");
-    chkMergedROMs->setToolTip(
-        QStringLiteral("Gallivex Will Assume All Clones Are Installed If The Parent ROM Is Installed"));
-    chkKillCFG = check(4, levelLayout, QStringLiteral("Delete Machine's .Cfg After Run"), "chkKillCFG");
-    innerLayout->addStretch();
-
-    // --- Buttons ---
-    auto buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 6, 8, 8);
-    cmdBack = new QPushButton(QStringLiteral("< &Back"), this);
-    cmdNext = new QPushButton(QStringLiteral("&Next >"), this);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdBack->hide();
-    cmdNext->hide();
-    buttons->addStretch();
-    buttons->addWidget(cmdBack);
-    buttons->addWidget(cmdNext);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    outer->addLayout(buttons);
-    cmdOK->setDefault(true);
+    QPalette p = w->palette();
+    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) p.setColor(role, back);
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) p.setColor(role, text);
+    w->setPalette(p);
 }
 
 void frmOptions::connectHandlers()
@@ -436,6 +171,13 @@ void frmOptions::connectHandlers()
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdSelectMAME, &QPushButton::clicked, this, &frmOptions::cmdSelectMAME_Click);
+    connect(cmdReset, &QPushButton::clicked, this, &frmOptions::cmdReset_Click);
+    connect(cmdMyDefaults, &QPushButton::clicked, this, &frmOptions::cmdMyDefaults_Click);
+    connect(cmdSelectAllBIOS, &QPushButton::clicked, this, &frmOptions::cmdSelectAllBIOS_Click);
+    connect(cmdSelectAllCategory, &QPushButton::clicked, this, &frmOptions::cmdSelectAllCategory_Click);
+    connect(cmdPrintLB, &QPushButton::clicked, this, &frmOptions::cmdPrintLB_Click);
+    connect(VScroll, &QScrollBar::valueChanged, this, &frmOptions::VScroll_Change);
+    connect(VScroll, &QScrollBar::sliderMoved, this, &frmOptions::VScroll_Scroll);
     for (const FolderRow& r : folderRows_) {
         QLineEdit* box = r.box;
         connect(r.picker, &QPushButton::clicked, this, [this, box] { SelectPaths(box); });
@@ -462,8 +204,10 @@ QLineEdit* frmOptions::boxOf(const QString& kind) const
 void frmOptions::Form_Load()
 {
     Globals& g = prog.g;
+    cmdSelectAllBIOS->setVisible(g.blnIDE);
+    cmdSelectAllCategory->setVisible(g.blnIDE);
     blnLoading = true;
-    resize(10620 / 15, 10380 / 15);
+    resize(10620 / options::kTwipsPerPixel, 10380 / options::kTwipsPerPixel);
     placeGridLines(0);
     VScroll->setValue(0);
 
@@ -507,13 +251,13 @@ void frmOptions::Form_Load()
         const QColor face = ColourCombo::toQColor(ColourCombo::systemColour(15));
         if (!g.blnHideYear) {
             chkHideYear->setChecked(false);
-            setPaletteColours(cboHideYear, face, face);
+            frmOptions::SetColours(cboHideYear, face, face);
             cboHideYear->setCurrentIndex(yearIndex);
             cboHideYear->setEnabled(false);
         } else {
             chkHideYear->setChecked(true);
             cboHideYear->setEnabled(true);
-            setPaletteColours(cboHideYear, ColourCombo::toQColor(ColourCombo::systemColour(5)),
+            frmOptions::SetColours(cboHideYear, ColourCombo::toQColor(ColourCombo::systemColour(5)),
                               ColourCombo::toQColor(ColourCombo::systemColour(18)));
             cboHideYear->setCurrentIndex(yearIndex);
         }
@@ -870,10 +614,10 @@ void frmOptions::chkHideYear_Click()
     if (s == Qt::Unchecked) {
         cboHideYear->setEnabled(false);
         const QColor face = ColourCombo::toQColor(ColourCombo::systemColour(15));
-        setPaletteColours(cboHideYear, face, face);
+        frmOptions::SetColours(cboHideYear, face, face);
     } else {
         cboHideYear->setEnabled(true);
-        setPaletteColours(cboHideYear, ColourCombo::toQColor(ColourCombo::systemColour(5)),
+        frmOptions::SetColours(cboHideYear, ColourCombo::toQColor(ColourCombo::systemColour(5)),
                           ColourCombo::toQColor(ColourCombo::systemColour(8)));
     }
 }

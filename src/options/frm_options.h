@@ -4,24 +4,32 @@
 // top strip; every opening builds a new instance and loads it from the
 // program-wide options. OK checks every folder and stores the options only when
 // all of them pass; Cancel stores nothing.
+//
+// The option groups and folder rows sit on one tall panel (picOptionsInsert)
+// that the scroll bar moves behind a fixed viewport (picOptions); the buttons
+// at the bottom and the caption strip stay put. Places are in twips
+// (options_layout.h). The preset buttons (Defaults, Presets, All, Print LB)
+// only change controls; OK stores what they did.
 #pragma once
 
+#include "options/options_layout.h"
 #include "options/path_options.h"
 
 #include <QDialog>
 #include <QPixmap>
 #include <array>
 #include <functional>
+#include <map>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 class QScrollBar;
 class Program;
 namespace platform { class ColourCombo; }
@@ -120,13 +128,28 @@ public:
 
     // --- Frame, panels and buttons ---
     QLabel* lblTitle = nullptr;  // the top strip the window is dragged by
-    QScrollArea* picOptions = nullptr;
-    QScrollBar* VScroll = nullptr;
+    QFrame* picOptions = nullptr;         // the viewport
+    QWidget* picOptionsInsert = nullptr;  // the scrolled content
+    QScrollBar* VScroll = nullptr;        // its value counts pixels
+    QGroupBox* fraPreferences = nullptr;
+    // 0 hide filters, 1 BIOS filter, 2 category filter, 3 Settings Level, 4 list appearance
     std::array<QWidget*, 5> fraPreferencesInsert{};
+    QGroupBox* fraSearchPaths = nullptr;
+    QLabel* lblMultiplePathsAllowed = nullptr;
+    QGroupBox* fraOutputDirectories = nullptr;
+    // The folder rows' captions by their index ("MAME Exe:" is Label[1]).
+    std::map<int, QLabel*> Label;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdNext = nullptr;  // hidden, never shown
     QPushButton* cmdBack = nullptr;  // hidden, never shown
+    QPushButton* cmdReset = nullptr;       // "Defaults"
+    QPushButton* cmdMyDefaults = nullptr;  // "Presets"
+    QPushButton* cmdSelectAllBIOS = nullptr;      // "All": development mode only
+    QPushButton* cmdSelectAllCategory = nullptr;  // "All": development mode only
+    QPushButton* cmdPrintLB = nullptr;            // "Print LB": never shown
+    // Where Print LB writes lstBIOS.txt and lstCategory.txt (the desktop).
+    QString strListsFolder;
 
     bool blnLoading = false;
 
@@ -152,6 +175,23 @@ public:
     void chkHideYear_Click();
     void cmdCancel_Click();
     void reject() override;
+
+    // --- Presets and bulk selection (options_presets.cpp) ---
+    void cmdReset_Click();
+    void cmdMyDefaults_Click();
+    void cmdSelectAllBIOS_Click();
+    void cmdSelectAllCategory_Click();
+    void cmdPrintLB_Click();
+
+    // --- Layout and scrolling ---
+    void Form_Resize();
+    void VScroll_Change() { ScrollOptionsPanel(); }
+    void VScroll_Scroll() { ScrollOptionsPanel(); }
+    void ScrollOptionsPanel();
+    void SetScrollChanges();
+    // The last layout, and where the content's top is now, in twips.
+    const options::OptionsLayout& layoutPlaces() const { return layout_; }
+    int contentTop() const { return insertTop_; }
     void cmdOK_Click();
     void cmdSelectMAME_Click();
     // A folder picker: the row's kind, then SelectPaths on its box.
@@ -162,6 +202,9 @@ public:
 
     options::PathCheck pathCheck;
 
+    // Back and text colour of a box, list or label.
+    static void SetColours(QWidget* w, const QColor& back, const QColor& text);
+
     // The fixed lists.
     static const QStringList& Themes();
     static const QStringList& FontSizes();
@@ -171,10 +214,17 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildControls();
+    void buildGroups();
+    void buildPathRows();
+    void buildButtons();
+    // Places a control by twips within its container (inside the viewport's border).
+    void place(QWidget* w, const options::TwipsRect& r);
     void connectHandlers();
     void fillBIOSList();
     void fillCategoryList();
@@ -194,6 +244,16 @@ private:
         Folder folder;
     };
     std::vector<FolderRow> folderRows_;
+    // The visible rows of the two folder frames, top to bottom.
+    struct RowWidgets {
+        QLabel* label;
+        QLineEdit* box;
+        QPushButton* button;
+    };
+    std::vector<RowWidgets> searchRows_;
+    std::vector<RowWidgets> outputRows_;
+    options::OptionsLayout layout_;
+    int insertTop_ = 0;  // twips
     std::function<void()> pleaseWaitBack_;
     qint32 listBack_ = 0;
     qint32 listText_ = 0;

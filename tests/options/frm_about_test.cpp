@@ -25,7 +25,7 @@ TEST(frmAbout, TickerRestsWhileOpenAndResumesUnlessSwitchedOff)
         env.frm->tmrScroll->start();
         options::frmAbout box(env.prog, env.frm);
         EXPECT_FALSE(env.frm->tmrScroll->isActive());
-        EXPECT_EQ(box.lblTitle->text(), QStringLiteral("Gallivex"));
+        EXPECT_EQ(box.imgTitle->accessibleName(), QStringLiteral("Gallivex"));
         EXPECT_EQ(box.lblVersion->text(), QStringLiteral("Version 10.4.0"));
         box.cmdClose->click();
         EXPECT_EQ(env.frm->tmrScroll->isActive(), !noScroll);
