@@ -405,11 +405,21 @@ void frmAbout::lblURL_Click()
 bool frmAbout::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == lblURL) {
-        if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) lblURL_MouseMove();
-        if (e->type() == QEvent::Leave) ClearLinkLook();
-        if (e->type() == QEvent::MouseButtonRelease) {
+        switch (e->type()) {
+        case QEvent::Enter:
+            lblURL_MouseMove();
+            break;
+        case QEvent::MouseMove:
+            lblURL_MouseMove();
+            return true;  // not on to the form, which would take the look off again
+        case QEvent::Leave:
+            ClearLinkLook();
+            break;
+        case QEvent::MouseButtonRelease:
             lblURL_Click();
             return true;
+        default:
+            break;
         }
     } else if (e->type() == QEvent::MouseMove) {
         ClearLinkLook();

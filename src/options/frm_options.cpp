@@ -208,6 +208,8 @@ void frmOptions::Form_Load()
     cmdSelectAllCategory->setVisible(g.blnIDE);
     blnLoading = true;
     resize(10620 / options::kTwipsPerPixel, 10380 / options::kTwipsPerPixel);
+    // A hidden window gets its resize event only when shown; the layout is wanted now.
+    Form_Resize();
     placeGridLines(0);
     VScroll->setValue(0);
 

@@ -91,7 +91,12 @@ public:
     QStringList opened;
     QStringList trashed;
     bool trashSucceeds = true;
-    bool openUrl(const QString& urlOrPath) override { opened << urlOrPath; return true; }
+    bool openSucceeds = true;
+    bool openUrl(const QString& urlOrPath) override
+    {
+        opened << urlOrPath;
+        return openSucceeds;
+    }
     bool moveToTrash(const QString& path, QString* errorText) override;
 };
 
