@@ -11,6 +11,7 @@
 #include "machines/software_lists.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
+#include "tools/tools.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +38,11 @@ void StartUp::AttachWindow(frmMain& f)
                      core::Handler(prog_, "imgCabinet_Click", [this] { imgCabinet_Click(); }));
     QObject::connect(f.lblStartTime, &LinkLabel::clicked, &f,
                      core::Handler(prog_, "lblStartTime_Click", [this] { lblStartTime_Click(); }));
+    // The developer-only buttons (shown in development mode only).
+    QObject::connect(f.cmdArtSamDL, &QPushButton::clicked, &f,
+                     core::Handler(prog_, "cmdArtSamDL_Click", [this] { prog_.tools().cmdArtSamDL_Click(); }));
+    QObject::connect(f.cmdDebug, &QPushButton::clicked, &f,
+                     core::Handler(prog_, "cmdDebug_Click", [this] { prog_.tools().cmdDebug_Click(); }));
 }
 
 StartUp::StartUp(Program& prog) : prog_(prog)

@@ -128,7 +128,10 @@ void addFixed(Geometry& g)
 {
     // Menu bar and developer-only controls.
     for (int i = 0; i < 5; ++i) g[K("lblMLinks", i)] = {180 + 900 * i, 600, 800, 240};
-    g[K("cmdArtSamDL")] = {60, 120, 2280, 315};
+    g[K("optArtDownload")] = {90, 225, 945, 240};
+    g[K("optSamDownload")] = {1035, 225, 945, 240};
+    g[K("cmdArtSamDL")] = {1995, 195, 1080, 285};
+    g[K("lblDownloadStatus")] = {90, 480, 2970, 210};
     g[K("cmdDebug")] = {W - 6800, 120, 1200, 375};
 
     // Pickers and group defaults inside the settings sections, with their links.

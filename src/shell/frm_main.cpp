@@ -357,8 +357,12 @@ void frmMain::buildControls()
     ProgressBar[1] = bar;
 
     // --- Developer-only controls (shown only in development mode) ---
-    fraArtSamDL = frame(this, "fraArtSamDL");
+    fraArtSamDL = frame(this, "fraArtSamDL", QStringLiteral("Artwork && Samples Download"));
+    optArtDownload = design(new QRadioButton(QStringLiteral("Artwork"), fraArtSamDL), "optArtDownload");
+    optArtDownload->setChecked(true);
+    optSamDownload = design(new QRadioButton(QStringLiteral("Samples"), fraArtSamDL), "optSamDownload");
     cmdArtSamDL = button(fraArtSamDL, "cmdArtSamDL", QStringLiteral("Download"));
+    lblDownloadStatus = label(fraArtSamDL, "lblDownloadStatus");
     cmdDebug = button(this, "cmdDebug", QStringLiteral("Debug"));
     fraArtSamDL->hide();
     cmdDebug->hide();

@@ -164,7 +164,10 @@ public:
 
     // --- Developer-only controls ---
     QGroupBox* fraArtSamDL = nullptr;
+    QRadioButton* optArtDownload = nullptr;
+    QRadioButton* optSamDownload = nullptr;
     QPushButton* cmdArtSamDL = nullptr;
+    QLabel* lblDownloadStatus = nullptr;
     QPushButton* cmdDebug = nullptr;
 
     // --- Hidden built-in monochrome list ---

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTextEdit>
 
@@ -76,6 +77,10 @@ void SetGUIFont(Program& prog)
     }
 
     setSize(f.cmdDebug, 8);
+    setSize(f.optArtDownload, 8);
+    setSize(f.optSamDownload, 8);
+    setSize(f.cmdArtSamDL, 8);
+    setSize(f.lblDownloadStatus, 7);
     setFamily(f.lblArtwork, QStringLiteral("MS Serif"));
     setSize(f.lblArtwork, 6);
     setFamily(f.lblShots, QStringLiteral("Comic Sans MS"));

@@ -51,11 +51,28 @@ public:
     void DeleteROM() {}
     void DeleteSamples() {}
 
-    // --- Developer-only ---
-    void GenerateClrMAMEFiles() {}
+    // --- Developer-only (developer_tools.cpp) ---
+    // The main window offers them in development mode (the download and the
+    // category-file builder) or on the developer's computer (the ClrMAME export).
+    // Download: every machine of the All Arcade Machines list, its artwork
+    // archive or (when MAME lists samples for it) its samples archive.
+    void cmdArtSamDL_Click();
+    // Debug: a new catver.ini on the desktop from listinfo.xml, the previous
+    // support/catver.ini and support/other.txt.
+    void cmdDebug_Click();
+    // machine.txt and software.txt for ClrMAME, with the All Arcade Machines list shown.
+    void GenerateClrMAMEFiles();
+    // Where the tools write; empty: the desktop and ~/Portable Programs/ClrMAME.
+    QString strDesktopPath;
+    QString strClrMAMEPath;
 
 private:
+    QString desktopFolder() const;
+    QString clrMAMEFolder() const;
+    void downloadStatus(const QString& text);
+
     Program& prog_;
+    bool busy_ = false;  // a developer tool is running (they let input through)
 };
 
 }  // namespace tools

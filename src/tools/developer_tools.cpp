@@ -1,0 +1,282 @@
+// The developer-only tools: the bulk artwork and samples download, the
+// category-file builder and the ClrMAME list export. They serve whoever
+// maintains Gallivex and its support files; the main window shows them only in
+// development mode or on the developer's computer.
+#include "app/start_up.h"
+#include "core/atomic_file.h"
+#include "core/exec_cmd.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
+#include "machines/list_columns.h"
+#include "shell/frm_main.h"
+#include "tools/catver_builder.h"
+#include "tools/clrmame_lists.h"
+#include "tools/tools.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace tools {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 30000;
+constexpr int kReceiveTimeoutMs = 300000;
+
+std::runtime_error failure(const QString& why) { return std::runtime_error(why.toStdString()); }
+
+// A whole file, or an error naming it.
+QByteArray readWhole(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw failure(path + QStringLiteral(": ") + f.errorString());
+    return f.readAll();
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QString why;
+    if (!WriteFileAtomically(path, bytes, &why)) throw failure(path + QStringLiteral(": ") + why);
+}
+
+// Lets input through at most every 50 ms while a large file is read.
+class InputPump {
+public:
+    InputPump() { clock_.start(); }
+    void operator()()
+    {
+        if (clock_.elapsed() < 50) return;
+        clock_.restart();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
+// The wait pointer for as long as the tool runs.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString mameExecutable(const Globals& g) { return g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable; }
+
+// The short names of the All Arcade Machines list, in its order.
+QStringList arcadeShortNames(frmMain& f)
+{
+    QStringList names;
+    const platform::ListView& lv = *f.lvAll;
+    names.reserve(lv.count());
+    for (int i = 0; i < lv.count(); ++i) names << lv.item(i).subItem(machines::arcade_col::ROM);
+    return names;
+}
+
+}  // namespace
+
+QString Tools::desktopFolder() const
+{
+    return strDesktopPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                                    : strDesktopPath;
+}
+
+QString Tools::clrMAMEFolder() const
+{
+    return strClrMAMEPath.isEmpty() ? QDir::homePath() + QStringLiteral("/Portable Programs/ClrMAME") : strClrMAMEPath;
+}
+
+void Tools::downloadStatus(const QString& text)
+{
+    QLabel* status = prog_.form().lblDownloadStatus;
+    status->setText(text);
+    status->repaint();
+}
+
+// ---------------------------------------------------------------------------
+
+void Tools::cmdArtSamDL_Click()
+{
+    if (busy_ || !prog_.mainWindow) return;
+    busy_ = true;
+    const auto done = qScopeGuard([this] { busy_ = false; });
+    const WaitCursor wait;
+    Globals& g = prog_.g;
+    frmMain& f = prog_.form();
+    try {
+        const bool artwork = f.optArtDownload->isChecked();
+        const QString folder = g.strDataPath + (artwork ? QStringLiteral("/artworkdl") : QStringLiteral("/samplesdl"));
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+            throw failure(folder + QStringLiteral(" cannot be created"));
+        const QString site = prog_.startUp().WebSite();
+        const QString lsamples = g.strDataPath + QStringLiteral("/temp/lsamples.txt");
+
+        for (const QString& rom : arcadeShortNames(f)) {
+            // A name that would address a folder stops the run.
+            if (IsPathLikeName(rom)) throw failure(QStringLiteral("The list holds a machine without a short name."));
+            const QString archive = rom + QStringLiteral(".zip");
+            if (!artwork) {
+                core::ExecRequest run;
+                run.program = mameExecutable(g);
+                run.arguments = {QStringLiteral("-inipath"), g.strINIPath, rom, QStringLiteral("-listsamples")};
+                run.stdoutFile = lsamples;
+                const int status = prog_.runner().ExecCmd(run);
+                if (prog_.ended()) return;
+                // A machine with samples: a heading line, then one line per sample.
+                const bool usesSamples = status >= 0 && QFileInfo(lsamples).isFile() && CountLines(lsamples) > 1;
+                QFile::remove(lsamples);
+                if (!usesSamples) continue;
+            }
+            downloadStatus(QStringLiteral("Trying ") + archive);
+            const QString name = QString::fromLatin1(QUrl::toPercentEncoding(archive));
+            const QString url = artwork ? site + QStringLiteral("/artwork/") + name
+                                        : site + QStringLiteral("/download?tipo=samples&file=/samples/zip/") + name;
+            const platform::HttpReply reply = prog_.services.network.get(url, kConnectTimeoutMs, kReceiveTimeoutMs);
+            // Only a whole 2xx answer is kept, and only once it is safely on disk.
+            const bool saved = reply.ok && WriteFileAtomically(folder + QLatin1Char('/') + archive, reply.body);
+            downloadStatus(saved ? QStringLiteral("Download Successful") : QStringLiteral("Download Failed"));
+        }
+        downloadStatus(QStringLiteral("Operation Completed"));
+    } catch (const std::exception& e) {
+        prog_.MsgBox(QStringLiteral("Error In cmdArtSamDL_Click: ") + QString::fromUtf8(e.what()),
+                     platform::Icon::Critical);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void Tools::cmdDebug_Click()
+{
+    if (busy_) return;
+    busy_ = true;
+    const auto done = qScopeGuard([this] { busy_ = false; });
+    Globals& g = prog_.g;
+    if (prog_.MsgBox(QStringLiteral("Previous version of catver.ini and new other.txt must be in the apppath\\support "
+                                    "folder."),
+                     platform::Icon::None, platform::Buttons::OkCancel, 1,
+                     QStringLiteral("Create catver.ini")) == platform::Answer::Cancel)
+        return;
+    QString version = GetFileVersion(prog_, mameExecutable(g));
+    version.remove(QStringLiteral(".0.0"));
+    if (version.isEmpty()) return;
+
+    const WaitCursor wait;
+    const QString previous = g.strDataPath + QStringLiteral("/support/catver.ini");
+    try {
+        CatverBuildInput in;
+        const QByteArray other = readWhole(g.strDataPath + QStringLiteral("/support/other.txt"));
+        in.otherNames = OtherTxtNames(other);
+        QFile listing(g.strDataPath + QStringLiteral("/output/listinfo.xml"));
+        if (!listing.open(QIODevice::ReadOnly)) throw failure(listing.fileName() + QStringLiteral(": ") + listing.errorString());
+        const qint64 size = listing.size();
+        const uchar* mapped = size > 0 ? listing.map(0, size) : nullptr;
+        const QByteArray read = mapped || size == 0 ? QByteArray() : listing.readAll();
+        in.listing = mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(read);
+        in.previousCategory = [&](const QString& name) {
+            return prog_.ini.ReadIni(previous, QStringLiteral("Category"), name, QStringLiteral("Unknown"));
+        };
+        in.previousVersion = [&](const QString& name, const QString& def) {
+            return prog_.ini.ReadIni(previous, QStringLiteral("VerAdded"), name, def);
+        };
+        in.version = version;
+        in.date = QLocale::system().toString(prog_.services.clock.now().date(), QLocale::ShortFormat);
+        InputPump pump;
+        in.pump = [&pump] { pump(); };
+        const QByteArray catver = BuildCatverIni(in);
+        prog_.ini.Forget(previous);
+        writeWhole(desktopFolder() + QStringLiteral("/catver.ini"), catver);
+    } catch (const std::exception& e) {
+        prog_.ini.Forget(previous);
+        prog_.MsgBox(QStringLiteral("Error In cmdDebug_Click: ") + QString::fromUtf8(e.what()), platform::Icon::Critical);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void Tools::GenerateClrMAMEFiles()
+{
+    Globals& g = prog_.g;
+    if (busy_ || !prog_.mainWindow || g.strListView != QLatin1String("All Arcade Machines")) return;
+    const QString favourites = g.strDataPath + QStringLiteral("/output/otherfavs.txt");
+    if (!QFileInfo(favourites).isFile()) {
+        prog_.MsgBox(QStringLiteral("A Favorite Other Machines file needs to exist before we can create other machine "
+                                    "and software ClrMAME files."),
+                     platform::Icon::Information);
+        return;
+    }
+    busy_ = true;
+    const auto done = qScopeGuard([this] { busy_ = false; });
+    QPointer<frmMain> f = prog_.mainWindow;
+    auto heading = [&f](const QString& text) {
+        if (!f) return;
+        f->lblRefresh[3]->setText(text);
+        f->lblRefresh[3]->repaint();
+    };
+    QString error;
+    {
+        const WaitCursor wait;
+        prog_.startUp().ShowPleaseWait(QStringLiteral("Generating ClrMAME files..."), QStringLiteral("machine.txt"));
+        const QString listSoft = g.strDataPath + QStringLiteral("/output/listsoft.xml");
+        const QString listSoftNew = listSoft + QStringLiteral(".new");
+        try {
+            const QString folder = clrMAMEFolder();
+            const MachineListResult machines = BuildMachineList(arcadeShortNames(*f), readWhole(favourites));
+            writeWhole(folder + QStringLiteral("/machine.txt"), machines.text);
+
+            heading(QStringLiteral("listsoft.xml"));
+            core::ExecRequest run;
+            run.program = mameExecutable(g);
+            run.arguments = {QStringLiteral("-listsoftware")};
+            run.stdoutFile = listSoftNew;
+            const int status = prog_.runner().ExecCmd(run);
+            if (prog_.ended()) return;
+            // Only a listing MAME finished replaces the last one.
+            if (status != 0) {
+                QFile::remove(listSoftNew);
+                throw failure(QStringLiteral("MAME -listsoftware failed (") +
+                              (status < 0 ? prog_.runner().lastFailure()
+                                          : QStringLiteral("exit status %1").arg(status)) +
+                              QStringLiteral(")"));
+            }
+            if (std::rename(QFile::encodeName(listSoftNew).constData(), QFile::encodeName(listSoft).constData()) != 0)
+                throw failure(listSoft + QStringLiteral(" cannot be replaced"));
+
+            heading(QStringLiteral("software.txt"));
+            QFile soft(listSoft);
+            if (!soft.open(QIODevice::ReadOnly)) throw failure(listSoft + QStringLiteral(": ") + soft.errorString());
+            const qint64 size = soft.size();
+            const uchar* mapped = size > 0 ? soft.map(0, size) : nullptr;
+            const QByteArrayView bytes =
+                mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView();
+            InputPump pump;
+            writeWhole(folder + QStringLiteral("/software.txt"),
+                       BuildSoftwareList(bytes, machines.wantedLists, [&pump] { pump(); }));
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (f) {
+            f->fraPleaseWait->lower();
+            f->lblRefresh[3]->clear();
+        }
+    }
+    if (!error.isEmpty())
+        prog_.MsgBox(QStringLiteral("Error In GenerateClrMAMEFiles: ") + error, platform::Icon::Critical);
+    else
+        prog_.MsgBox(QStringLiteral("Process Complete."), platform::Icon::Information, platform::Buttons::Ok, 1,
+                     QStringLiteral("Gallivex"));
+}
+
+}  // namespace tools
