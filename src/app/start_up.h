@@ -40,7 +40,8 @@ public:
     bool Main();
     void ActivatePrevInstance();
     // Connects the window's own controls that start-up answers (the Exit and
-    // return buttons, the two hidden information boxes); Main calls it.
+    // return buttons, the two hidden information boxes, the developer-only
+    // Download and Debug buttons); Main calls it.
     void AttachWindow(frmMain& f);
     bool handedOver() const { return handedOver_; }
 
