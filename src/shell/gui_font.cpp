@@ -6,6 +6,7 @@
 #include "shell/window_controls.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -77,9 +78,11 @@ void SetGUIFont(Program& prog)
     }
 
     setSize(f.cmdDebug, 8);
-    setSize(f.optArtDownload, 8);
-    setSize(f.optSamDownload, 8);
-    setSize(f.cmdArtSamDL, 8);
+    // The developer's download frame is small: its caption and controls too.
+    setSize(f.fraArtSamDL, 8);
+    setSize(f.optArtDownload, 7);
+    setSize(f.optSamDownload, 7);
+    setSize(f.cmdArtSamDL, 7);
     setSize(f.lblDownloadStatus, 7);
     setFamily(f.lblArtwork, QStringLiteral("MS Serif"));
     setSize(f.lblArtwork, 6);
