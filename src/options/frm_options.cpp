@@ -16,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,7 +25,6 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <optional>
 #include <stdexcept>
