@@ -1,6 +1,7 @@
 #include "options/frm_about.h"
 
 #include "app/start_up.h"
+#include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "options/options_dialog.h"
@@ -242,15 +243,18 @@ frmAbout::frmAbout(Program& prog, QWidget* parent) : QDialog(parent), prog_(prog
     cmdClose->setGeometry(W - 104, 372, 92, 28);
     cmdClose->setDefault(true);
 
-    connect(cmdVersion, &QPushButton::clicked, this, [this] { cmdVersion_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(chkOther, &QCheckBox::toggled, this, [this] { chkOther_Click(); });
-    connect(optArtwork, &QRadioButton::clicked, this, [this] { optArtwork_Click(); });
-    connect(optIcons, &QRadioButton::clicked, this, [this] { optIcons_Click(); });
-    connect(optCheats, &QRadioButton::clicked, this, [this] { optCheats_Click(); });
-    connect(optOthersApp, &QRadioButton::clicked, this, [this] { optOthersApp_Click(); });
-    connect(optSamples, &QRadioButton::clicked, this, [this] { optSamples_Click(); });
-    connect(flbExtras, &QListWidget::itemClicked, this, [this] { flbExtras_Click(); });
+    auto guarded = [this](const char* procedure, void (frmAbout::*handler)()) {
+        return core::Handler(prog_, procedure, [this, handler] { (this->*handler)(); });
+    };
+    connect(cmdVersion, &QPushButton::clicked, this, guarded("cmdVersion_Click", &frmAbout::cmdVersion_Click));
+    connect(cmdClose, &QPushButton::clicked, this, guarded("cmdClose_Click", &frmAbout::cmdClose_Click));
+    connect(chkOther, &QCheckBox::toggled, this, guarded("chkOther_Click", &frmAbout::chkOther_Click));
+    connect(optArtwork, &QRadioButton::clicked, this, guarded("optArtwork_Click", &frmAbout::optArtwork_Click));
+    connect(optIcons, &QRadioButton::clicked, this, guarded("optIcons_Click", &frmAbout::optIcons_Click));
+    connect(optCheats, &QRadioButton::clicked, this, guarded("optCheats_Click", &frmAbout::optCheats_Click));
+    connect(optOthersApp, &QRadioButton::clicked, this, guarded("optOthersApp_Click", &frmAbout::optOthersApp_Click));
+    connect(optSamples, &QRadioButton::clicked, this, guarded("optSamples_Click", &frmAbout::optSamples_Click));
+    connect(flbExtras, &QListWidget::itemClicked, this, guarded("flbExtras_Click", &frmAbout::flbExtras_Click));
 
     // The link's look follows the pointer.
     setMouseTracking(true);
@@ -416,7 +420,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* e)
             ClearLinkLook();
             break;
         case QEvent::MouseButtonRelease:
-            lblURL_Click();
+            core::RunHandler(prog_, "lblURL_Click", [this] { lblURL_Click(); });
             return true;
         default:
             break;

@@ -168,13 +168,19 @@ void frmOptions::connectHandlers()
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdSelectMAME, &QPushButton::clicked, this, &frmOptions::cmdSelectMAME_Click);
-    connect(cmdReset, &QPushButton::clicked, this, &frmOptions::cmdReset_Click);
-    connect(cmdMyDefaults, &QPushButton::clicked, this, &frmOptions::cmdMyDefaults_Click);
-    connect(cmdSelectAllBIOS, &QPushButton::clicked, this, &frmOptions::cmdSelectAllBIOS_Click);
-    connect(cmdSelectAllCategory, &QPushButton::clicked, this, &frmOptions::cmdSelectAllCategory_Click);
-    connect(cmdPrintLB, &QPushButton::clicked, this, &frmOptions::cmdPrintLB_Click);
-    connect(VScroll, &QScrollBar::valueChanged, this, &frmOptions::VScroll_Change);
-    connect(VScroll, &QScrollBar::sliderMoved, this, &frmOptions::VScroll_Scroll);
+    auto guarded = [this](const char* procedure, void (frmOptions::*handler)()) {
+        return core::Handler(prog, procedure, [this, handler] { (this->*handler)(); });
+    };
+    connect(cmdReset, &QPushButton::clicked, this, guarded("cmdReset_Click", &frmOptions::cmdReset_Click));
+    connect(cmdMyDefaults, &QPushButton::clicked, this,
+            guarded("cmdMyDefaults_Click", &frmOptions::cmdMyDefaults_Click));
+    connect(cmdSelectAllBIOS, &QPushButton::clicked, this,
+            guarded("cmdSelectAllBIOS_Click", &frmOptions::cmdSelectAllBIOS_Click));
+    connect(cmdSelectAllCategory, &QPushButton::clicked, this,
+            guarded("cmdSelectAllCategory_Click", &frmOptions::cmdSelectAllCategory_Click));
+    connect(cmdPrintLB, &QPushButton::clicked, this, guarded("cmdPrintLB_Click", &frmOptions::cmdPrintLB_Click));
+    connect(VScroll, &QScrollBar::valueChanged, this, guarded("VScroll_Change", &frmOptions::VScroll_Change));
+    connect(VScroll, &QScrollBar::sliderMoved, this, guarded("VScroll_Scroll", &frmOptions::VScroll_Scroll));
     for (const FolderRow& r : folderRows_) {
         QLineEdit* box = r.box;
         connect(r.picker, &QPushButton::clicked, this, [this, box] { SelectPaths(box); });

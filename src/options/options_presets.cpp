@@ -5,6 +5,7 @@
 #include "options/options_presets.h"
 
 #include "core/atomic_file.h"
+#include "core/error_message.h"
 #include "core/program.h"
 #include "options/frm_options.h"
 #include "platform/colour_combo.h"
@@ -141,8 +142,8 @@ void frmOptions::cmdPrintLB_Click()
         step = 3;
         prog.MsgBox(QStringLiteral("Done."));
     } catch (const std::exception& e) {
-        prog.MsgBox(QStringLiteral("Error in frmOptions: cmdPrintLB_Click: ") + QString::fromUtf8(e.what()) +
-                        QStringLiteral("\nLine Number: ") + QString::number(step),
+        prog.MsgBox(core::ErrorMessage(u"frmOptions: cmdPrintLB_Click", QString::fromUtf8(e.what()), step, u"\n",
+                                       core::ErrorIn::Small),
                     platform::Icon::Critical);
     }
 }

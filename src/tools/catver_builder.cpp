@@ -1,6 +1,7 @@
 #include "tools/catver_builder.h"
 
 #include "core/shared_procedures.h"
+#include "core/text_lines.h"
 
 #include <QHash>
 #include <algorithm>
@@ -10,21 +11,6 @@ namespace tools {
 
 namespace {
 
-// Calls `line` for each line of `text`, split at CR LF, LF or a lone CR.
-template <class F>
-void forEachLine(QByteArrayView text, F&& line)
-{
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        line(text.sliced(start, i - start));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) line(text.sliced(start));
-}
 
 struct Entry {
     QString name, category, version;
@@ -36,7 +22,7 @@ struct Entry {
 QSet<QString> OtherTxtNames(QByteArrayView otherTxt)
 {
     QSet<QString> names;
-    forEachLine(otherTxt, [&](QByteArrayView line) {
+    core::ForEachLine(otherTxt, [&](QByteArrayView line) {
         if (!line.isEmpty() && !line.contains('[') && !line.contains('#')) names.insert(QString::fromUtf8(line));
     });
     return names;
@@ -46,7 +32,7 @@ QByteArray BuildCatverIni(const CatverBuildInput& in)
 {
     std::vector<Entry> entries;
     QByteArray clean;
-    forEachLine(in.listing, [&](QByteArrayView raw) {
+    core::ForEachLine(in.listing, [&](QByteArrayView raw) {
         if (in.pump) in.pump();
         // Tabs go; only a machine's own line starts "<mach" then.
         qsizetype first = 0;

@@ -2,6 +2,7 @@
 
 #include "core/machine_record.h"
 #include "core/shared_procedures.h"
+#include "core/text_lines.h"
 
 #include <stdexcept>
 
@@ -9,20 +10,6 @@ namespace tools {
 
 namespace {
 
-template <class F>
-void forEachLine(QByteArrayView text, F&& line)
-{
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        line(text.sliced(start, i - start));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) line(text.sliced(start));
-}
 
 }  // namespace
 
@@ -31,7 +18,7 @@ MachineListResult BuildMachineList(const QStringList& arcade, QByteArrayView oth
     MachineListResult out;
     for (const QString& rom : arcade) out.text += rom.toUtf8() + "\r\n";
     int number = 0;
-    forEachLine(otherFavs, [&](QByteArrayView line) {
+    core::ForEachLine(otherFavs, [&](QByteArrayView line) {
         ++number;
         if (line.trimmed().isEmpty()) return;
         core::MachineRecord rec;
@@ -54,7 +41,7 @@ QByteArray BuildSoftwareList(QByteArrayView listSoftware, const QSet<QString>& w
     bool started = false;
     bool keep = false;
     QString list;
-    forEachLine(listSoftware, [&](QByteArrayView line) {
+    core::ForEachLine(listSoftware, [&](QByteArrayView line) {
         if (pump) pump();
         if (!started) {
             started = line == "<softwarelists>";

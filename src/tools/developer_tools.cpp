@@ -4,10 +4,12 @@
 // development mode or on the developer's computer.
 #include "app/start_up.h"
 #include "core/atomic_file.h"
+#include "core/error_message.h"
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "machines/list_columns.h"
+#include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 #include "tools/catver_builder.h"
 #include "tools/clrmame_lists.h"
@@ -27,7 +29,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace tools {
@@ -66,12 +67,6 @@ public:
 
 private:
     QElapsedTimer clock_;
-};
-
-// The wait pointer for as long as the tool runs.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 QString mameExecutable(const Globals& g) { return g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable; }
@@ -113,7 +108,7 @@ void Tools::cmdArtSamDL_Click()
     if (busy_ || !prog_.mainWindow) return;
     busy_ = true;
     const auto done = qScopeGuard([this] { busy_ = false; });
-    const WaitCursor wait;
+    platform::WaitCursor wait;
     Globals& g = prog_.g;
     frmMain& f = prog_.form();
     try {
@@ -151,8 +146,8 @@ void Tools::cmdArtSamDL_Click()
         }
         downloadStatus(QStringLiteral("Operation Completed"));
     } catch (const std::exception& e) {
-        prog_.MsgBox(QStringLiteral("Error In cmdArtSamDL_Click: ") + QString::fromUtf8(e.what()),
-                     platform::Icon::Critical);
+        wait.Restore();
+        prog_.MsgBox(core::ErrorMessage(u"cmdArtSamDL_Click", QString::fromUtf8(e.what())), platform::Icon::Critical);
     }
 }
 
@@ -173,7 +168,7 @@ void Tools::cmdDebug_Click()
     version.remove(QStringLiteral(".0.0"));
     if (version.isEmpty()) return;
 
-    const WaitCursor wait;
+    platform::WaitCursor wait;
     const QString previous = g.strDataPath + QStringLiteral("/support/catver.ini");
     try {
         CatverBuildInput in;
@@ -200,7 +195,8 @@ void Tools::cmdDebug_Click()
         writeWhole(desktopFolder() + QStringLiteral("/catver.ini"), catver);
     } catch (const std::exception& e) {
         prog_.ini.Forget(previous);
-        prog_.MsgBox(QStringLiteral("Error In cmdDebug_Click: ") + QString::fromUtf8(e.what()), platform::Icon::Critical);
+        wait.Restore();
+        prog_.MsgBox(core::ErrorMessage(u"cmdDebug_Click", QString::fromUtf8(e.what())), platform::Icon::Critical);
     }
 }
 
@@ -227,32 +223,32 @@ void Tools::GenerateClrMAMEFiles()
     };
     QString error;
     {
-        const WaitCursor wait;
+        platform::WaitCursor wait;
         prog_.startUp().ShowPleaseWait(QStringLiteral("Generating ClrMAME files..."), QStringLiteral("machine.txt"));
         const QString listSoft = g.strDataPath + QStringLiteral("/output/listsoft.xml");
-        const QString listSoftNew = listSoft + QStringLiteral(".new");
         try {
             const QString folder = clrMAMEFolder();
             const MachineListResult machines = BuildMachineList(arcadeShortNames(*f), readWhole(favourites));
             writeWhole(folder + QStringLiteral("/machine.txt"), machines.text);
 
             heading(QStringLiteral("listsoft.xml"));
+            // MAME writes the new listing beside the last one; only a listing it
+            // finished replaces that.
+            core::PendingFile listing(listSoft);
+            QString why;
+            if (!listing.Open(&why)) throw failure(listSoft + QStringLiteral(": ") + why);
             core::ExecRequest run;
             run.program = mameExecutable(g);
             run.arguments = {QStringLiteral("-listsoftware")};
-            run.stdoutFile = listSoftNew;
+            run.stdoutFile = listing.tempPath();
             const int status = prog_.runner().ExecCmd(run);
             if (prog_.ended()) return;
-            // Only a listing MAME finished replaces the last one.
-            if (status != 0) {
-                QFile::remove(listSoftNew);
+            if (status != 0)
                 throw failure(QStringLiteral("MAME -listsoftware failed (") +
                               (status < 0 ? prog_.runner().lastFailure()
                                           : QStringLiteral("exit status %1").arg(status)) +
                               QStringLiteral(")"));
-            }
-            if (std::rename(QFile::encodeName(listSoftNew).constData(), QFile::encodeName(listSoft).constData()) != 0)
-                throw failure(listSoft + QStringLiteral(" cannot be replaced"));
+            if (!listing.Commit(&why)) throw failure(listSoft + QStringLiteral(": ") + why);
 
             heading(QStringLiteral("software.txt"));
             QFile soft(listSoft);
@@ -273,7 +269,7 @@ void Tools::GenerateClrMAMEFiles()
         }
     }
     if (!error.isEmpty())
-        prog_.MsgBox(QStringLiteral("Error In GenerateClrMAMEFiles: ") + error, platform::Icon::Critical);
+        prog_.MsgBox(core::ErrorMessage(u"GenerateClrMAMEFiles", error), platform::Icon::Critical);
     else
         prog_.MsgBox(QStringLiteral("Process Complete."), platform::Icon::Information, platform::Buttons::Ok, 1,
                      QStringLiteral("Gallivex"));

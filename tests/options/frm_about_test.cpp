@@ -110,7 +110,7 @@ TEST(frmAbout, TickerRestsWhileOpenAndResumesUnlessSwitchedOff)
         }
 }
 
-TEST(frmAbout, MameButtonShowsTheRealVersionOnce)
+TEST(frmAbout, RealMameVersionShowsOnce)
 {
     const QString mame = testenv::realMame();
     if (mame.isEmpty()) GTEST_SKIP() << "MAME is not installed";

@@ -312,7 +312,9 @@ TEST(DeveloperTools, AFailedListSoftwareKeepsTheLastListing)
     testenv::writeAll(env.d + "/output/listsoft.xml", "old listing");
     env.prog.tools().GenerateClrMAMEFiles();
     EXPECT_EQ(testenv::readAll(env.d + "/output/listsoft.xml"), QByteArray("old listing"));
-    EXPECT_FALSE(QFile::exists(env.d + "/output/listsoft.xml.new"));
+    // MAME's unfinished listing is gone with it.
+    EXPECT_EQ(QDir(env.d + "/output").entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"listsoft.xml", "otherfavs.txt"}));
     EXPECT_FALSE(QFile::exists(env.d + "/clrmame/software.txt"));
     ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
     EXPECT_EQ(env.fakes.prompter.messages[0].text,
