@@ -1,5 +1,7 @@
 #include "core/machine_record.h"
 
+#include <cstring>
+
 namespace core {
 
 namespace {
@@ -36,16 +38,45 @@ QByteArray lineOf(const MachineRecord& rec, const Field (&layout)[N])
     return QuotedRecordLine(fields);
 }
 
-template <size_t N>
-bool readInto(QByteArrayView line, MachineRecord& rec, const Field (&layout)[N])
+// Text into a field that is read again and again (a list load reads tens of
+// thousands of records into one record): ASCII reuses the field's buffer.
+void assignUtf8(QString& to, QByteArrayView from)
 {
-    const std::vector<QByteArrayView> parts = SplitQuotedRecordLine(line);
+    const qsizetype n = from.size();
+    to.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(to.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(from.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) {
+            to = QString::fromUtf8(from);
+            return;
+        }
+        out[i] = in[i];
+    }
+}
+
+template <size_t N>
+bool readFields(std::span<const QByteArrayView> parts, MachineRecord& rec, const Field (&layout)[N])
+{
     if (parts.size() != N) return false;
-    for (size_t i = 0; i < N; ++i) rec.*layout[i] = QString::fromUtf8(parts[i]);
+    for (size_t i = 0; i < N; ++i) assignUtf8(rec.*layout[i], parts[i]);
     return true;
 }
 
+template <size_t N>
+bool readInto(QByteArrayView line, MachineRecord& rec, const Field (&layout)[N])
+{
+    return readFields(SplitQuotedRecordLine(line), rec, layout);
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+qsizetype indexOf(QByteArrayView line, char c, qsizetype from)
+{
+    if (from >= line.size()) return -1;
+    const void* at = std::memchr(line.data() + from, c, static_cast<size_t>(line.size() - from));
+    return at ? static_cast<const char*>(at) - line.data() : -1;
+}
 
 }  // namespace
 
@@ -60,24 +91,31 @@ void ClearRecordFields(MachineRecord& rec)
 
 std::vector<QByteArrayView> SplitQuotedRecordLine(QByteArrayView line)
 {
-    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
     std::vector<QByteArrayView> fields;
-    if (line.isEmpty()) return fields;
+    SplitQuotedRecordLine(line, fields);
+    return fields;
+}
+
+void SplitQuotedRecordLine(QByteArrayView line, std::vector<QByteArrayView>& fields)
+{
+    fields.clear();
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
+    if (line.isEmpty()) return;
     const qsizetype n = line.size();
     qsizetype i = 0;
     while (true) {
         while (i < n && isBlank(line[i])) ++i;
         if (i < n && line[i] == '"') {
-            const qsizetype close = line.indexOf('"', i + 1);
+            const qsizetype close = indexOf(line, '"', i + 1);
             const qsizetype end = close < 0 ? n : close;
             fields.push_back(line.sliced(i + 1, end - i - 1));
             i = close < 0 ? n : close + 1;
             // Anything between the closing quote and the comma is not part of the field.
-            const qsizetype comma = line.indexOf(',', i);
+            const qsizetype comma = indexOf(line, ',', i);
             if (comma < 0) break;
             i = comma + 1;
         } else {
-            const qsizetype comma = line.indexOf(',', i);
+            const qsizetype comma = indexOf(line, ',', i);
             qsizetype end = comma < 0 ? n : comma;
             while (end > i && isBlank(line[end - 1])) --end;
             fields.push_back(line.sliced(i, end - i));
@@ -85,7 +123,6 @@ std::vector<QByteArrayView> SplitQuotedRecordLine(QByteArrayView line)
             i = comma + 1;
         }
     }
-    return fields;
 }
 
 QByteArray QuotedRecordLine(const QStringList& fields)
@@ -109,6 +146,14 @@ QByteArray CrcLine(const MachineRecord& rec) { return lineOf(rec, kCrcLayout); }
 
 bool ReadArcadeInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kArcadeLayout); }
 bool ReadOtherInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kOtherLayout); }
+bool ReadArcadeInfoFields(std::span<const QByteArrayView> fields, MachineRecord& rec)
+{
+    return readFields(fields, rec, kArcadeLayout);
+}
+bool ReadOtherInfoFields(std::span<const QByteArrayView> fields, MachineRecord& rec)
+{
+    return readFields(fields, rec, kOtherLayout);
+}
 bool ReadCrcLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kCrcLayout); }
 
 }  // namespace core

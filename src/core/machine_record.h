@@ -44,6 +44,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 namespace core {
@@ -86,6 +87,8 @@ void ClearRecordFields(MachineRecord& rec);
 // runs to the next double quote; an unquoted one to the next comma, blanks
 // trimmed. Views point into `line`.
 std::vector<QByteArrayView> SplitQuotedRecordLine(QByteArrayView line);
+// The same into `fields` (emptied first), for loops over many lines.
+void SplitQuotedRecordLine(QByteArrayView line, std::vector<QByteArrayView>& fields);
 
 // One line of quoted fields ending in CR LF; double quotes inside a field are dropped.
 QByteArray QuotedRecordLine(const QStringList& fields);
@@ -101,5 +104,8 @@ QByteArray CrcLine(const MachineRecord& rec);
 bool ReadArcadeInfoLine(QByteArrayView line, MachineRecord& rec);
 bool ReadOtherInfoLine(QByteArrayView line, MachineRecord& rec);
 bool ReadCrcLine(QByteArrayView line, MachineRecord& rec);
+// The same from a line already split (SplitQuotedRecordLine).
+bool ReadArcadeInfoFields(std::span<const QByteArrayView> fields, MachineRecord& rec);
+bool ReadOtherInfoFields(std::span<const QByteArrayView> fields, MachineRecord& rec);
 
 }  // namespace core

@@ -23,7 +23,12 @@ FolderIndex::FolderIndex(const PathList& folders)
         QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
-            names_.insert(it.fileName());
+            const QString name = it.fileName();
+            names_.insert(name);
+            if (name.endsWith(QLatin1String(".zip")))
+                archives_.insert(name.chopped(4));
+            else if (name.endsWith(QLatin1String(".7z")))
+                archives_.insert(name.chopped(3));
         }
     }
 }
@@ -31,7 +36,7 @@ FolderIndex::FolderIndex(const PathList& folders)
 bool ArchivePresent(const FolderIndex& index, const QString& archiveName)
 {
     if (IsPathLikeName(archiveName)) return false;
-    return index.Contains(archiveName + QLatin1String(".zip")) || index.Contains(archiveName + QLatin1String(".7z"));
+    return index.ContainsArchive(archiveName);
 }
 
 bool IsAvailableArcade(const core::MachineRecord& rec, const Globals& g, const FolderIndex& romFolders)

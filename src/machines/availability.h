@@ -18,9 +18,12 @@ public:
     explicit FolderIndex(const PathList& folders);
     // True when <folder>/<name> exists in one of the folders (file or folder).
     bool Contains(const QString& name) const { return names_.contains(name); }
+    // True when <folder>/<stem>.zip or <folder>/<stem>.7z does.
+    bool ContainsArchive(const QString& stem) const { return archives_.contains(stem); }
 
 private:
     QSet<QString> names_;
+    QSet<QString> archives_;  // the stems of the .zip and .7z names
 };
 
 // True when <archive>.zip or <archive>.7z is in one of the indexed folders. A

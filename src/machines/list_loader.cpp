@@ -5,14 +5,18 @@
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
 #include "machines/availability.h"
+#include "machines/database_builder.h"
 #include "machines/list_columns.h"
 #include "machines/list_filters.h"
-#include "platform/wait_cursor.h"
 #include "core/machine_record.h"
+#include "platform/wait_cursor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -60,24 +64,50 @@ private:
     std::vector<platform::ListView*> lists_;
 };
 
-// The lines of a file, empty lines skipped.
+// The filled lines of a file with their line numbers; `f` returns false to stop.
 template <class F>
 void ForEachFilledLine(QByteArrayView data, F&& f)
 {
+    int number = 0;
+    bool going = true;
     core::ForEachLine(data, [&](QByteArrayView line) {
-        if (!line.isEmpty()) f(line);
+        ++number;
+        if (going && !line.isEmpty()) going = f(line, number);
     });
 }
 
-// A record with the wrong number of fields stops the load; the machine it
-// names (its first field) goes into the message.
-[[noreturn]] void ThrowBadRecord(QByteArrayView line, int expected, core::MachineRecord& rec)
+// Line ends in a file, to size the lists before they fill.
+int CountLines(const QByteArray& data)
 {
-    const auto fields = core::SplitQuotedRecordLine(line);
-    rec.ROM = fields.empty() ? QString() : QString::fromUtf8(fields.front());
-    const int found = static_cast<int>(fields.size());
-    if (found < expected) throw LoadError("Input past end of file");
-    throw LoadError(QStringLiteral("Bad record: %1 fields where %2 belong").arg(found).arg(expected).toStdString());
+    int n = 0;
+    const char* p = data.constData();
+    const char* end = p + data.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr) {
+        ++n;
+        ++p;
+    }
+    return n;
+}
+
+// The database field each list column shows (the Players column of the
+// arcade lists comes from nplayers.ini instead).
+constexpr int kArcadeColumnField[core::kArcadeInfoFields] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                             11, 12, 0,  13, 14, 15, 16, 17, 18, 19};
+constexpr int kOtherColumnField[core::kOtherInfoFields] = {1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+static_assert(arcade_col::Count == core::kArcadeInfoFields + 1 && arcade_col::ROM == 12);
+static_assert(other_col::Count == core::kOtherInfoFields && other_col::ROM == 5);
+
+QString FieldCountDamage(int found, int expected)
+{
+    return QStringLiteral("line holds %1 field%2 where %3 belong").arg(found).arg(found == 1 ? "" : "s").arg(expected);
+}
+
+// The next free name beside `path` for a damaged copy: <name>.bad, <name>.bad1, ...
+QString SetAsideName(const QString& path)
+{
+    QString target = path + QStringLiteral(".bad");
+    for (int n = 1; QFileInfo::exists(target); ++n) target = path + QStringLiteral(".bad") + QString::number(n);
+    return target;
 }
 
 QString LoadMessage(const char* procedure, const QString& description, const QString& rom, int line)
@@ -111,25 +141,27 @@ void ListLoader::LoadPlayers()
     if (!f.open(QIODevice::ReadOnly)) return;
     const QByteArray data = f.readAll();
     bool inSection = false;
-    ForEachFilledLine(data, [&](QByteArrayView line) {
+    ForEachFilledLine(data, [&](QByteArrayView line, int) {
         const QByteArrayView t = line.trimmed();
         if (t.startsWith('[')) {
             const qsizetype close = t.indexOf(']');
             const QByteArrayView name = close > 0 ? t.sliced(1, close - 1).trimmed() : QByteArrayView();
             inSection = QString::fromUtf8(name).compare(QLatin1String("NPlayers"), Qt::CaseInsensitive) == 0;
-            return;
+            return true;
         }
-        if (!inSection) return;
+        if (!inSection) return true;
         const qsizetype eq = t.indexOf('=');
-        if (eq <= 0) return;
+        if (eq <= 0) return true;
         const QString key = QString::fromUtf8(t.first(eq).trimmed()).toLower();
-        if (!players_.contains(key)) players_.insert(key, QString::fromUtf8(t.sliced(eq + 1).trimmed()));
+        if (!players_.contains(key)) players_.insert(key, t.sliced(eq + 1).trimmed().toByteArray());
+        return true;
     });
 }
 
-QString ListLoader::PlayersOf(const QString& rom) const
+QByteArray ListLoader::PlayersOf(const QString& rom) const
 {
-    return players_.value(rom.toLower(), QStringLiteral("Unknown"));
+    static const QByteArray unknown("Unknown");
+    return players_.value(rom.toLower(), unknown);
 }
 
 void ListLoader::SetArcadeSubItems()
@@ -157,7 +189,7 @@ void ListLoader::SetArcadeSubItems()
     it.setSubItem(arcade_col::Category, r.Category);
     if (prog_.g.blnNPlayersFound) {
         if (!playersLoaded_) LoadPlayers();
-        it.setSubItem(arcade_col::Players, PlayersOf(r.ROM));
+        it.setSubItem(arcade_col::Players, QString::fromUtf8(PlayersOf(r.ROM)));
     }
 }
 
@@ -188,7 +220,7 @@ void ListLoader::SetListItemColor(platform::ListView& lv, const QColor& color)
     try {
         if (itmMachine.isNull()) throw std::runtime_error("Object variable or With block variable not set");
         itmMachine.setForeColor(color);
-        for (int i = 1; i < lv.columnCount(); ++i) itmMachine.setSubItemForeColor(i, color);
+        if (lv.columnCount() > 1) itmMachine.setAllSubItemsForeColor(color);
     } catch (const std::exception& e) {
         prog_.MsgBox(QString::fromStdString(e.what()), platform::Icon::None, platform::Buttons::Ok);
     }
@@ -225,6 +257,171 @@ QString ListLoader::DatabaseToLoad(bool arcade, LoadProgress* progress)
     return output + kind + QStringLiteral("info.txt");
 }
 
+void ListLoader::ShareArcadeRows(const ArcadeListViews& lists)
+{
+    for (platform::ListView* lv : {lists.lvAvailable, lists.lvUnavailable})
+        if (!lv->sharesRowsWith(*lists.lvAll) && lv->count() == 0) lv->shareRows(*lists.lvAll);
+}
+
+// One pass over a database or favourites file into the three arcade lists.
+LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews& lists, const FolderIndex& roms,
+                              LoadProgress* progress, int& line)
+{
+    Globals& g = prog_.g;
+    core::MachineRecord& rec = g.recMachine;
+    ListFilters filters(g);
+    Bulk bulk{lists.lvAll, lists.lvAvailable, lists.lvUnavailable};
+    InputPump pump;
+    const int lines = CountLines(data);
+    lists.lvAll->rows().store().adopt(data);
+    lists.lvAll->rows().store().reserve(16 * qsizetype(lines), lines, arcade_col::Count);
+    const bool sharedAvailable = lists.lvAvailable->sharesRowsWith(*lists.lvAll);
+    const bool sharedUnavailable = lists.lvUnavailable->sharesRowsWith(*lists.lvAll);
+
+    std::vector<QByteArrayView> fields;
+    QByteArray key("k.");
+    QByteArray players;
+    QByteArrayView cells[arcade_col::Count];
+    LoadDamage damage;
+    ForEachFilledLine(data, [&](QByteArrayView record, int number) {
+        pump();
+        line = 40;
+        core::SplitQuotedRecordLine(record, fields);
+        if (!core::ReadArcadeInfoFields(fields, rec)) {
+            damage = {number, FieldCountDamage(int(fields.size()), core::kArcadeInfoFields)};
+            return false;
+        }
+        line = 50;
+        if (filters.HiddenArcade(rec)) return true;
+        line = 60;
+        const bool available = IsAvailableArcade(rec, g, roms);
+        line = 70;
+        key.truncate(2);
+        key.append(fields[0].data(), fields[0].size());
+        if (lists.lvAll->containsKey(key)) {
+            damage = {number, QStringLiteral("line repeats a machine listed before it")};
+            return false;
+        }
+        for (int c = 0; c < core::kArcadeInfoFields; ++c) cells[c] = fields[size_t(kArcadeColumnField[c])];
+        int n = core::kArcadeInfoFields;
+        if (g.blnNPlayersFound) {
+            players = PlayersOf(rec.ROM);
+            cells[n++] = players;
+        }
+        itmMachine = lists.lvAll->add(key, std::span<const QByteArrayView>(cells, size_t(n)));
+        line = 80;
+        platform::ListView* lv = available ? lists.lvAvailable : lists.lvUnavailable;
+        if (available ? sharedAvailable : sharedUnavailable) {
+            itmMachine = lv->addShared(itmMachine);
+        } else {
+            itmMachine = lv->add(key, std::span<const QByteArrayView>(cells, size_t(n)));
+        }
+        line = 90;
+        const int count = lists.lvAll->count();
+        if (progress && (count == 1 || count % 25 == 0)) progress->LoadCount(true, count);
+        return true;
+    });
+    if (damage) rec = core::MachineRecord{};
+    return damage;
+}
+
+// One pass over a database or favourites file into the other-machines list.
+LoadDamage ListLoader::FillOther(const QByteArray& data, platform::ListView& lv, const FolderIndex& roms,
+                             LoadProgress* progress, int& line)
+{
+    Globals& g = prog_.g;
+    core::MachineRecord& rec = g.recMachine;
+    ListFilters filters(g);
+    Bulk bulk{&lv};
+    InputPump pump;
+    const int lines = CountLines(data);
+    lv.rows().store().adopt(data);
+    lv.rows().store().reserve(16 * qsizetype(lines), lines, other_col::Count);
+
+    std::vector<QByteArrayView> fields;
+    QByteArray key("k.");
+    QByteArrayView cells[other_col::Count];
+    LoadDamage damage;
+    ForEachFilledLine(data, [&](QByteArrayView record, int number) {
+        pump();
+        line = 40;
+        core::SplitQuotedRecordLine(record, fields);
+        if (!core::ReadOtherInfoFields(fields, rec)) {
+            damage = {number, FieldCountDamage(int(fields.size()), core::kOtherInfoFields)};
+            return false;
+        }
+        line = 50;
+        if (filters.HiddenOther(rec)) return true;
+        line = 60;
+        key.truncate(2);
+        key.append(fields[0].data(), fields[0].size());
+        if (lv.containsKey(key)) {
+            damage = {number, QStringLiteral("line repeats a machine listed before it")};
+            return false;
+        }
+        for (int c = 0; c < core::kOtherInfoFields; ++c) cells[c] = fields[size_t(kOtherColumnField[c])];
+        itmMachine = lv.add(key, std::span<const QByteArrayView>(cells, size_t(other_col::Count)));
+        line = 70;
+        switch (OtherMachineAvailability(rec, g, roms)) {
+        case OtherAvailability::Available:
+            itmMachine.setForeColor(kAvailableColor);
+            itmMachine.setAvailability(platform::Availability::Available);
+            break;
+        case OtherAvailability::Unavailable:
+            SetListItemColor(lv, QColor(255, 0, 0));
+            itmMachine.setAvailability(platform::Availability::Unavailable);
+            break;
+        case OtherAvailability::Unknown:
+            break;
+        }
+        line = 80;
+        const int count = lv.count();
+        if (progress && (count == 1 || count % 25 == 0)) progress->LoadCount(false, count);
+        return true;
+    });
+    if (damage) rec = core::MachineRecord{};
+    return damage;
+}
+
+bool ListLoader::RecoverFromDamage(bool arcade, QString& file, const LoadDamage& damage, bool& rebuilt,
+                                   LoadProgress* progress)
+{
+    Globals& g = prog_.g;
+    const QString what = QStringLiteral("%1 is damaged: its line %2 (%3).")
+                             .arg(QDir::toNativeSeparators(file))
+                             .arg(damage.line)
+                             .arg(damage.why.startsWith(QLatin1String("line ")) ? damage.why.mid(5) : damage.why);
+    const QString info = g.strDataPath + QStringLiteral("/output/") +
+                         (arcade ? QStringLiteral("arcadeinfo.txt") : QStringLiteral("otherinfo.txt"));
+    if (file != info) {
+        // A favourites file is the user's own: it goes aside, never away.
+        const QString aside = SetAsideName(file);
+        const bool moved = QFile::rename(file, aside);
+        bool& favourites = arcade ? g.blnFavoriteArcade : g.blnFavoriteOther;
+        favourites = false;
+        if (progress) progress->FavoritesUnticked(arcade);
+        prog_.MsgBox(QStringLiteral("The favourites file ") + what + QStringLiteral("\r\r") +
+                         (moved ? QStringLiteral("It has been set aside as %1; the whole list is shown instead.")
+                                      .arg(QDir::toNativeSeparators(aside))
+                                : QStringLiteral("It could not be set aside as %1; the whole list is shown instead.")
+                                      .arg(QDir::toNativeSeparators(aside))),
+                     platform::Icon::Exclamation);
+        file = info;
+        return true;
+    }
+    if (rebuilt) throw LoadError((QStringLiteral("The machine database ") + what).toStdString());
+    prog_.MsgBox(QStringLiteral("The machine database ") + what +
+                     QStringLiteral("\r\rGallivex will now rebuild the machine databases from the stored MAME listing."),
+                 platform::Icon::Exclamation);
+    rebuilt = true;
+    prog_.databases().CreateSupportFiles();
+    if (!g.blnFatalError) return true;
+    // The rebuild could not be done: with the damaged file out of the way the
+    // next start asks MAME for a new listing and builds everything afresh.
+    QFile::rename(file, SetAsideName(file));
+    return false;
+}
+
 void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* progress)
 {
     Globals& g = prog_.g;
@@ -232,41 +429,29 @@ void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* pro
     int line = 10;
     try {
         for (auto* lv : {lists.lvAll, lists.lvAvailable, lists.lvUnavailable}) DesignArcadeColumns(*lv);
+        ShareArcadeRows(lists);
         if (progress) progress->LoadHeading(true);
 
         line = 20;
-        const QString file = DatabaseToLoad(true, progress);
-        line = 30;
-        const QByteArray data = ReadDatabase(file);
-        ListFilters filters(g);
+        QString file = DatabaseToLoad(true, progress);
         const FolderIndex roms(g.blnSkipSearch ? PathList() : g.arrArcadeROMPaths);
         if (g.blnNPlayersFound) LoadPlayers();
-
-        Bulk bulk{lists.lvAll, lists.lvAvailable, lists.lvUnavailable};
-        InputPump pump;
-        core::MachineRecord& rec = g.recMachine;
-        const QString keyPrefix = QStringLiteral("k.");
-        ForEachFilledLine(data, [&](QByteArrayView record) {
-            pump();
-            line = 40;
-            if (!core::ReadArcadeInfoLine(record, rec)) ThrowBadRecord(record, core::kArcadeInfoFields, rec);
-            line = 50;
-            if (filters.HiddenArcade(rec)) return;
-            line = 60;
-            const bool available = IsAvailableArcade(rec, g, roms);
-            line = 70;
-            itmMachine = lists.lvAll->add(keyPrefix + rec.ROM, rec.Machine);
-            SetArcadeSubItems();
-            line = 80;
-            itmMachine = (available ? lists.lvAvailable : lists.lvUnavailable)->add(keyPrefix + rec.ROM, rec.Machine);
-            SetArcadeSubItems();
-            line = 90;
-            const int n = lists.lvAll->count();
-            if (progress && (n == 1 || n % 25 == 0)) progress->LoadCount(true, n);
-        });
+        bool rebuilt = false;
+        while (true) {
+            line = 30;
+            const QByteArray data = ReadDatabase(file);
+            const LoadDamage damage = FillArcade(data, lists, roms, progress, line);
+            if (!damage) break;
+            line = 35;
+            itmMachine = {};
+            for (auto* lv : {lists.lvAll, lists.lvAvailable, lists.lvUnavailable}) lv->clear();
+            if (!RecoverFromDamage(true, file, damage, rebuilt, progress)) {
+                busy.Restore();
+                return;
+            }
+        }
         line = 100;
-        bulk.End();
-        if (progress) progress->LoadCount(true, lists.lvAll->count());
+        if (progress) progress->LoadFinished(true, lists.lvAll->count());
         line = 110;
         busy.Restore();
         ClearListRecord();
@@ -293,46 +478,24 @@ void ListLoader::LoadListsOther(platform::ListView& lv, LoadProgress* progress)
         if (progress) progress->LoadHeading(false);
 
         line = 20;
-        const QString file = DatabaseToLoad(false, progress);
-        line = 30;
-        const QByteArray data = ReadDatabase(file);
-        ListFilters filters(g);
+        QString file = DatabaseToLoad(false, progress);
         const FolderIndex roms(g.blnSkipSearch ? PathList() : g.arrMESSROMPaths);
-
-        {
-            Bulk bulk{&lv};
-            InputPump pump;
-            core::MachineRecord& rec = g.recMachine;
-            const QString keyPrefix = QStringLiteral("k.");
-            ForEachFilledLine(data, [&](QByteArrayView record) {
-                pump();
-                line = 40;
-                if (!core::ReadOtherInfoLine(record, rec)) ThrowBadRecord(record, core::kOtherInfoFields, rec);
-                line = 50;
-                if (filters.HiddenOther(rec)) return;
-                line = 60;
-                itmMachine = lv.add(keyPrefix + rec.ROM, rec.Machine);
-                SetOtherSubItems();
-                line = 70;
-                switch (OtherMachineAvailability(rec, g, roms)) {
-                case OtherAvailability::Available:
-                    itmMachine.setForeColor(kAvailableColor);
-                    itmMachine.setAvailability(platform::Availability::Available);
-                    break;
-                case OtherAvailability::Unavailable:
-                    SetListItemColor(lv, QColor(255, 0, 0));
-                    itmMachine.setAvailability(platform::Availability::Unavailable);
-                    break;
-                case OtherAvailability::Unknown:
-                    break;
-                }
-                line = 80;
-                const int n = lv.count();
-                if (progress && (n == 1 || n % 25 == 0)) progress->LoadCount(false, n);
-            });
+        bool rebuilt = false;
+        while (true) {
+            line = 30;
+            const QByteArray data = ReadDatabase(file);
+            const LoadDamage damage = FillOther(data, lv, roms, progress, line);
+            if (!damage) break;
+            line = 35;
+            itmMachine = {};
+            lv.clear();
+            if (!RecoverFromDamage(false, file, damage, rebuilt, progress)) {
+                busy.Restore();
+                return;
+            }
         }
         line = 90;
-        if (progress) progress->LoadCount(false, lv.count());
+        if (progress) progress->LoadFinished(false, lv.count());
         line = 100;
         busy.Restore();
         ClearListRecord();

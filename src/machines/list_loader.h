@@ -15,6 +15,16 @@ class Program;
 
 namespace machines {
 
+class FolderIndex;
+
+// A database or favourites file that is not what the program wrote: the line
+// where reading stopped and why.
+struct LoadDamage {
+    int line = 0;
+    QString why;
+    explicit operator bool() const { return line > 0; }
+};
+
 struct ArcadeListViews {
     platform::ListView* lvAll = nullptr;
     platform::ListView* lvAvailable = nullptr;
@@ -28,7 +38,10 @@ public:
     virtual ~LoadProgress() = default;
     // "Populating lists..." with the list's caption, or the please-wait heading.
     virtual void LoadHeading(bool arcade) = 0;
+    // The running count: the first machine and every 25th.
     virtual void LoadCount(bool arcade, int count) = 0;
+    // The final count, shown whatever the pace of the running one.
+    virtual void LoadFinished(bool arcade, int count) { LoadCount(arcade, count); }
     // The favourites file has gone: the favourites view menu item is unticked.
     virtual void FavoritesUnticked(bool arcade) = 0;
 };
@@ -38,7 +51,10 @@ public:
     explicit ListLoader(Program& prog);
 
     // Both set blnFatalError (after telling the user) when the load fails; the
-    // rows added until then stay.
+    // rows added until then stay. A damaged file is named to the user and
+    // mended: a damaged database is rebuilt from the stored listing and loaded
+    // again; a damaged favourites file is set aside (<name>.bad) and the whole
+    // list is shown.
     void LoadListsArcade(const ArcadeListViews& lists, LoadProgress* progress = nullptr);
     void LoadListsOther(platform::ListView& lvMESSMachine, LoadProgress* progress = nullptr);
 
@@ -60,15 +76,27 @@ public:
     // per load; keys lower-cased.
     void LoadPlayers();
 
+    // The Available and Unavailable lists show the All list's records (one
+    // record per machine) when they are empty and do not already.
+    static void ShareArcadeRows(const ArcadeListViews& lists);
+
 private:
-    QString PlayersOf(const QString& rom) const;
+    QByteArray PlayersOf(const QString& rom) const;
+    LoadDamage FillArcade(const QByteArray& data, const ArcadeListViews& lists, const FolderIndex& roms,
+                          LoadProgress* progress, int& line);
+    LoadDamage FillOther(const QByteArray& data, platform::ListView& lv, const FolderIndex& roms,
+                         LoadProgress* progress, int& line);
+    // False when the program cannot go on (blnFatalError is set, the user told);
+    // throws when a freshly rebuilt database is damaged too.
+    bool RecoverFromDamage(bool arcade, QString& file, const LoadDamage& damage, bool& rebuilt,
+                           LoadProgress* progress);
     QByteArray ReadDatabase(const QString& path);
     // The favourites file when that filter is on and the file exists, else the
     // database; a missing favourites file turns the filter off.
     QString DatabaseToLoad(bool arcade, LoadProgress* progress);
 
     Program& prog_;
-    QHash<QString, QString> players_;
+    QHash<QString, QByteArray> players_;  // UTF-8, as the list cells keep them
     bool playersLoaded_ = false;
 };
 

@@ -1,11 +1,381 @@
 #include "platform/list_model.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace platform {
 
-ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+QString ShownText(const QString& text)
+{
+    if (text.size() <= kShownChars) return text;
+    qsizetype n = kShownChars;
+    if (text.at(n - 1).isHighSurrogate()) --n;
+    return text.left(n) + QChar(0x2026);
+}
+
+namespace {
+[[noreturn]] void ThrowDuplicate(const QString& key)
+{
+    throw std::runtime_error("Key is not unique in collection: " + key.toStdString());
+}
+}  // namespace
+
+// --- RowStore ---
+
+namespace {
+[[noreturn]] void ThrowFull() { throw std::runtime_error("Out of memory: the list holds more text than it can keep"); }
+}  // namespace
+
+RowStore::Span RowStore::put(QByteArrayView b)
+{
+    if (arena_.size() + static_cast<size_t>(b.size()) >= kOwn) ThrowFull();
+    Span s{static_cast<quint32>(arena_.size()) | kOwn, static_cast<quint32>(b.size())};
+    arena_.insert(arena_.end(), b.data(), b.data() + b.size());
+    return s;
+}
+
+QByteArrayView RowStore::bytes(Span s) const
+{
+    if (s.size == 0) return {};
+    if (s.at & kOwn) return {arena_.data() + (s.at & ~kOwn), static_cast<qsizetype>(s.size)};
+    // The adopted text that holds the span: nearly always the last one.
+    size_t t = texts_.size() - 1;
+    while (textBase_[t] > s.at) --t;
+    return {texts_[t].constData() + (s.at - textBase_[t]), static_cast<qsizetype>(s.size)};
+}
+
+void RowStore::adopt(const QByteArray& text)
+{
+    if (text.isEmpty()) return;
+    if (static_cast<quint64>(textEnd_) + static_cast<quint64>(text.size()) >= kOwn) ThrowFull();
+    texts_.push_back(text);
+    textBase_.push_back(textEnd_);
+    textEnd_ += static_cast<quint32>(text.size());
+}
+
+void RowStore::reserve(qsizetype bytes, int rows, int cellsPerRow)
+{
+    cells_.reserve(cells_.size() + static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(cellsPerRow, 0)));
+    arena_.reserve(arena_.size() + static_cast<size_t>(std::max<qsizetype>(bytes, 0)));
+    records_.reserve(records_.size() + static_cast<size_t>(std::max(rows, 0)));
+    while (slots_.size() < 2 * records_.capacity()) growSlots();
+}
+
+void RowStore::growSlots()
+{
+    const size_t n = slots_.empty() ? 64 : slots_.size() * 2;
+    slots_.assign(n, -1);
+    for (int id = 0; id < size(); ++id) insertSlot(id);
+}
+
+void RowStore::insertSlot(int id)
+{
+    const size_t mask = slots_.size() - 1;
+    size_t i = qHash(bytes(records_[idx(id)].key)) & mask;
+    while (slots_[i] >= 0) i = (i + 1) & mask;
+    slots_[i] = id;
+}
+
+int RowStore::find(QByteArrayView keyUtf8) const
+{
+    if (slots_.empty()) return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = qHash(keyUtf8) & mask;; i = (i + 1) & mask) {
+        const qint32 id = slots_[i];
+        if (id < 0) return -1;
+        if (bytes(records_[idx(id)].key) == keyUtf8) return id;
+    }
+}
+
+int RowStore::add(QByteArrayView keyUtf8, std::span<const QByteArrayView> cellsUtf8)
+{
+    if (cellsUtf8.size() > std::numeric_limits<quint16>::max()) throw std::runtime_error("Too many columns");
+    Record r;
+    r.key = put(keyUtf8);
+    r.firstCell = static_cast<quint32>(cells_.size());
+    r.cellCount = static_cast<quint16>(cellsUtf8.size());
+    // Cells that lie in the text adopted last are kept where they are; the
+    // others are copied into the arena, all of the row's in one piece.
+    const char* textBegin = texts_.empty() ? nullptr : texts_.back().constData();
+    const char* textEnd = texts_.empty() ? nullptr : textBegin + texts_.back().size();
+    auto inText = [&](QByteArrayView c) { return textBegin && c.data() >= textBegin && c.data() + c.size() <= textEnd; };
+    size_t total = 0;
+    for (QByteArrayView c : cellsUtf8)
+        if (!inText(c)) total += static_cast<size_t>(c.size());
+    if (arena_.size() + total >= kOwn) ThrowFull();
+    size_t at = arena_.size();
+    arena_.resize(at + total);
+    for (QByteArrayView c : cellsUtf8) {
+        if (inText(c)) {
+            cells_.push_back({textBase_.back() + static_cast<quint32>(c.data() - textBegin), static_cast<quint32>(c.size())});
+            continue;
+        }
+        if (!c.isEmpty()) std::memcpy(arena_.data() + at, c.data(), static_cast<size_t>(c.size()));
+        cells_.push_back({static_cast<quint32>(at) | kOwn, static_cast<quint32>(c.size())});
+        at += static_cast<size_t>(c.size());
+    }
+    const int id = size();
+    records_.push_back(r);
+    if (slots_.size() < 2 * records_.size()) growSlots();
+    else insertSlot(id);
+    return id;
+}
+
+void RowStore::reset(int id)
+{
+    Record& r = records_[idx(id)];
+    if (r.flags & SubExceptions) subColors_.remove(id);
+    r.cellCount = 0;
+    r.availability = 0;
+    r.flags = 0;
+    r.icon = 0;
+    r.itemColor = r.subColor = 0;
+}
+
+QString RowStore::key(int id) const { return QString::fromUtf8(bytes(records_[idx(id)].key)); }
+
+QByteArrayView RowStore::cellBytes(int id, int column) const
+{
+    const Record& r = records_[idx(id)];
+    if (column < 0 || column >= r.cellCount) return {};
+    return bytes(cells_[r.firstCell + static_cast<quint32>(column)]);
+}
+
+QString RowStore::cell(int id, int column) const { return QString::fromUtf8(cellBytes(id, column)); }
+
+bool RowStore::setCell(int id, int column, const QString& text)
+{
+    if (column < 0 || column >= std::numeric_limits<quint16>::max()) return false;
+    Record& r = records_[idx(id)];
+    const QByteArray u = text.toUtf8();
+    if (column >= r.cellCount) {
+        if (u.isEmpty()) return false;  // an absent cell is empty already
+        // The row's spans move to the end, grown to hold the column.
+        const auto first = static_cast<quint32>(cells_.size());
+        for (int i = 0; i < r.cellCount; ++i) cells_.push_back(cells_[r.firstCell + static_cast<quint32>(i)]);
+        cells_.resize(cells_.size() + static_cast<size_t>(column + 1 - r.cellCount), Span{kOwn, 0});
+        r.firstCell = first;
+        r.cellCount = static_cast<quint16>(column + 1);
+    }
+    Span& s = cells_[r.firstCell + static_cast<quint32>(column)];
+    if (bytes(s) == QByteArrayView(u)) return false;
+    if ((s.at & kOwn) && static_cast<quint32>(u.size()) <= s.size) {
+        if (!u.isEmpty()) std::memcpy(arena_.data() + (s.at & ~kOwn), u.constData(), static_cast<size_t>(u.size()));
+        s.size = static_cast<quint32>(u.size());
+    } else {
+        s = put(u);
+    }
+    return true;
+}
+
+QColor RowStore::itemColor(int id) const
+{
+    const Record& r = records_[idx(id)];
+    return (r.flags & ItemColorSet) ? QColor::fromRgba(r.itemColor) : QColor();
+}
+
+QColor RowStore::subItemColor(int id, int column) const
+{
+    if (column < 1) return {};
+    const Record& r = records_[idx(id)];
+    if (r.flags & SubExceptions) {
+        const auto row = subColors_.constFind(id);
+        if (row != subColors_.constEnd()) {
+            const auto c = row->constFind(column);
+            if (c != row->constEnd()) return *c;
+        }
+    }
+    return (r.flags & SubColorSet) ? QColor::fromRgba(r.subColor) : QColor();
+}
+
+void RowStore::setItemColor(int id, const QColor& c)
+{
+    Record& r = records_[idx(id)];
+    if (c.isValid()) {
+        r.flags |= ItemColorSet;
+        r.itemColor = c.rgba();
+    } else {
+        r.flags &= ~ItemColorSet;
+    }
+}
+
+void RowStore::setSubItemColor(int id, int column, const QColor& c)
+{
+    if (column < 1) return;
+    Record& r = records_[idx(id)];
+    const QColor base = (r.flags & SubColorSet) ? QColor::fromRgba(r.subColor) : QColor();
+    if (c == base || (!c.isValid() && !base.isValid())) {
+        if (r.flags & SubExceptions) {
+            auto row = subColors_.find(id);
+            if (row != subColors_.end()) {
+                row->remove(column);
+                if (row->isEmpty()) {
+                    subColors_.erase(row);
+                    r.flags &= ~SubExceptions;
+                }
+            }
+        }
+        return;
+    }
+    subColors_[id].insert(column, c);
+    r.flags |= SubExceptions;
+}
+
+void RowStore::setAllSubItemColors(int id, const QColor& c)
+{
+    Record& r = records_[idx(id)];
+    if (r.flags & SubExceptions) {
+        subColors_.remove(id);
+        r.flags &= ~SubExceptions;
+    }
+    if (c.isValid()) {
+        r.flags |= SubColorSet;
+        r.subColor = c.rgba();
+    } else {
+        r.flags &= ~SubColorSet;
+    }
+}
+
+QString RowStore::smallIcon(int id) const
+{
+    const quint16 icon = records_[idx(id)].icon;
+    return icon == 0 ? QString() : iconKeys_.value(icon - 1);
+}
+
+void RowStore::setSmallIcon(int id, const QString& iconKey)
+{
+    quint16 icon = 0;
+    if (!iconKey.isEmpty()) {
+        qsizetype at = iconKeys_.indexOf(iconKey);
+        if (at < 0) {
+            if (iconKeys_.size() >= std::numeric_limits<quint16>::max() - 1) throw std::runtime_error("Too many icons");
+            iconKeys_ << iconKey;
+            at = iconKeys_.size() - 1;
+        }
+        icon = static_cast<quint16>(at + 1);
+    }
+    records_[idx(id)].icon = icon;
+}
+
+void RowStore::attach(ListModel* view) { views_.push_back(view); }
+
+void RowStore::detach(ListModel* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
+
+void RowStore::hidden(int id)
+{
+    --records_[idx(id)].views;
+    --shown_;
+}
+
+void RowStore::clearAll()
+{
+    arena_.clear();
+    texts_.clear();
+    textBase_.clear();
+    textEnd_ = 0;
+    cells_.clear();
+    records_.clear();
+    std::fill(slots_.begin(), slots_.end(), -1);
+    iconKeys_.clear();
+    subColors_.clear();
+    shown_ = 0;
+    for (ListModel* v : views_) v->storeCleared();
+}
+
+void RowStore::notifyCell(int id, int column)
+{
+    for (ListModel* v : views_) v->cellChanged(id, column);
+}
+
+void RowStore::notifyRole(int id, int firstColumn, int lastColumn, int role)
+{
+    for (ListModel* v : views_) v->roleChanged(id, firstColumn, lastColumn, role);
+}
+
+// --- Sorting ---
+
+// The sort texts of the rows, read once for a whole sort. Texts compare as
+// QString::compare without regard to case does; ASCII texts (nearly all) are
+// compared as bytes, which gives the same order without decoding them.
+class SortKeys {
+public:
+    SortKeys(const RowStore& store, int column, const std::vector<int>& ids)
+    {
+        const size_t n = static_cast<size_t>(store.size());
+        bytes_.resize(n);
+        ascii_.assign(n, 0);
+        for (int id : ids) {
+            const QByteArrayView b = store.cellBytes(id, column);
+            bytes_[static_cast<size_t>(id)] = b;
+            bool plain = true;
+            for (char c : b)
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    plain = false;
+                    break;
+                }
+            ascii_[static_cast<size_t>(id)] = plain;
+        }
+    }
+
+    int compare(int a, int b)
+    {
+        const size_t x = static_cast<size_t>(a), y = static_cast<size_t>(b);
+        if (ascii_[x] && ascii_[y]) {
+            const QByteArrayView p = bytes_[x], q = bytes_[y];
+            const qsizetype n = std::min(p.size(), q.size());
+            for (qsizetype i = 0; i < n; ++i) {
+                const int d = lower(p[i]) - lower(q[i]);
+                if (d) return d;
+            }
+            return p.size() < q.size() ? -1 : (p.size() > q.size() ? 1 : 0);
+        }
+        return text(a).compare(text(b), Qt::CaseInsensitive);
+    }
+
+private:
+    static int lower(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    }
+    const QString& text(int id)
+    {
+        auto it = decoded_.find(id);
+        if (it == decoded_.end()) it = decoded_.insert(id, QString::fromUtf8(bytes_[static_cast<size_t>(id)]));
+        return *it;
+    }
+
+    std::vector<QByteArrayView> bytes_;
+    std::vector<char> ascii_;
+    QHash<int, QString> decoded_;
+};
+
+// --- ListModel ---
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent), store_(std::make_shared<RowStore>())
+{
+    store_->attach(this);
+}
+
+ListModel::~ListModel()
+{
+    for (int id : order_) store_->hidden(id);
+    store_->detach(this);
+}
+
+void ListModel::shareStore(ListModel& other)
+{
+    if (store_ == other.store_) return;
+    if (count() > 0) throw std::runtime_error("A list that holds rows cannot take another list's rows");
+    store_->detach(this);
+    store_ = other.store_;
+    store_->attach(this);
+    member_.clear();
+    posOf_.clear();
+    posDirty_ = false;
+}
 
 int ListModel::addColumn(const QString& header)
 {
@@ -18,42 +388,74 @@ int ListModel::addColumn(const QString& header)
 
 QString ListModel::columnHeader(int column) const { return headers_.value(column); }
 
-bool ListModel::validId(int id) const
-{
-    return id >= 0 && id < static_cast<int>(rows_.size()) && !rows_[static_cast<size_t>(id)].removed;
-}
+bool ListModel::validId(int id) const { return member(id); }
 
 // Case-insensitive text order, as a list control sorts its rows: numbers are text too.
 bool ListModel::lessThan(int a, int b) const
 {
-    const QString& x = rows_[static_cast<size_t>(a)].cells.value(sortKey_);
-    const QString& y = rows_[static_cast<size_t>(b)].cells.value(sortKey_);
+    const QString x = store_->cell(a, sortKey_);
+    const QString y = store_->cell(b, sortKey_);
     const int r = sortOrder_ == 0 ? x.compare(y, Qt::CaseInsensitive) : y.compare(x, Qt::CaseInsensitive);
     return r < 0;
 }
 
 int ListModel::add(const QString& key, const QString& text)
 {
-    if (keyToId_.contains(key))
-        throw std::runtime_error("Key is not unique in collection: " + key.toStdString());
-    const int id = static_cast<int>(rows_.size());
-    ListRow r;
-    r.key = key;
-    r.cells.reserve(columns() > 0 ? columns() : 1);
-    r.cells << text;
-    rows_.push_back(std::move(r));
-    keyToId_.insert(key, id);
+    const QByteArray k = key.toUtf8();
+    int id = store_->find(k);
+    if (id >= 0) {
+        if (member(id)) ThrowDuplicate(key);
+        // A record no view shows any more starts afresh; one a sharing view
+        // shows is the same row.
+        if (store_->views(id) == 0) store_->reset(id);
+        if (store_->setCell(id, 0, text)) store_->notifyCell(id, 0);
+    } else {
+        const QByteArray t = text.toUtf8();
+        const QByteArrayView cells[] = {t};
+        id = store_->add(k, cells);
+    }
+    show(id);
+    return id;
+}
 
+int ListModel::add(QByteArrayView keyUtf8, std::span<const QByteArrayView> cellsUtf8)
+{
+    int id = store_->find(keyUtf8);
+    if (id < 0) {
+        id = store_->add(keyUtf8, cellsUtf8);
+    } else {
+        if (member(id)) ThrowDuplicate(QString::fromUtf8(keyUtf8));
+        if (store_->views(id) == 0) store_->reset(id);
+        for (size_t c = 0; c < cellsUtf8.size(); ++c)
+            if (store_->setCell(id, static_cast<int>(c), QString::fromUtf8(cellsUtf8[c])))
+                store_->notifyCell(id, static_cast<int>(c));
+    }
+    show(id);
+    return id;
+}
+
+void ListModel::addExisting(int id)
+{
+    if (id < 0 || id >= store_->size() || store_->views(id) == 0)
+        throw std::runtime_error("Object variable or With block variable not set");
+    if (member(id)) ThrowDuplicate(store_->key(id));
+    show(id);
+}
+
+void ListModel::show(int id)
+{
+    if (member_.size() < static_cast<size_t>(store_->size())) member_.resize(static_cast<size_t>(store_->size()), false);
+    member_[static_cast<size_t>(id)] = true;
+    store_->shown(id);
     if (bulk_ > 0) {
         // Positions are settled when the bulk section ends.
         order_.push_back(id);
         posDirty_ = true;
-        return id;
+        return;
     }
     int pos = count();
     if (sorted_) {
-        auto it = std::upper_bound(order_.begin(), order_.end(), id,
-                                   [this](int a, int b) { return lessThan(a, b); });
+        auto it = std::upper_bound(order_.begin(), order_.end(), id, [this](int a, int b) { return lessThan(a, b); });
         pos = static_cast<int>(it - order_.begin());
     }
     beginInsertRows(QModelIndex(), pos, pos);
@@ -61,7 +463,6 @@ int ListModel::add(const QString& key, const QString& text)
     posDirty_ = true;
     announced_ = count();
     endInsertRows();
-    return id;
 }
 
 void ListModel::removeId(int id)
@@ -71,9 +472,8 @@ void ListModel::removeId(int id)
     const bool visible = pos < announced_;
     if (visible) beginRemoveRows(QModelIndex(), pos, pos);
     order_.erase(order_.begin() + pos);
-    keyToId_.remove(rows_[static_cast<size_t>(id)].key);
-    rows_[static_cast<size_t>(id)].removed = true;
-    rows_[static_cast<size_t>(id)].cells.clear();
+    member_[static_cast<size_t>(id)] = false;
+    store_->hidden(id);
     posDirty_ = true;
     if (visible) {
         --announced_;
@@ -84,19 +484,28 @@ void ListModel::removeId(int id)
 void ListModel::clear()
 {
     beginResetModel();
-    rows_.clear();
+    for (int id : order_) store_->hidden(id);
     order_.clear();
+    member_.clear();
     posOf_.clear();
-    keyToId_.clear();
     announced_ = 0;
     posDirty_ = false;
     orderDirty_ = false;
+    // The last view to let go of its rows lets the store start again.
+    if (store_->shown_ == 0) store_->clearAll();
     endResetModel();
+}
+
+void ListModel::storeCleared()
+{
+    member_.clear();
+    posOf_.clear();
+    posDirty_ = false;
 }
 
 void ListModel::rebuildPositions() const
 {
-    posOf_.assign(rows_.size(), -1);
+    posOf_.assign(static_cast<size_t>(store_->size()), -1);
     for (size_t p = 0; p < order_.size(); ++p) posOf_[static_cast<size_t>(order_[p])] = static_cast<int>(p);
     posDirty_ = false;
 }
@@ -110,39 +519,41 @@ int ListModel::idAt(int position) const
 int ListModel::positionOf(int id) const
 {
     if (!validId(id)) return -1;
-    if (posDirty_ || posOf_.size() != rows_.size()) rebuildPositions();
+    if (posDirty_ || posOf_.size() <= static_cast<size_t>(id)) rebuildPositions();
     return posOf_[static_cast<size_t>(id)];
 }
 
-int ListModel::idOfKey(const QString& key) const { return keyToId_.value(key, -1); }
+int ListModel::idOfKey(const QString& key) const
+{
+    const int id = store_->find(key.toUtf8());
+    return member(id) ? id : -1;
+}
 
 QString ListModel::cell(int id, int column) const
 {
     if (!validId(id)) return {};
-    return rows_[static_cast<size_t>(id)].cells.value(column);
+    return store_->cell(id, column);
 }
 
 void ListModel::setCell(int id, int column, const QString& text)
 {
     if (!validId(id) || column < 0) return;
-    QStringList& cells = rows_[static_cast<size_t>(id)].cells;
-    while (cells.size() <= column) cells << QString();
-    cells[column] = text;
-    if (bulk_ > 0) return;
+    if (store_->setCell(id, column, text)) store_->notifyCell(id, column);
+}
+
+void ListModel::cellChanged(int id, int column)
+{
+    if (bulk_ > 0 || !member(id)) return;
     const int pos = positionOf(id);
-    if (pos >= announced_) return;
+    if (pos < 0 || pos >= announced_) return;
     if (sorted_ && column == sortKey_) {
         // Keep the row in its sorted place.
         order_.erase(order_.begin() + pos);
-        auto it = std::upper_bound(order_.begin(), order_.end(), id,
-                                   [this](int a, int b) { return lessThan(a, b); });
+        const auto it =
+            std::upper_bound(order_.begin(), order_.end(), id, [this](int a, int b) { return lessThan(a, b); });
         const int target = static_cast<int>(it - order_.begin());
-        order_.insert(it, id);
-        posDirty_ = true;
+        order_.insert(order_.begin() + pos, id);
         if (target != pos) {
-            // Undo, then move through the model so the views follow.
-            order_.erase(order_.begin() + target);
-            order_.insert(order_.begin() + pos, id);
             beginMoveRows(QModelIndex(), pos, pos, QModelIndex(), target > pos ? target + 1 : target);
             order_.erase(order_.begin() + pos);
             order_.insert(order_.begin() + target, id);
@@ -151,47 +562,64 @@ void ListModel::setCell(int id, int column, const QString& text)
             return;
         }
     }
+    if (column >= columns()) return;
     const QModelIndex i = index(pos, column);
     emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void ListModel::roleChanged(int id, int firstColumn, int lastColumn, int role)
+{
+    if (bulk_ > 0 || !member(id) || columns() == 0) return;
+    lastColumn = std::min(lastColumn, columns() - 1);
+    if (firstColumn > lastColumn) return;
+    const int pos = positionOf(id);
+    if (pos < 0 || pos >= announced_) return;
+    emit dataChanged(index(pos, firstColumn), index(pos, lastColumn), {role});
 }
 
 void ListModel::setItemColor(int id, const QColor& c)
 {
     if (!validId(id)) return;
-    rows_[static_cast<size_t>(id)].itemColor = c;
-    const int pos = positionOf(id);
-    if (bulk_ == 0 && pos < announced_) emit dataChanged(index(pos, 0), index(pos, 0), {Qt::ForegroundRole});
+    store_->setItemColor(id, c);
+    store_->notifyRole(id, 0, 0, Qt::ForegroundRole);
 }
 
 void ListModel::setSubItemColor(int id, int column, const QColor& c)
 {
     if (!validId(id) || column < 1) return;
-    auto& sc = rows_[static_cast<size_t>(id)].subColors;
-    if (static_cast<int>(sc.size()) <= column) sc.resize(static_cast<size_t>(std::max(columns(), column + 1)));
-    sc[static_cast<size_t>(column)] = c;
-    const int pos = positionOf(id);
-    if (bulk_ == 0 && pos < announced_)
-        emit dataChanged(index(pos, column), index(pos, column), {Qt::ForegroundRole});
+    store_->setSubItemColor(id, column, c);
+    store_->notifyRole(id, column, column, Qt::ForegroundRole);
+}
+
+void ListModel::setAllSubItemColors(int id, const QColor& c)
+{
+    if (!validId(id)) return;
+    store_->setAllSubItemColors(id, c);
+    store_->notifyRole(id, 1, std::numeric_limits<int>::max(), Qt::ForegroundRole);
 }
 
 void ListModel::setSmallIcon(int id, const QString& iconKey)
 {
     if (!validId(id)) return;
-    rows_[static_cast<size_t>(id)].smallIcon = iconKey;
-    const int pos = positionOf(id);
-    if (bulk_ == 0 && pos < announced_) emit dataChanged(index(pos, 0), index(pos, 0), {Qt::DecorationRole});
+    store_->setSmallIcon(id, iconKey);
+    store_->notifyRole(id, 0, 0, Qt::DecorationRole);
+}
+
+void ListModel::setAvailability(int id, Availability a)
+{
+    if (validId(id)) store_->setAvailability(id, a);
 }
 
 void ListModel::recolorByAvailability(const QColor& available, const QColor& unavailable)
 {
-    for (ListRow& r : rows_) {
-        if (r.removed) continue;
-        const QColor& c = r.availability == Availability::Unavailable ? unavailable : available;
-        r.itemColor = c;
-        r.subColors.assign(static_cast<size_t>(columns()), c);
+    for (int id : order_) {
+        const QColor& c = store_->availability(id) == Availability::Unavailable ? unavailable : available;
+        store_->setItemColor(id, c);
+        store_->setAllSubItemColors(id, c);
     }
-    if (announced_ > 0)
-        emit dataChanged(index(0, 0), index(announced_ - 1, columns() - 1), {Qt::ForegroundRole});
+    for (ListModel* v : store_->views_)
+        if (v->announced_ > 0 && v->columns() > 0)
+            emit v->dataChanged(v->index(0, 0), v->index(v->announced_ - 1, v->columns() - 1), {Qt::ForegroundRole});
 }
 
 void ListModel::setSorted(bool on)
@@ -227,6 +655,16 @@ void ListModel::setSort(int column, int order)
     if (sorted_) sortNow();
 }
 
+void ListModel::orderRows()
+{
+    SortKeys keys(*store_, sortKey_, order_);
+    if (sortOrder_ == 0)
+        std::stable_sort(order_.begin(), order_.end(), [&keys](int a, int b) { return keys.compare(a, b) < 0; });
+    else
+        std::stable_sort(order_.begin(), order_.end(), [&keys](int a, int b) { return keys.compare(b, a) < 0; });
+    rebuildPositions();
+}
+
 void ListModel::sortNow()
 {
     if (bulk_ > 0) {
@@ -241,8 +679,7 @@ void ListModel::sortNow()
     ids.reserve(static_cast<size_t>(before.size()));
     for (const QModelIndex& i : before) ids.push_back(i.isValid() ? idAt(i.row()) : -1);
 
-    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return lessThan(a, b); });
-    rebuildPositions();
+    orderRows();
 
     QModelIndexList after;
     after.reserve(before.size());
@@ -259,11 +696,19 @@ void ListModel::endBulk()
 {
     if (bulk_ == 0) return;
     if (--bulk_ > 0) return;
-    announce();
-    if (sorted_ || orderDirty_) {
-        if (sorted_) sortNow();
+    const int before = announced_;
+    if (before == 0) {
+        // The views know no row yet: order first, then announce once.
+        if (sorted_ && order_.size() > 1) orderRows();
         orderDirty_ = false;
+        announce();
+        return;
     }
+    announce();
+    // Rows the views knew before the bulk section may have changed inside it.
+    if (columns() > 0) emit dataChanged(index(0, 0), index(before - 1, columns() - 1));
+    if (sorted_) sortNow();
+    orderDirty_ = false;
 }
 
 void ListModel::announce()
@@ -296,19 +741,24 @@ int ListModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= announced_) return {};
-    const ListRow& r = rows_[static_cast<size_t>(order_[static_cast<size_t>(index.row())])];
+    const int id = order_[static_cast<size_t>(index.row())];
     const int c = index.column();
     switch (role) {
-    case Qt::DisplayRole:
-        return r.cells.value(c);
-    case Qt::ForegroundRole:
-        if (c == 0) return r.itemColor.isValid() ? QVariant(r.itemColor) : QVariant();
-        if (c < static_cast<int>(r.subColors.size()) && r.subColors[static_cast<size_t>(c)].isValid())
-            return r.subColors[static_cast<size_t>(c)];
-        return {};
+    case Qt::DisplayRole: {
+        // A cell longer than a list can show is decoded only as far as it is shown.
+        QByteArrayView bytes = store_->cellBytes(id, c);
+        if (bytes.size() > 4 * kShownChars) bytes = bytes.first(4 * kShownChars);
+        return ShownText(QString::fromUtf8(bytes));
+    }
+    case Qt::ForegroundRole: {
+        const QColor colour = c == 0 ? store_->itemColor(id) : store_->subItemColor(id, c);
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     case Qt::DecorationRole:
-        if (c == 0 && !r.smallIcon.isEmpty()) {
-            auto it = icons_.constFind(r.smallIcon);
+        if (c == 0) {
+            const QString key = store_->smallIcon(id);
+            if (key.isEmpty()) return {};
+            auto it = icons_.constFind(key);
             if (it != icons_.constEnd()) return *it;
         }
         return {};

@@ -5,12 +5,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <stdexcept>
 
 namespace platform {
 
 // --- ListItem ---
 
-QString ListItem::key() const { return isNull() ? QString() : model_->row(id_).key; }
+QString ListItem::key() const { return isNull() ? QString() : model_->key(id_); }
 
 QString ListItem::subItem(int i) const { return isNull() ? QString() : model_->cell(id_, i); }
 
@@ -21,7 +22,7 @@ void ListItem::setSubItem(int i, const QString& t)
 
 int ListItem::index() const { return isNull() ? -1 : model_->positionOf(id_); }
 
-QColor ListItem::foreColor() const { return isNull() ? QColor() : model_->row(id_).itemColor; }
+QColor ListItem::foreColor() const { return isNull() ? QColor() : model_->store().itemColor(id_); }
 
 void ListItem::setForeColor(const QColor& c)
 {
@@ -30,9 +31,7 @@ void ListItem::setForeColor(const QColor& c)
 
 QColor ListItem::subItemForeColor(int i) const
 {
-    if (isNull()) return {};
-    const auto& sc = model_->row(id_).subColors;
-    return i >= 0 && i < static_cast<int>(sc.size()) ? sc[static_cast<size_t>(i)] : QColor();
+    return isNull() ? QColor() : model_->store().subItemColor(id_, i);
 }
 
 void ListItem::setSubItemForeColor(int i, const QColor& c)
@@ -40,9 +39,14 @@ void ListItem::setSubItemForeColor(int i, const QColor& c)
     if (!isNull()) model_->setSubItemColor(id_, i, c);
 }
 
+void ListItem::setAllSubItemsForeColor(const QColor& c)
+{
+    if (!isNull()) model_->setAllSubItemColors(id_, c);
+}
+
 Availability ListItem::availability() const
 {
-    return isNull() ? Availability::Unknown : model_->row(id_).availability;
+    return isNull() ? Availability::Unknown : model_->store().availability(id_);
 }
 
 void ListItem::setAvailability(Availability a)
@@ -55,7 +59,7 @@ void ListItem::setSmallIcon(const QString& iconKey)
     if (!isNull()) model_->setSmallIcon(id_, iconKey);
 }
 
-QString ListItem::smallIcon() const { return isNull() ? QString() : model_->row(id_).smallIcon; }
+QString ListItem::smallIcon() const { return isNull() ? QString() : model_->store().smallIcon(id_); }
 
 // --- ArrowHeader ---
 
@@ -200,6 +204,14 @@ ListItem ListView::item(const QString& key) const
 
 ListItem ListView::add(const QString& key, const QString& text) { return {model_, model_->add(key, text)}; }
 
+ListItem ListView::addShared(const ListItem& row)
+{
+    if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+    if (!row.model()->sharesStoreWith(*model_)) throw std::runtime_error("The row belongs to a list that does not share its rows");
+    model_->addExisting(row.id());
+    return {model_, row.id()};
+}
+
 void ListView::remove(const ListItem& item)
 {
     if (!item.isNull()) model_->removeId(item.id());
@@ -251,6 +263,17 @@ void ListView::setGridLines(bool on)
 {
     gridLines_ = on;
     viewport()->update();
+}
+
+bool ListView::setFontPointSize(const QString& points)
+{
+    bool ok = false;
+    const int size = points.trimmed().toInt(&ok);
+    if (!ok || size < 6 || size > 72) return false;
+    QFont f = font();
+    f.setPointSize(size);
+    setFont(f);
+    return true;
 }
 
 void ListView::setForeColor(const QColor& c)

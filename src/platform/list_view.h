@@ -41,12 +41,15 @@ public:
     void setForeColor(const QColor& c);
     QColor subItemForeColor(int i) const;
     void setSubItemForeColor(int i, const QColor& c);
+    // One colour for every sub-item (1 and up) at once.
+    void setAllSubItemsForeColor(const QColor& c);
     Availability availability() const;
     void setAvailability(Availability a);
     void setSmallIcon(const QString& iconKey);
     QString smallIcon() const;
 
     int id() const { return id_; }
+    const ListModel* model() const { return model_; }
 
 private:
     ListModel* model_ = nullptr;
@@ -92,7 +95,20 @@ public:
     int count() const { return model_->count(); }
     ListItem item(int position) const;           // 0-based; null when out of range
     ListItem item(const QString& key) const;     // null when absent
+    bool containsKey(QByteArrayView keyUtf8) const { return model_->containsKey(keyUtf8); }
     ListItem add(const QString& key, const QString& text);  // throws on a duplicate key
+    // A row with all its cells at once, as UTF-8 (cell 0 the item text).
+    ListItem add(QByteArrayView keyUtf8, std::span<const QByteArrayView> cellsUtf8)
+    {
+        return {model_, model_->add(keyUtf8, cellsUtf8)};
+    }
+    // Shows a row of a list that shares this list's rows (see shareRows) here
+    // too, as the same record; throws when this list shows it already.
+    ListItem addShared(const ListItem& row);
+    // From now on this list shows rows of `other`'s record store: a row added
+    // to both is kept once. This list must be empty.
+    void shareRows(ListView& other) { model_->shareStore(*other.model_); }
+    bool sharesRowsWith(const ListView& other) const { return model_->sharesStoreWith(*other.model_); }
     void remove(const ListItem& item);
     void clear();
     void beginBulk() { model_->beginBulk(); }
@@ -129,6 +145,9 @@ public:
     void setBackgroundPicture(const QPixmap& picture);
     bool hasBackgroundPicture() const { return !picture_.isNull(); }
     void setSmallIcons(const QHash<QString, QIcon>& icons) { model_->setSmallIcons(icons); }
+    // The list font's size in points; a size no list can sensibly show (below
+    // 6 or above 72, or no number) is refused and the font stays. False then.
+    bool setFontPointSize(const QString& points);
     void recolorByAvailability(const QColor& available, const QColor& unavailable)
     {
         model_->recolorByAvailability(available, unavailable);

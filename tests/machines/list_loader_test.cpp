@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -203,7 +204,7 @@ TEST_F(ListLoaderTest, FavoritesFileOrFallBackToDatabase)
     EXPECT_TRUE(prog.g.blnFavoriteArcade);
 }
 
-TEST_F(ListLoaderTest, EmptyDatabaseAndShortLastRecord)
+TEST_F(ListLoaderTest, EmptyDatabase)
 {
     testenv::writeAll(data + "/output/arcadeinfo.txt", "");
     RecordingProgress progress;
@@ -212,17 +213,108 @@ TEST_F(ListLoaderTest, EmptyDatabaseAndShortLastRecord)
     EXPECT_TRUE(all.selectedItem().isNull());
     EXPECT_EQ(progress.counts, (std::vector<int>{0}));
     EXPECT_FALSE(prog.g.blnFatalError);
+}
 
-    testenv::writeAll(data + "/output/arcadeinfo.txt",
-                      testenv::readAll(testenv::fixture("lists/arcadeinfo.txt")) + "\"broken\",\"Broken\",\"1990\"\r\n");
+// A damaged database (cut short, or garbage) is named to the user, rebuilt
+// from the stored listing and loaded again; no garbage reaches the message.
+TEST_F(ListLoaderTest, DamagedDatabaseIsNamedRebuiltAndLoaded)
+{
+    const QByteArray fixture = testenv::readAll(testenv::fixture("lists/arcadeinfo.txt"));
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 37 + 11) % 256);
+    const struct Case {
+        const char* name;
+        QByteArray arcade;
+        const char* damage;  // what the message says after the file's name; null: not checked
+    } cases[] = {
+        {"cut in the last record", fixture + "\"broken\",\"Broken\",\"1990\"",
+         " is damaged: its line 15 (holds 3 fields where 20 belong)."},
+        {"garbage", garbage, nullptr},
+        {"a machine twice", fixture + fixture.left(fixture.indexOf("\r\n") + 2),
+         " is damaged: its line 15 (repeats a machine listed before it)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.prompter.messages.clear();
+        prog.g.blnFatalError = false;
+        testenv::writeAll(data + "/output/arcadeinfo.txt", c.arcade);
+        testenv::writeAll(data + "/output/listinfo.xml", testenv::readAll(testenv::fixture("machines/listinfo.xml")));
+        QFile::copy(testenv::fixture("machines/other.txt"), data + "/support/other.txt");
+        QFile::copy(testenv::fixture("machines/catver.ini"), data + "/support/catver.ini");
+        prog.g.blnCatverFound = true;
+        Load();
+        EXPECT_FALSE(prog.g.blnFatalError);
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u) << fakes.prompter.texts().join("\n").toStdString();
+        const QString text = fakes.prompter.messages[0].text;
+        const QString named = "The machine database " + QDir::toNativeSeparators(data + "/output/arcadeinfo.txt");
+        EXPECT_TRUE(text.startsWith(named + (c.damage ? c.damage : " is damaged: its line 1 ("))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\r\rGallivex will now rebuild the machine databases from the stored MAME listing."));
+        EXPECT_FALSE(text.contains("ROM:"));
+        // The rebuilt database is the one the listing gives, and it is what the lists show.
+        EXPECT_EQ(testenv::readAll(data + "/output/arcadeinfo.txt"),
+                  testenv::readAll(testenv::fixture("machines/golden/arcadeinfo.txt")));
+        EXPECT_EQ(all.count(), 5);
+        EXPECT_EQ(avail.count() + unavail.count(), 5);
+        EXPECT_FALSE(all.selectedItem().isNull());
+    }
+}
+
+TEST_F(ListLoaderTest, DamagedDatabaseWithoutAStoredListingIsSetAsideForTheNextStart)
+{
+    const QByteArray cut = "\"pacman\",\"Pac-Man\"";
+    testenv::writeAll(data + "/output/arcadeinfo.txt", cut);
     Load();
     EXPECT_TRUE(prog.g.blnFatalError);
-    EXPECT_EQ(all.count(), 14);  // the rows before the fault stay
+    ASSERT_GE(fakes.prompter.messages.size(), 2u);  // the damage, then why the rebuild failed
+    EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("The machine database "));
+    EXPECT_FALSE(QFileInfo::exists(data + "/output/arcadeinfo.txt"));  // so the next start rebuilds it
+    EXPECT_EQ(testenv::readAll(data + "/output/arcadeinfo.txt.bad"), cut);
+}
+
+// A damaged favourites file is the user's own: it is set aside, never deleted,
+// and the whole list is shown.
+TEST_F(ListLoaderTest, DamagedFavouritesAreSetAsideAndTheWholeListShown)
+{
+    const QString favs = data + "/output/arcadefavs.txt";
+    RecordingProgress progress;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        fakes.prompter.messages.clear();
+        const QByteArray damaged = "\"pacman\",\"Pac-Man\",\"1980\"\r\n\x01\x02\xff garbage";
+        testenv::writeAll(favs, damaged);
+        prog.g.blnFavoriteArcade = true;
+        Load(&progress);
+        EXPECT_FALSE(prog.g.blnFatalError);
+        EXPECT_EQ(all.count(), 14);  // the whole database
+        EXPECT_FALSE(prog.g.blnFavoriteArcade);
+        EXPECT_EQ(progress.unticked, round + 1);
+        const QString aside = favs + (round == 0 ? ".bad" : ".bad1");
+        EXPECT_FALSE(QFileInfo::exists(favs));
+        EXPECT_EQ(testenv::readAll(aside), damaged);
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+        EXPECT_EQ(fakes.prompter.messages[0].text,
+                  "The favourites file " + QDir::toNativeSeparators(favs) +
+                      " is damaged: its line 1 (holds 3 fields where 20 belong).\r\rIt has been set aside as " +
+                      QDir::toNativeSeparators(aside) + "; the whole list is shown instead.");
+    }
+}
+
+TEST_F(ListLoaderTest, DamagedOtherDatabaseIsRebuiltToo)
+{
+    testenv::writeAll(data + "/output/otherinfo.txt", "\"a2600\",\"Atari 2600\"\r\n");
+    testenv::writeAll(data + "/output/listinfo.xml", testenv::readAll(testenv::fixture("machines/listinfo.xml")));
+    QFile::copy(testenv::fixture("machines/other.txt"), data + "/support/other.txt");
+    QFile::copy(testenv::fixture("machines/catver.ini"), data + "/support/catver.ini");
+    prog.g.blnCatverFound = true;
+    loader.LoadListsOther(other);
+    EXPECT_FALSE(prog.g.blnFatalError);
     ASSERT_EQ(fakes.prompter.messages.size(), 1u);
-    const platform::Message& m = fakes.prompter.messages.front();
-    EXPECT_EQ(m.icon, platform::Icon::Critical);
-    EXPECT_TRUE(m.text.startsWith("Error In LoadListsArcade: Input past end of file\rROM: broken\r\rLine Number: "));
-    EXPECT_TRUE(m.text.endsWith("\rThis might mean you are not using the correct version of MAME."));
+    EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(
+        "The machine database " + QDir::toNativeSeparators(data + "/output/otherinfo.txt") +
+        " is damaged: its line 1 (holds 2 fields where 17 belong)."));
+    EXPECT_EQ(testenv::readAll(data + "/output/otherinfo.txt"),
+              testenv::readAll(testenv::fixture("machines/golden/otherinfo.txt")));
+    EXPECT_EQ(other.count(), 1);
 }
 
 TEST_F(ListLoaderTest, MissingDatabaseIsFatal)
