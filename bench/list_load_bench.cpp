@@ -1,146 +1,211 @@
-// Loads the machine lists (All, Available, Unavailable and the other machines)
-// from the databases built from the full MAME listing, and sorts the All list
-// by another column, printing the times and the row counts.
+// What the user waits for when the machine lists load: all four lists (All,
+// Available, Unavailable and the other machines) filled from the databases
+// built from the full MAME listing, each run in a fresh process, with the
+// `wc -l` yardstick over the same database files run as a fresh process too,
+// interleaved. A later load in the same process and a sort of the All list by
+// another column are reported apart, with the peak memory of each run.
 //
-//   list_load_bench [listinfo.xml [--screenshot <out.png> <snapshot folder>]]
+//   list_load_bench [listinfo.xml] [--runs N] [--data <folder>] [--screenshot <out.png> <snapshot folder>]
 //
-// Without an argument it uses /work/data/listinfo-0.251.xml. With
-// --screenshot it also shows the main window with the All Arcade Machines list,
-// Pong selected and the snapshot pane on, and saves a picture of it.
+// --data keeps the data folder (databases and ROM folders) there and reuses it
+// when it already holds the databases.
+// Without a listing it uses /work/listinfo-0.251.xml or build/bench-data/listinfo.xml.
+// With --screenshot it also shows the main window with the All Arcade Machines
+// list, Pong selected and the snapshot pane on, and saves a picture of it.
+#include "bench_support.h"
+
 #include "core/program.h"
-#include "machines/build_progress.h"
-#include "machines/database_builder.h"
 #include "machines/list_columns.h"
 #include "machines/list_loader.h"
 #include "machines/list_sorting.h"
 #include "machines/machine_lists.h"
-#include "shell/frm_main.h"
-#include "shell/main_shell.h"
 #include "platform/list_view.h"
 #include "platform/qt_services.h"
+#include "shell/frm_main.h"
+#include "shell/main_shell.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kRuns = 5;
+void UseOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
-struct QuietProgress : machines::BuildProgress {
-    void setCaption(machines::SplashLabel, const QString&) override {}
-    void setVisible(machines::SplashLabel, bool) override {}
-    void repaintWindow() override {}
-};
+void PointAtData(Program& prog, const QString& data)
+{
+    prog.g.strDataPath = data;
+    prog.g.arrArcadeROMPaths = {data + "/roms"};
+    prog.g.arrMESSROMPaths = {data + "/otherroms"};
+    prog.g.strPath[Folder::MESSROM] = data + "/otherroms";
+}
+
+// The child: one fresh process loads the four lists twice and sorts once.
+int Child(int argc, char* argv[], const QString& data)
+{
+    const double entered = bench::Now();
+    UseOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    platform::QtServices qt;
+    Program prog(qt.services());
+    PointAtData(prog, data);
+
+    // As in the program, where the main window has them from the start: the
+    // columns are designed and sorting is on before a load.
+    platform::ListView all, available, unavailable, other;
+    other.setObjectName(QStringLiteral("lvMESSMachine"));
+    for (auto* lv : {&all, &available, &unavailable}) machines::DesignArcadeColumns(*lv);
+    machines::DesignOtherMachineColumns(other);
+    for (auto* lv : {&all, &available, &unavailable, &other}) lv->setSorted(true);
+    machines::ListLoader loader(prog);
+
+    const double t0 = bench::Now();
+    const double c0 = bench::CpuNow();
+    const long f0 = bench::MinorFaults();
+    loader.LoadListsArcade({&all, &available, &unavailable});
+    loader.LoadListsOther(other);
+    const double first = bench::Now() - t0;
+    const double firstCpu = bench::CpuNow() - c0;
+    const long firstFaults = bench::MinorFaults() - f0;
+    if (prog.g.blnFatalError) return 1;
+    const double firstPeak = bench::PeakMB();
+
+    for (auto* lv : {&all, &available, &unavailable, &other}) lv->clear();
+    const double t1 = bench::Now();
+    loader.LoadListsArcade({&all, &available, &unavailable});
+    loader.LoadListsOther(other);
+    const double later = bench::Now() - t1;
+
+    const double t2 = bench::Now();
+    machines::SortListView(all, machines::arcade_col::Manufacturer + 1);
+    const double sort = bench::Now() - t2;
+
+    std::printf("first_cpu=%.6f\nfirst_faults=%ld\n", firstCpu, firstFaults);
+    std::printf("first=%.6f\nlater=%.6f\nsort=%.6f\nstartup=%.6f\nfirst_peak=%.1f\npeak=%.1f\n", first, later, sort,
+                t0 - entered, firstPeak, bench::PeakMB());
+    std::printf("all=%d\navailable=%d\nunavailable=%d\nother=%d\n", all.count(), available.count(),
+                unavailable.count(), other.count());
+    return 0;
+}
+
+// The real main window: load the lists through it and show Pong with its snapshot.
+int Screenshot(int argc, char* argv[], const QString& data, const QString& png, const QString& snaps)
+{
+    UseOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    platform::QtServices qt;
+    Program prog(qt.services());
+    PointAtData(prog, data);
+    prog.g.strPath[Folder::Snap] = snaps;
+    prog.g.blnSnapshots = false;
+    prog.g.strListView = QStringLiteral("All Arcade Machines");
+    auto* f = new frmMain(prog);
+    prog.mainWindow = f;
+    prog.shell().Attach(*f);
+    f->resize(1400, 860);
+    for (auto* lv : {f->lvAll, f->lvAvailable, f->lvUnavailable}) lv->setSorted(true);
+    f->show();
+    prog.lists().LoadListsArcade();
+    prog.lists().ViewAllArcade();
+    f->lvAll->setSelectedItem(f->lvAll->item(QStringLiteral("k.pong")));
+    prog.lists().ViewShots();
+    prog.lists().ViewAllArcade();
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    const bool ok = f->grab().save(png);
+    std::printf("screenshot:       %s %s\n", qPrintable(png), ok ? "saved" : "NOT saved");
+    prog.mainWindow = nullptr;
+    delete f;
+    return ok ? 0 : 1;
+}
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--child") return Child(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc > 4 && QByteArray(argv[1]) == "--screenshot-child")
+        return Screenshot(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]));
+
+    int runs = 7;
+    QString png, snaps, keep;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--runs" && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
+        if (QByteArray(argv[i]) == "--data" && i + 1 < argc) keep = QString::fromLocal8Bit(argv[++i]);
+        if (QByteArray(argv[i]) == "--screenshot" && i + 2 < argc) {
+            png = QString::fromLocal8Bit(argv[++i]);
+            snaps = QString::fromLocal8Bit(argv[++i]);
+        }
+    }
+    const QString listing = bench::ListingArgument(argc, argv);
+    if (listing.isEmpty()) {
+        std::fprintf(stderr, "usage: list_load_bench <listinfo.xml from mame -listxml -nodtd> [--runs N] "
+                             "[--screenshot <png> <snap folder>]\n");
+        return 1;
+    }
+
+    QCoreApplication app(argc, argv);
     platform::QtServices qt;
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
-
-    const QString listing = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (!QFileInfo(listing).isFile()) {
-        std::fprintf(stderr, "usage: list_load_bench <listinfo.xml from mame -listxml -nodtd> [--screenshot <png> <snap folder>]\n");
-        return 1;
-    }
-    const QString data = dir.path() + QStringLiteral("/data");
-    for (const char* sub : {"output", "support", "temp", "roms", "otherroms"}) QDir().mkpath(data + "/" + sub);
-    QFile::link(QFileInfo(listing).absoluteFilePath(), data + "/output/listinfo.xml");
-    QFile::copy(QStringLiteral(GALLIVEX_SOURCE_DIR) + "/support/other.txt", data + "/support/other.txt");
-
-    Program prog(qt.services());
-    prog.g.strDataPath = data;
-    QuietProgress quiet;
-    prog.databases().setProgress(&quiet);
-    prog.databases().CreateSupportFiles();
-    if (prog.g.blnFatalError) {
-        std::fprintf(stderr, "database build failed\n");
-        return 1;
-    }
-    // A ROM folder with the archives of every tenth machine, so both lists fill.
-    prog.g.arrArcadeROMPaths = {data + "/roms"};
-    prog.g.arrMESSROMPaths = {data + "/otherroms"};
-    {
-        QFile db(data + "/output/arcadeinfo.txt");
-        db.open(QIODevice::ReadOnly);
-        int n = 0;
-        while (!db.atEnd()) {
-            const QByteArray line = db.readLine();
-            if (n++ % 10 == 0) QFile(data + "/roms/" + QString::fromUtf8(line.mid(1, line.indexOf('"', 1) - 1)) + ".zip")
-                                   .open(QIODevice::WriteOnly);
-        }
+    const QString data = keep.isEmpty() ? dir.path() + QStringLiteral("/data") : keep;
+    std::printf("listing: %s\n", qPrintable(listing));
+    if (!QFileInfo(data + "/output/arcadeinfo.txt").isFile()) {
+        std::printf("building the databases...\n");
+        std::fflush(stdout);
+        if (!bench::PrepareData(qt.services(), listing, data)) return 1;
     }
 
-    platform::ListView all, available, unavailable, other;
-    other.setObjectName(QStringLiteral("lvMESSMachine"));
-    for (auto* lv : {&all, &available, &unavailable, &other}) lv->setSorted(true);
-    machines::ListLoader loader(prog);
-
-    double best = -1, bestSort = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        for (auto* lv : {&all, &available, &unavailable, &other}) lv->clear();
-        QElapsedTimer t;
-        t.start();
-        loader.LoadListsArcade({&all, &available, &unavailable});
-        loader.LoadListsOther(other);
-        const double s = t.nsecsElapsed() / 1e9;
-        if (prog.g.blnFatalError) {
-            std::fprintf(stderr, "load failed\n");
-            return 1;
-        }
-        best = best < 0 ? s : std::min(best, s);
-
-        t.restart();
-        machines::SortListView(all, machines::arcade_col::Manufacturer + 1);
-        machines::SortListView(all, machines::arcade_col::Manufacturer + 1);
-        const double sort = (t.nsecsElapsed() / 1e9) / 2;
-        bestSort = bestSort < 0 ? sort : std::min(bestSort, sort);
-        machines::SortListView(all, 1);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QStringList databases = {data + "/output/arcadeinfo.txt", data + "/output/otherinfo.txt"};
+    bench::Figures first, firstCpu, firstFaults, later, sort, whole, startup, peak, firstPeak, wc;
+    bench::ChildRun last;
+    for (int i = 0; i < runs; ++i) {
+        wc.add(bench::WcSeconds(qt.services().runner, databases, dir.path() + "/wc.txt"));
+        last = bench::RunChild(qt.services().runner, self, {QStringLiteral("--child"), data}, dir.path() + "/child.txt");
+        if (!last.ok) return 1;
+        first.add(last.values["first"]);
+        firstCpu.add(last.values["first_cpu"]);
+        firstFaults.add(last.values["first_faults"]);
+        later.add(last.values["later"]);
+        sort.add(last.values["sort"]);
+        startup.add(last.values["startup"]);
+        peak.add(last.values["peak"]);
+        firstPeak.add(last.values["first_peak"]);
+        whole.add(last.seconds);
     }
 
-    std::printf("listing:          %s\n", qPrintable(listing));
-    std::printf("rows:             All %d, Available %d, Unavailable %d, Other %d\n", all.count(), available.count(),
-                unavailable.count(), other.count());
-    std::printf("load all lists (best of %d): %.3f s\n", kRuns, best);
-    std::printf("sort All by Manufacturer (best of %d): %.3f s\n", kRuns, bestSort);
+    const double mb = (QFileInfo(databases[0]).size() + QFileInfo(databases[1]).size()) / 1e6;
+    std::printf("databases: arcadeinfo.txt + otherinfo.txt, %.1f MB\n", mb);
+    std::printf("rows: All %d, Available %d, Unavailable %d, Other %d\n", int(last.values["all"]),
+                int(last.values["available"]), int(last.values["unavailable"]), int(last.values["other"]));
+    bench::Print("first load of the four lists (fresh process)", first, "s");
+    bench::Print("  its CPU time (the machine's load left out)", firstCpu, "s");
+    bench::Print("  its page faults", firstFaults, "", 0);
+    bench::Print("later load in the same process", later, "s");
+    bench::Print("sort All by Manufacturer", sort, "s");
+    bench::Print("process start to the first load (Qt set-up)", startup, "s");
+    bench::Print("whole child process (two loads and a sort)", whole, "s");
+    bench::Print("yardstick: wc -l over both databases", wc, "s");
+    bench::Print("peak memory after the first load", firstPeak, "MB", 1);
+    bench::Print("peak memory of the child process", peak, "MB", 1);
+    std::printf("first load / wc -l (medians): %.1f\n", wc.median() > 0 ? first.median() / wc.median() : 0.0);
 
-    if (argc > 4 && QByteArray(argv[2]) == "--screenshot") {
-        // The real main window: load the lists through it and show Pong with its snapshot.
-        prog.g.strPath[Folder::Snap] = QString::fromLocal8Bit(argv[4]);
-        prog.g.blnSnapshots = false;
-        prog.g.strListView = QStringLiteral("All Arcade Machines");
-        auto* f = new frmMain(prog);
-        prog.mainWindow = f;
-        prog.shell().Attach(*f);
-        f->resize(1400, 860);
-        for (auto* lv : {f->lvAll, f->lvAvailable, f->lvUnavailable}) lv->setSorted(true);
-        f->show();
-        prog.lists().LoadListsArcade();
-        prog.lists().ViewAllArcade();
-        f->lvAll->setSelectedItem(f->lvAll->item(QStringLiteral("k.pong")));
-        prog.lists().ViewShots();
-        prog.lists().ViewAllArcade();
-        for (int i = 0; i < 20; ++i) {
-            QApplication::processEvents();
-            QThread::msleep(20);
-        }
-        const bool ok = f->grab().save(QString::fromLocal8Bit(argv[3]));
-        std::printf("screenshot:       %s %s\n", argv[3], ok ? "saved" : "NOT saved");
-        prog.mainWindow = nullptr;
-        delete f;
+    if (!png.isEmpty()) {
+        return bench::RunChild(qt.services().runner, self, {QStringLiteral("--screenshot-child"), data, png, snaps},
+                               dir.path() + "/shot.txt")
+                       .ok
+                   ? 0
+                   : 1;
     }
     return 0;
 }
