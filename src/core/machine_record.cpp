@@ -43,16 +43,22 @@ QByteArray lineOf(const MachineRecord& rec, const Field (&layout)[N])
 void assignUtf8(QString& to, QByteArrayView from)
 {
     const qsizetype n = from.size();
+    const auto* in = reinterpret_cast<const unsigned char*>(from.data());
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i) high |= in[i];
+    if (high & 0x8080808080808080ULL) {
+        to = QString::fromUtf8(from);
+        return;
+    }
     to.resize(n);
     char16_t* out = reinterpret_cast<char16_t*>(to.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(from.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] >= 0x80) {
-            to = QString::fromUtf8(from);
-            return;
-        }
-        out[i] = in[i];
-    }
+    for (i = 0; i < n; ++i) out[i] = in[i];
 }
 
 template <size_t N>

@@ -190,20 +190,24 @@ QColor RowStore::subItemColor(int id, int column) const
     return (r.flags & SubColorSet) ? QColor::fromRgba(r.subColor) : QColor();
 }
 
-void RowStore::setItemColor(int id, const QColor& c)
+bool RowStore::setItemColor(int id, const QColor& c)
 {
     Record& r = records_[idx(id)];
+    if (itemColor(id) == c || (!c.isValid() && !(r.flags & ItemColorSet))) return false;
     if (c.isValid()) {
         r.flags |= ItemColorSet;
         r.itemColor = c.rgba();
     } else {
         r.flags &= ~ItemColorSet;
     }
+    return true;
 }
 
-void RowStore::setSubItemColor(int id, int column, const QColor& c)
+bool RowStore::setSubItemColor(int id, int column, const QColor& c)
 {
-    if (column < 1) return;
+    if (column < 1) return false;
+    const QColor now = subItemColor(id, column);
+    if (now == c || (!now.isValid() && !c.isValid())) return false;
     Record& r = records_[idx(id)];
     const QColor base = (r.flags & SubColorSet) ? QColor::fromRgba(r.subColor) : QColor();
     if (c == base || (!c.isValid() && !base.isValid())) {
@@ -217,15 +221,18 @@ void RowStore::setSubItemColor(int id, int column, const QColor& c)
                 }
             }
         }
-        return;
+        return true;
     }
     subColors_[id].insert(column, c);
     r.flags |= SubExceptions;
+    return true;
 }
 
-void RowStore::setAllSubItemColors(int id, const QColor& c)
+bool RowStore::setAllSubItemColors(int id, const QColor& c)
 {
     Record& r = records_[idx(id)];
+    const QColor base = (r.flags & SubColorSet) ? QColor::fromRgba(r.subColor) : QColor();
+    if (!(r.flags & SubExceptions) && (base == c || (!base.isValid() && !c.isValid()))) return false;
     if (r.flags & SubExceptions) {
         subColors_.remove(id);
         r.flags &= ~SubExceptions;
@@ -236,6 +243,7 @@ void RowStore::setAllSubItemColors(int id, const QColor& c)
     } else {
         r.flags &= ~SubColorSet;
     }
+    return true;
 }
 
 QString RowStore::smallIcon(int id) const
@@ -244,7 +252,7 @@ QString RowStore::smallIcon(int id) const
     return icon == 0 ? QString() : iconKeys_.value(icon - 1);
 }
 
-void RowStore::setSmallIcon(int id, const QString& iconKey)
+bool RowStore::setSmallIcon(int id, const QString& iconKey)
 {
     quint16 icon = 0;
     if (!iconKey.isEmpty()) {
@@ -256,7 +264,9 @@ void RowStore::setSmallIcon(int id, const QString& iconKey)
         }
         icon = static_cast<quint16>(at + 1);
     }
+    if (records_[idx(id)].icon == icon) return false;
     records_[idx(id)].icon = icon;
+    return true;
 }
 
 void RowStore::attach(ListModel* view) { views_.push_back(view); }
@@ -305,17 +315,19 @@ public:
     {
         const size_t n = static_cast<size_t>(store.size());
         bytes_.resize(n);
+        prefix_.assign(n, 0);
         ascii_.assign(n, 0);
         for (int id : ids) {
+            const size_t i = static_cast<size_t>(id);
             const QByteArrayView b = store.cellBytes(id, column);
-            bytes_[static_cast<size_t>(id)] = b;
-            bool plain = true;
-            for (char c : b)
-                if (static_cast<unsigned char>(c) >= 0x80) {
-                    plain = false;
-                    break;
-                }
-            ascii_[static_cast<size_t>(id)] = plain;
+            bytes_[i] = b;
+            unsigned char high = 0;
+            for (char c : b) high |= static_cast<unsigned char>(c);
+            ascii_[i] = high < 0x80;
+            // The first eight lowered bytes as one number: most comparisons end there.
+            quint64 p = 0;
+            for (qsizetype k = 0; k < 8; ++k) p = (p << 8) | (k < b.size() ? lower(b[k]) : 0);
+            prefix_[i] = p;
         }
     }
 
@@ -323,10 +335,11 @@ public:
     {
         const size_t x = static_cast<size_t>(a), y = static_cast<size_t>(b);
         if (ascii_[x] && ascii_[y]) {
+            if (prefix_[x] != prefix_[y]) return prefix_[x] < prefix_[y] ? -1 : 1;
             const QByteArrayView p = bytes_[x], q = bytes_[y];
             const qsizetype n = std::min(p.size(), q.size());
             for (qsizetype i = 0; i < n; ++i) {
-                const int d = lower(p[i]) - lower(q[i]);
+                const int d = static_cast<int>(lower(p[i])) - static_cast<int>(lower(q[i]));
                 if (d) return d;
             }
             return p.size() < q.size() ? -1 : (p.size() > q.size() ? 1 : 0);
@@ -335,7 +348,7 @@ public:
     }
 
 private:
-    static int lower(char c)
+    static unsigned lower(char c)
     {
         const auto u = static_cast<unsigned char>(c);
         return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
@@ -348,6 +361,7 @@ private:
     }
 
     std::vector<QByteArrayView> bytes_;
+    std::vector<quint64> prefix_;
     std::vector<char> ascii_;
     QHash<int, QString> decoded_;
 };
@@ -580,29 +594,26 @@ void ListModel::roleChanged(int id, int firstColumn, int lastColumn, int role)
 void ListModel::setItemColor(int id, const QColor& c)
 {
     if (!validId(id)) return;
-    store_->setItemColor(id, c);
-    store_->notifyRole(id, 0, 0, Qt::ForegroundRole);
+    if (store_->setItemColor(id, c)) store_->notifyRole(id, 0, 0, Qt::ForegroundRole);
 }
 
 void ListModel::setSubItemColor(int id, int column, const QColor& c)
 {
     if (!validId(id) || column < 1) return;
-    store_->setSubItemColor(id, column, c);
-    store_->notifyRole(id, column, column, Qt::ForegroundRole);
+    if (store_->setSubItemColor(id, column, c)) store_->notifyRole(id, column, column, Qt::ForegroundRole);
 }
 
 void ListModel::setAllSubItemColors(int id, const QColor& c)
 {
     if (!validId(id)) return;
-    store_->setAllSubItemColors(id, c);
-    store_->notifyRole(id, 1, std::numeric_limits<int>::max(), Qt::ForegroundRole);
+    if (store_->setAllSubItemColors(id, c))
+        store_->notifyRole(id, 1, std::numeric_limits<int>::max(), Qt::ForegroundRole);
 }
 
 void ListModel::setSmallIcon(int id, const QString& iconKey)
 {
     if (!validId(id)) return;
-    store_->setSmallIcon(id, iconKey);
-    store_->notifyRole(id, 0, 0, Qt::DecorationRole);
+    if (store_->setSmallIcon(id, iconKey)) store_->notifyRole(id, 0, 0, Qt::DecorationRole);
 }
 
 void ListModel::setAvailability(int id, Availability a)

@@ -67,14 +67,15 @@ public:
 
     QColor itemColor(int id) const;
     QColor subItemColor(int id, int column) const;
-    void setItemColor(int id, const QColor& c);
-    void setSubItemColor(int id, int column, const QColor& c);
+    // The setters say whether anything changed.
+    bool setItemColor(int id, const QColor& c);
+    bool setSubItemColor(int id, int column, const QColor& c);
     // One colour for every sub-item of the row (column 1 and up).
-    void setAllSubItemColors(int id, const QColor& c);
+    bool setAllSubItemColors(int id, const QColor& c);
     Availability availability(int id) const { return static_cast<Availability>(records_[idx(id)].availability); }
     void setAvailability(int id, Availability a) { records_[idx(id)].availability = static_cast<quint8>(a); }
     QString smallIcon(int id) const;
-    void setSmallIcon(int id, const QString& iconKey);
+    bool setSmallIcon(int id, const QString& iconKey);
 
     // How many views show the record.
     int views(int id) const { return records_[idx(id)].views; }

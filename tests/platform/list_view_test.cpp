@@ -153,3 +153,134 @@ TEST_F(ListViewTest, AvailabilityRecolours)
 }
 
 }  // namespace
+
+namespace {
+
+// The Available and Unavailable lists show the All list's records: one record
+// per machine, with each list keeping its own rows, order and selection.
+TEST(SharedRows, OneRecordShownByTwoLists)
+{
+    AppFirst app;
+    platform::ListView all, available;
+    for (auto* lv : {&all, &available}) {
+        lv->addColumn("Machine");
+        lv->addColumn("ROM");
+    }
+    available.shareRows(all);
+    ASSERT_TRUE(available.sharesRowsWith(all));
+    platform::ListItem pacman = all.add("k.pacman", "Pac-Man");
+    pacman.setSubItem(1, "pacman");
+    all.add("k.galaga", "Galaga").setSubItem(1, "galaga");
+    platform::ListItem shown = available.addShared(pacman);
+    EXPECT_EQ(available.count(), 1);
+    EXPECT_EQ(shown.subItem(1), "pacman");
+
+    // A change through either list is the one record's.
+    shown.setSubItem(1, "puckman");
+    EXPECT_EQ(all.item("k.pacman").subItem(1), "puckman");
+    EXPECT_THROW(available.addShared(pacman), std::runtime_error);  // once per list
+    EXPECT_THROW(available.add("k.pacman", "again"), std::runtime_error);
+
+    // Each list keeps its own order and selection.
+    all.setSorted(true);
+    EXPECT_EQ(all.item(0).text(), "Galaga");
+    EXPECT_EQ(available.item(0).text(), "Pac-Man");
+    available.setSelectedItem(available.item(0));
+    EXPECT_TRUE(all.selectedItem().isNull());
+
+    // Gone from one list, still in the other; a list that shares nothing cannot take a row.
+    available.remove(shown);
+    EXPECT_EQ(available.count(), 0);
+    EXPECT_EQ(all.item("k.pacman").text(), "Pac-Man");
+    platform::ListView alone;
+    alone.addColumn("Machine");
+    EXPECT_THROW(alone.addShared(pacman), std::runtime_error);
+
+    // Emptying both lists starts the records afresh: an old handle is no row.
+    all.clear();
+    available.clear();
+    EXPECT_TRUE(pacman.isNull());
+    const platform::ListItem back = available.add("k.pacman", "Pac-Man again");
+    EXPECT_EQ(back.subItem(1), "");
+    EXPECT_EQ(all.count(), 0);
+}
+
+// Rows sort as text without regard to case, whatever the letters: the order a
+// list control gives, with equal texts kept in the order they came.
+TEST(RowOrder, TextWithoutRegardToCase)
+{
+    AppFirst app;
+    platform::ListView lv;
+    lv.addColumn("Machine");
+    lv.addColumn("Order");
+    const char* texts[] = {"pac-man", "Pac-Man", "PAC-MAN plus", "_under", "Zoo", "zoo 2", "Élan", "eagle",
+                           "ÉCLAIR", "ß", "ストリート", "", "10-Yard Fight", "1942", "a", "A\t"};
+    lv.beginBulk();
+    int n = 0;
+    for (const char* t : texts) {
+        lv.add("k." + QString::number(n), QString::fromUtf8(t)).setSubItem(1, QString::number(n));
+        ++n;
+    }
+    lv.endBulk();
+    lv.setSorted(true);
+    QStringList got;
+    for (int i = 0; i < lv.count(); ++i) got << lv.item(i).text();
+    const QStringList expected = {"", "10-Yard Fight", "1942", "_under", "a", "A\t", "eagle", "pac-man", "Pac-Man",
+                                  "PAC-MAN plus", "Zoo", "zoo 2", "ß", "ÉCLAIR", "Élan", "ストリート"};
+    EXPECT_EQ(got, expected);
+    lv.setSortOrder(1);
+    EXPECT_EQ(lv.item(0).text(), "ストリート");
+    EXPECT_EQ(lv.item(lv.count() - 1).text(), "");
+}
+
+TEST_F(ListViewTest, ColoursOfARowAndItsSubItems)
+{
+    platform::ListItem a = Add("a", "A", "1");
+    const QColor red(255, 0, 0), green(0, 255, 0);
+    int changes = 0;
+    QObject::connect(lv.model(), &QAbstractItemModel::dataChanged, &lv, [&changes] { ++changes; });
+    a.setForeColor(red);
+    a.setAllSubItemsForeColor(red);
+    EXPECT_EQ(a.foreColor(), red);
+    EXPECT_EQ(a.subItemForeColor(1), red);
+    EXPECT_EQ(a.subItemForeColor(2), red);
+    a.setSubItemForeColor(2, green);
+    EXPECT_EQ(a.subItemForeColor(1), red);
+    EXPECT_EQ(a.subItemForeColor(2), green);
+    EXPECT_EQ(lv.model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), green);
+    EXPECT_EQ(changes, 3);
+    // Setting what a row already shows changes nothing and tells no view.
+    a.setForeColor(red);
+    a.setSubItemForeColor(1, red);
+    EXPECT_EQ(changes, 3);
+    a.setAllSubItemsForeColor(QColor());
+    EXPECT_EQ(a.subItemForeColor(2), QColor());
+    EXPECT_FALSE(lv.model()->index(0, 1).data(Qt::ForegroundRole).isValid());
+}
+
+// A cell of megabytes (a damaged database) is shown cut, not laid out whole;
+// the row keeps the whole text.
+TEST_F(ListViewTest, HugeCellIsShownCut)
+{
+    const QString huge(10 * 1024 * 1024, QChar('x'));
+    platform::ListItem a = Add("a", huge, "1");
+    const QString shown = lv.model()->index(0, 0).data(Qt::DisplayRole).toString();
+    EXPECT_EQ(shown.size(), 1001);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_EQ(a.text().size(), huge.size());
+    lv.resize(400, 200);
+    EXPECT_FALSE(lv.grab().isNull());
+}
+
+TEST_F(ListViewTest, FontSizeOutsideASaneRangeIsRefused)
+{
+    const int before = lv.font().pointSize();
+    for (const char* bad : {"100000", "0", "-3", "5", "73", "ten", ""}) {
+        EXPECT_FALSE(lv.setFontPointSize(bad)) << bad;
+        EXPECT_EQ(lv.font().pointSize(), before) << bad;
+    }
+    EXPECT_TRUE(lv.setFontPointSize("12"));
+    EXPECT_EQ(lv.font().pointSize(), 12);
+}
+
+}  // namespace
