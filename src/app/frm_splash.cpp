@@ -42,6 +42,14 @@ frmSplash::frmSplash(const QString& appPath, const QString& version)
     lblArcadeCount->clear();
 }
 
+void CountPainter::show(QLabel* label, const QString& text, bool last)
+{
+    label->setText(text);
+    if (!last && since_.isValid() && since_.elapsed() < 100) return;
+    label->repaint();
+    since_.start();
+}
+
 void frmSplash::SetLabel(QLabel* label, const QString& text)
 {
     label->setText(text);
@@ -64,7 +72,12 @@ QLabel* frmSplash::label(machines::SplashLabel label) const
 
 void frmSplash::setCaption(machines::SplashLabel which, const QString& text)
 {
-    if (QLabel* l = label(which)) SetLabel(l, text);
+    QLabel* l = label(which);
+    if (!l) return;
+    if (which == machines::SplashLabel::ArcadeCount || which == machines::SplashLabel::OtherCount)
+        SetCount(l, text);
+    else
+        SetLabel(l, text);
 }
 
 void frmSplash::setVisible(machines::SplashLabel which, bool visible)

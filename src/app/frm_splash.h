@@ -4,11 +4,24 @@
 
 #include "machines/build_progress.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
 
 namespace app {
+
+// Shows a running count in a label: the text changes at every call, the label
+// is repainted at once for the first call and then at most every 100 ms (and
+// always for the last count). Between those repaints the label is painted when
+// input is let through.
+class CountPainter {
+public:
+    void show(QLabel* label, const QString& text, bool last = false);
+
+private:
+    QElapsedTimer since_;
+};
 
 class frmSplash : public QWidget, public machines::BuildProgress {
     Q_OBJECT
@@ -26,6 +39,8 @@ public:
 
     // Sets a label's text and repaints it at once: start-up lets no input through.
     static void SetLabel(QLabel* label, const QString& text);
+    // A running count (lblArcadeCount, lblOtherCount), repainted as CountPainter says.
+    void SetCount(QLabel* label, const QString& text, bool last = false) { counts_.show(label, text, last); }
 
     // The database build reports here during start-up.
     void setCaption(machines::SplashLabel label, const QString& text) override;
@@ -39,6 +54,7 @@ protected:
 
 private:
     QPixmap picture_;
+    CountPainter counts_;
 };
 
 }  // namespace app

@@ -55,6 +55,7 @@ void MachineLists::Attach(frmMain& f)
 {
     attached_ = &f;
     for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) DesignArcadeColumns(*lv);
+    ListLoader::ShareArcadeRows({f.lvAll, f.lvAvailable, f.lvUnavailable});
     DesignOtherMachineColumns(*f.lvMESSMachine);
     f.lblToggle->setToolTip(QStringLiteral("Click Here To Rotate Through The Game Lists"));
     Program& p = prog_;
@@ -101,16 +102,18 @@ void MachineLists::LoadHeading(bool arcade)
     heading->repaint();
 }
 
-void MachineLists::LoadCount(bool arcade, int count)
+void MachineLists::LoadCount(bool arcade, int count) { ShowCount(arcade, count, false); }
+
+void MachineLists::LoadFinished(bool arcade, int count) { ShowCount(arcade, count, true); }
+
+void MachineLists::ShowCount(bool arcade, int count, bool last)
 {
     if (prog_.g.blnStartUp) {
         if (app::frmSplash* s = prog_.startUp().splash())
-            app::frmSplash::SetLabel(arcade ? s->lblArcadeCount : s->lblOtherCount, QString::number(count));
+            s->SetCount(arcade ? s->lblArcadeCount : s->lblOtherCount, QString::number(count), last);
         return;
     }
-    QLabel* label = form().lblRefresh[4];
-    label->setText(QString::number(count));
-    label->repaint();
+    pleaseWaitCount_.show(form().lblRefresh[4], QString::number(count), last);
 }
 
 void MachineLists::FavoritesUnticked(bool arcade)

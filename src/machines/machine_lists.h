@@ -5,6 +5,7 @@
 // candidates) live in their own files and are tested without the window.
 #pragma once
 
+#include "app/frm_splash.h"
 #include "machines/list_loader.h"
 
 #include <QPointer>
@@ -85,6 +86,7 @@ public:
     // LoadProgress: the splash window during start-up, the please-wait frame otherwise.
     void LoadHeading(bool arcade) override;
     void LoadCount(bool arcade, int count) override;
+    void LoadFinished(bool arcade, int count) override;
     void FavoritesUnticked(bool arcade) override;
 
 private:
@@ -97,8 +99,11 @@ private:
     frmMain& form();
     UCMenu& menu();
 
+    void ShowCount(bool arcade, int count, bool last);
+
     Program& prog_;
     QPointer<frmMain> attached_;
+    app::CountPainter pleaseWaitCount_;
 };
 
 }  // namespace machines
