@@ -382,15 +382,10 @@ void StartUp::afterOptions()
         line = 420;
         prog_.shell().SetGUIFont();
         line = 430;
-        bool sizeOk = false;
-        const int points = g.strListFontSize.toInt(&sizeOk);
+        // A size outside what a list can show (a damaged options.ini) leaves the font as it is.
         for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSSoftware}) {
             lv->setForeColor(platform::ResolveColour(g.lngListFontColor));
-            if (sizeOk && points > 0) {
-                QFont font = lv->font();
-                font.setPointSize(points);
-                lv->setFont(font);
-            }
+            lv->setFontPointSize(g.strListFontSize);
         }
         for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
             lv->setSorted(true);

@@ -84,11 +84,13 @@ void SetLaunchBoxes(frmMain& f, bool on)
     if (!on) f.chkAutoRun->setChecked(false);
 }
 
+// A damaged database may hold megabytes in one field: the labels show what
+// fits, never lay out the whole text.
 void WriteLabels(frmMain& f, const PanelTexts& t, bool withTitle)
 {
-    if (withTitle) f.lblPanel[1]->setText(t.title);
-    f.lblPanel[2]->setText(t.rom);
-    f.lblPanel[3]->setText(t.refresh);
+    if (withTitle) f.lblPanel[1]->setText(platform::ShownText(t.title));
+    f.lblPanel[2]->setText(platform::ShownText(t.rom));
+    f.lblPanel[3]->setText(platform::ShownText(t.refresh));
     f.lblPanel[5]->setText(t.setType);
     f.lblPanel[4]->setText(t.orientation);
 }

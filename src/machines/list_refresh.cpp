@@ -169,7 +169,7 @@ void MachineLists::RefreshListsOther()
     if (lv.count() > 0) lv.setSelectedItem(lv.item(0));
     ViewOther();
     // An empty list leaves no machine to caption the frame with.
-    QString caption = lv.selectedItem().text();
+    QString caption = platform::ShownText(lv.selectedItem().text());
     if (!caption.isEmpty() && g.blnFilters) caption += QStringLiteral(" *");
     f.fraList->setTitle(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
     if (!lv.selectedItem().isNull()) prog_.softwareLists().MESSMachineSetIcon();

@@ -55,7 +55,9 @@ void MachineLists::LoadSnapshot()
             platform::ListView* lv = g.strListView.startsWith(QLatin1String("All"))         ? f.lvAll
                                      : g.strListView.startsWith(QLatin1String("Available")) ? f.lvAvailable
                                                                                             : f.lvUnavailable;
-            if (lv != f.lvAll && lv->count() == 0) {
+            // An empty list has no machine to show (the All list too: with
+            // every machine filtered out nothing is selected).
+            if (lv->count() == 0) {
                 f.lblShots->hide();
                 lookUp = false;
             } else {
@@ -64,6 +66,9 @@ void MachineLists::LoadSnapshot()
                 own = row.subItem(arcade_col::ROM);
                 setType = row.subItem(arcade_col::SetType);
             }
+        } else if (f.lvMESSMachine->count() == 0) {
+            f.lblShots->hide();
+            lookUp = false;
         } else {
             const platform::ListItem row = f.lvMESSMachine->selectedItem();
             if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");

@@ -93,6 +93,9 @@ void MachineLists::ViewArcade(ArcadeView view)
             int& order = view == ArcadeView::All ? g.intAllSortOrder
                          : view == ArcadeView::Available ? g.intAvailableSortOrder
                                                          : g.intUnavailableSortOrder;
+            // A stored sort column the list does not have, or an order other
+            // than 0 and 1, is a bad value: the list sorts by Machine, ascending.
+            if (key < 0 || key >= lv->columnCount() || order < 0 || order > 1) key = order = 0;
             lv->setSort(key, order);
             for (int i = 0; i < lv->columnCount(); ++i) SetColumnHeaderIcon(*lv, i, 0, 0);
             SetColumnHeaderIcon(*lv, lv->sortKey(), lv->sortOrder(), -1);
@@ -217,6 +220,25 @@ void MachineLists::ViewShots()
     frmMain& f = form();
     Globals& g = prog_.g;
     const bool on = !g.blnSnapshots;
+    // The snapshot shows the selected machine: a list that lost its selection
+    // shows its first row, as the view switches do.
+    if (on) {
+        const QString& v = g.strListView;
+        const bool all = v == QLatin1String("All Arcade Machines");
+        const bool available = v == QLatin1String("Available Arcade Machines");
+        const bool unavailable = v == QLatin1String("Unavailable Arcade Machines");
+        platform::ListView* lv = all ? f.lvAll : available ? f.lvAvailable : unavailable ? f.lvUnavailable : f.lvMESSMachine;
+        if (lv->count() > 0 && lv->selectedItem().isNull()) {
+            lv->setSelectedItem(lv->item(0));
+            lv->ensureVisible(lv->selectedItem());
+            if (all) ShowPanelAll();
+            else if (available) ShowPanelAvailable();
+            else if (unavailable) ShowPanelUnavailable();
+            else if (lv->selectedItem().availability() == platform::Availability::Unavailable) ShowPanelOtherUnavailable();
+            else ShowPanelOther();
+            LoadCabinetIcon();
+        }
+    }
     menu().MViewShots()->setChecked(on);
     g.blnSnapshots = on;
     const int width = on ? f.fraList->width() - (f.imgShots->width() + frmMain::tw(510))

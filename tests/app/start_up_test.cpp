@@ -409,6 +409,23 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
     }
 }
 
+// A list font size no list can show (a damaged options.ini) leaves the lists'
+// font as it is instead of laying the rows out in giant letters.
+TEST_F(StartUpTest, ListFontSizeOutsideASaneRangeIsNotApplied)
+{
+    for (const char* size : {"100000", "12"}) {
+        SCOPED_TRACE(size);
+        WriteOptions(app::StartUp::ProgramVersion(), 1000,
+                     QStringLiteral("[Preferences Other]\r\nList Font Size=%1\r\n").arg(QLatin1String(size)));
+        Start();
+        prog->startUp().Form_Load();
+        EXPECT_EQ(prog->g.strListFontSize, size);
+        // 10 is the size every control takes from the GUI font.
+        EXPECT_EQ(form->lvAll->font().pointSize(), QByteArray(size) == "12" ? 12 : 10);
+        EXPECT_EQ(form->lvAvailable->font().pointSize(), QByteArray(size) == "12" ? 12 : 10);
+    }
+}
+
 TEST_F(StartUpTest, MovedMameExecutableCountsAsDamagedOptions)
 {
     WriteOptions(kRelease, 1000);

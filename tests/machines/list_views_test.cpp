@@ -159,3 +159,98 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
     EXPECT_LT(at(f.imgShots), at(f.lvAll));
     EXPECT_LT(at(f.lblShots), at(f.lvAll));
 }
+
+namespace {
+
+// A main window whose All list holds the test database's machines.
+struct LoadedWindow {
+    MainWindowEnv env;
+    Globals& g = env.prog.g;
+    frmMain& f = *env.frm;
+    LoadedWindow(const QByteArray& arcadeinfo = testenv::readAll(testenv::fixture("lists/arcadeinfo.txt")))
+    {
+        QDir().mkpath(env.dir.path() + "/output");
+        testenv::writeAll(env.dir.path() + "/output/arcadeinfo.txt", arcadeinfo);
+        g.strListView = "All Arcade Machines";
+        g.strPath[Folder::Snap] = env.dir.path() + "/snap";
+        env.prog.lists().LoadListsArcade();
+    }
+};
+
+// View, Snapshots with no selected row shows the first row, as the view
+// switches do, and no error.
+TEST(ViewShots, WithoutASelectedRowTheFirstRowIsShown)
+{
+    LoadedWindow w;
+    ASSERT_GT(w.f.lvAll->count(), 0);
+    w.f.lvAll->setSelectedItem({});
+    ASSERT_TRUE(w.f.lvAll->selectedItem().isNull());
+    w.g.blnSnapshots = false;
+    w.env.prog.lists().ViewShots();
+    EXPECT_TRUE(w.env.fakes.prompter.messages.empty()) << w.env.fakes.prompter.texts().join("\n").toStdString();
+    EXPECT_TRUE(w.g.blnSnapshots);
+    ASSERT_FALSE(w.f.lvAll->selectedItem().isNull());
+    EXPECT_EQ(w.f.lvAll->selectedItem(), w.f.lvAll->item(0));
+    EXPECT_EQ(w.f.lblPanel[2]->text(), w.f.lvAll->item(0).subItem(machines::arcade_col::ROM));
+
+    // With a selection, that row stays; off and on again changes nothing else.
+    w.f.lvAll->setSelectedItem(w.f.lvAll->item(3));
+    w.env.prog.lists().ViewShots();
+    w.env.prog.lists().ViewShots();
+    EXPECT_EQ(w.f.lvAll->selectedItem(), w.f.lvAll->item(3));
+    EXPECT_TRUE(w.env.fakes.prompter.messages.empty());
+}
+
+TEST(ViewShots, EmptyListShowsNoError)
+{
+    LoadedWindow w("");
+    ASSERT_EQ(w.f.lvAll->count(), 0);
+    w.g.blnSnapshots = false;
+    w.env.prog.lists().ViewShots();
+    EXPECT_TRUE(w.g.blnSnapshots);
+    EXPECT_TRUE(w.env.fakes.prompter.messages.empty()) << w.env.fakes.prompter.texts().join("\n").toStdString();
+}
+
+// Stored numbers a list cannot use (a damaged options.ini) are bad values: the
+// list sorts by Machine, ascending, and keeps that.
+TEST(ViewArcade, StoredSortColumnOutsideTheListSortsByMachine)
+{
+    LoadedWindow w;
+    for (auto [key, order] : {std::pair{30000, 0}, std::pair{-4, 1}, std::pair{1, 7}}) {
+        SCOPED_TRACE(key);
+        w.g.intAllSortKey = key;
+        w.g.intAllSortOrder = order;
+        w.env.prog.lists().ViewAllArcade();
+        EXPECT_EQ(w.f.lvAll->sortKey(), 0);
+        EXPECT_EQ(w.f.lvAll->sortOrder(), 0);
+        EXPECT_EQ(w.g.intAllSortKey, 0);
+        EXPECT_EQ(w.g.intAllSortOrder, 0);
+        EXPECT_EQ(w.f.lvAll->headerArrow(0), 0);
+    }
+    w.g.intAllSortKey = machines::arcade_col::Year;
+    w.g.intAllSortOrder = 1;
+    w.env.prog.lists().ViewAllArcade();
+    EXPECT_EQ(w.f.lvAll->sortKey(), machines::arcade_col::Year);
+    EXPECT_EQ(w.f.lvAll->sortOrder(), 1);
+}
+
+// A field of megabytes (a damaged database) is shown cut in the list and the
+// detail panel instead of being laid out whole.
+TEST(DetailPanel, HugeFieldIsShownCut)
+{
+    const QByteArray huge(10 * 1024 * 1024, 'W');
+    LoadedWindow w("\"big\",\"" + huge +
+                   "\",\"1990\",\"Good\",\"Good\",\"Good\",\"Good\",\"Joy\",\"Maker\",\"Raster\",\"256x224\","
+                   "\"Horizontal\",\"60\",\"Parent\",\"x.cpp\",\"N/A\",\"No\",\"No\",\"No\",\"Maze\"\r\n");
+    ASSERT_EQ(w.f.lvAll->count(), 1);
+    w.f.resize(1000, 700);
+    w.f.show();
+    w.env.prog.lists().ViewAllArcade();
+    EXPECT_LE(w.f.lblPanel[1]->text().size(), 1002);
+    EXPECT_TRUE(w.f.lblPanel[1]->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(w.f.lvAll->model()->index(0, 0).data().toString().size(), 1001);
+    EXPECT_EQ(w.f.lvAll->item(0).text().size(), huge.size());  // the row keeps it whole
+    EXPECT_FALSE(w.f.grab().isNull());
+}
+
+}  // namespace
