@@ -42,23 +42,11 @@ QByteArray lineOf(const MachineRecord& rec, const Field (&layout)[N])
 // thousands of records into one record): ASCII reuses the field's buffer.
 void assignUtf8(QString& to, QByteArrayView from)
 {
-    const qsizetype n = from.size();
-    const auto* in = reinterpret_cast<const unsigned char*>(from.data());
-    quint64 high = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, in + i, 8);
-        high |= word;
-    }
-    for (; i < n; ++i) high |= in[i];
-    if (high & 0x8080808080808080ULL) {
+    const QLatin1StringView ascii(from.data(), from.size());
+    if (QtPrivate::isAscii(ascii))
+        to = ascii;  // fills the field's own buffer when it is large enough
+    else
         to = QString::fromUtf8(from);
-        return;
-    }
-    to.resize(n);
-    char16_t* out = reinterpret_cast<char16_t*>(to.data());
-    for (i = 0; i < n; ++i) out[i] = in[i];
 }
 
 template <size_t N>
