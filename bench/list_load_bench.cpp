@@ -76,6 +76,12 @@ int Child(int argc, char* argv[], const QString& data)
     if (prog.g.blnFatalError) return 1;
     const double firstPeak = bench::PeakMB();
 
+    // The order the user sees: every row after the one before it (untimed).
+    int outOfOrder = 0;
+    for (auto* lv : {&all, &available, &unavailable, &other})
+        for (int i = 0; i + 1 < lv->count(); ++i)
+            if (lv->item(i).text().compare(lv->item(i + 1).text(), Qt::CaseInsensitive) > 0) ++outOfOrder;
+
     for (auto* lv : {&all, &available, &unavailable, &other}) lv->clear();
     const double t1 = bench::Now();
     loader.LoadListsArcade({&all, &available, &unavailable});
@@ -89,6 +95,7 @@ int Child(int argc, char* argv[], const QString& data)
     std::printf("first_cpu=%.6f\nfirst_faults=%ld\n", firstCpu, firstFaults);
     std::printf("first=%.6f\nlater=%.6f\nsort=%.6f\nstartup=%.6f\nfirst_peak=%.1f\npeak=%.1f\n", first, later, sort,
                 t0 - entered, firstPeak, bench::PeakMB());
+    std::printf("out_of_order=%d\n", outOfOrder);
     std::printf("all=%d\navailable=%d\nunavailable=%d\nother=%d\n", all.count(), available.count(),
                 unavailable.count(), other.count());
     return 0;
@@ -173,6 +180,10 @@ int main(int argc, char* argv[])
         wc.add(bench::WcSeconds(qt.services().runner, databases, dir.path() + "/wc.txt"));
         last = bench::RunChild(qt.services().runner, self, {QStringLiteral("--child"), data}, dir.path() + "/child.txt");
         if (!last.ok) return 1;
+        if (last.values["out_of_order"] != 0) {
+            std::fprintf(stderr, "%d rows out of order after the load\n", int(last.values["out_of_order"]));
+            return 1;
+        }
         first.add(last.values["first"]);
         firstCpu.add(last.values["first_cpu"]);
         firstFaults.add(last.values["first_faults"]);

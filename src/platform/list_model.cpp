@@ -353,10 +353,11 @@ private:
         const auto u = static_cast<unsigned char>(c);
         return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
     }
-    const QString& text(int id)
+    // By value: a reference into the hash would not outlive the next insertion.
+    QString text(int id)
     {
-        auto it = decoded_.find(id);
-        if (it == decoded_.end()) it = decoded_.insert(id, QString::fromUtf8(bytes_[static_cast<size_t>(id)]));
+        auto it = decoded_.constFind(id);
+        if (it == decoded_.constEnd()) it = decoded_.insert(id, QString::fromUtf8(bytes_[static_cast<size_t>(id)]));
         return *it;
     }
 

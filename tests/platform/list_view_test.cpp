@@ -233,6 +233,32 @@ TEST(RowOrder, TextWithoutRegardToCase)
     EXPECT_EQ(lv.item(lv.count() - 1).text(), "");
 }
 
+// Thousands of rows, ASCII and not mixed (as MAME's descriptions are): every
+// row is in order after a sort, both ways.
+TEST(RowOrder, ManyRowsOfMixedLettersAreInOrder)
+{
+    AppFirst app;
+    platform::ListView lv;
+    lv.addColumn("Machine");
+    const QStringList words = {"Prize", "prize", "Police", "Pong", "Povar", "Élan", "über", "£20", "Zaxxon", "ß"};
+    lv.beginBulk();
+    for (int i = 0; i < 3000; ++i)
+        lv.add("k." + QString::number(i),
+               words[(i * 7) % words.size()] + " " + words[(i * 3 + 1) % words.size()] + " " + QString::number(i % 13));
+    lv.endBulk();
+    for (int order : {0, 1}) {
+        SCOPED_TRACE(order);
+        lv.setSort(0, order);
+        lv.setSorted(true);
+        int wrong = 0;
+        for (int i = 0; i + 1 < lv.count(); ++i) {
+            const int c = lv.item(i).text().compare(lv.item(i + 1).text(), Qt::CaseInsensitive);
+            if (order == 0 ? c > 0 : c < 0) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(ListViewTest, ColoursOfARowAndItsSubItems)
 {
     platform::ListItem a = Add("a", "A", "1");
