@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,11 @@ int Child(int argc, char* argv[], const QString& root, double spawned)
     s.appPath = root + QStringLiteral("/app");
     s.appDataRoot = root;
     s.instanceName = QStringLiteral("gallivex-warm-start-bench-%1").arg(getpid());
+    // A start that waits for the user (a question, a message) is no warm start.
+    QTimer::singleShot(60000, [] {
+        std::fprintf(stderr, "start-up waited a minute: a dialog?\n");
+        std::_Exit(3);
+    });
     const double beforeMain = bench::Now();
     if (!s.Main()) {
         std::fprintf(stderr, "start-up ended early\n");

@@ -12,7 +12,6 @@
 #include "platform/wait_cursor.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +98,7 @@ static_assert(other_col::Count == core::kOtherInfoFields && other_col::ROM == 5)
 
 QString FieldCountDamage(int found, int expected)
 {
-    return QStringLiteral("line holds %1 field%2 where %3 belong").arg(found).arg(found == 1 ? "" : "s").arg(expected);
+    return QStringLiteral("holds %1 field%2 where %3 belong").arg(found).arg(found == 1 ? "" : "s").arg(expected);
 }
 
 // The next free name beside `path` for a damaged copy: <name>.bad, <name>.bad1, ...
@@ -265,7 +264,7 @@ void ListLoader::ShareArcadeRows(const ArcadeListViews& lists)
 
 // One pass over a database or favourites file into the three arcade lists.
 LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews& lists, const FolderIndex& roms,
-                              LoadProgress* progress, int& line)
+                                  LoadProgress* progress, int& line)
 {
     Globals& g = prog_.g;
     core::MachineRecord& rec = g.recMachine;
@@ -299,7 +298,7 @@ LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews&
         key.truncate(2);
         key.append(fields[0].data(), fields[0].size());
         if (lists.lvAll->containsKey(key)) {
-            damage = {number, QStringLiteral("line repeats a machine listed before it")};
+            damage = {number, QStringLiteral("repeats a machine listed before it")};
             return false;
         }
         for (int c = 0; c < core::kArcadeInfoFields; ++c) cells[c] = fields[size_t(kArcadeColumnField[c])];
@@ -327,7 +326,7 @@ LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews&
 
 // One pass over a database or favourites file into the other-machines list.
 LoadDamage ListLoader::FillOther(const QByteArray& data, platform::ListView& lv, const FolderIndex& roms,
-                             LoadProgress* progress, int& line)
+                                 LoadProgress* progress, int& line)
 {
     Globals& g = prog_.g;
     core::MachineRecord& rec = g.recMachine;
@@ -356,7 +355,7 @@ LoadDamage ListLoader::FillOther(const QByteArray& data, platform::ListView& lv,
         key.truncate(2);
         key.append(fields[0].data(), fields[0].size());
         if (lv.containsKey(key)) {
-            damage = {number, QStringLiteral("line repeats a machine listed before it")};
+            damage = {number, QStringLiteral("repeats a machine listed before it")};
             return false;
         }
         for (int c = 0; c < core::kOtherInfoFields; ++c) cells[c] = fields[size_t(kOtherColumnField[c])];
@@ -387,10 +386,7 @@ bool ListLoader::RecoverFromDamage(bool arcade, QString& file, const LoadDamage&
                                    LoadProgress* progress)
 {
     Globals& g = prog_.g;
-    const QString what = QStringLiteral("%1 is damaged: its line %2 (%3).")
-                             .arg(QDir::toNativeSeparators(file))
-                             .arg(damage.line)
-                             .arg(damage.why.startsWith(QLatin1String("line ")) ? damage.why.mid(5) : damage.why);
+    const QString what = QStringLiteral("%1 is damaged: its line %2 (%3).").arg(file).arg(damage.line).arg(damage.why);
     const QString info = g.strDataPath + QStringLiteral("/output/") +
                          (arcade ? QStringLiteral("arcadeinfo.txt") : QStringLiteral("otherinfo.txt"));
     if (file != info) {
@@ -401,10 +397,9 @@ bool ListLoader::RecoverFromDamage(bool arcade, QString& file, const LoadDamage&
         favourites = false;
         if (progress) progress->FavoritesUnticked(arcade);
         prog_.MsgBox(QStringLiteral("The favourites file ") + what + QStringLiteral("\r\r") +
-                         (moved ? QStringLiteral("It has been set aside as %1; the whole list is shown instead.")
-                                      .arg(QDir::toNativeSeparators(aside))
+                         (moved ? QStringLiteral("It has been set aside as %1; the whole list is shown instead.").arg(aside)
                                 : QStringLiteral("It could not be set aside as %1; the whole list is shown instead.")
-                                      .arg(QDir::toNativeSeparators(aside))),
+                                      .arg(aside)),
                      platform::Icon::Exclamation);
         file = info;
         return true;

@@ -21,7 +21,7 @@ class FolderIndex;
 // where reading stopped and why.
 struct LoadDamage {
     int line = 0;
-    QString why;
+    QString why;  // "holds 3 fields where 20 belong"
     explicit operator bool() const { return line > 0; }
 };
 

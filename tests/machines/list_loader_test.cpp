@@ -246,7 +246,7 @@ TEST_F(ListLoaderTest, DamagedDatabaseIsNamedRebuiltAndLoaded)
         EXPECT_FALSE(prog.g.blnFatalError);
         ASSERT_EQ(fakes.prompter.messages.size(), 1u) << fakes.prompter.texts().join("\n").toStdString();
         const QString text = fakes.prompter.messages[0].text;
-        const QString named = "The machine database " + QDir::toNativeSeparators(data + "/output/arcadeinfo.txt");
+        const QString named = "The machine database " + data + "/output/arcadeinfo.txt";
         EXPECT_TRUE(text.startsWith(named + (c.damage ? c.damage : " is damaged: its line 1 ("))) << text.toStdString();
         EXPECT_TRUE(text.endsWith("\r\rGallivex will now rebuild the machine databases from the stored MAME listing."));
         EXPECT_FALSE(text.contains("ROM:"));
@@ -293,9 +293,9 @@ TEST_F(ListLoaderTest, DamagedFavouritesAreSetAsideAndTheWholeListShown)
         EXPECT_EQ(testenv::readAll(aside), damaged);
         ASSERT_EQ(fakes.prompter.messages.size(), 1u);
         EXPECT_EQ(fakes.prompter.messages[0].text,
-                  "The favourites file " + QDir::toNativeSeparators(favs) +
+                  "The favourites file " + favs +
                       " is damaged: its line 1 (holds 3 fields where 20 belong).\r\rIt has been set aside as " +
-                      QDir::toNativeSeparators(aside) + "; the whole list is shown instead.");
+                      aside + "; the whole list is shown instead.");
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(ListLoaderTest, DamagedOtherDatabaseIsRebuiltToo)
     EXPECT_FALSE(prog.g.blnFatalError);
     ASSERT_EQ(fakes.prompter.messages.size(), 1u);
     EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(
-        "The machine database " + QDir::toNativeSeparators(data + "/output/otherinfo.txt") +
+        "The machine database " + data + "/output/otherinfo.txt" +
         " is damaged: its line 1 (holds 2 fields where 17 belong)."));
     EXPECT_EQ(testenv::readAll(data + "/output/otherinfo.txt"),
               testenv::readAll(testenv::fixture("machines/golden/otherinfo.txt")));
