@@ -77,6 +77,7 @@ bool StartUp::Form_QueryUnload()
         for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(temp.filePath(name));
     if (!prog_.g.blnFatalError && !prog_.g.blnCancel) SaveViewSettings();
+    closing_ = true;
     return true;
 }
 

@@ -88,12 +88,21 @@ void StartUp::writeNewsDate(const QDate& d)
     INISpacing(g.strOptionsIni);
 }
 
+bool StartUp::closedDuringFetch()
+{
+    // A close asked for while the news was on its way waits behind the fetch:
+    // it goes first, so news closed unseen is neither shown nor marked as read.
+    QCoreApplication::processEvents();
+    return closing_ || prog_.ended() || !prog_.mainWindow;
+}
+
 void StartUp::NewsAtStart()
 {
     Globals& g = prog_.g;
     platform::WaitCursor wait;
     try {
         g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
+        if (closedDuringFetch()) return;
         if (g.strNews.isEmpty()) {
             wait.Restore();
             // A pointer still busy from the start shows normal for the message.
@@ -126,6 +135,7 @@ void StartUp::News()
     try {
         g.strNews.clear();
         g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
+        if (closedDuringFetch()) return;
         if (g.strNews.isEmpty()) {
             wait.Restore();
             prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "

@@ -171,7 +171,8 @@ bool StartUp::Main()
         g.strNews.clear();
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         line = 100;
-        if (!prog_.mainWindow) return false;
+        // Closed during start-up (while the news was fetched): no event loop for a window that is gone.
+        if (!prog_.mainWindow || closing_) return false;
         if (g.blnNoScroll)
             f.tmrScroll->stop();
         else

@@ -132,6 +132,8 @@ private:
     void writeNewsDate(const QDate& d);
     // The star field or back colour and the grid lines of one list.
     void applyListBack(platform::ListView* lv);
+    // The window was closed, or asked to close, while the news was on its way.
+    bool closedDuringFetch();
     double clockSeconds() const;
 
     Program& prog_;
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     bool handedOver_ = false;
     bool closeWaiting_ = false;
+    bool closing_ = false;  // the close went through
 };
 
 }  // namespace app

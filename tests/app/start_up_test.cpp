@@ -17,6 +17,8 @@
 #include "test_env.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -553,6 +555,54 @@ TEST_F(StartUpTest, NewsAtStartByDateAndMarker)
         EXPECT_EQ(Opt("Miscellaneous", "News"), c.storedAfter);
         EXPECT_TRUE(fakes.prompter.messages.empty());
     }
+}
+
+TEST_F(StartUpTest, NewsClosedDuringItsFetchIsNeitherShownNorMarkedRead)
+{
+    // At start and from the Help menu; the close handled at once, or queued by
+    // the window system behind the fetch (as a click on the close box is).
+    for (const bool atStart : {true, false})
+        for (const bool queued : {false, true}) {
+            SCOPED_TRACE(std::string(atStart ? "at start" : "Help menu") + (queued ? ", queued" : ""));
+            WriteOptions(app::StartUp::ProgramVersion(), 1000);
+            Start();
+            prog->startUp().Form_Load();
+            ASSERT_FALSE(prog->g.blnCancel);
+            form->onQueryUnload = [this] { return prog->startUp().Form_QueryUnload(); };
+            form->show();
+            fakes.beeper.beeps.clear();
+            fakes.network.handler = [this, queued](const QString&) {
+                if (queued)
+                    QCoreApplication::postEvent(form->windowHandle(), new QCloseEvent);
+                else
+                    form->close();
+                return platform::HttpReply{true, 200, "20260315 New release.", {}};
+            };
+            if (atStart)
+                prog->startUp().NewsAtStart();
+            else
+                prog->startUp().News();
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(Opt("Miscellaneous", "News"), "2026-01-01");
+            EXPECT_NE(form->fraVerify->title(), "Gallivex News");
+            EXPECT_EQ(prog->g.intPageShown, 0);
+            EXPECT_TRUE(fakes.beeper.beeps.empty());
+            EXPECT_TRUE(fakes.prompter.messages.empty());
+        }
+}
+
+TEST_F(StartUpTest, ClosingWhileTheStartUpNewsIsFetchedEndsTheProgram)
+{
+    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    Start();
+    prog->startUp().instanceName = "gallivex-news-close-test-" + QString::number(QCoreApplication::applicationPid());
+    fakes.network.handler = [this](const QString&) {
+        QCoreApplication::postEvent(form->windowHandle(), new QCloseEvent);
+        return platform::HttpReply{true, 200, "20260315 New release.", {}};
+    };
+    EXPECT_FALSE(prog->startUp().Main());  // no event loop is left running without a window
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Opt("Miscellaneous", "News"), "2026-01-01");
 }
 
 TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
