@@ -1,11 +1,11 @@
 #include "options/frm_options.h"
 
 #include "core/error_message.h"
+#include "core/mame_config.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "options/filter_lists.h"
-#include "options/mame_show_config.h"
 #include "options/options_writer.h"
 #include "platform/colour_combo.h"
 #include "settings/settings_model.h"
@@ -694,7 +694,7 @@ void frmOptions::cmdSelectMAME_Click()
         options::FolderProbe probe;
         probe.exists = [](const QString& p) { return FileExists(p); };
         probe.showConfig = [&] {
-            options::ShowConfigAnswer answer = options::MameShowConfig(prog, file, mame);
+            core::ShowConfigAnswer answer = core::MameShowConfig(prog, file, mame);
             failure = answer.failure;
             return answer.text;
         };

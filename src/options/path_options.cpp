@@ -1,13 +1,12 @@
 #include "options/path_options.h"
 
 #include "core/error_message.h"
+#include "core/mame_config.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "core/text_lines.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <exception>
 #include <optional>
 
@@ -126,34 +125,6 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
     }
 }
 
-QHash<QString, QString> ParseShowConfig(const QString& text)
-{
-    QHash<QString, QString> options;
-    for (const QString& raw : core::SplitLines(text)) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        const qsizetype gap = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
-        const QString name = gap < 0 ? line : line.left(gap);
-        QString value = gap < 0 ? QString() : line.mid(gap).trimmed();
-        // MAME quotes a value that holds a blank.
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
-        if (!options.contains(name)) options.insert(name, value);
-    }
-    return options;
-}
-
-QStringList MameOptionFolders(const QString& value, const QString& mame, const QString& home)
-{
-    static const QRegularExpression homeVar(QStringLiteral("\\$(?:\\{HOME\\}|HOME(?![A-Za-z0-9_]))"));
-    QStringList folders;
-    for (QString folder : value.split(';', Qt::SkipEmptyParts)) {
-        folder.replace(homeVar, home);
-        if (!QDir::isAbsolutePath(folder)) folder = mame + '/' + folder;
-        folders << QDir::cleanPath(folder);
-    }
-    return folders;
-}
-
 namespace {
 
 enum class Fill {
@@ -211,8 +182,9 @@ std::vector<ProposedFolder> ProposedFolders(const QString& mame, const FolderPro
 
     std::optional<QHash<QString, QString>> config;
     auto fromMame = [&](const FolderRow& row) -> QString {
-        if (!config) config = probe.showConfig ? ParseShowConfig(probe.showConfig()) : QHash<QString, QString>();
-        const QStringList folders = MameOptionFolders(config->value(QLatin1String(row.option)), mame, probe.home);
+        if (!config) config = probe.showConfig ? core::ParseShowConfig(probe.showConfig()) : QHash<QString, QString>();
+        const QStringList folders =
+            core::MameOptionFolders(config->value(QLatin1String(row.option)), mame, probe.home);
         if (folders.isEmpty()) return QString();
         if (row.fill == Fill::Output) return folders.first();
         for (const QString& folder : folders)

@@ -6,7 +6,6 @@
 
 #include "core/globals.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,15 +46,6 @@ struct ProposedFolder {
     QString kind;   // the row's kind name ("Arcade ROMs", ...)
     QString value;  // what an empty box gets
 };
-
-// MAME's folder options as `-showconfig` prints them (name, blanks, value;
-// "#" starts a comment), option name to value, surrounding quotes removed.
-QHash<QString, QString> ParseShowConfig(const QString& text);
-
-// The folders of one of MAME's path options, in order: "$HOME" expanded to
-// `home`, a relative folder taken from the MAME folder `mame` (MAME runs there),
-// empty elements dropped.
-QStringList MameOptionFolders(const QString& value, const QString& mame, const QString& home);
 
 // What the MAME picker may consult besides the MAME folder itself.
 struct FolderProbe {

@@ -153,38 +153,6 @@ TEST(ProposedFolders, FillsFromTheMameFolderByWhatExists)
                    }));
 }
 
-TEST(ShowConfig, ReadsMamesFolderOptions)
-{
-    const auto options =
-        options::ParseShowConfig(QString::fromUtf8(testenv::readAll(testenv::fixture("options/showconfig-0.251.txt"))));
-    struct Case {
-        const char* option;
-        QStringList folders;
-    };
-    const QString m = "/usr/games", h = "/home/ann";
-    for (const Case& c : {
-             Case{"rompath", {h + "/mame/roms", "/usr/local/share/games/mame/roms", "/usr/share/games/mame/roms"}},
-             Case{"hashpath", {"/usr/share/games/mame/hash"}},
-             Case{"swpath", {"/usr/games/software"}},  // relative: MAME runs in its own folder
-             Case{"homepath", {"/usr/games"}},
-             Case{"cfg_directory", {h + "/.mame/cfg"}},
-             Case{"diff_directory", {h + "/.mame/diff"}},
-             Case{"state", {}},  // printed with no value
-             Case{"nosuchpath", {}},
-         })
-        EXPECT_EQ(options::MameOptionFolders(options.value(c.option), m, h), c.folders) << c.option;
-    EXPECT_EQ(options.value("writeconfig"), "0");
-    EXPECT_FALSE(options.contains("#"));
-
-    // Forms a user's own mame.ini brings.
-    const auto own = options::ParseShowConfig("rompath   \"$HOME/my roms;${HOME}/b\"\r\n"
-                                              "artpath   $HOMEPATH/art;;roms/../art/\r"
-                                              "rompath   /second\n");
-    EXPECT_EQ(options::MameOptionFolders(own.value("rompath"), m, h), (QStringList{h + "/my roms", h + "/b"}));
-    EXPECT_EQ(options::MameOptionFolders(own.value("artpath"), m, h),
-              (QStringList{"/usr/games/$HOMEPATH/art", "/usr/games/art"}));
-}
-
 TEST(ProposedFolders, TakesMamesOwnFoldersWhereNoneIsBesideIt)
 {
     const QString config = QString::fromUtf8(testenv::readAll(testenv::fixture("options/showconfig-0.251.txt")));
