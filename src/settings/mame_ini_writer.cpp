@@ -278,14 +278,20 @@ void SettingsModel::BuildIni(const CoreIniInput& in)
         const QString commands =
             prog_.ini.ReadIni(file, QLatin1String(kOtherCommandsSection), QLatin1String(kOtherCommandsKey), QString());
 
-        // Appended in one write, after every value converted: a failure adds nothing.
+        // The whole file is rewritten and checked: a full disk must not leave MAME
+        // a mame.ini cut in the middle of the settings.
+        auto failed = [this](const char* what, const QString& why) {
+            return std::runtime_error(
+                QStringLiteral("cannot %1 %2 (%3)").arg(QLatin1String(what), mameIniPath(), why).toStdString());
+        };
         QFile f(mameIniPath());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
-        const QByteArray bytes = (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-        if (f.write(bytes) != bytes.size())
-            throw std::runtime_error(QStringLiteral("cannot write %1 (%2)").arg(f.fileName(), f.errorString()).toStdString());
+        if (!f.open(QIODevice::ReadOnly)) throw failed("read", f.errorString());
+        QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) throw failed("read", f.errorString());
         f.close();
+        bytes += (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        QString why;
+        if (!WriteFileAtomically(mameIniPath(), bytes, &why)) throw failed("write", why);
         prog_.g.strCommandLine = commands;
     } catch (const std::exception& e) {
         fatal(core::ErrorMessage(u"BuildIni", QString::fromStdString(e.what())));

@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace settings;
 using settingstest::SettingsTest;
@@ -250,4 +252,47 @@ TEST_F(SettingsTest, NoArgumentFormsReadTheMainWindow)
     model().CreateMAMEIni();
     prog->mainWindow = nullptr;
     EXPECT_EQ(linesFor(mameIniLines(), "playback"), QStringList{"playback\tgalaga.inp"});
+}
+
+TEST_F(SettingsTest, BuildIniThatCannotWriteTheWholeFileStopsTheRun)
+{
+    // A full disk (a file size limit stands in for it, whoever runs the test) and
+    // a folder where mame.ini belongs.
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        QString message;
+    } cases[] = {{"full disk", true, "Error In BuildIni: "},
+                 // Seen as missing, so the core part is written first, and fails.
+                 {"folder in its place", false, "Error In CreateMAMEIni: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // a fresh program
+        fake.prompter.messages.clear();
+        prog->g.strSettingsFile = writeSettings("raster", "[Miscellaneous]\nOther Commands=-nothrottle\n");
+        model().CreateMAMEIni(CoreIniInput{});
+        const QByteArray core = testenv::readAll(mameIni());
+        if (!c.fullDisk) {
+            QFile::remove(mameIni());
+            QDir().mkpath(mameIni());
+        }
+        {
+            std::optional<testenv::FileSizeLimit> limit;
+            if (c.fullDisk) limit.emplace(core.size() + 1000);  // the core part fits, the whole file does not
+            model().BuildIni(CoreIniInput{});
+        }
+        EXPECT_TRUE(prog->g.blnFatalError);
+        EXPECT_TRUE(prog->ended());
+        ASSERT_EQ(fake.prompter.messages.size(), 1u);
+        const QString& text = fake.prompter.messages[0].text;
+        EXPECT_TRUE(text.startsWith(c.message)) << text.toStdString();
+        EXPECT_EQ(fake.prompter.messages[0].icon, platform::Icon::Critical);
+        EXPECT_TRUE(prog->g.strCommandLine.isEmpty());
+        if (c.fullDisk) {
+            EXPECT_EQ(testenv::readAll(mameIni()), core);  // the old file, whole
+        }
+        // No temporary file is left behind.
+        const QStringList files = c.fullDisk ? QStringList{"mame.ini"} : QStringList{};
+        EXPECT_EQ(QDir(prog->g.strINIPath).entryList(QDir::Files | QDir::Hidden), files);
+    }
 }

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace testenv {
 
@@ -40,6 +42,26 @@ QString realMame()
 {
     const QString path = QStringLiteral("/usr/games/mame");
     return QFileInfo(path).isExecutable() ? path : QString();
+}
+
+FileSizeLimit::FileSizeLimit(long long bytes)
+{
+    // Past the limit the kernel sends SIGXFSZ, which would end the test run.
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    if (::getrlimit(RLIMIT_FSIZE, &r) != 0) throw std::runtime_error("getrlimit failed");
+    oldSoft_ = r.rlim_cur;
+    r.rlim_cur = static_cast<rlim_t>(bytes);
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = static_cast<rlim_t>(oldSoft_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 }  // namespace testenv

@@ -18,4 +18,18 @@ void writeAll(const QString& path, const QByteArray& bytes);
 // Where the real MAME lives; empty when it is not installed.
 QString realMame();
 
+// A full disk for this process while it lives: writes past `bytes` into any
+// file fail (EFBIG), whoever runs the test, root included.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long oldSoft_;
+    void (*oldHandler_)(int);
+};
+
 }  // namespace testenv
