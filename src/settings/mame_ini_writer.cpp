@@ -184,6 +184,11 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         };
         auto kv = [&](const char* key, const QString& value) { l << IniKeyLine(QLatin1String(key), value); };
         auto bare = [&](const char* key) { l << QLatin1String(key); };
+        // A data folder that would leave MAME without it gets MAME's own value;
+        // `emptyToo` for the folders MAME needs for its own files.
+        auto folder = [&](const char* key, const QString& value, bool emptyToo = false) {
+            kv(key, dataFolders_.Resolve(QLatin1String(key), value, emptyToo));
+        };
 
         header("CORE CONFIGURATION OPTIONS");
         kv("readconfig", QStringLiteral("1"));
@@ -191,21 +196,25 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         l << QString();
         header("CORE SEARCH PATH OPTIONS");
         kv("homepath", QStringLiteral("."));
-        kv("rompath", romPath);
-        if (g.blnMESSView) kv("hashpath", g.strPath[Folder::MESSHash]); else bare("hashpath");
-        kv("samplepath", g.strPath[Folder::Sam]);
-        kv("artpath", g.strPath[Folder::Artwork]);
-        kv("ctrlrpath", g.strPath[Folder::Ctrlr]);
+        folder("rompath", romPath);
+        if (g.blnMESSView) folder("hashpath", g.strPath[Folder::MESSHash]); else bare("hashpath");
+        folder("samplepath", g.strPath[Folder::Sam]);
+        folder("artpath", g.strPath[Folder::Artwork]);
+        folder("ctrlrpath", g.strPath[Folder::Ctrlr], true);
         kv("inipath", g.strINIPath);
         kv("fontpath", QStringLiteral("."));
-        kv("cheatpath", g.strPath[Folder::Cheat]);
+        folder("cheatpath", g.strPath[Folder::Cheat]);
         if (!g.strPath[Folder::Crosshair].isEmpty())
-            kv("crosshairpath", g.strPath[Folder::Crosshair]);
+            folder("crosshairpath", g.strPath[Folder::Crosshair]);
         else
             bare("crosshairpath");
-        kv("pluginspath", g.strPath[Folder::Plugins]);
-        kv("languagepath", g.strPath[Folder::Language]);
+        folder("pluginspath", g.strPath[Folder::Plugins], true);
+        folder("languagepath", g.strPath[Folder::Language], true);
         bare("swpath");
+        // Only the option blocks name the BGFX folder; without them MAME takes its
+        // built-in "bgfx", which names nothing where MAME keeps its data elsewhere.
+        const QString bgfx = dataFolders_.Resolve(QStringLiteral("bgfx_path"), QStringLiteral("bgfx"));
+        if (bgfx != QLatin1String("bgfx")) kv("bgfx_path", bgfx);
         l << QString();
         header("CORE OUTPUT DIRECTORY OPTIONS");
         kv("cfg_directory", g.strPath[Folder::Cfg]);
@@ -270,8 +279,10 @@ void SettingsModel::BuildIni(const CoreIniInput& in)
                     if (groupDone == row.Rule) continue;  // written with the first row of its group
                     groupDone = row.Rule;
                 }
-                const QString value = prog_.ini.ReadIni(file, section, QLatin1String(row.SettingsKey),
-                                                        QString::fromLatin1(row.Default));
+                QString value = prog_.ini.ReadIni(file, section, QLatin1String(row.SettingsKey),
+                                                  QString::fromLatin1(row.Default));
+                if (row.Rule == IniRule::Path)
+                    value = dataFolders_.Resolve(QLatin1String(row.Key), value, true);
                 l << ConvertSetting(row, value);
             }
         }

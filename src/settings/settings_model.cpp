@@ -9,7 +9,7 @@
 
 namespace settings {
 
-SettingsModel::SettingsModel(Program& prog) : prog_(prog) {}
+SettingsModel::SettingsModel(Program& prog) : prog_(prog), dataFolders_(prog) {}
 
 SettingsModel::~SettingsModel() = default;
 

@@ -8,6 +8,8 @@
 // from the main window (nothing without one).
 #pragma once
 
+#include "settings/mame_data_folders.h"
+
 #include <QString>
 #include <optional>
 
@@ -74,6 +76,7 @@ private:
     void fatal(const QString& text);
 
     Program& prog_;
+    MameDataFolders dataFolders_;
 };
 
 }  // namespace settings

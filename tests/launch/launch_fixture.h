@@ -52,7 +52,9 @@ protected:
         data = tmp.path() + "/Data Folder";
         mame = tmp.path() + "/MAME";
         for (const char* sub : {"/settings", "/output", "/temp"}) QDir().mkpath(data + sub);
-        for (const char* sub : {"/cfg", "/inp", "/roms", "/snap", "/nvram", "/sta", "/diff"}) QDir().mkpath(mame + sub);
+        for (const char* sub : {"/cfg", "/inp", "/roms", "/snap", "/nvram", "/sta", "/diff", "/bgfx", "/hlsl", "/ctrlr",
+                                "/plugins", "/language"})
+            QDir().mkpath(mame + sub);
         g.strDataPath = data;
         g.strINIPath = data + "/temp";
         g.strPath[Folder::MAME] = mame;
@@ -64,6 +66,9 @@ protected:
         g.strPath[Folder::Nvram] = mame + "/nvram";
         g.strPath[Folder::State] = mame + "/sta";
         g.strPath[Folder::Diff] = mame + "/diff";
+        g.strPath[Folder::Ctrlr] = mame + "/ctrlr";
+        g.strPath[Folder::Plugins] = mame + "/plugins";
+        g.strPath[Folder::Language] = mame + "/language";
         g.strListView = "All Arcade Machines";
         g.blnNoScroll = true;
         QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/mame");

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -319,6 +321,77 @@ TEST_F(PlayArcadeTest, RealMameStartsPongFromTheAllList)
     EXPECT_FALSE(QFileInfo::exists(mame + "/cfg/pong.cfg"));
     EXPECT_FALSE(QFileInfo::exists(data + "/temp/results.txt"));
     EXPECT_FALSE(QFileInfo::exists(data + "/temp/error.txt"));
+}
+
+// A real X display while it lives: xvfb-run starts a server and keeps it while
+// its command waits on its input.
+class XDisplay {
+public:
+    XDisplay()
+    {
+        xvfb_.start(QStringLiteral("xvfb-run"),
+                    {"-a", "-s", "-screen 0 640x480x24", "sh", "-c",
+                     "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\"; read line"});
+        QByteArray out;
+        while (out.count('\n') < 2 && xvfb_.waitForReadyRead(20000)) out += xvfb_.readAllStandardOutput();
+        const QList<QByteArray> lines = out.split('\n');
+        if (lines.size() >= 2) {
+            display = QString::fromLocal8Bit(lines[0]);
+            authority = QString::fromLocal8Bit(lines[1]);
+        }
+    }
+    ~XDisplay()
+    {
+        xvfb_.closeWriteChannel();
+        if (!xvfb_.waitForFinished(10000)) xvfb_.kill();
+    }
+    QString display, authority;
+
+private:
+    QProcess xvfb_;
+};
+
+// Sets an environment variable (unsets it for a null value) until the end of the scope.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        if (value.isNull()) qunsetenv(name); else qputenv(name, value);
+    }
+    ~EnvironmentVariable()
+    {
+        if (had_) qputenv(name_, old_); else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST_F(PlayArcadeTest, RealMameOnAnXDisplayFindsDebiansBgfxFolder)
+{
+    if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no X display for MAME";
+    XDisplay x;
+    ASSERT_FALSE(x.display.isEmpty()) << "xvfb-run gave no display";
+    // MAME's normal SDL video driver on that display; only the sound is silent.
+    EnvironmentVariable video("SDL_VIDEODRIVER", QByteArray());
+    EnvironmentVariable audio("SDL_AUDIODRIVER", "dummy");
+    EnvironmentVariable display("DISPLAY", x.display.toLocal8Bit());
+    EnvironmentVariable authority("XAUTHORITY", x.authority.toLocal8Bit());
+    const QFileInfo real(testenv::realMame());
+    g().strPath[Folder::MAME] = real.absolutePath();
+    g().strExecutable = real.fileName();
+    writeSettings("raster", "-sound none -seconds_to_run 1");
+    prog->launcher().PlayArcade();
+
+    EXPECT_FALSE(prog->ended());
+    EXPECT_TRUE(QFileInfo::exists(mame + "/cfg/pong.cfg"));  // MAME ran the machine
+    const QString errors = f().fraVerify->title() == "MAME Error Output" ? f().rtfVerify->toPlainText() : QString();
+    EXPECT_FALSE(errors.contains("BGFX")) << errors.toStdString();
 }
 
 }  // namespace

@@ -291,6 +291,11 @@ TEST(frmOptionsOK, StoresEveryOptionWritesMameIniAndOptionsIni)
     f.optSettingsLevel[1]->setChecked(true);
     f.cboTheme->setCurrentText("Ruby");
     f.cboHideYear->setCurrentText("1990");  // stored though Hide Year is off
+    // Debian's MAME keeps its BGFX folder away from /usr/games: mame.ini names MAME's own.
+    env.fakes.runner.handler = [](const platform::ProcessRequest& r) {
+        testenv::writeAll(r.stdoutFile, testenv::readAll(testenv::fixture("options/showconfig-0.251.txt")));
+        return platform::ProcessResult{true, false, 0, {}};
+    };
     f.show();
     f.cmdOK->click();
 
@@ -311,7 +316,7 @@ TEST(frmOptionsOK, StoresEveryOptionWritesMameIniAndOptionsIni)
     EXPECT_EQ(g.strHideYear, "1990");
     EXPECT_FALSE(g.blnHideYear);
     EXPECT_EQ(g.strINIPath, env.d + "/temp");
-    EXPECT_TRUE(QFile::exists(env.d + "/temp/mame.ini"));
+    EXPECT_TRUE(testenv::readAll(env.d + "/temp/mame.ini").contains("\r\nbgfx_path\t/usr/share/games/mame/bgfx\r\n"));
     const QString opt = g.strOptionsIni;
     EXPECT_EQ(env.prog.ini.ReadIni(opt, "Preferences Category", "Maze / Collect"), "True");
     EXPECT_EQ(env.prog.ini.ReadIni(opt, "Preferences Other", "Theme"), "Ruby");
