@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "launch/launcher.h"
+#include "launch/viewers.h"
 #include "machines/list_clicks.h"
 #include "settings_page/settings_page.h"
 #include "shell/appearance.h"
@@ -100,6 +101,7 @@ frmMain::frmMain(Program& p, QWidget* parent) : QWidget(parent), prog(p)
     prog.shell().Attach(*this);
     shell::AttachAppearance(prog, *this);
     prog.launcher().Attach(*this);
+    prog.viewers().Attach(*this);
     prog.listClicks().Attach(*this);
     prog.settingsPage().Attach(*this);
 }
