@@ -7,6 +7,8 @@
 #include <QScopeGuard>
 #include <QStringDecoder>
 
+#include <cstring>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -63,6 +65,22 @@ public:
             throw ViewerError(kErrInputPastEnd, QStringLiteral("Input past end of file: %1 ends inside the entry for %2.")
                                                     .arg(name_, entry));
         return line;
+    }
+
+    // The next line holding `needle`, found by one search of the rest of the
+    // file rather than line by line. False (and at the end) when none does.
+    bool NextContaining(QByteArrayView needle, QByteArrayView& line)
+    {
+        const void* hit = memmem(data_.constData() + pos_, size_t(data_.size() - pos_), needle.data(), size_t(needle.size()));
+        if (!hit) {
+            pos_ = data_.size();
+            return false;
+        }
+        const qsizetype at = static_cast<const char*>(hit) - data_.constData();
+        qsizetype start = at;
+        while (start > pos_ && data_[start - 1] != '\n' && data_[start - 1] != '\r') --start;
+        pos_ = start;
+        return Next(line);
     }
 
     void Rewind() { pos_ = 0; }
@@ -131,7 +149,7 @@ QString HistoryReport(const QString& file, const HistoryRequest& r)
     bool found = false;
     if (!r.machine.isEmpty()) {
         const QByteArray entry = "<system name=\"" + r.machine.toUtf8() + '"';
-        while (!found && source.Next(line)) found = line.contains(entry);
+        found = source.NextContaining(entry, line);
     }
     if (found) {
         while (!line.endsWith("<text>")) line = source.Require(r.machine);
@@ -152,7 +170,7 @@ QString HistoryReport(const QString& file, const HistoryRequest& r)
     const QByteArray list = "<item list=\"" + r.list.toUtf8() + '"';
     const QByteArray name = "name=\"" + r.software.toUtf8() + '"';
     found = false;
-    while (!found && source.Next(line)) found = line.contains(list) && line.contains(name);
+    while (!found && source.NextContaining(list, line)) found = line.contains(name);
     if (!found) return report + QStringLiteral("No history found for ") + r.softwareTitle + QStringLiteral(".\n");
 
     const QString entry = r.list + QLatin1Char('/') + r.software;
