@@ -152,6 +152,35 @@ TEST_F(InfoPageTest, CheatsOfTheSelectedMachineFromTheMameFolder)
     EXPECT_EQ(QDir(data + "/temp").entryList(QDir::Files), QStringList());
 }
 
+TEST_F(InfoPageTest, OtherMachineWithTheSelectedSoftware)
+{
+    support("history.xml", testenv::readAll(testenv::fixture("launch/history.xml")));
+    g().strListView = "";
+    g().blnMESSView = true;
+    machines::DesignOtherMachineColumns(*f().lvMESSMachine);
+    platform::ListItem machine = f().lvMESSMachine->add("k.a2600", "Atari 2600");
+    machine.setSubItem(machines::other_col::ROM, "a2600");
+    f().lvMESSMachine->setSelectedItem(machine);
+    f().strLoadedSoftwareMachine = "a2600";
+    ListViewControl& software = *f().lvMESSSoftware;
+    while (software.columnCount() < 10) software.addColumn(QString());
+    platform::ListItem row = software.add("k.pacman", "Pac-Man (USA)");
+    row.setSubItem(5, "pacman");
+    row.setSubItem(8, "a2600");
+    software.setSelectedItem(row);
+    f().lblPanel[6]->setText("Other Settings");
+    viewers().Info();
+    choose("history.xml");
+    EXPECT_EQ(page(), "history.xml\n\n\nAtari VCS \u00A9 1977 Atari.\n\n\n*** Software ***\n\nPac-Man (c) 1982 Atari & "
+                      "Namco.\nIt's the home version.\n\n");
+
+    // Without a status on the panel the software is not looked for.
+    f().lblPanel[6]->clear();
+    f().lstInfo->setCurrentRow(-1);
+    choose("history.xml");
+    EXPECT_EQ(page(), "history.xml\n\n\nAtari VCS \u00A9 1977 Atari.\n\n");
+}
+
 class DocumentViewTest : public InfoPageTest {};
 
 TEST_F(DocumentViewTest, TheHelpTextAsStoredOrWhereItIsMissing)
