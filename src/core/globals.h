@@ -147,7 +147,8 @@ struct Globals {
     // --- MAME settings model ---
     QString strSettingsFile;  // settings file the next load, save or BuildIni uses
     QString strCommandLine;   // "Other Commands" of the settings file after BuildIni
-    bool blnSettingFixed = false;
+    bool blnSettingFixed = false;   // a repair load replaced a value of the file
+    bool blnAllDefaults = false;    // CheckDefaults: every control holds MAME's default
     QString strGroupSettingsFile;    // class settings file CompareSettings reads
     QString strMachineSettingsFile;  // machine's own settings file CompareSettings may delete
 

@@ -37,6 +37,16 @@ std::optional<QString> SettingsClassFor(const QString& images, int level, const 
     }
 }
 
+QString DisplayFamily(const QString& images)
+{
+    for (const char* kind : {"Raster", "Vector", "LCD", "N/A", "Other"})
+        if (images == QLatin1String(kind)) return images;
+    if (images.startsWith(QLatin1String("LCD")) || images.startsWith(QLatin1String("Svg")))
+        return QStringLiteral("LCD");
+    if (images.startsWith(QLatin1String("Unk"))) return QStringLiteral("N/A");
+    return QStringLiteral("Raster");
+}
+
 const QStringList& SettingsClassStems()
 {
     static const QStringList stems = {

@@ -15,6 +15,12 @@ namespace settings {
 std::optional<QString> SettingsClassFor(const QString& images, int level, const std::function<bool()>& isMonochrome,
                                         const QString& orientation);
 
+// The display kind a machine's settings are chosen by: "Raster", "Vector",
+// "LCD", "N/A" and "Other" as they are; a kind beginning with "LCD" or "Svg"
+// counts as "LCD", "Unknown" as "N/A", any other as "Raster" (as the class choice
+// above sees them).
+QString DisplayFamily(const QString& images);
+
 // The stems of the class settings files: every class SettingsClassFor can give
 // at levels 0 to 2 for a machine with a display, and "other".
 const QStringList& SettingsClassStems();
