@@ -32,18 +32,25 @@ void SettingsPage::LoadBiosLists()
 void SettingsPage::LoadcboBIOS()
 {
     if (!controls_) return;
+    // Class settings serve many machines: only MAME's own choice.
+    const bool custom = controls_->form.fraDefaults->title() == QLatin1String("Custom Settings");
+    fillBiosList(custom ? prog_.g.recMachine.ROM : QString());
+}
+
+void SettingsPage::fillBiosList(const QString& machine)
+{
+    if (!controls_) return;
     ListBox* bios = controls_->cboBIOS;
     const QSignalBlocker quiet(bios);  // the BIOS list's change handler does nothing
     bios->clear();
     const QString def = QStringLiteral("Default");
-    // Class settings serve many machines: only MAME's own choice.
-    if (controls_->form.fraDefaults->title() != QLatin1String("Custom Settings")) {
+    if (machine.isEmpty()) {
         bios->addItem(def);
         bios->setCurrentIndex(-1);
         return;
     }
     const QString value = prog_.ini.ReadIni(prog_.g.strDataPath + QStringLiteral("/output/bios.ini"),
-                                            QStringLiteral("BIOS"), prog_.g.recMachine.ROM, def);
+                                            QStringLiteral("BIOS"), machine, def);
     if (value != def) bios->addItem(def);
     bios->addItems(value.split(QStringLiteral(";;")));
     bios->setCurrentIndex(-1);

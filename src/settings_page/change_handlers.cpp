@@ -36,6 +36,7 @@ void SettingsPage::Attach(frmMain& f)
     controls_ = new PageControls(f);
     connectHandlers();
     connectScrolling();
+    connectButtons();
 }
 
 PageControls* SettingsPage::controls() const { return controls_.data(); }

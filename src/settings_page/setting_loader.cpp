@@ -31,13 +31,20 @@ void SettingsPage::LoadTextSetting(SettingControl& control, const QString& secti
         if (control.setText(stored)) return;
         frmMain& f = prog_.form();
         if (!f.fraDefaults->isEnabled()) {
-            // Rebuild Settings: repair the file and list the fix.
-            g.blnSettingFixed = true;
-            QTextCursor end(f.rtfVerify->document());
-            end.movePosition(QTextCursor::End);
-            end.insertText(fileLabel + u'\t' + control.name() + u'\n');
+            // Rebuild Settings: repair the file and list the fix, once it is on disk.
             prog_.ini.WriteIni(g.strSettingsFile, section, key, def);
-            prog_.ini.Flush(g.strSettingsFile);
+            const QString item = fileLabel + u'\t' + control.name();
+            if (prog_.ini.Flush(g.strSettingsFile)) {
+                g.blnSettingFixed = true;
+                QTextCursor end(f.rtfVerify->document());
+                end.movePosition(QTextCursor::End);
+                end.insertText(item + u'\n');
+            } else {
+                // The file keeps its value: forget the change the cache holds
+                // and let Rebuild Settings say what could not be repaired.
+                prog_.ini.Forget(g.strSettingsFile);
+                unrepaired_ << item;
+            }
         } else if (isBios(control)) {
             prog_.MsgBox(QStringLiteral("BIOS options are different with this machine.  If any are available, they "
                                         "will appear in the BIOS drop-down menu.  Otherwise, the MAME default value "

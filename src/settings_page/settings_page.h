@@ -1,9 +1,10 @@
 // The settings page of the main window: its controls (one per setting, see
 // PageControls), their value lists, the rules that enable a control only where
 // its setting takes effect, the change handlers that apply them, the BIOS
-// choices, loading one setting with recovery, and the scrolling of the settings
-// and maintenance pages. The operations that open, save, close and rebuild the
-// page, and the pickers, are still to come: they do nothing yet.
+// choices, loading one setting with recovery, the scrolling of the settings
+// and maintenance pages; the entry points that open the page on a settings
+// class or a machine, its OK, Cancel and Restore, the folder and file pickers,
+// and Rebuild Settings with its report. The slot list is still to come.
 #pragma once
 
 #include <QPointer>
@@ -20,6 +21,7 @@ namespace settings_page {
 class PageControls;
 class SettingControl;
 class OnOffBox;
+class TextBox;
 
 class SettingsPage {
 public:
@@ -44,6 +46,9 @@ public:
     // Refills cboBIOS: "Default", and on a custom page the machine's BIOS sets
     // from output/bios.ini.
     void LoadcboBIOS();
+    // The same choices for a machine by its short name: "Default" alone for none
+    // (a class file), else "Default" and the machine's BIOS sets.
+    void fillBiosList(const QString& machine);
 
     // --- Loading one setting ---
     // Gives the control the setting read from strSettingsFile; a value the
@@ -108,28 +113,69 @@ public:
     // panel, and the steps when the panel is taller than its viewport.
     void ResetScroll(int index);
 
-    // --- Opening and closing the page ---
-    void SettingsArcade() {}
-    void SettingsOther() {}
-    void LCDSettings() {}
-    void CustomSettings() {}
-    void OK() {}
-    void Cancel() {}
-    void Restore() {}
-    void RebuildSettings() {}
+    // --- Opening the page ---
+    // Arcade Settings: offers the classes of the Settings Level in cboSettings
+    // and selects the selected machine's class, which opens that class page.
+    void SettingsArcade();
+    // A choice in the class list: opens the class it names.
+    void cboSettings_Click();
+    // The class pages of the arcade machines (strSettingsType names the class).
+    void RasterSettings();
+    void VectorSettings();
+    void LCDSettings();
+    // The class page of the other machines.
+    void SettingsOther();
+    // The selected machine's own settings, or its class page when it has none.
+    void CustomSettings();
+    // The List Slot Options link with its label and box, off or on (the box emptied).
+    void DisableListSlots();
+    void EnableListSlots();
+
+    // --- The page's buttons ---
+    // Stores what the page shows (or removes a file that would only repeat the
+    // defaults or the class file) and returns to the lists. A file that cannot
+    // be written or removed is reported and the page stays open.
+    void OK();
+    // Returns to the lists without storing.
+    void Cancel();
+    // The class values on a custom page whose machine and class files exist,
+    // MAME's defaults otherwise.
+    void Restore();
+
+    // --- Rebuild Settings ---
+    // Checks every settings file against the page's value lists and repairs the
+    // values they refuse; the report goes to the report page and output/rebuilt.txt.
+    void RebuildSettings();
     // Shows output/rebuilt.txt on the report page.
     void RebuildReport();
+    // What the last repair loads could not write back ("<file>\t<label>").
+    const QStringList& unrepaired() const { return unrepaired_; }
 
     // --- Pickers and the slot list ---
-    void HLSLPath() {}
-    void BGFXPath() {}
-    void GLSLShader(int /*index*/) {}
-    void SelectControllerMap() {}
+    void HLSLPath();
+    void BGFXPath();
+    void GLSLShader(int index);
+    void SelectControllerMap();
     void ListSlots() {}
 
 private:
     void connectHandlers();
     void connectScrolling();
+    void connectButtons();
+    // The common steps of the three arcade class pages.
+    void openClassPage(const QString& caption, bool vector);
+    // The steps every opening ends with, from the processor pair to the rules.
+    void finishOpening();
+    void enableVectorGroup(bool on);
+    void enableUIModeKey(bool on);
+    void setRestoreCaptions(const QString& what);
+    // Closes the page and returns to the lists (OK and Cancel).
+    void closePage();
+    // A folder picker: the chosen folder into the box, a root refused.
+    void folderPicker(const char* procedure, const QString& prompt, const QString& rootMessage,
+                      const QString& rootTitle, TextBox* box);
+    // A file picker: the chosen file's path into the box, or the old text back.
+    void filePicker(const QString& title, const QString& filter, bool cutExtension, TextBox* box);
     // Runs one rule; an error ends it with the rule's message and the caller goes on.
     template <class Rule>
     void guarded(const char* name, Rule rule);
@@ -138,6 +184,7 @@ private:
     QPointer<PageControls> controls_;
     QStringList arcadeBios_;
     QStringList otherBios_;
+    QStringList unrepaired_;
 };
 
 }  // namespace settings_page
