@@ -42,16 +42,18 @@ std::optional<QString> FakePrompter::input(const QString&, const QString&, const
     return a;
 }
 
-QString FakePrompter::openFile(const QString&, const QString&, const QString&)
+QString FakePrompter::openFile(const QString& title, const QString& startFolder, const QString& filter)
 {
+    fileAsks.push_back({title, startFolder, filter});
     if (files.empty()) return {};
     QString a = files.front();
     files.pop_front();
     return a;
 }
 
-QString FakePrompter::chooseFolder(const QString&, const QString&)
+QString FakePrompter::chooseFolder(const QString& title, const QString& startFolder)
 {
+    folderAsks.push_back({title, startFolder, QString()});
     if (folders.empty()) return {};
     QString a = folders.front();
     folders.pop_front();

@@ -22,6 +22,12 @@ public:
     std::deque<QString> files;
     std::deque<QString> folders;
     std::deque<std::optional<QColor>> colours;
+    // What each file and folder dialog was opened with, in order.
+    struct DialogAsk {
+        QString title, startFolder, filter;
+    };
+    std::vector<DialogAsk> fileAsks;
+    std::vector<DialogAsk> folderAsks;
     // Optional hook run when a message is shown (after it is recorded).
     std::function<void(const platform::Message&)> onMessage;
 
