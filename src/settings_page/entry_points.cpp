@@ -305,7 +305,11 @@ void SettingsPage::CustomSettings()
     const bool arcade = g.strListView == QLatin1String("All Arcade Machines")
                         || g.strListView == QLatin1String("Available Arcade Machines");
     const platform::ListItem row = arcade ? selectedArcadeRow(f, g.strListView, false) : f.lvMESSMachine->selectedItem();
-    if (row.isNull()) return;
+    if (row.isNull()) {
+        prog_.MsgBox(QStringLiteral("Select a machine in the list first.  Custom settings belong to one machine."),
+                     platform::Icon::Information, platform::Buttons::Ok, 1, kCustom);
+        return;
+    }
     const QString rom = arcade ? row.subItem(machines::arcade_col::ROM) : row.subItem(machines::other_col::ROM);
     if (IsPathLikeName(rom)) return;
 

@@ -92,13 +92,13 @@ void SetScrollInfo(Program& prog)
                                                                                         : nullptr;
     if (arcade) {
         f.fraScroll->setToolTip(QStringLiteral("Manufacturer"));
-        if (arcade->count() == 0) {
+        // A list the user has left without a selected row (Ctrl+click) names no
+        // manufacturer either.
+        const platform::ListItem row = arcade->count() == 0 ? platform::ListItem() : arcade->selectedItem();
+        if (row.isNull())
             f.lblScroll->clear();
-        } else {
-            const platform::ListItem row = arcade->selectedItem();
-            if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+        else
             f.lblScroll->setText(row.subItem(kManufacturerColumn).toUpper());
-        }
     } else {
         f.fraScroll->setToolTip(QStringLiteral("Publisher"));
         const bool available = f.optMESSSoftware[0]->isChecked();

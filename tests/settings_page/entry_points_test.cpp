@@ -98,6 +98,28 @@ TEST(EntryPoints, ArcadeSettingsWithoutAMatchingClassOrMachineOpensNothing)
         EXPECT_EQ(e.caption(), "Vector Settings");
         EXPECT_EQ(e.frm->strSettingsType, "vector");
     }
+    {
+        // Rows in the list, none selected (the user deselected it): Arcade Settings
+        // waits for a class, the chosen page closes without an error; Custom
+        // Settings says what it needs.
+        PageFlowEnv e;
+        e.arcade("pong", "Raster");
+        e.frm->lvAll->setSelectedItem(platform::ListItem());
+        e.frm->cmdMAMESettings->click();
+        EXPECT_FALSE(e.pageOpen());
+        e.frm->cboSettings->setCurrentIndex(0);
+        emit e.frm->cboSettings->activated(0);
+        EXPECT_EQ(e.caption(), "Raster Settings");
+        emit e.frm->lblBLinks[9]->clicked();  // Cancel
+        EXPECT_FALSE(e.pageOpen());
+        EXPECT_TRUE(e.fakes.prompter.messages.empty()) << e.fakes.prompter.texts().join(" | ").toStdString();
+        e.page().CustomSettings();
+        EXPECT_FALSE(e.pageOpen());
+        ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);
+        EXPECT_EQ(e.fakes.prompter.messages[0].text,
+                  "Select a machine in the list first.  Custom settings belong to one machine.");
+        EXPECT_EQ(e.fakes.prompter.messages[0].title, "Custom Settings");
+    }
 }
 
 TEST(EntryPoints, OtherSettingsOpensOtherCfgWithTheUIModeKeyAndTheSlotList)

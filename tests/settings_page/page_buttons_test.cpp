@@ -11,7 +11,7 @@
 
 namespace {
 
-const QByteArray kVectorClass = "[Core Screen Options]\r\nGamma=0.90\r\n";
+const QByteArray kClassFile = "[Core Screen Options]\r\nGamma=0.90\r\n";
 
 // As a click of the user: nothing happens to a disabled button.
 void click(QPushButton* b) { b->click(); }
@@ -59,25 +59,35 @@ TEST(PageButtons, OKOnAClassPageDeletesAnAllDefaultsFileAndRewritesAChangedOne)
 
 TEST(PageButtons, OKOnACustomPageKeepsTheMachineFileOnlyWhenItDiffers)
 {
-    {
+    struct EqualCase {
+        const char* rom;
+        const char* images;
+        const char* classStem;
+        const char* caption;
+    } equalToClass[] = {{"asteroid", "Vector", "vector", "Vector Settings"},
+                        {"pong", "N/A", "raster", "Raster* Settings"},
+                        {"gameboy", "LCD", "lcd", "LCD Settings"}};
+    for (const EqualCase& c : equalToClass) {
         // Equal to the class file: the machine file goes, the panel names the class.
+        SCOPED_TRACE(c.images);
         PageFlowEnv e;
-        e.arcade("asteroid", "Vector");
-        e.writeSettings("vector", kVectorClass);
-        e.writeSettings("asteroid", "[Core Screen Options]\r\nGamma=1.30\r\n");
+        e.arcade(c.rom, c.images);
+        e.writeSettings(c.classStem, kClassFile);
+        e.writeSettings(c.rom, "[Core Screen Options]\r\nGamma=1.30\r\n");
         e.page().CustomSettings();
+        ASSERT_EQ(e.value("cboGamma"), "1.30");
         e.setValue("cboGamma", "0.90");
         click(e.frm->cmdOK);
-        EXPECT_FALSE(e.exists("asteroid"));
-        EXPECT_TRUE(e.exists("vector"));
-        EXPECT_EQ(e.frm->lblPanel[6]->text(), "Vector Settings");
+        EXPECT_FALSE(e.exists(c.rom));
+        EXPECT_EQ(testenv::readAll(e.settingsFile(c.classStem)), kClassFile);
+        EXPECT_EQ(e.frm->lblPanel[6]->text(), c.caption);
         expectClosed(e);
     }
     {
         // Different from the class file: kept, "Custom Settings".
         PageFlowEnv e;
         e.arcade("asteroid", "Vector");
-        e.writeSettings("vector", kVectorClass);
+        e.writeSettings("vector", kClassFile);
         e.page().CustomSettings();
         e.setValue("cboGamma", "1.20");
         click(e.frm->cmdOK);
@@ -128,7 +138,7 @@ TEST(PageButtons, RestoreGivesTheClassValuesOnACustomPageAndMAMEDefaultsOtherwis
         e.prog.g.blnUseLinks = false;  // buttons: Restore hands the focus to OK
         e.frm->show();
         e.arcade("asteroid", "Vector");
-        e.writeSettings("vector", kVectorClass);
+        e.writeSettings("vector", kClassFile);
         e.writeSettings("asteroid", "[Core Screen Options]\r\nGamma=1.30\r\n");
         e.page().CustomSettings();
         click(e.frm->cmdRestore);
@@ -142,7 +152,7 @@ TEST(PageButtons, RestoreGivesTheClassValuesOnACustomPageAndMAMEDefaultsOtherwis
         // Any class page: MAME's defaults, whatever the class file holds; the file stays until OK.
         PageFlowEnv e;
         e.arcade("asteroid", "Vector");
-        e.writeSettings("vector", kVectorClass);
+        e.writeSettings("vector", kClassFile);
         e.page().SettingsArcade();
         ASSERT_EQ(e.value("cboGamma"), "0.90");
         click(e.frm->cmdRestore);

@@ -127,6 +127,12 @@ TEST(Ticker, SetScrollInfoFromTheListShown)
     EXPECT_EQ(f.lblScroll->text(), QStringLiteral("NAMCO (MIDWAY LICENSE)"));
     EXPECT_EQ(GetTwips(f.lblScroll).Left, 0);
     EXPECT_EQ(env.carrier().Width, GetTwips(f.lblScroll).Width);
+    // Rows but none selected (the user deselected it): no manufacturer, no error.
+    f.lvAll->setSelectedItem(platform::ListItem());
+    SetScrollInfo(env.prog);
+    EXPECT_EQ(f.lblScroll->text(), QString());
+    f.lvAll->setSelectedItem(row);
+    SetScrollInfo(env.prog);
 
     // Other-machines view: no software row selected keeps the text; a zero count empties it.
     g.strListView.clear();
