@@ -1,11 +1,13 @@
 // What the settings page costs: filling its value lists at start-up
 // (DefineCombos), and opening it: loading every setting of a settings file into
-// its control and applying every dependent-control rule. Prints min / median /
+// its control and applying every dependent-control rule; and what OK costs
+// (CheckDefaults, SaveControls). Prints min / median /
 // max in milliseconds.
 //
 //   settings_page_bench
 #include "core/program.h"
 #include "platform/qt_services.h"
+#include "settings/settings_model.h"
 #include "settings/settings_table.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
@@ -102,6 +104,19 @@ int main(int argc, char** argv)
         page.controls()->cboVideo->setText(QLatin1String(++run % 2 ? "OpenGL" : "D3D"));
         page.ControlStateAll();
     }));
+    // What OK costs: the check against the defaults and the whole file written
+    // through the atomic writer (temporary file, sync, rename).
+    report("CheckDefaults (first difference at Video)",
+           time(50, [&] { prog.settings().CheckDefaults(); }));
+    g.strSettingsFile = dir.path() + QStringLiteral("/settings/pong.cfg");
+    report("SaveControls: 210 settings written whole, renamed in place",
+           time(50, [&] { prog.settings().SaveControls(); }));
+    g.blnLoadingSettings = true;
+    prog.settings().SetDefaults();
+    page.ControlStateAll();
+    report("CheckDefaults on an all-defaults page (all 210 read)",
+           time(50, [&] { prog.settings().CheckDefaults(); }));
+
     // The page's own controls alone (a second set, into the same frames).
     report("Building the page's controls (PageControls)",
            time(5, [&] { new settings_page::PageControls(*form); }));
