@@ -47,6 +47,8 @@ TEST_F(SettingsFlowTest, RealMameRunsPongWithTheValueSavedOnTheSettingsPage)
     QDir().mkpath(kept);
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
+        // mame.ini is written only once MAME has told its own folders (-showconfig).
+        if (!QFile::exists(mameIni())) return;
         const QString ini = read(mameIni());
         if (ini.contains("# CORE SOUND OPTIONS") && !QFile::exists(kept + "/mame.ini"))
             testenv::writeAll(kept + "/mame.ini", ini.toUtf8());
@@ -54,6 +56,7 @@ TEST_F(SettingsFlowTest, RealMameRunsPongWithTheValueSavedOnTheSettingsPage)
     probe.start(20);
     prog->launcher().PlayArcade();
     probe.stop();
+    EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join(" | ").toStdString();
 
     const QString ini = read(kept + "/mame.ini");
     ASSERT_FALSE(ini.isEmpty()) << "mame.ini was not seen during the run";
