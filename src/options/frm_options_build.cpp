@@ -84,6 +84,13 @@ void frmOptions::buildControls()
     buildGroups();
     buildPathRows();
     buildButtons();
+    // A list changes its value under the wheel only once it has the focus;
+    // until then the wheel scrolls the dialog, so scrolling past a list never
+    // picks a theme or a font by accident.
+    for (QComboBox* list : picOptionsInsert->findChildren<QComboBox*>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
 }
 
 void frmOptions::buildGroups()
@@ -385,9 +392,16 @@ void frmOptions::resizeEvent(QResizeEvent* e)
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == picOptions && e->type() == QEvent::Wheel && VScroll->isEnabled()) {
-        QApplication::sendEvent(VScroll, e);
-        return true;
+    if (e->type() == QEvent::Wheel) {
+        auto* list = qobject_cast<QComboBox*>(watched);
+        if (list && !list->hasFocus()) {
+            if (VScroll->isEnabled()) QApplication::sendEvent(VScroll, e);
+            return true;
+        }
+        if (watched == picOptions && VScroll->isEnabled()) {
+            QApplication::sendEvent(VScroll, e);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, e);
 }

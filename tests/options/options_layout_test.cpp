@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QComboBox>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,18 @@ TEST(OptionsLayout, TheDialogPlacesItsControlsAndScrollsTheContent)
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.picOptions, &wheel);
     EXPECT_GT(f.VScroll->value(), 355);
+
+    // The wheel over a list without the focus scrolls the dialog and leaves the
+    // list's choice alone; once the list has the focus, the wheel is the list's.
+    ASSERT_GT(f.cboTheme->count(), 2);
+    f.cboTheme->setCurrentIndex(1);
+    const int before = f.VScroll->value();
+    QWheelEvent overList(QPointF(5, 5), f.cboTheme->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.cboTheme, &overList);
+    EXPECT_EQ(f.cboTheme->currentIndex(), 1);
+    EXPECT_GT(f.VScroll->value(), before);
+    EXPECT_EQ(f.cboTheme->focusPolicy(), Qt::StrongFocus);
 
     // The dialog's own size plays no part; the content stays where it was scrolled.
     const int scrolledTop = f.contentTop();
