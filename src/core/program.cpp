@@ -9,6 +9,7 @@
 #include "machines/list_clicks.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
+#include "maintenance/maintenance.h"
 #include "options/options_dialog.h"
 #include "settings/settings_model.h"
 #include "settings_page/settings_page.h"
@@ -35,6 +36,7 @@ Program::Program(platform::Services& s)
       viewers_(std::make_unique<launch::Viewers>(*this)),
       settingsPage_(std::make_unique<settings_page::SettingsPage>(*this)),
       tools_(std::make_unique<tools::Tools>(*this)),
+      maintenance_(std::make_unique<maintenance::Maintenance>(*this)),
       options_(std::make_unique<options::OptionsDialog>(*this))
 {
 }

@@ -25,6 +25,7 @@ namespace machines { class DatabaseBuilder; class MachineLists; class ListClicks
 namespace launch { class Launcher; class Favorites; class Viewers; }
 namespace settings_page { class SettingsPage; }
 namespace tools { class Tools; }
+namespace maintenance { class Maintenance; }
 namespace options { class OptionsDialog; }
 
 class Program {
@@ -70,6 +71,8 @@ public:
     settings_page::SettingsPage& settingsPage() { return *settingsPage_; }
     // 7 Audits, reports and maintenance, with the report page.
     tools::Tools& tools() { return *tools_; }
+    // 7 The maintenance page and the deleting of a machine's files.
+    maintenance::Maintenance& maintenance() { return *maintenance_; }
     // 8 The Options dialog and the About box.
     options::OptionsDialog& options() { return *options_; }
 
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<launch::Viewers> viewers_;
     std::unique_ptr<settings_page::SettingsPage> settingsPage_;
     std::unique_ptr<tools::Tools> tools_;
+    std::unique_ptr<maintenance::Maintenance> maintenance_;
     std::unique_ptr<options::OptionsDialog> options_;
     bool ended_ = false;
 };

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -299,8 +301,26 @@ bool QtDesktop::openUrl(const QString& urlOrPath)
 bool QtDesktop::moveToTrash(const QString& path, QString* errorText)
 {
     QFile file(path);
-    if (file.moveToTrash()) return true;
-    if (errorText) *errorText = file.errorString();
+    if (!file.moveToTrash()) {
+        if (errorText) *errorText = file.errorString();
+        return false;
+    }
+    const QString moved = file.fileName();
+    if (QFileInfo(moved).isAbsolute()) return true;
+    // Qt 6.4 reports success when it cannot set up the trash folder, having
+    // moved the entry into "files" under the working folder (and its note into
+    // "info"). Put it back and report the failure.
+    const QFileInfo at(moved);
+    const QDir files = at.absoluteDir();
+    const QString info = files.absoluteFilePath(QStringLiteral("../info"));
+    QFile::remove(info + u'/' + at.fileName() + QStringLiteral(".trashinfo"));
+    const bool restored = QDir().rename(at.absoluteFilePath(), path);
+    QDir().rmdir(info);
+    QDir().rmdir(files.absolutePath());
+    if (errorText)
+        *errorText = restored ? QStringLiteral("The trash folder cannot be set up")
+                              : QStringLiteral("The trash folder cannot be set up; the entry is now %1")
+                                    .arg(at.absoluteFilePath());
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "launch/viewers.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
+#include "maintenance/maintenance.h"
 #include "options/options_dialog.h"
 #include "settings/settings_model.h"
 #include "settings_page/settings_page.h"
@@ -136,7 +137,7 @@ void Operations::Run(const OpCall& call)
     case Op::LCDSettings: return p.settingsPage().LCDSettings();
     case Op::CustomSettings: return p.settingsPage().CustomSettings();
     case Op::RebuildSettings: return p.settingsPage().RebuildSettings();
-    case Op::Maintenance: return p.tools().Maintenance();
+    case Op::Maintenance: return p.maintenance().OpenPage();
     case Op::Options: return p.options().Options();
     case Op::FixAllHidden: return p.lists().FixAllHidden();
     case Op::OpenAppFolder: return p.startUp().OpenAppFolder();
@@ -170,19 +171,19 @@ void Operations::Run(const OpCall& call)
     case Op::RemoveFavoriteArcade: return p.favorites().RemoveFavoriteArcade();
     case Op::RemoveFavoriteOther: return p.favorites().RemoveFavoriteOther();
     case Op::KillSoftsOther: return p.softwareLists().KillSoftsOther(call.text);
-    case Op::DeleteROM: return p.tools().DeleteROM();
-    case Op::DeleteSamples: return p.tools().DeleteSamples();
+    case Op::DeleteROM: return p.maintenance().DeleteROM();
+    case Op::DeleteSamples: return p.maintenance().DeleteSamples();
     // Pages
     case Op::OK: return p.settingsPage().OK();
     case Op::Restore: return p.settingsPage().Restore();
     case Op::Cancel: return p.settingsPage().Cancel();
     case Op::ReturnList1: return p.startUp().ReturnList1();
     case Op::ReturnList2: return p.startUp().ReturnList2();
-    case Op::SelectAll: return p.tools().SelectAll(call.number);
-    case Op::CleanOutputDirectories: return p.tools().CleanOutputDirectories();
-    case Op::CleanReports: return p.tools().CleanReports();
-    case Op::UnneededFileSearch: return p.tools().UnneededFileSearch();
-    case Op::UnneededFileRemove: return p.tools().UnneededFileRemove();
+    case Op::SelectAll: return p.maintenance().SelectAll(call.number);
+    case Op::CleanOutputDirectories: return p.maintenance().CleanOutputDirectories();
+    case Op::CleanReports: return p.maintenance().CleanReports();
+    case Op::UnneededFileSearch: return p.maintenance().UnneededFileSearch();
+    case Op::UnneededFileRemove: return p.maintenance().UnneededFileRemove();
     case Op::HLSLPath: return p.settingsPage().HLSLPath();
     case Op::BGFXPath: return p.settingsPage().BGFXPath();
     case Op::ListSlots: return p.settingsPage().ListSlots();

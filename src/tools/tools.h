@@ -41,16 +41,6 @@ public:
     void WhatROMsChangedReport();
     void Export() {}
 
-    // --- Maintenance ---
-    void Maintenance() {}
-    void SelectAll(int /*index*/) {}
-    void CleanOutputDirectories() {}
-    void CleanReports() {}
-    void UnneededFileSearch() {}
-    void UnneededFileRemove() {}
-    void DeleteROM() {}
-    void DeleteSamples() {}
-
     // --- Developer-only (developer_tools.cpp) ---
     // The main window offers them in development mode (the download and the
     // category-file builder) or on the developer's computer (the ClrMAME export).

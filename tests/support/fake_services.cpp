@@ -128,9 +128,10 @@ bool FakePrinter::print(QTextDocument& document, int, int, int, int)
 bool FakeDesktop::moveToTrash(const QString& path, QString* errorText)
 {
     if (!trashSucceeds) {
-        if (errorText) *errorText = QStringLiteral("The trash is not available");
+        if (errorText) *errorText = trashError;
         return false;
     }
+    if (realTrash && !platform::QtDesktop().moveToTrash(path, errorText)) return false;
     trashed << path;
     return true;
 }

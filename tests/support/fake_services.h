@@ -97,6 +97,10 @@ public:
     QStringList opened;
     QStringList trashed;
     bool trashSucceeds = true;
+    QString trashError = QStringLiteral("The trash is not available");  // what a failed move says
+    // The desktop's own trash (under $XDG_DATA_HOME/Trash) instead of a record
+    // only; a test points XDG_DATA_HOME at a temporary folder first.
+    bool realTrash = false;
     bool openSucceeds = true;
     bool openUrl(const QString& urlOrPath) override
     {
