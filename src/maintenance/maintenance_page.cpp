@@ -22,6 +22,23 @@
 
 namespace maintenance {
 
+namespace {
+
+// The links in the page's sections take their captions' width in the font the
+// window wears now, keeping their centres over their buttons.
+void FitSectionLinks(frmMain& f)
+{
+    for (int i : {12, 13, 14, 15, 16, 26}) {
+        QLabel* link = f.lblBLinks[i];
+        const int width = link->sizeHint().width();
+        if (width == link->width()) continue;
+        const int centre = link->x() + link->width() / 2;
+        link->setGeometry(centre - width / 2, link->y(), width, link->height());
+    }
+}
+
+}  // namespace
+
 void Maintenance::Attach(frmMain& f)
 {
     controls_ = new PageControls(f);
@@ -111,6 +128,7 @@ void Maintenance::OpenPage()
     for (QRadioButton* kind : c.optCompression) ClearOption(kind);
     ResetOrphanSearch();
 
+    FitSectionLinks(f);
     f.fraMaintenance->raise();
     if (!g.blnUseLinks) f.cmdGameList2->setFocus();
 }

@@ -37,8 +37,9 @@ namespace {
 const QString kTitle = QStringLiteral("Unneeded ROMs & Files");
 const QString kDuplicate = QStringLiteral(" {Duplicate}");
 
-// An entry shows "<folder>|<file>" lower-cased; the item keeps the folder and
-// the file name as they are on disk, which is what the removal moves.
+// An entry shows "<folder>|<file>" with both as they are on disk (a path in
+// another letter case names another file here); the item keeps the two apart
+// for the removal.
 constexpr int kFolderRole = Qt::UserRole;
 constexpr int kFileRole = Qt::UserRole + 1;
 
@@ -47,7 +48,7 @@ constexpr int kSectionScroll = 306;
 
 void addEntry(QListWidget& list, const QString& folder, const QString& file, bool duplicate)
 {
-    QString text = (folder + u'|' + file).toLower();
+    QString text = folder + u'|' + file;
     if (duplicate) text += kDuplicate;
     auto* item = new QListWidgetItem(text);
     item->setData(kFolderRole, folder);

@@ -40,7 +40,7 @@ protected:
         e.m().OpenPage();
     }
 
-    QString entry(const QString& folder, const QString& file) const { return (folder + "|" + file).toLower(); }
+    QString entry(const QString& folder, const QString& file) const { return folder + "|" + file; }
     QStringList entries() const
     {
         QStringList out;
@@ -69,8 +69,7 @@ TEST_F(UnneededFilesTest, ZipSearchListsStrayFilesDuplicatesAndArchivesNoMachine
     // duplicate (ALPHA.ZIP counts as alpha's zip); compared last: beta. The
     // parent and the BIOS are needed through the machines' "ROM Of (BIOS)".
     EXPECT_EQ(entries(), QStringList({entry(arcade, "alpha.7z"), entry(arcade, "readme.txt"),
-                                      entry(other, "alpha.zip") + " {Duplicate}", entry(arcade, "beta.zip")}));
-    EXPECT_TRUE(entries()[2].endsWith("|alpha.zip {Duplicate}"));
+                                      entry(other, "ALPHA.ZIP") + " {Duplicate}", entry(arcade, "beta.zip")}));
     EXPECT_EQ(e.c().lblFolder->text(), "Search complete.");
     EXPECT_TRUE(e.c().lstOrphan->isVisibleTo(e.frm));
     EXPECT_TRUE(e.c().chkAllOrphans->isEnabled());
@@ -100,7 +99,7 @@ TEST_F(UnneededFilesTest, NeededNamesComeFromTheListsAsLoaded)
         search(1);
         QStringList compared;
         for (const QString& text : entries())
-            if (text.startsWith(arcade.toLower() + "|") && text.endsWith(".zip")) compared << text.mid(arcade.size() + 1);
+            if (text.startsWith(arcade + "|") && text.endsWith(".zip")) compared << text.mid(arcade.size() + 1);
         EXPECT_EQ(compared, c.archives);
         e.frm->lvAll->clear();
         e.addArcade(*e.frm->lvAll, "alpha", "Alpha");
@@ -129,7 +128,7 @@ TEST_F(UnneededFilesTest, RemovalMovesTheFilesAndAFileAlreadyThereKeepsItsEntry)
 {
     search(1);
     testenv::writeAll(unneeded("arcade/beta.zip"), "moved earlier");
-    selectEntry(entry(other, "alpha.zip") + " {Duplicate}");
+    selectEntry(entry(other, "ALPHA.ZIP") + " {Duplicate}");
     selectEntry(entry(arcade, "beta.zip"));
     e.answer({Answer::Yes});
     e.m().UnneededFileRemove();
