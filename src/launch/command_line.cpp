@@ -43,6 +43,14 @@ QStringList ArcadeArguments(const QString& iniFolder, const QString& rom, const 
     return out;
 }
 
+QStringList OtherArguments(const QString& iniFolder, const QString& machine, const QString& media,
+                           const QString& otherCommands)
+{
+    QStringList out{QStringLiteral("-inipath"), iniFolder, machine.toLower()};
+    out << OtherCommandArguments(media) << OtherCommandArguments(otherCommands);
+    return out;
+}
+
 QString RenderArgument(const QString& argument)
 {
     if (argument.isEmpty() || argument.contains(QLatin1Char(' ')) || argument.contains(QLatin1Char('\t')))

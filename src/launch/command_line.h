@@ -29,6 +29,13 @@ QStringList OtherCommandArguments(const QString& otherCommands);
 // The machine name is lower-cased; the ini folder keeps its case.
 QStringList ArcadeArguments(const QString& iniFolder, const QString& rom, const QString& otherCommands);
 
+// MAME's arguments for an other machine's start:
+// -inipath <ini folder> <machine> <media> <other commands>. The media argument
+// (device option and software, as built or as the user edited it) is split
+// like the other commands and lower-cased by the same rules.
+QStringList OtherArguments(const QString& iniFolder, const QString& machine, const QString& media,
+                           const QString& otherCommands);
+
 // Renders an argument for the displayed line: in double quotes when it is
 // empty or holds a blank, else as it is.
 QString RenderArgument(const QString& argument);

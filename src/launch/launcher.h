@@ -22,9 +22,8 @@ public:
 
     // --- Starting an arcade machine ---
     void PlayArcade();
-    // Starting an other machine: for now it refuses an unavailable machine and,
-    // for the MAME.Ini page, prepares mame.ini; the software lists and the run
-    // arrive with the other machines' start.
+    // Starting an other machine with the software title selected in the
+    // software list, as the media of the device it goes into.
     void PlayOther();
     // Writes strCommandLine to output/lastrun.txt.
     void WriteLastRun();
@@ -58,7 +57,11 @@ private:
     // Writes the core part of mame.ini; with `settingsChosen` the option blocks
     // of strSettingsFile follow it again. False when the run must stop.
     bool RewriteMameIni(bool settingsChosen);
-    void AfterRun();
+    // The multiple-ini warning before a run.
+    void WarnMultipleInis();
+    // What follows a run: the snapshot, the core of mame.ini, Delete CFG for
+    // `machine`, the run's output; an arcade run also unticks Record and Playback.
+    void AfterRun(const QString& machine, bool untickRecordAndPlayback);
 
     Program& prog_;
 };

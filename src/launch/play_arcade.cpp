@@ -139,15 +139,7 @@ void Launcher::PlayArcade()
         }
 
         line = 80;
-        const int inis = QDir(g.strINIPath).entryList({QStringLiteral("*.ini")}, QDir::Files).size();
-        if (inis > 1) {
-            prog_.MsgBox(QStringLiteral("There are ") + QString::number(inis)
-                             + QStringLiteral(" .ini files.  Settings in other .ini files (such as vertical.ini) will "
-                                              "override settings in the mame.ini.  You should remove any .ini files "
-                                              "from your Ini folder.  Gallivex will handle the .ini file."),
-                         platform::Icon::Exclamation, platform::Buttons::Ok, 1,
-                         QStringLiteral("Warning: Multiple Ini Files Found"));
-        }
+        WarnMultipleInis();
 
         line = 90;
         const QStringList arguments = ArcadeArguments(g.strINIPath, rom, g.strCommandLine);
@@ -174,7 +166,7 @@ void Launcher::PlayArcade()
             hidden.Show();
         }
         line = 150;
-        AfterRun();
+        AfterRun(rom, true);
     } catch (const std::exception& e) {
         prog_.MsgBox(core::ErrorMessage(u"PlayArcade", QString::fromUtf8(e.what()), line, u"\r\r",
                                         core::ErrorIn::Small),
@@ -182,21 +174,34 @@ void Launcher::PlayArcade()
     }
 }
 
-void Launcher::AfterRun()
+void Launcher::WarnMultipleInis()
+{
+    const int inis = QDir(prog_.g.strINIPath).entryList({QStringLiteral("*.ini")}, QDir::Files).size();
+    if (inis <= 1) return;
+    prog_.MsgBox(QStringLiteral("There are ") + QString::number(inis)
+                     + QStringLiteral(" .ini files.  Settings in other .ini files (such as vertical.ini) will "
+                                      "override settings in the mame.ini.  You should remove any .ini files "
+                                      "from your Ini folder.  Gallivex will handle the .ini file."),
+                 platform::Icon::Exclamation, platform::Buttons::Ok, 1,
+                 QStringLiteral("Warning: Multiple Ini Files Found"));
+}
+
+void Launcher::AfterRun(const QString& machine, bool untickRecordAndPlayback)
 {
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
-    f.chkRecord->setChecked(false);
-    f.chkPlayback->setChecked(false);
+    if (untickRecordAndPlayback) {
+        f.chkRecord->setChecked(false);
+        f.chkPlayback->setChecked(false);
+    }
     if (!g.blnNoScroll) f.tmrScroll->start();
     prog_.lists().LoadSnapshot();
 
     prog_.settings().CreateMAMEIni();
     if (g.blnFatalError) return;
 
-    if (g.blnDeleteCFG) {
-        const QString cfg =
-            MameFolder(g.strPath[Folder::Cfg]) + QLatin1Char('/') + g.recMachine.ROM + QStringLiteral(".cfg");
+    if (g.blnDeleteCFG && !IsPathLikeName(machine)) {
+        const QString cfg = MameFolder(g.strPath[Folder::Cfg]) + QLatin1Char('/') + machine + QStringLiteral(".cfg");
         if (FileExists(cfg) && !QFile::remove(cfg))
             throw std::runtime_error(QStringLiteral("cannot delete %1").arg(cfg).toStdString());
     }

@@ -26,6 +26,11 @@ constexpr Column kOther[] = {
     {"Manufacturer", 180},
 };
 
+constexpr Column kSoftware[] = {
+    {"Title", 320}, {"Year", 50}, {"Supported", 75}, {"Publisher", 180}, {"Device(s)", 90},
+    {"Software", 100}, {"Requirement", 90}, {"Disk", 70}, {"List", 100},
+};
+
 template <size_t N>
 void Design(platform::ListView& lv, const Column (&cols)[N])
 {
@@ -37,5 +42,7 @@ void Design(platform::ListView& lv, const Column (&cols)[N])
 void DesignArcadeColumns(platform::ListView& lv) { Design(lv, kArcade); }
 
 void DesignOtherMachineColumns(platform::ListView& lv) { Design(lv, kOther); }
+
+void DesignSoftwareColumns(platform::ListView& lv) { Design(lv, kSoftware); }
 
 }  // namespace machines

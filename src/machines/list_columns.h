@@ -24,8 +24,15 @@ enum : int {
 };
 }
 
+// Software list (lvMESSSoftware): the title and the fields of a software cache
+// record after the status, in their order.
+namespace soft_col {
+enum : int { Title = 0, Year, Supported, Publisher, Parts, Software, Requirement, Disk, List, Count };
+}
+
 // Adds the designed columns to an empty list; a list that has columns is left alone.
 void DesignArcadeColumns(platform::ListView& lv);
 void DesignOtherMachineColumns(platform::ListView& lv);
+void DesignSoftwareColumns(platform::ListView& lv);
 
 }  // namespace machines

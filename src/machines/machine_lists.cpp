@@ -135,7 +135,10 @@ void MachineLists::LoadListsOther()
     for (auto it = f.imgList[0].constBegin(); it != f.imgList[0].constEnd(); ++it) icons.insert(it.key(), QIcon(it.value()));
     f.lvMESSMachine->setSmallIcons(icons);
     loader.LoadListsOther(*f.lvMESSMachine, this);
-    if (!prog_.g.blnFatalError) f.lngIconIndex = 1;
+    if (prog_.g.blnFatalError) return;
+    f.lngIconIndex = 1;
+    // Every row carries the blank, so the marked row's text stays in line.
+    for (int i = 0; i < f.lvMESSMachine->count(); ++i) f.lvMESSMachine->item(i).setSmallIcon(QStringLiteral("Transparent"));
 }
 
 }  // namespace machines

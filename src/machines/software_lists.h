@@ -1,12 +1,22 @@
-// The software lists of the other machines: which software the selected
-// machine can run, the per-machine caches in output/soft and the mark on the
-// machine whose software is shown. Until the lists are built only the cache
-// deletion works; the other operations do nothing.
+// The software lists of the other machines: which software the machine
+// selected in lvMESSMachine can run, shown in lvMESSSoftware (the titles found
+// in the software folders, or those not found); one cache per machine in
+// output/soft, read instead of the hash files after the first load; the mark
+// on the machine whose software is shown; and the view options and the
+// "Don't Start Software" box that go with the list.
 #pragma once
 
+#include "machines/software_rows.h"
+
+#include <QByteArray>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <span>
 
 class Program;
+class frmMain;
 
 namespace machines {
 
@@ -15,17 +25,59 @@ public:
     explicit SoftwareLists(Program& prog);
     virtual ~SoftwareLists();
 
-    // Deletes output/soft/<machine>.txt, or with an empty name every cache there.
+    // Designs the software list's columns, adds the marking icons to the
+    // window's picture list and connects the view options. Once, when the main
+    // window has its controls.
+    void Attach(frmMain& f);
+
+    // Deletes output/soft/<machine>.txt and loads that machine's list afresh
+    // from the hash files; with an empty name deletes every cache there and
+    // leaves the list shown alone.
     virtual void KillSoftsOther(const QString& machine);
     // Empties the software list of the other-machines view.
-    virtual void ClearSoftwareStuff() {}
-    // Loads the software list of the machine selected in lvMESSMachine.
-    virtual void LoadSoftwareLists() {}
+    virtual void ClearSoftwareStuff();
+    // Loads the software list of the machine selected in lvMESSMachine: from
+    // its cache when there is one, else from its hash files, writing the cache.
+    virtual void LoadSoftwareLists();
     // Marks the selected row of lvMESSMachine as the machine whose software is shown.
-    virtual void MESSMachineSetIcon() {}
+    virtual void MESSMachineSetIcon();
 
-protected:
+    // Either view option chosen: the list again, for that view.
+    void optMESSSoftware_Click();
+
+    // One title cut out of a hash file: its cache line, and its row when the
+    // view admits it.
+    void PopulateSoftwareFromXML(const XmlNode& document, const QString& software);
+    // The machine's cache (output/soft/<strOtherMachine>.txt) into the list.
+    void PopulateSoftwareFromTXT();
+
+    // The software list being read.
+    QString strSoftwareList;
+
+    // The machine's cache file; empty for a name that cannot name one file.
+    QString CacheFile(const QString& machine) const;
+
+private:
+    void SetSoftwareOptions();
+    // The load itself; LoadSoftwareLists guards against a load inside a load.
+    void Load();
+    void ReadHashFiles(const QString& softwareLists);
+    void AddRow(const SoftwareTitle& t);
+    void AddRow(std::span<const QByteArrayView> fields);
+    frmMain& form();
+
     Program& prog_;
+    QPointer<frmMain> attached_;
+    bool loading_ = false;
+    bool reloadAsked_ = false;
+    // While the hash files are read: the cache being made and the compatibility
+    // filter of the list being read.
+    QByteArray cache_;
+    QStringList filter_;
+    bool populateFailed_ = false;
+    qint64 rowKey_ = 0;
+    // The row that carries the mark, however the list was sorted since.
+    int markedId_ = -1;
 };
 
 }  // namespace machines

@@ -4,7 +4,7 @@
 // choices, loading one setting with recovery, the scrolling of the settings
 // and maintenance pages; the entry points that open the page on a settings
 // class or a machine, its OK, Cancel and Restore, the folder and file pickers,
-// and Rebuild Settings with its report. The slot list is still to come.
+// Rebuild Settings with its report, and the slot list of an other machine.
 #pragma once
 
 #include <QPointer>
@@ -156,7 +156,9 @@ public:
     void BGFXPath();
     void GLSLShader(int index);
     void SelectControllerMap();
-    void ListSlots() {}
+    // MAME's slot list of the machine whose software was loaded last, into the
+    // page's slot box; asked of MAME once per machine and run.
+    void ListSlots();
 
 private:
     void connectHandlers();

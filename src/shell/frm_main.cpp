@@ -4,6 +4,7 @@
 #include "launch/launcher.h"
 #include "launch/viewers.h"
 #include "machines/list_clicks.h"
+#include "machines/software_lists.h"
 #include "maintenance/maintenance.h"
 #include "settings_page/settings_page.h"
 #include "shell/appearance.h"
@@ -104,6 +105,7 @@ frmMain::frmMain(Program& p, QWidget* parent) : QWidget(parent), prog(p)
     prog.launcher().Attach(*this);
     prog.viewers().Attach(*this);
     prog.listClicks().Attach(*this);
+    prog.softwareLists().Attach(*this);
     prog.settingsPage().Attach(*this);
     prog.maintenance().Attach(*this);
 }

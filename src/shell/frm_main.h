@@ -197,6 +197,7 @@ public:
     QString strCabinetPath;
     QString strSoftFilterIni;  // <data>/output/softfilter.ini
     QString strLoadedSoftwareMachine;  // short name of the machine whose software list is shown
+    QString strOtherMachine;  // short name of the machine whose software list was loaded last
 
     // The 33 button-link pairs in switching order (button, link).
     std::array<std::pair<QPushButton*, QLabel*>, 33> buttonLinkPairs() const;

@@ -33,8 +33,9 @@ platform::Answer FakePrompter::message(const platform::Message& m)
     return a;
 }
 
-std::optional<QString> FakePrompter::input(const QString&, const QString&, const QString&)
+std::optional<QString> FakePrompter::input(const QString& prompt, const QString& title, const QString& initial)
 {
+    inputAsks.push_back({prompt, title, initial});
     if (inputs.empty()) return std::nullopt;
     std::optional<QString> a;
     a.swap(inputs.front());

@@ -39,6 +39,12 @@ public:
 
     // The texts of all messages shown, for quick checks.
     QStringList texts() const;
+
+    // Every input box shown, in order.
+    struct InputAsk {
+        QString prompt, title, initial;
+    };
+    std::vector<InputAsk> inputAsks;
 };
 
 class FakeRunner : public platform::ProcessRunner {

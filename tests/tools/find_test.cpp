@@ -101,12 +101,17 @@ TEST_F(FindTest, PlayOtherRefusesAnUnavailableMachineAndRunsNothing)
     machines::DesignOtherMachineColumns(*f().lvMESSMachine);
     platform::ListItem row = f().lvMESSMachine->add("k.a2600", "Atari 2600");
     row.setSubItem(machines::other_col::ROM, "a2600");
+    row.setSubItem(machines::other_col::SoftwareLists, "N/A");
     f().lvMESSMachine->setSelectedItem(row);
     g().blnMESSView = true;
     g().strListView.clear();
 
+    // An available machine without software lists starts alone.
     prog->launcher().PlayOther();
     EXPECT_TRUE(fakes.prompter.messages.empty());
+    ASSERT_TRUE(fakeArguments().has_value());
+    EXPECT_EQ(fakeArguments()->at(2), "a2600");
+    QFile::remove(mame + "/argv.txt");
 
     row.setAvailability(platform::Availability::Unavailable);
     prog->launcher().PlayOther();

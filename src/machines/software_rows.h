@@ -1,0 +1,51 @@
+// One software title of a MAME software list as the software list view and
+// the software cache hold it: ten short fields read from one <software>
+// element of a hash file, or back from one line of output/soft/<machine>.txt.
+#pragma once
+
+#include "machines/software_extractor.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace machines {
+
+struct SoftwareTitle {
+    QString status;       // "A" found in the software folders, "U" not
+    QString title;        // description, without < > "
+    QString year;
+    QString supported;    // Yes, Partial, No
+    QString publisher;
+    QString parts;        // part names in proper case, ";" between
+    QString software;     // the set's short name
+    QString requirement;  // "N/A" when none
+    QString disks;        // disk names in proper case, ";" between; "N/A" when none
+    QString list;         // the software list (hash file stem)
+    bool hasDisks = false;
+
+    // The ten fields in cache order.
+    QStringList fields() const;
+    // One cache line (quoted fields, CR LF).
+    QByteArray cacheLine() const;
+};
+
+// The first letter of every word upper case, every other letter lower case;
+// words are separated by blanks, tabs, CR, LF, VT, FF and NUL.
+QString SoftwareProperCase(const QString& text);
+
+// The publisher as the list shows it: < > " removed, "ø" as "o", "unknown" as
+// "Unknown", and "homebrew", "pirate", " pirate", "unlicensed" in proper case.
+QString CleanSoftwarePublisher(const QString& publisher);
+
+// The values a machine accepts for one of its lists, from its entry in
+// softfilter.ini; an empty entry gives none (no filter).
+QStringList CompatibilityFilter(const QString& entry);
+
+// Reads one <software> element. False when the compatibility filter drops the
+// title (a filter is active and none of the title's compatibility values is
+// one of it). Fills everything but status and list.
+bool ReadSoftwareElement(const XmlNode& software, const QString& name, const QStringList& filter,
+                         SoftwareTitle& out);
+
+}  // namespace machines

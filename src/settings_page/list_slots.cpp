@@ -1,0 +1,44 @@
+// The slot list of an other machine: MAME's -listslots output, kept in temp
+// for the rest of the run, shown on the settings page.
+#include "settings_page/settings_page.h"
+
+#include "core/exec_cmd.h"
+#include "core/program.h"
+#include "core/shared_procedures.h"
+#include "platform/wait_cursor.h"
+#include "shell/frm_main.h"
+
+#include <QFile>
+#include <QTextEdit>
+
+#include <stdexcept>
+
+namespace settings_page {
+
+void SettingsPage::ListSlots()
+{
+    if (!prog_.mainWindow) return;
+    frmMain& f = prog_.form();
+    Globals& g = prog_.g;
+    const QString machine = f.strOtherMachine;
+    // No machine's list loaded yet: there is no machine to ask MAME about.
+    if (IsPathLikeName(machine)) return;
+    const QString file = g.strDataPath + QStringLiteral("/temp/") + machine + QStringLiteral("_slots.txt");
+
+    platform::WaitCursor wait;
+    if (!FileExists(file)) {
+        core::ExecRequest run;
+        run.program = g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable;
+        run.arguments = {machine, QStringLiteral("-listslots")};
+        run.stdoutFile = file;
+        run.windowStyle = 2;
+        prog_.runner().ExecCmd(run);
+        if (prog_.ended() || !prog_.mainWindow) return;
+    }
+    QFile output(file);
+    if (!output.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot read %1 (%2)").arg(file, output.errorString()).toStdString());
+    f.rtfListSlots->setPlainText(QString::fromUtf8(output.readAll()));
+}
+
+}  // namespace settings_page

@@ -1,0 +1,100 @@
+// One software title from its <software> element: the ten fields, the
+// publisher clean-up, proper case and the compatibility filter.
+#include "machines/software_rows.h"
+
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using machines::SoftwareTitle;
+
+// Every title of a fixture file through the filter, by software name; dropped ones are absent.
+std::map<QString, SoftwareTitle> ReadAll(const QString& file, const QStringList& filter)
+{
+    std::map<QString, SoftwareTitle> titles;
+    machines::clsExtractor extractor;
+    extractor.strCutElement = "software";
+    extractor.onElement = [&](const machines::XmlNode& doc, const QString& name) {
+        SoftwareTitle t;
+        if (machines::ReadSoftwareElement(doc, name, filter, t)) titles[name] = t;
+    };
+    EXPECT_TRUE(extractor.Parse(testenv::fixture("software/hash/" + file)));
+    return titles;
+}
+
+TEST(SoftwareRows, FieldsOfEachTitle)
+{
+    std::map<QString, SoftwareTitle> all = ReadAll("sample_cart.xml", {});
+    for (auto& [k, v] : ReadAll("sample_cass.xml", {})) all[k] = v;
+    struct Case {
+        QString software;
+        QStringList fields;  // title .. disks (status and list are the loader's)
+        bool hasDisks;
+    } cases[] = {
+        {"adventp", {"Adventure +", "2003", "Yes", "Homebrew", "Cart", "adventp", "N/A", "N/A"}, false},
+        {"adventpal", {"Adventure (PAL) Gold b", "1980", "Partial", "Unknown", "Cart", "adventpal", "N/A", "N/A"}, false},
+        {"bothsys", {"Both Systems", "19??", "No", "Unknown soft Co.", "Cart", "bothsys", "N/A", "N/A"}, false},
+        {"karateka", {"Karateka & Friends", "1984", "Yes", "Broderbund", "Cart", "karateka", "N/A", "N/A"}, false},
+        {"commumut", {"Communist Mutants from Space", "1982", "Yes", "Pirate", "Cass", "commumut", "scharger", "N/A"}, false},
+        {"twoflops", {"10 Mega Games Volume One (UK)", "1989", "Yes", "Homebrew", "Flop1;Flop2", "twoflops", "N/A", "N/A"}, false},
+        {"3ninjas", {"3 Ninjas Kick Back (USA)", "1994", "Yes", "Sony Imagesoft", "Cdrom", "3ninjas", "N/A", "3 Ninjas Kick Back (usa)"}, true},
+    };
+    ASSERT_EQ(all.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.software.toStdString());
+        const SoftwareTitle& t = all.at(c.software);
+        EXPECT_EQ(t.fields().mid(1, 8), c.fields);
+        EXPECT_EQ(t.hasDisks, c.hasDisks);
+    }
+
+    // The cache line: ten quoted fields and CR LF.
+    SoftwareTitle t = all.at("twoflops");
+    t.status = "U";
+    t.list = "sample_cass";
+    EXPECT_EQ(t.cacheLine(), "\"U\",\"10 Mega Games Volume One (UK)\",\"1989\",\"Yes\",\"Homebrew\",\"Flop1;Flop2\","
+                             "\"twoflops\",\"N/A\",\"N/A\",\"sample_cass\"\r\n");
+}
+
+TEST(SoftwareRows, CompatibilityFilterKeepsTheTitlesTheMachineAccepts)
+{
+    struct Case {
+        QString entry;  // the machine's value in softfilter.ini
+        QStringList kept;
+    } cases[] = {
+        {"", {"adventp", "adventpal", "bothsys", "karateka"}},
+        {"NTSC", {"adventp", "bothsys", "karateka"}},
+        {"NTSC,PAL", {"adventp", "adventpal", "bothsys", "karateka"}},
+        {"PAL", {"adventpal", "bothsys", "karateka"}},
+        {"ntsc", {"karateka"}},  // values compare in their letter case
+    };
+    for (const Case& c : cases) {
+        QStringList kept;
+        for (const auto& [name, title] : ReadAll("sample_cart.xml", machines::CompatibilityFilter(c.entry))) kept << name;
+        EXPECT_EQ(kept, c.kept) << c.entry.toStdString();
+    }
+}
+
+TEST(SoftwareRows, ProperCaseAndPublisher)
+{
+    struct Case {
+        QString in, out;
+    } proper[] = {
+        {"flop1", "Flop1"}, {"CDROM", "Cdrom"}, {"side_a b", "Side_a B"},
+        {"a\tb\nc\rd\ve\ff", "A\tB\nC\rD\vE\fF"}, {QString("x") + QChar(0) + "y", QString("X") + QChar(0) + "Y"},
+    };
+    for (const Case& c : proper) EXPECT_EQ(machines::SoftwareProperCase(c.in), c.out);
+
+    Case publishers[] = {
+        {"homebrew", "Homebrew"}, {"pirate", "Pirate"}, {" pirate", "Pirate"}, {"unlicensed", "Unlicensed"},
+        {"  pirate", "  pirate"}, {"Homebrew / pirate", "Homebrew / pirate"}, {"<unknown>", "Unknown"},
+        {"Atari / \"unknown\" GmbH", "Atari / Unknown GmbH"}, {"UNKNOWN", "UNKNOWN"}, {"Brøderbund", "Broderbund"},
+    };
+    for (const Case& c : publishers) EXPECT_EQ(machines::CleanSoftwarePublisher(c.in), c.out) << c.in.toStdString();
+}
+
+}  // namespace
