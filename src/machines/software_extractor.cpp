@@ -8,9 +8,26 @@
 namespace machines {
 
 namespace {
+const QString kTextNode = QStringLiteral("#text");
+
+// Element names repeat title after title: each is kept once and shared.
+class Names {
+public:
+    QString get(QStringView name)
+    {
+        for (const QString& n : names_)
+            if (n == name) return n;
+        names_.push_back(name.toString());
+        return names_.back();
+    }
+
+private:
+    std::vector<QString> names_;
+};
+
 void AppendText(const XmlNode& node, QString& out)
 {
-    if (node.name == QLatin1String("#text")) out += node.text;
+    if (node.name == kTextNode) out += node.text;
     for (const XmlNode& child : node.children) AppendText(child, out);
 }
 }  // namespace
@@ -18,7 +35,7 @@ void AppendText(const XmlNode& node, QString& out)
 QString XmlNode::textContent() const
 {
     // The common case, an element with one run of text, without a copy.
-    if (children.size() == 1 && children.front().name == QLatin1String("#text")) return children.front().text;
+    if (children.size() == 1 && children.front().name == kTextNode) return children.front().text;
     QString out;
     AppendText(*this, out);
     return out;
@@ -37,6 +54,7 @@ bool clsExtractor::Parse(const QString& path)
     reader.setNamespaceProcessing(false);
 
     XmlNode document;
+    Names names;
     std::vector<XmlNode*> open;  // the elements of the cut being built, innermost last
     QString cutName;
     while (!reader.atEnd()) {
@@ -59,7 +77,7 @@ bool clsExtractor::Parse(const QString& path)
             // The parent gets no further child while this one is open, so the
             // pointer stays valid.
             XmlNode& child = open.back()->children.emplace_back();
-            child.name = reader.qualifiedName().toString();
+            child.name = names.get(reader.qualifiedName());
             child.attributes = reader.attributes();
             open.push_back(&child);
             break;
@@ -75,11 +93,11 @@ bool clsExtractor::Parse(const QString& path)
                 std::vector<XmlNode>& siblings = open.back()->children;
                 // An entity reference splits a run of text; the document keeps
                 // it as one. Layout between elements makes no node.
-                if (!siblings.empty() && siblings.back().name == QLatin1String("#text")) {
+                if (!siblings.empty() && siblings.back().name == kTextNode) {
                     siblings.back().text += reader.text();
                 } else if (!reader.isWhitespace()) {
                     XmlNode& text = siblings.emplace_back();
-                    text.name = QStringLiteral("#text");
+                    text.name = kTextNode;
                     text.text = reader.text().toString();
                 }
             }
