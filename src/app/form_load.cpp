@@ -374,7 +374,7 @@ void StartUp::afterOptions()
 
         line = 390;
         if (g.strINIPath.isEmpty()) g.strINIPath = data + QStringLiteral("/temp");
-        if (FileMissing(g.strINIPath + QStringLiteral("/mame.ini"))) prog_.settings().CreateMAMEIni();
+        if (FileMissing(g.strINIPath + QStringLiteral("/mame.ini"))) prog_.settings().CreateMAMEIniAtStart();
         if (g.blnFatalError) return;
 
         line = 400;

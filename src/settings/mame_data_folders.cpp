@@ -36,7 +36,7 @@ const QHash<QString, QString>& MameDataFolders::config()
         return *options_;
     // While another run waits the runner refuses: MAME is asked next time.
     static const QHash<QString, QString> none;
-    if (g.strExecutable.isEmpty() || prog_.runner().running()) return none;
+    if (!mayAsk_ || g.strExecutable.isEmpty() || prog_.runner().running()) return none;
     // A MAME that cannot be asked leaves the values as they are; its start says why.
     options_ = core::ParseShowConfig(core::MameShowConfig(prog_, exe.absoluteFilePath(), g.strPath[Folder::MAME]).text);
     executable_ = exe.absoluteFilePath();

@@ -29,6 +29,9 @@ public:
     // `-showconfig` is read at most once per MAME executable, and only when a
     // value needs it.
     QString Resolve(const QString& option, const QString& value, bool emptyToo = false);
+    // While false, MAME is not started to learn its configuration: values stay
+    // as they are unless an earlier answer is at hand.
+    void SetMayAskMame(bool may) { mayAsk_ = may; }
 
 private:
     const QHash<QString, QString>& config();
@@ -39,6 +42,7 @@ private:
     qint64 size_ = -1;
     QDateTime modified_;
     std::optional<QHash<QString, QString>> options_;
+    bool mayAsk_ = true;
 };
 
 }  // namespace settings

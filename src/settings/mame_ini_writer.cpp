@@ -8,6 +8,7 @@
 #include "settings/settings_model.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <cmath>
 #include <stdexcept>
 
@@ -254,6 +255,13 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
     } catch (const std::exception& e) {
         fatal(core::ErrorMessage(u"CreateMAMEIni", QString::fromStdString(e.what()), lineNo));
     }
+}
+
+void SettingsModel::CreateMAMEIniAtStart()
+{
+    dataFolders_.SetMayAskMame(false);
+    const auto askAgain = qScopeGuard([this] { dataFolders_.SetMayAskMame(true); });
+    CreateMAMEIni();
 }
 
 void SettingsModel::BuildIni(const CoreIniInput& in)

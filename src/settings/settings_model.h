@@ -50,6 +50,10 @@ public:
     // blnFatalError and the end of the run.
     void CreateMAMEIni(const CoreIniInput& in);
     virtual void CreateMAMEIni() { CreateMAMEIni(CurrentCoreInput()); }
+    // The same at start-up, without starting MAME to learn its own data
+    // folders: every run rewrites the core part first and asks MAME then, so a
+    // start does not wait for a MAME start of its own.
+    void CreateMAMEIniAtStart();
 
     // Appends the 38 option blocks read from strSettingsFile (creating the core
     // part first when mame.ini is missing) and sets strCommandLine. On failure:

@@ -117,6 +117,21 @@ TEST_F(MameDataFoldersTest, DebiansMameGetsItsOwnDataFoldersAskedOnce)
     EXPECT_TRUE(fake.prompter.messages.empty());
 }
 
+TEST_F(MameDataFoldersTest, StartUpWritesMameIniWithoutStartingMame)
+{
+    // A start writes mame.ini without a MAME start of its own; the core part
+    // written before a run asks MAME then, and an answer at hand is used.
+    model().CreateMAMEIniAtStart();
+    ASSERT_FALSE(prog->g.blnFatalError);
+    EXPECT_TRUE(fake.runner.requests.empty());
+    EXPECT_TRUE(lines("bgfx_path").isEmpty());
+    model().CreateMAMEIni(settings::CoreIniInput{});
+    EXPECT_EQ(fake.runner.requests.size(), 1u);
+    model().CreateMAMEIniAtStart();
+    EXPECT_EQ(fake.runner.requests.size(), 1u);
+    EXPECT_EQ(lines("bgfx_path"), QStringList{"bgfx_path\t/usr/share/games/mame/bgfx"});
+}
+
 TEST_F(MameDataFoldersTest, SelfContainedMameFolderIsNeverAsked)
 {
     for (const char* sub : {"bgfx", "hlsl", "plugins", "language"}) QDir(mame).mkpath(sub);
