@@ -43,6 +43,15 @@ public:
     virtual void RefreshListsOther();
     virtual void FixAllHidden();
 
+    // --- The arcade audit's first step (audit_update.cpp) ---
+    // Puts the selected arcade machine's short name into recMachine (every
+    // other field emptied); in the Unavailable list a machine whose archive
+    // has appeared since the load moves to the Available list at once.
+    void AuditUpdateArcade();
+    // Set after AuditUpdateArcade failed (it has told the user and refreshed
+    // the lists); the audit clears it and stops.
+    bool blnAuditUpdateFailed = false;
+
     // --- Sorting and selecting ---
     void lvAll_ColumnClick(int column);
     void lvAvailable_ColumnClick(int column);

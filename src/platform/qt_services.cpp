@@ -277,6 +277,10 @@ bool QtPrinter::print(QTextDocument& document, int leftTwips, int topTwips, int 
                       int bottomTwips)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (!pdfFile_.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfFile_);
+    }
     if (!printer.isValid()) return false;
     // With no printer installed Qt falls back to PDF output without a file name:
     // the print would silently go nowhere.

@@ -47,8 +47,14 @@ public:
 
 class QtPrinter : public Printer {
 public:
+    QtPrinter() = default;
+    // Prints into this PDF file instead of on the default printer (tests).
+    explicit QtPrinter(QString pdfFile) : pdfFile_(std::move(pdfFile)) {}
     bool print(QTextDocument& document, int leftTwips, int topTwips, int rightTwips,
                int bottomTwips) override;
+
+private:
+    QString pdfFile_;
 };
 
 class QtDesktop : public Desktop {

@@ -2,14 +2,21 @@
 
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/text_lines.h"
 #include "launch/launcher.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTextEdit>
+
+#include <stdexcept>
 
 namespace tools {
 
@@ -18,9 +25,16 @@ void Tools::Find()
     Program& prog = prog_;
     frmMain& f = prog.form();
     Globals& g = prog.g;
-    const bool iniMode = f.cmdFind->text() == QLatin1String("&MAME.Ini") ||
-                         f.lblBLinks[2]->text() == QLatin1String("MAME.Ini");
-    if (!iniMode) return;
+    // The mode is in the captions of the button and its link.
+    const QString button = f.cmdFind->text();
+    const QString link = f.lblBLinks[2]->text();
+    if (button != QLatin1String("&MAME.Ini") && link != QLatin1String("MAME.Ini")) {
+        if (button == QLatin1String("&Print") || link == QLatin1String("Print"))
+            PrintReport();
+        else
+            ListBadSets();
+        return;
+    }
 
     prog.settings().CreateMAMEIni();
     if (g.blnFatalError) return;
@@ -57,6 +71,68 @@ void Tools::Find()
     // Only the core stays for the next start.
     prog.settings().CreateMAMEIni();
     if (!g.blnFatalError) g.strCommandLine.clear();
+}
+
+namespace {
+
+void WriteTempFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
+}
+
+QByteArray ReadTempFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
+    return file.readAll();
+}
+
+}  // namespace
+
+void Tools::ListBadSets()
+{
+    Program& prog = prog_;
+    frmMain& f = prog.form();
+    const QString temp = prog.g.strDataPath + QStringLiteral("/temp/");
+    const QString sets = temp + QStringLiteral("sets.txt");
+    const QString bad = temp + QStringLiteral("bad.txt");
+    auto removeBoth = qScopeGuard([&] {
+        QFile::remove(sets);
+        QFile::remove(bad);
+    });
+
+    QString page = f.rtfVerify->toPlainText();
+    page.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    WriteTempFile(sets, page.toUtf8());
+    QByteArray badLines;
+    int count = 0;
+    core::ForEachLine(ReadTempFile(sets), [&](QByteArrayView line) {
+        if (!line.endsWith("is bad")) return;
+        badLines += line;
+        badLines += "\r\n";
+        ++count;
+    });
+    WriteTempFile(bad, badLines);
+
+    f.fraVerify->setTitle(QStringLiteral("List Bad Sets"));
+    f.rtfVerify->setPlainText(QString::number(count) + QStringLiteral(" bad sets found.\n\n") +
+                              BoxText(ReadTempFile(bad)) + QStringLiteral("\nEnd of report.\n\n"));
+    SetFindMode(QStringLiteral("Print"), QStringLiteral("&Print"),
+                QStringLiteral("Prints This List To Your Default Printer"));
+    if (!prog.g.blnUseLinks) f.cmdGameList->setFocus();
+}
+
+void Tools::PrintReport()
+{
+    Program& prog = prog_;
+    frmMain& f = prog.form();
+    const bool printed = PrintRichText(prog, *f.rtfVerify->document(), 1000, 1000, 1000, 1000);
+    prog.MsgBox(printed ? QStringLiteral("List sent to default printer.") : QStringLiteral("Unknown printing error."),
+                platform::Icon::Information);
+    if (!prog.g.blnUseLinks) f.cmdGameList->setFocus();
 }
 
 }  // namespace tools

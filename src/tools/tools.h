@@ -1,12 +1,18 @@
 // Audits, reports and maintenance, and the report page they show their results
-// on. So far the report page, the MAME.Ini view of its action button and the
-// last What ROMs Changed report exist; the other operations do nothing until
-// the audits, reports and maintenance page are built.
+// on: the machine audit (machine_audit.cpp), the verify-all and last reports
+// (verify_reports.cpp), the report page's action button (find.cpp), the list
+// export (list_export.cpp), What ROMs Changed (what_roms_changed.cpp) and the
+// developer-only tools. The maintenance operations do nothing until the
+// maintenance page is built.
 #pragma once
 
+#include "tools/crc_compare.h"
+
 #include <QString>
+#include <QStringList>
 
 class Program;
+class QTextEdit;
 
 namespace tools {
 
@@ -20,26 +26,36 @@ public:
     // A text file read whole, with any line end turned into the box's line break;
     // empty when it cannot be read.
     static QString ReadReportText(const QString& path);
-    // The report page's action button. The MAME.Ini mode so far; the List Bad
-    // Sets and Print modes arrive with the audit reports that switch the button to them.
+    // The same for a report the page must show: a file that cannot be read throws.
+    static QString ReadReportFile(const QString& path);
+    // UTF-8 text with any line end turned into the box's line break.
+    static QString BoxText(const QByteArray& bytes);
+    // The report page's action button, by its caption: MAME.Ini (the mame.ini a
+    // start of the selected machine would use), List Bad Sets (a report cut
+    // down to its bad sets), Print (the page on the default printer).
     void Find();
 
-    // --- Audits and verifies ---
-    void AuditArcade() {}
-    void AuditOther() {}
-    void VerifyROMs() {}
-    void VerifySamples() {}
-    // An empty machine verifies all software.
-    void VerifySoftware(const QString& /*machine*/) {}
+    // --- The machine audit: MAME's verify and list commands for one machine ---
+    void AuditArcade();
+    void AuditOther();
 
-    // --- Reports ---
-    void LastROM() {}
-    void LastSample() {}
-    void LastSoftware(const QString& /*machine*/) {}
-    void CompareCRCInfos() {}
+    // --- Verify-all reports, written under output/, and the last of each ---
+    void VerifyROMs();
+    void VerifySamples();
+    // An empty machine verifies all software; any other text the software of
+    // the machine whose software list was loaded last.
+    void VerifySoftware(const QString& machine);
+    void LastROM();
+    void LastSample();
+    void LastSoftware(const QString& machine);
+
+    // --- What ROMs Changed: crcinfo.txt against crcinfolast.txt ---
+    void CompareCRCInfos();
     // Last What ROMs Changed Report: shows output/changedroms.txt.
     void WhatROMsChangedReport();
-    void Export() {}
+
+    // Export List: the list shown as a text file under output/.
+    void Export();
 
     // --- Developer-only (developer_tools.cpp) ---
     // The main window offers them in development mode (the download and the
@@ -57,12 +73,48 @@ public:
     QString strClrMAMEPath;
 
 private:
+    // --- The report page while a MAME run or a comparison fills it ---
+    // The detail panel's texts, icon, artwork label and ticker text hidden.
+    void HidePanelForReport();
+    // The Return and Exit buttons with their links.
+    void SetReturnAndExit(bool enabled);
+    // Covers the lists with the report page for a run, Return and Exit disabled.
+    void OpenRunPage(const QString& title);
+    // After the run: Return and Exit back, the window to the front, the focus.
+    void CloseRunPage();
+    // The first `word` at or after `from` (any letter case) set in bold.
+    static void Embolden(QTextEdit* box, const QString& word, int from);
+    // The caret to the start with an empty selection, bold off.
+    static void CaretToStart(QTextEdit* box);
+    // "Added", "Removed" and "Changed" of a What ROMs Changed report in bold.
+    void EmboldenChangeHeadings();
+    // A report with " is bad" in it switches the action button to List Bad Sets.
+    void BadSetCheck();
+    // The action button's captions and tooltip, link 2 re-centred.
+    void SetFindMode(const QString& linkCaption, const QString& buttonCaption, const QString& toolTip);
+    void ListBadSets();
+    void PrintReport();
+    // The verify run of VerifyROMs, VerifySamples and VerifySoftware.
+    void VerifyRun(const QString& title, const QStringList& arguments, const QString& reportName);
+    // The Last ... Report commands.
+    void LastReport(const QString& reportName, const QString& title, const QString& missing);
+    // The short name of the other machine whose software list was loaded last,
+    // and what the user is told while there is none.
+    QString OtherMachine() const;
+    static QString NoOtherMachineMessage();
+    // Runs MAME with the arguments; its standard output goes to `stdoutFile`,
+    // and with `withErrors` its error output is added at the end (MAME prints
+    // some verify messages there). The exit status, -1 when nothing ran.
+    int RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors);
+
     QString desktopFolder() const;
     QString clrMAMEFolder() const;
     void downloadStatus(const QString& text);
 
     Program& prog_;
     bool busy_ = false;  // a developer tool is running (they let input through)
+    // The records of the last What ROMs Changed comparison.
+    CrcComparison crcs_;
 };
 
 }  // namespace tools

@@ -79,9 +79,16 @@ public:
 class FakeClock : public platform::Clock {
 public:
     QDateTime current = QDateTime(QDate(2026, 12, 12), QTime(12, 0));
-    qint64 elapsed = 0;
+    // The time since start; each reading moves it on by `step` (a run that takes time).
+    mutable qint64 elapsed = 0;
+    qint64 step = 0;
     QDateTime now() const override { return current; }
-    qint64 msecsSinceStart() const override { return elapsed; }
+    qint64 msecsSinceStart() const override
+    {
+        const qint64 t = elapsed;
+        elapsed += step;
+        return t;
+    }
 };
 
 class FakeBeeper : public platform::Beeper {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 namespace testenv {
 
@@ -14,6 +16,9 @@ void ensureApp();
 QString fixture(const QString& relative);
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
+
+// A zip archive holding the entries (name, contents), as a ROM set is stored.
+void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries);
 
 // Where the real MAME lives; empty when it is not installed.
 QString realMame();
