@@ -119,10 +119,11 @@ platform::HttpReply FakeNetwork::get(const QString& url, int, int)
     return handler(url);
 }
 
-bool FakePrinter::print(QTextDocument& document, int, int, int, int)
+bool FakePrinter::print(QTextDocument& document, int leftTwips, int topTwips, int rightTwips, int bottomTwips)
 {
     ++printed;
     lastText = document.toPlainText();
+    if (forward) return forward->print(document, leftTwips, topTwips, rightTwips, bottomTwips);
     return succeed;
 }
 

@@ -102,6 +102,8 @@ public:
     int printed = 0;
     bool succeed = true;
     QString lastText;
+    // When set, the print is handed on to it (a real printer in a test) and its answer counts.
+    platform::Printer* forward = nullptr;
     bool print(QTextDocument& document, int leftTwips, int topTwips, int rightTwips, int bottomTwips) override;
 };
 

@@ -5,7 +5,10 @@
 #include "machines/list_columns.h"
 #include "tools/tools.h"
 
+#include "pdf_text.h"
+
 #include <QGroupBox>
+#include <QPrinterInfo>
 #include <QTextEdit>
 
 namespace launchtest {
@@ -87,13 +90,89 @@ TEST_F(FindTest, UnavailableMachineIsRefusedAndTheCoreIsShown)
     EXPECT_FALSE(page().contains(kOther));
 }
 
-TEST_F(FindTest, OtherModesOfTheButtonDoNothingYet)
+// The report page with a verify report on it and the button in its List Bad Sets mode.
+void ShowBadSetReport(Program& prog, frmMain& f, const QString& text)
 {
-    f().cmdFind->setText("&Print");
-    f().lblBLinks[2]->setText("Print");
+    prog.tools().ShowReportPage("Verify All ROMs", text);
+    f.cmdFind->setText("&List Bad Sets");
+    f.lblBLinks[2]->setText("List Bad Sets");
+    f.cmdFind->setEnabled(true);
+    f.lblBLinks[2]->setEnabled(true);
+}
+
+TEST_F(FindTest, ListBadSetsKeepsTheLinesEndingInIsBadThenPrints)
+{
+    struct Case {
+        const char* what;
+        QString report;
+        QString page;
+    } cases[] = {
+        {"two bad sets among others",
+         "romset 1942 is best available\nromset galaga is bad\npacman      : pacman.6e (4096 bytes) - INCORRECT "
+         "CHECKSUM:\nromset pacman [puckman] is bad\nromset dkong is bad \nromset zaxxon IS BAD\nthis is bad news\n"
+         "199 romsets found, 197 were OK.",
+         "2 bad sets found.\n\nromset galaga is bad\nromset pacman [puckman] is bad\n\nEnd of report.\n\n"},
+        {"none at the end of a line", "romset dkong is bad \nromset zaxxon IS BAD",
+         "0 bad sets found.\n\n\nEnd of report.\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowBadSetReport(*prog, f(), c.report);
+        prog->tools().Find();
+        EXPECT_EQ(page(), c.page);
+        EXPECT_EQ(f().fraVerify->title(), "List Bad Sets");
+        EXPECT_EQ(f().cmdFind->text(), "&Print");
+        EXPECT_EQ(f().lblBLinks[2]->text(), "Print");
+        EXPECT_EQ(f().cmdFind->toolTip(), "Prints This List To Your Default Printer");
+        EXPECT_TRUE(f().cmdFind->isEnabled());
+        EXPECT_TRUE(f().lblBLinks[2]->isEnabled());
+        EXPECT_FALSE(QFile::exists(data + "/temp/sets.txt"));
+        EXPECT_FALSE(QFile::exists(data + "/temp/bad.txt"));
+        // Link 2 sits centred between the settings page and the window's right edge.
+        const int right = f().fraDefaults->x() + f().fraDefaults->width();
+        EXPECT_NEAR(f().lblBLinks[2]->x() + f().lblBLinks[2]->width() / 2.0, (right + f().width()) / 2.0, 1.0);
+    }
+    EXPECT_FALSE(fakeArguments().has_value());
+    EXPECT_TRUE(fakes.prompter.messages.empty());
+
+    // A second click prints the page: the bad-set list with its count.
     prog->tools().Find();
-    EXPECT_TRUE(f().fraVerify->title().isEmpty());
-    EXPECT_FALSE(QFile::exists(mameIni()));
+    EXPECT_EQ(fakes.printer.lastText, page());
+    EXPECT_TRUE(page().startsWith("0 bad sets found."));
+    fakes.printer.succeed = false;
+    prog->tools().Find();
+    EXPECT_EQ(fakes.prompter.texts(), QStringList({"List sent to default printer.", "Unknown printing error."}));
+    for (const platform::Message& m : fakes.prompter.messages) {
+        EXPECT_EQ(m.title, "Gallivex");
+        EXPECT_EQ(m.icon, platform::Icon::Information);
+    }
+    EXPECT_EQ(f().cmdFind->text(), "&Print");  // it stays, so the page can be printed again
+}
+
+TEST_F(FindTest, PrintOnTheRealPrinterService)
+{
+    ShowBadSetReport(*prog, f(), "romset galaga is bad\nromset pacman [puckman] is bad\n");
+    prog->tools().Find();
+
+    // No printer installed: the print fails.
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        platform::QtPrinter none;
+        fakes.printer.forward = &none;
+        prog->tools().Find();
+        EXPECT_EQ(fakes.prompter.texts().last(), "Unknown printing error.");
+    }
+
+    // A PDF printer: the PDF holds the page's text.
+    const QString pdf = tmp.path() + "/report.pdf";
+    platform::QtPrinter toPdf(pdf);
+    fakes.printer.forward = &toPdf;
+    prog->tools().Find();
+    EXPECT_EQ(fakes.prompter.texts().last(), "List sent to default printer.");
+    const QString text = testenv::PdfText(pdf);
+    // Qt numbers the pages at their foot.
+    EXPECT_EQ(text.split('\n', Qt::SkipEmptyParts),
+              QStringList({"2 bad sets found.", "romset galaga is bad", "romset pacman [puckman] is bad",
+                           "End of report.", "1"}));
 }
 
 TEST_F(FindTest, PlayOtherRefusesAnUnavailableMachineAndRunsNothing)
