@@ -34,6 +34,10 @@ void StartUp::AttachWindow(frmMain& f)
     QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(shell::Op::ReturnList2));
     // The report page's action button, also the list page's MAME.Ini button.
     QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(shell::Op::Find));
+    // Audit: the other machine in the other-machines view, the arcade machine otherwise.
+    QObject::connect(f.cmdVerify, &QPushButton::clicked, &f, [this] {
+        prog_.shell().Run({prog_.g.blnMESSView ? shell::Op::AuditOther : shell::Op::AuditArcade, QString(), -1});
+    });
     QObject::connect(f.imgCabinet, &LinkLabel::clicked, &f,
                      core::Handler(prog_, "imgCabinet_Click", [this] { imgCabinet_Click(); }));
     QObject::connect(f.lblStartTime, &LinkLabel::clicked, &f,

@@ -156,6 +156,24 @@ TEST_F(AuditTest, ReportOfTheFourRuns)
     }
 }
 
+TEST_F(AuditTest, TheAuditButtonAuditsByTheView)
+{
+    prog->startUp().AttachWindow(f());
+    printed = {{"-verifyroms", kBadRoms}};
+    f().cmdVerify->setEnabled(true);
+    f().cmdVerify->click();
+    ASSERT_EQ(fakes.runner.requests.size(), 4u);
+    EXPECT_EQ(fakes.runner.requests[0].arguments.at(2), "pong");
+
+    prog->startUp().ReturnList1();
+    g().blnMESSView = true;
+    f().strLoadedSoftwareMachine = "coco";
+    f().cmdVerify->setEnabled(true);
+    f().cmdVerify->click();
+    ASSERT_EQ(fakes.runner.requests.size(), 5u);
+    EXPECT_EQ(fakes.runner.requests[4].stdoutFile, data + "/temp/messroms.txt");
+}
+
 TEST_F(AuditTest, MissingOutputsAreReportedAndThePageIsGivenBack)
 {
     printed = {{"-verifyroms", kBadRoms}};
