@@ -10,6 +10,7 @@
 #include "shell/frm_main.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <stdexcept>
 
@@ -78,7 +79,12 @@ void MachineLists::AuditUpdateArcade()
                 const bool shared = f.lvAvailable->sharesRowsWith(*f.lvUnavailable);
                 platform::ListItem moved;
                 if (shared) moved = f.lvAvailable->addShared(row);
-                f.lvUnavailable->remove(row);
+                {
+                    // The list selects the next row itself when the selected one goes;
+                    // that is no click, and the panel keeps the machine that moved.
+                    const QSignalBlocker quiet(f.lvUnavailable);
+                    f.lvUnavailable->remove(row);
+                }
 
                 line = 60;
                 if (f.lvUnavailable->count() > 0) {

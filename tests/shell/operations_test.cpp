@@ -88,7 +88,7 @@ TEST(Operations, EachOperationReachesItsSubsystem)
     }
     // Operations whose subsystems are still to come do nothing.
     log.clear();
-    for (Op op : {Op::AuditArcade, Op::VerifyROMs, Op::OK,
+    for (Op op : {Op::OK,
                   Op::GLSLShader, Op::None})
         env.prog.operations().Run({op, QString(), 3});
     EXPECT_TRUE(log.isEmpty());

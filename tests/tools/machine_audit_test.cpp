@@ -253,9 +253,15 @@ TEST_F(AuditTest, UnavailableMachineWhoseArchiveAppearedMovesToTheAvailableList)
         CreateMultiplePathArray(*prog, g().strPath[Folder::ArcadeROM], g().arrArcadeROMPaths);
         f().lblPanel[6]->setText("Unavailable");
         printed = {{"-verifyroms", kBadRoms}};
+        int clicks = 0;
+        QMetaObject::Connection counter =
+            QObject::connect(f().lvUnavailable, &platform::ListView::itemClick, [&clicks] { ++clicks; });
 
         prog->tools().AuditArcade();
 
+        QObject::disconnect(counter);
+        // The panel keeps the moved machine: no other row was clicked on its behalf.
+        EXPECT_EQ(clicks, 0);
         EXPECT_EQ(counting->refreshes, 0);
         EXPECT_EQ(f().lvAvailable->containsKey("k.pacman"), c.moves);
         EXPECT_EQ(f().lvUnavailable->containsKey("k.pacman"), !c.moves);
