@@ -1,9 +1,8 @@
-// Audits, reports and maintenance, and the report page they show their results
-// on: the machine audit (machine_audit.cpp), the verify-all and last reports
+// Audits and reports, and the report page they show their results on: the
+// machine audit (machine_audit.cpp), the verify-all and last reports
 // (verify_reports.cpp), the report page's action button (find.cpp), the list
 // export (list_export.cpp), What ROMs Changed (what_roms_changed.cpp) and the
-// developer-only tools. The maintenance operations do nothing until the
-// maintenance page is built.
+// developer-only tools. The maintenance page lives in src/maintenance/.
 #pragma once
 
 #include "tools/crc_compare.h"
