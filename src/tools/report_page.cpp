@@ -153,7 +153,7 @@ void Tools::SetFindMode(const QString& linkCaption, const QString& buttonCaption
     f.cmdFind->setToolTip(toolTip);
 }
 
-QString Tools::OtherMachine() const { return prog_.form().strLoadedSoftwareMachine; }
+QString Tools::OtherMachine() const { return prog_.form().strOtherMachine; }
 
 int Tools::RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors)
 {

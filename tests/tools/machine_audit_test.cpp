@@ -167,7 +167,7 @@ TEST_F(AuditTest, TheAuditButtonAuditsByTheView)
 
     prog->startUp().ReturnList1();
     g().blnMESSView = true;
-    f().strLoadedSoftwareMachine = "coco";
+    f().strOtherMachine = "coco";
     f().cmdVerify->setEnabled(true);
     f().cmdVerify->click();
     ASSERT_EQ(fakes.runner.requests.size(), 5u);
@@ -205,7 +205,7 @@ TEST_F(AuditTest, OtherMachineAudit)
                                                   "machine in the Other Machines list first."});
 
     // The machine audited is the one whose software list was loaded last.
-    f().strLoadedSoftwareMachine = "coco2";
+    f().strOtherMachine = "coco2";
     prog->tools().AuditOther();
     ASSERT_EQ(fakes.runner.requests.size(), 1u);
     EXPECT_EQ(fakes.runner.requests[0].arguments, QStringList({"-inipath", data + "/temp", "coco2", "-verifyroms"}));

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(VerifyTest, EachVerifyRunsItsCommandIntoItsReport)
 {
-    f().strLoadedSoftwareMachine = "coco2";
+    f().strOtherMachine = "coco2";
     struct Case {
         std::function<void(Program&)> op;
         bool other;
