@@ -59,6 +59,10 @@ private:
     bool RewriteMameIni(bool settingsChosen);
     // The multiple-ini warning before a run.
     void WarnMultipleInis();
+    // Runs MAME with `arguments` while the main window is hidden, then writes
+    // lastrun.txt and shows the window again; `line` follows the steps for the
+    // caller's error message. False when the program ended during the run.
+    bool RunMachine(const QStringList& arguments, int& line);
     // What follows a run: the snapshot, the core of mame.ini, Delete CFG for
     // `machine`, the run's output; an arcade run also unticks Record and Playback.
     void AfterRun(const QString& machine, bool untickRecordAndPlayback);

@@ -145,26 +145,7 @@ void Launcher::PlayArcade()
         const QStringList arguments = ArcadeArguments(g.strINIPath, rom, g.strCommandLine);
         g.strCommandLine = RenderArcadeCommandLine(g.strExecutable, arguments, resultsFile(), errorFile());
 
-        line = 110;
-        f.tmrScroll->stop();
-        {
-            HiddenWhileRunning hidden(prog_, f);
-            line = 120;
-            core::ExecRequest run;
-            run.program = g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable;
-            run.arguments = arguments;
-            run.stdoutFile = resultsFile();
-            run.stderrFile = errorFile();
-            run.windowStyle = f.chkPlayback->isChecked() ? 1 : 2;
-            prog_.runner().ExecCmd(run);
-            // The runner ended the program: nothing is left to tidy.
-            if (prog_.ended() || !prog_.mainWindow) return;
-
-            line = 130;
-            WriteLastRun();
-            line = 140;
-            hidden.Show();
-        }
+        if (!RunMachine(arguments, line)) return;
         line = 150;
         AfterRun(rom, true);
     } catch (const std::exception& e) {
@@ -216,6 +197,31 @@ void Launcher::AfterRun(const QString& machine, bool untickRecordAndPlayback)
         if (errors.size() != 0) ShowErrorOutput();
         else QFile::remove(errorFile());
     }
+}
+
+bool Launcher::RunMachine(const QStringList& arguments, int& line)
+{
+    frmMain& f = prog_.form();
+    const Globals& g = prog_.g;
+    line = 110;
+    f.tmrScroll->stop();
+    HiddenWhileRunning hidden(prog_, f);
+    line = 120;
+    core::ExecRequest run;
+    run.program = g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable;
+    run.arguments = arguments;
+    run.stdoutFile = resultsFile();
+    run.stderrFile = errorFile();
+    run.windowStyle = f.chkPlayback->isChecked() ? 1 : 2;
+    prog_.runner().ExecCmd(run);
+    // The runner ended the program: nothing is left to tidy.
+    if (prog_.ended() || !prog_.mainWindow) return false;
+
+    line = 130;
+    WriteLastRun();
+    line = 140;
+    hidden.Show();
+    return true;
 }
 
 bool Launcher::RewriteMameIni(bool settingsChosen)

@@ -16,36 +16,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <stdexcept>
 
 namespace launch {
-
-namespace {
-
-// Hides the main window for the length of a run and shows it again however
-// the run ends (unless the program itself is ending).
-class HiddenWhileRunning {
-public:
-    HiddenWhileRunning(Program& prog, frmMain& f) : prog_(prog), f_(&f) { f.hide(); }
-    ~HiddenWhileRunning() { Show(); }
-    void Show()
-    {
-        if (shown_) return;
-        shown_ = true;
-        if (f_ && !prog_.ended()) f_->show();
-    }
-
-private:
-    Program& prog_;
-    QPointer<frmMain> f_;
-    bool shown_ = false;
-};
-
-}  // namespace
 
 void Launcher::PlayOther()
 {
@@ -151,25 +127,7 @@ void Launcher::PlayOther()
         const QStringList arguments = OtherArguments(g.strINIPath, machine, media, g.strCommandLine);
         g.strCommandLine = RenderArcadeCommandLine(g.strExecutable, arguments, resultsFile(), errorFile());
 
-        line = 110;
-        f.tmrScroll->stop();
-        {
-            HiddenWhileRunning hidden(prog_, f);
-            line = 120;
-            core::ExecRequest run;
-            run.program = g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable;
-            run.arguments = arguments;
-            run.stdoutFile = resultsFile();
-            run.stderrFile = errorFile();
-            run.windowStyle = f.chkPlayback->isChecked() ? 1 : 2;
-            prog_.runner().ExecCmd(run);
-            if (prog_.ended() || !prog_.mainWindow) return;
-
-            line = 130;
-            WriteLastRun();
-            line = 140;
-            hidden.Show();
-        }
+        if (!RunMachine(arguments, line)) return;
         line = 150;
         AfterRun(machine, false);
     } catch (const std::exception& e) {
