@@ -86,10 +86,10 @@ TEST(Operations, EachOperationReachesItsSubsystem)
         const Globals& g = env.prog.g;
         EXPECT_FALSE(g.blnHLSLDefaults || g.blnYIQDefaults || g.blnVectorPostDefaults || g.blnBloomPostDefaults);
     }
-    // Operations whose subsystems are still to come do nothing.
+    // The settings page's OK and pickers need the page's controls, which this
+    // program without a main window lacks: they do nothing, and say nothing.
     log.clear();
-    for (Op op : {Op::OK,
-                  Op::GLSLShader, Op::None})
+    for (Op op : {Op::OK, Op::GLSLShader, Op::None})
         env.prog.operations().Run({op, QString(), 3});
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(env.fakes.prompter.messages.empty());
