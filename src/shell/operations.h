@@ -54,8 +54,7 @@ const char* OpName(Op op);
 using OpRunner = std::function<void(const OpCall&)>;
 
 // Runs each operation in the subsystem that owns it, through the program's
-// accessors: one fixed table, nothing registered at run time. An operation
-// whose subsystem is not built yet reaches that subsystem's empty procedure.
+// accessors: one fixed table, nothing registered at run time.
 class Operations {
 public:
     explicit Operations(Program& prog) : prog_(prog) {}
