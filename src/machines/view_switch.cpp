@@ -76,7 +76,12 @@ void MachineLists::ViewArcade(ArcadeView view)
         }
         f.cmdMESSSettings->setVisible(!g.blnUseLinks);
         f.lblBLinks[1]->setVisible(g.blnUseLinks);
-        if (view != ArcadeView::Unavailable) prog_.startUp().EnableMachineActions();
+        // The Unavailable view sets the mode's commands too: after the other-machines
+        // view it would otherwise offer Other Settings for an arcade machine.
+        if (view != ArcadeView::Unavailable)
+            prog_.startUp().EnableMachineActions();
+        else
+            prog_.startUp().UpdateModeButtons();
 
         f.lblPanel[0]->setText(QStringLiteral("Machines: ") + QString::number(lv->count()));
 

@@ -29,6 +29,9 @@ struct LoadedWindow {
         g.strPath[Folder::Snap] = data + QStringLiteral("/snap");
         testenv::writeAll(data + QStringLiteral("/output/arcadeinfo.txt"), arcadeinfo);
         g.strListView = QStringLiteral("All Arcade Machines");
+        // Sorted lists, as the window's load leaves them.
+        for (ListViewControl* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine, f.lvMESSSoftware})
+            lv->setSorted(true);
         env.prog.lists().LoadListsArcade();
         if (!otherinfo.isNull()) {
             g.strPath[Folder::MESSROM] = roms;
