@@ -24,6 +24,7 @@ TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)
 {
     const QString mame = testenv::realMame();
     if (mame.isEmpty()) GTEST_SKIP() << "MAME is not installed";
+    const testenv::RealMameFolder real;
     testenv::ensureApp();
 
     QTemporaryDir tmp;
@@ -45,8 +46,8 @@ TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)
     standin::Install<standin::OptionsDialog>(prog).dialog = [&] {
         ++optionsShown;
         Globals& g = prog.g;
-        g.strPath[Folder::MAME] = QFileInfo(mame).absolutePath();
-        g.strExecutable = QFileInfo(mame).fileName();
+        g.strPath[Folder::MAME] = real.folder();
+        g.strExecutable = "mame";
         g.strPath[Folder::ArcadeROM] = tmp.path() + "/roms";
         g.strINIPath = g.strDataPath + "/temp";
         options::WriteOptionsIni(prog);

@@ -45,7 +45,8 @@ TEST(ExecCmd, RealMameListXmlIsWrittenWholeToTheOutputFile)
 {
     if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
     RealEnv env;
-    env.prog.g.strPath[Folder::MAME] = QFileInfo(testenv::realMame()).absolutePath();
+    const testenv::RealMameFolder real;
+    env.prog.g.strPath[Folder::MAME] = real.folder();
     // What MAME prints when run directly, to compare the runner's file with byte for byte.
     QProcess direct;
     direct.start(testenv::realMame(), {"-listxml", "pong"});

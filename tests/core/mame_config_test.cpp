@@ -74,7 +74,8 @@ TEST(MameShowConfig, TheRealMameGivesItsSettings)
     const QString mame = testenv::realMame();
     if (mame.isEmpty()) GTEST_SKIP() << "MAME is not installed";
     Env env;
-    const auto answer = core::MameShowConfig(env.prog, mame, QFileInfo(mame).absolutePath());
+    const testenv::RealMameFolder real;
+    const auto answer = core::MameShowConfig(env.prog, real.executable(), real.folder());
     EXPECT_TRUE(answer.failure.isEmpty()) << answer.failure.toStdString();
     EXPECT_TRUE(answer.text.contains("rompath")) << answer.text.left(200).toStdString();
     EXPECT_EQ(env.prog.g.strPath[Folder::MAME], "");  // only OK stores the MAME folder

@@ -155,8 +155,9 @@ TEST_F(ProgramTest, GetFileVersionAsksTheRealMame)
     if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
     platform::Services real = fakes.services(true);
     Program withMame(real);
-    withMame.g.strPath[Folder::MAME] = "/usr/games";
-    EXPECT_EQ(GetFileVersion(withMame, testenv::realMame()), "0.251");
+    const testenv::RealMameFolder folder;
+    withMame.g.strPath[Folder::MAME] = folder.folder();
+    EXPECT_EQ(GetFileVersion(withMame, folder.executable()), "0.251");
 
     // A file that cannot be run has no version; nothing is shown, the run goes on.
     touch("not-a-program.exe");

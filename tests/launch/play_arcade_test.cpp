@@ -297,9 +297,9 @@ TEST_F(PlayArcadeTest, RealMameStartsPongFromTheAllList)
     if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
     qputenv("SDL_VIDEODRIVER", "dummy");
     qputenv("SDL_AUDIODRIVER", "dummy");
-    const QFileInfo real(testenv::realMame());
-    g().strPath[Folder::MAME] = real.absolutePath();
-    g().strExecutable = real.fileName();
+    const testenv::RealMameFolder real;
+    g().strPath[Folder::MAME] = real.folder();
+    g().strExecutable = "mame";
     g().blnDeleteCFG = true;
     writeSettings("raster", "-video none -sound none -seconds_to_run 1");
     bool hiddenDuringRun = false;
@@ -382,9 +382,9 @@ TEST_F(PlayArcadeTest, RealMameOnAnXDisplayFindsDebiansBgfxFolder)
     EnvironmentVariable audio("SDL_AUDIODRIVER", "dummy");
     EnvironmentVariable display("DISPLAY", x.display.toLocal8Bit());
     EnvironmentVariable authority("XAUTHORITY", x.authority.toLocal8Bit());
-    const QFileInfo real(testenv::realMame());
-    g().strPath[Folder::MAME] = real.absolutePath();
-    g().strExecutable = real.fileName();
+    const testenv::RealMameFolder real;
+    g().strPath[Folder::MAME] = real.folder();
+    g().strExecutable = "mame";
     writeSettings("raster", "-sound none -seconds_to_run 1");
     prog->launcher().PlayArcade();
 

@@ -121,8 +121,9 @@ TEST(DatabaseFullListingTest, RealMameListingBuildsEveryRecord)
     platform::Services services = fake.services(true);
     Program prog(services);
     prog.g.strDataPath = data;
-    prog.g.strPath[Folder::MAME] = QFileInfo(testenv::realMame()).absolutePath();
-    prog.g.strExecutable = QFileInfo(testenv::realMame()).fileName();
+    const testenv::RealMameFolder real;
+    prog.g.strPath[Folder::MAME] = real.folder();
+    prog.g.strExecutable = "mame";
 
     prog.databases().CreateListInfoXml();
     ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();

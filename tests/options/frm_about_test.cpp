@@ -115,8 +115,9 @@ TEST(frmAbout, RealMameVersionShowsOnce)
     const QString mame = testenv::realMame();
     if (mame.isEmpty()) GTEST_SKIP() << "MAME is not installed";
     OptionsEnv env(true);
-    env.prog.g.strPath[Folder::MAME] = QFileInfo(mame).absolutePath();
-    env.prog.g.strExecutable = QFileInfo(mame).fileName();
+    const testenv::RealMameFolder real;
+    env.prog.g.strPath[Folder::MAME] = real.folder();
+    env.prog.g.strExecutable = "mame";
     options::frmAbout box(env.prog);
     box.cmdVersion->click();
     EXPECT_EQ(box.lblMAMEVersion->text(), "MAME Version: 0.251");

@@ -413,8 +413,9 @@ TEST(frmOptionsPickers, AMameThatCannotRunHereGivesAMessageAndFillsNothing)
 
 TEST(frmOptionsPickers, FirstRunWithTheRealMameTakesItsOwnFoldersAndOkAccepts)
 {
-    const QString mame = testenv::realMame();
-    if (mame.isEmpty()) GTEST_SKIP() << "MAME is not installed";
+    if (testenv::realMame().isEmpty()) GTEST_SKIP() << "MAME is not installed";
+    const testenv::RealMameFolder real;
+    const QString mame = real.executable();
     Env env(true);
     // A new user: MAME's "$HOME/mame/roms" is where the ROMs are, nothing else of theirs exists.
     const QByteArray oldHome = qgetenv("HOME");
@@ -441,7 +442,7 @@ TEST(frmOptionsPickers, FirstRunWithTheRealMameTakesItsOwnFoldersAndOkAccepts)
     f.show();
     f.cmdOK->click();
     EXPECT_EQ(f.result(), QDialog::Accepted) << env.fakes.prompter.texts().join("|").toStdString();
-    EXPECT_EQ(env.prog.g.strPath[Folder::MAME], "/usr/games");
+    EXPECT_EQ(env.prog.g.strPath[Folder::MAME], real.folder());
     EXPECT_EQ(env.prog.g.strPath[Folder::ArcadeROM], home + "/mame/roms");
 }
 

@@ -67,6 +67,16 @@ QString realMame()
     return QFileInfo(path).isExecutable() ? path : QString();
 }
 
+RealMameFolder::RealMameFolder()
+{
+    const QString mame = realMame();
+    if (mame.isEmpty() || !dir_.isValid()) return;
+    const QString folder = dir_.path() + QStringLiteral("/MAME");
+    if (!QDir().mkpath(folder) || !QFile::link(mame, folder + QStringLiteral("/mame")))
+        throw std::runtime_error("cannot link the real MAME into " + folder.toStdString());
+    folder_ = folder;
+}
+
 FileSizeLimit::FileSizeLimit(long long bytes)
 {
     // Past the limit the kernel sends SIGXFSZ, which would end the test run.

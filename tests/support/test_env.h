@@ -23,6 +23,22 @@ void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArr
 // Where the real MAME lives; empty when it is not installed.
 QString realMame();
 
+// The real MAME seen from a temporary folder of its own (a link named "mame"
+// in it), for runs through the program, which start MAME in its folder: MAME
+// then writes what it keeps beside itself (cfg, nvram, plugin data) there, not
+// into /usr/games, where it would change what later tests find. Empty paths
+// when MAME is not installed.
+class RealMameFolder {
+public:
+    RealMameFolder();
+    QString folder() const { return folder_; }
+    QString executable() const { return folder_.isEmpty() ? QString() : folder_ + QStringLiteral("/mame"); }
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+};
+
 // A full disk for this process while it lives: writes past `bytes` into any
 // file fail (EFBIG), whoever runs the test, root included.
 class FileSizeLimit {

@@ -1,0 +1,82 @@
+// IniFile on any file: writing one key changes that key alone. Every other
+// section and key of the file reads the same after the write and a fresh read.
+#include "core/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+QString Folder()
+{
+    static const QString folder = QDir::tempPath() + QStringLiteral("/gx-ini-fuzz-") + QString::number(::getpid());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+struct Name {
+    QString section, key;
+    bool same(const Name& o) const
+    {
+        return section.compare(o.section, Qt::CaseInsensitive) == 0 && key.compare(o.key, Qt::CaseInsensitive) == 0;
+    }
+};
+
+// Candidate sections and keys, found roughly in the text; the file's own reader decides what they hold.
+std::vector<Name> Names(const QString& text)
+{
+    std::vector<Name> names;
+    QString section;
+    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& line : text.split(lineEnds)) {
+        const QString t = line.trimmed();
+        if (t.startsWith('[') && t.contains(']')) {
+            section = t.mid(1, t.indexOf(']') - 1);
+        } else if (t.contains('=') && !section.isEmpty()) {
+            names.push_back({section, t.left(t.indexOf('=')).trimmed()});
+        }
+        if (names.size() >= 24) break;
+    }
+    return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString file = Folder() + QStringLiteral("/fuzz.ini");
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::vector<Name> names = Names(QString::fromUtf8(bytes));
+    names.push_back({QStringLiteral("Fuzz New Section"), QStringLiteral("New Key")});
+    const Name target = names[size % names.size()];
+
+    std::vector<QString> before;
+    {
+        IniFile ini;
+        for (const Name& n : names) before.push_back(ini.ReadIni(file, n.section, n.key, QStringLiteral("<none>")));
+        ini.WriteIni(file, target.section, target.key, QStringLiteral("written value"));
+        if (!ini.Flush(file)) std::abort();
+    }
+    IniFile again;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString now = again.ReadIni(file, names[i].section, names[i].key, QStringLiteral("<none>"));
+        // A section or key with blanks at its ends may not be found as written; then it reads the default.
+        if (names[i].same(target)) {
+            if (now != QLatin1String("written value") && names[i].section.trimmed() == names[i].section &&
+                names[i].key.trimmed() == names[i].key && !names[i].key.isEmpty())
+                std::abort();
+        } else if (now != before[i]) {
+            std::abort();
+        }
+    }
+    return 0;
+}
