@@ -30,8 +30,12 @@ QString headerName(const QByteArray& line)
 QStringList filterLines(const std::vector<PreferenceEntry>& entries)
 {
     QStringList lines;
-    for (const PreferenceEntry& e : entries) lines << e.Name + QStringLiteral("=True");
-    lines << QStringLiteral("Total=%1").arg(entries.size());
+    // An entry named "Total" would hide the count from every later read (the
+    // first key of a name wins) and the file would read as damaged: it cannot
+    // be stored in this format and is left out.
+    for (const PreferenceEntry& e : entries)
+        if (e.Name.trimmed().compare(QLatin1String("Total"), Qt::CaseInsensitive) != 0) lines << e.Name + QStringLiteral("=True");
+    lines << QStringLiteral("Total=%1").arg(lines.size());
     return lines;
 }
 

@@ -131,6 +131,31 @@ TEST(WriteOptionsIni, AFilterShrinksWithoutLeavingOldEntriesBehind)
     EXPECT_TRUE(reader.prog.g.arrCategoryFilter.empty());
 }
 
+// A filter entry named "Total" (read from a section whose count ran into its
+// count line, or a category of that name) cannot be stored: written, it hid the
+// count and the next start set the whole file aside as damaged.
+TEST(WriteOptionsIni, AFilterEntryNamedTotalIsLeftOutAndTheFileReadsBack)
+{
+    Env env;
+    testenv::writeAll(env.prog.g.strOptionsIni, kStartUpWritten);
+    knownState(env.prog.g);
+    env.prog.g.arrCategoryFilter = {{"Sports / Ball", true}, {"Total", true}};
+    env.prog.g.arrBIOSFilter = {{"total", true}};
+    options::WriteOptionsIni(env.prog);
+
+    const QByteArray text = testenv::readAll(env.prog.g.strOptionsIni);
+    EXPECT_TRUE(text.contains("\r\n[Preferences BIOS]\r\nTotal=0\r\n\r\n"
+                              "[Preferences Category]\r\nSports / Ball=True\r\nTotal=1\r\n\r\n"))
+        << text.toStdString();
+    Env reader;
+    reader.prog.g.strOptionsIni = env.prog.g.strOptionsIni;
+    const core::FrontEndOptionsRead r = core::ReadFrontEndOptions(reader.prog, {});
+    EXPECT_FALSE(r.damaged) << r.problem.toStdString();
+    ASSERT_EQ(reader.prog.g.arrCategoryFilter.size(), 1u);
+    EXPECT_EQ(reader.prog.g.arrCategoryFilter[0].Name, "Sports / Ball");
+    EXPECT_TRUE(reader.prog.g.arrBIOSFilter.empty());
+}
+
 TEST(WriteOptionsIni, KeepsKeysItDoesNotOwnAndLeavesNoTemporaryFile)
 {
     Env env;
