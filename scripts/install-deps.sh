@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Gallivex needs to build, run and test, when any is missing.
+# With the argument "fuzz" also clang and its libFuzzer, for scripts/fuzz.sh alone.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libarchive-dev
           googletest libgtest-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core
           mame mame-data)
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -58,18 +58,23 @@ R RunHandler(Program& prog, const char* procedure, F&& handler, R fallback) noex
     }
 }
 
+// Calls a handler with the signal's arguments when it takes them, else without.
+template <class F, class... Args>
+void CallHandler(const F& handler, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<const F&, Args...>)
+        handler(std::forward<Args>(args)...);
+    else
+        handler();
+}
+
 // The handler wrapped for a signal connection or a hook. A handler that takes
 // the signal's arguments gets them; one that takes none is called without.
 template <class F>
 auto Handler(Program& prog, const char* procedure, F handler)
 {
     return [&prog, procedure, handler = std::move(handler)](auto&&... args) {
-        RunHandler(prog, procedure, [&] {
-            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
-        });
+        RunHandler(prog, procedure, [&] { CallHandler(handler, std::forward<decltype(args)>(args)...); });
     };
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -22,7 +23,9 @@ struct Name {
     QString section, key;
     bool same(const Name& o) const
     {
-        return section.compare(o.section, Qt::CaseInsensitive) == 0 && key.compare(o.key, Qt::CaseInsensitive) == 0;
+        // Names are matched trimmed of blanks and without regard to case.
+        return section.trimmed().compare(o.section.trimmed(), Qt::CaseInsensitive) == 0 &&
+               key.trimmed().compare(o.key.trimmed(), Qt::CaseInsensitive) == 0;
     }
 };
 
@@ -75,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 names[i].key.trimmed() == names[i].key && !names[i].key.isEmpty())
                 std::abort();
         } else if (now != before[i]) {
+            std::fprintf(stderr, "[%s] %s read \"%s\", after writing [%s] %s: \"%s\"\n",
+                         qPrintable(names[i].section), qPrintable(names[i].key), qPrintable(before[i]),
+                         qPrintable(target.section), qPrintable(target.key), qPrintable(now));
             std::abort();
         }
     }

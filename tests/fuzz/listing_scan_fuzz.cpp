@@ -2,6 +2,7 @@
 // and a listing fed in small pieces gives the same files as one fed whole.
 #include "machines/listinfo_xml.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -26,7 +27,7 @@ Result Build(QByteArrayView listing, qsizetype pieceBytes, int threads)
         options.threads = threads;
         machines::ListingBuilder builder(otherNames, &catver, {}, options);
         // Given as a reader would: in slices of at most 4 KB.
-        for (qsizetype at = 0; at < listing.size(); at += 4096) builder.add(listing.mid(at, 4096));
+        for (qsizetype at = 0; at < listing.size(); at += 4096) builder.add(listing.sliced(at, std::min<qsizetype>(4096, listing.size() - at)));
         const machines::ListingBuild b = builder.finish();
         r.files = b.arcadeInfo.joined() + '|' + b.otherInfo.joined() + '|' + b.crcInfo.joined() + '|' +
                   b.biosFilter.joined() + '|' + b.arcadeBios.joined() + '|' + b.otherBios.joined() + '|' + b.biosIni +

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ QByteArray ReadAll(const QString& path)
 
 // Reads options.ini into a fresh program and writes it back; the written bytes,
 // or a null array when the reader found the file damaged.
-QByteArray ReadAndWrite(const QString& folder, const QByteArray& optionsIni)
+QByteArray ReadAndWrite(const QString& folder, const QByteArray& optionsIni, QString* problem = nullptr)
 {
     fakes::FakeServices fakes;
     platform::Services services = fakes.services();
@@ -35,7 +36,10 @@ QByteArray ReadAndWrite(const QString& folder, const QByteArray& optionsIni)
         f.write(optionsIni);
     }
     const core::FrontEndOptionsRead read = core::ReadFrontEndOptions(prog, [](core::ArcadeList, int) { return false; });
-    if (read.damaged) return QByteArray();
+    if (read.damaged) {
+        if (problem) *problem = read.problem;
+        return QByteArray();
+    }
     try {
         options::WriteOptionsIni(prog);
     } catch (const std::runtime_error&) {
@@ -55,8 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDir().mkpath(folder + QStringLiteral("/settings"));
     const QByteArray first = ReadAndWrite(folder, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (first.isNull()) return 0;
-    const QByteArray second = ReadAndWrite(folder, first);
-    if (second.isNull()) std::abort();  // what we wrote reads as damaged
-    if (second != first) std::abort();  // what we wrote does not read back as the same options
+    QString problem;
+    const QByteArray second = ReadAndWrite(folder, first, &problem);
+    if (second.isNull()) {
+        std::fprintf(stderr, "what we wrote reads as damaged: %s\n%s\n", qPrintable(problem), first.constData());
+        std::abort();
+    }
+    if (second != first) {
+        std::fprintf(stderr, "written once:\n%s\nwritten again:\n%s\n", first.constData(), second.constData());
+        std::abort();  // what we wrote does not read back as the same options
+    }
     return 0;
 }
