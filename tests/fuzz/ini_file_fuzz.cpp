@@ -47,6 +47,16 @@ std::vector<Name> Names(const QString& text)
     return names;
 }
 
+// A name as the program writes them: no blanks at its ends, no control
+// characters, no brackets or "=" (a name that holds them cannot be written).
+bool Plain(const QString& name)
+{
+    if (name.isEmpty() || name.trimmed() != name) return false;
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c == '[' || c == ']' || c == '=' || c.unicode() == 0x7f) return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,9 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString now = again.ReadIni(file, names[i].section, names[i].key, QStringLiteral("<none>"));
         // A section or key with blanks at its ends may not be found as written; then it reads the default.
         if (names[i].same(target)) {
-            if (now != QLatin1String("written value") && names[i].section.trimmed() == names[i].section &&
-                names[i].key.trimmed() == names[i].key && !names[i].key.isEmpty())
+            if (now != QLatin1String("written value") && Plain(names[i].section) && Plain(names[i].key)) {
+                std::fprintf(stderr, "[%s] %s reads \"%s\" after its write\n", qPrintable(names[i].section),
+                             qPrintable(names[i].key), qPrintable(now));
                 std::abort();
+            }
         } else if (now != before[i]) {
             std::fprintf(stderr, "[%s] %s read \"%s\", after writing [%s] %s: \"%s\"\n",
                          qPrintable(names[i].section), qPrintable(names[i].key), qPrintable(before[i]),

@@ -93,7 +93,7 @@ TEST(ViewSwitch, EveryViewWithAndWithoutASelectedRow)
                 const bool other = c.view == V::Other;
                 int want = 0;
                 if (selected) {
-                    want = c.view == V::All ? RowOf(lv, "noroms", false) : 2;
+                    want = c.view == V::All ? RowOf(lv, "noroms", false) : other ? RowOf(lv, "free", true) : 2;
                     lv.setSelectedItem(lv.item(want));
                 } else {
                     lv.setSelectedItem({});
@@ -129,8 +129,9 @@ TEST(ViewSwitch, EveryViewWithAndWithoutASelectedRow)
                 // The row chosen, or the first row when none was, is selected and shown.
                 EXPECT_EQ(lv.selectedItem(), lv.item(want));
                 EXPECT_EQ(f.lblPanel[2]->text(), rom);
-                // The All list's first row (bootcap) needs an archive that is not there.
-                const bool usable = c.view == V::All ? rom == "noroms" : c.startEnabled;
+                // The All list's first row (bootcap) and the other list's (a2600) need
+                // files that are not there; noroms and free need none.
+                const bool usable = c.view == V::All ? rom == "noroms" : other ? rom == "free" : c.startEnabled;
                 const bool launch = c.view == V::All ? usable : c.launchBoxes;
                 EXPECT_EQ(f.cmdStart->isEnabled(), usable);
                 EXPECT_EQ(f.lblBLinks[4]->isEnabled(), usable);
