@@ -48,10 +48,11 @@ std::vector<Name> Names(const QString& text)
 }
 
 // A name as the program writes them: no blanks at its ends, no control
-// characters, no brackets or "=" (a name that holds them cannot be written).
+// characters, no brackets or "=", not starting as a comment (";", "#"): a name
+// like that cannot be written and read back.
 bool Plain(const QString& name)
 {
-    if (name.isEmpty() || name.trimmed() != name) return false;
+    if (name.isEmpty() || name.trimmed() != name || name.startsWith(';') || name.startsWith('#')) return false;
     for (QChar c : name)
         if (c.unicode() < 0x20 || c == '[' || c == ']' || c == '=' || c.unicode() == 0x7f) return false;
     return true;
