@@ -54,7 +54,9 @@ bool Plain(const QString& name)
 {
     if (name.isEmpty() || name.trimmed() != name || name.startsWith(';') || name.startsWith('#')) return false;
     for (QChar c : name)
-        if (c.unicode() < 0x20 || c == '[' || c == ']' || c == '=' || c.unicode() == 0x7f) return false;
+        if (c.unicode() < 0x20 || c == '[' || c == ']' || c == '=' || c.unicode() == 0x7f ||
+            c.category() == QChar::Other_Format)  // e.g. U+FEFF, which UTF-8 decoding drops at a name's start
+            return false;
     return true;
 }
 
