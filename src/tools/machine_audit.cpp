@@ -58,6 +58,23 @@ const QString kMissingOutputs = QStringLiteral(
 
 }  // namespace
 
+void Tools::OnAuditPage(const std::function<void()>& audit)
+{
+    Program& prog = prog_;
+    frmMain& f = prog.form();
+    const Globals& g = prog.g;
+    if (!g.blnNoScroll) f.tmrScroll->stop();
+    platform::WaitCursor wait;
+    OpenRunPage(QStringLiteral("Audit"));
+    // The page is given back to the user whatever happens from here on.
+    const auto done = qScopeGuard([&] {
+        if (prog.ended() || !prog.mainWindow) return;
+        CloseRunPage();
+        if (!g.blnNoScroll) f.tmrScroll->start();
+    });
+    audit();
+}
+
 void Tools::AuditArcade()
 {
     Program& prog = prog_;
@@ -76,59 +93,51 @@ void Tools::AuditArcade()
     // Without a name MAME would verify every set.
     if (rom.isEmpty()) return;
 
-    if (!g.blnNoScroll) f.tmrScroll->stop();
-    platform::WaitCursor wait;
-    OpenRunPage(QStringLiteral("Audit"));
-    // The page is given back to the user whatever happens from here on.
-    auto done = qScopeGuard([&] {
-        if (prog.ended() || !prog.mainWindow) return;
-        CloseRunPage();
-        if (!g.blnNoScroll) f.tmrScroll->start();
-    });
+    OnAuditPage([&] {
+        const QString temp = g.strDataPath + QStringLiteral("/temp/");
+        const QString vroms = temp + QStringLiteral("vroms.txt");
+        const QString lroms = temp + QStringLiteral("lroms.txt");
+        const QString vsamples = temp + QStringLiteral("vsamples.txt");
+        const QString lsamples = temp + QStringLiteral("lsamples.txt");
+        // MAME prints a set it cannot find, and its summary, on its error output.
+        RunMame({rom, QStringLiteral("-verifyroms")}, vroms, true);
+        if (prog.ended()) return;
+        RunMame({rom, QStringLiteral("-listroms")}, lroms, false);
+        if (prog.ended()) return;
+        RunMame({rom, QStringLiteral("-verifysamples")}, vsamples, true);
+        if (prog.ended()) return;
+        RunMame({rom, QStringLiteral("-listsamples")}, lsamples, false);
+        if (prog.ended()) return;
+        g.recMachine.ROM.clear();
 
-    const QString temp = g.strDataPath + QStringLiteral("/temp/");
-    const QString vroms = temp + QStringLiteral("vroms.txt");
-    const QString lroms = temp + QStringLiteral("lroms.txt");
-    const QString vsamples = temp + QStringLiteral("vsamples.txt");
-    const QString lsamples = temp + QStringLiteral("lsamples.txt");
-    // MAME prints a set it cannot find, and its summary, on its error output.
-    RunMame({rom, QStringLiteral("-verifyroms")}, vroms, true);
-    if (prog.ended()) return done.dismiss();
-    RunMame({rom, QStringLiteral("-listroms")}, lroms, false);
-    if (prog.ended()) return done.dismiss();
-    RunMame({rom, QStringLiteral("-verifysamples")}, vsamples, true);
-    if (prog.ended()) return done.dismiss();
-    RunMame({rom, QStringLiteral("-listsamples")}, lsamples, false);
-    if (prog.ended()) return done.dismiss();
-    g.recMachine.ROM.clear();
-
-    QTextEdit* box = f.rtfVerify;
-    try {
-        QString text = QStringLiteral("ROMs\n\n");
-        AppendLines(text, TakeOutput(vroms));
-        text += QLatin1Char('\n');
-        AppendLines(text, TakeOutput(lroms));
-        const QByteArray verified = TakeOutput(vsamples);
-        text += QStringLiteral("\n\nSamples\n\n");
-        if (!verified.isEmpty()) {
-            AppendLines(text, verified);
+        QTextEdit* box = f.rtfVerify;
+        try {
+            QString text = QStringLiteral("ROMs\n\n");
+            AppendLines(text, TakeOutput(vroms));
             text += QLatin1Char('\n');
-        } else {
-            text += QStringLiteral("Sample set not found.\n\n");
+            AppendLines(text, TakeOutput(lroms));
+            const QByteArray verified = TakeOutput(vsamples);
+            text += QStringLiteral("\n\nSamples\n\n");
+            if (!verified.isEmpty()) {
+                AppendLines(text, verified);
+                text += QLatin1Char('\n');
+            } else {
+                text += QStringLiteral("Sample set not found.\n\n");
+            }
+            const QByteArray listed = TakeOutput(lsamples);
+            // A heading line alone lists no samples.
+            if (LineCount(listed) > 1)
+                AppendLines(text, listed);
+            else
+                text += QStringLiteral("Samples are not required with this driver.\n\n");
+            box->setPlainText(text);
+            Embolden(box, QStringLiteral("ROMs"), 0);
+            Embolden(box, QStringLiteral("Samples"), 0);
+            CaretToStart(box);
+        } catch (const MissingAuditFile&) {
+            box->setPlainText(kMissingOutputs);
         }
-        const QByteArray listed = TakeOutput(lsamples);
-        // A heading line alone lists no samples.
-        if (LineCount(listed) > 1)
-            AppendLines(text, listed);
-        else
-            text += QStringLiteral("Samples are not required with this driver.\n\n");
-        box->setPlainText(text);
-        Embolden(box, QStringLiteral("ROMs"), 0);
-        Embolden(box, QStringLiteral("Samples"), 0);
-        CaretToStart(box);
-    } catch (const MissingAuditFile&) {
-        box->setPlainText(kMissingOutputs);
-    }
+    });
 }
 
 void Tools::AuditOther()
@@ -151,30 +160,23 @@ void Tools::AuditOther()
         return;
     }
 
-    if (!g.blnNoScroll) f.tmrScroll->stop();
-    platform::WaitCursor wait;
-    OpenRunPage(QStringLiteral("Audit"));
-    auto done = qScopeGuard([&] {
-        if (prog.ended() || !prog.mainWindow) return;
-        CloseRunPage();
-        if (!g.blnNoScroll) f.tmrScroll->start();
+    OnAuditPage([&] {
+        const QString messroms = g.strDataPath + QStringLiteral("/temp/messroms.txt");
+        RunMame({machine, QStringLiteral("-verifyroms")}, messroms, true);
+        if (prog.ended()) return;
+
+        QTextEdit* box = f.rtfVerify;
+        try {
+            QString text = QStringLiteral("ROM\n\n");
+            AppendLines(text, TakeOutput(messroms));
+            text += QLatin1Char('\n');
+            box->setPlainText(text);
+            Embolden(box, QStringLiteral("ROM"), 0);
+            CaretToStart(box);
+        } catch (const MissingAuditFile&) {
+            box->setPlainText(kMissingOutputs);
+        }
     });
-
-    const QString messroms = g.strDataPath + QStringLiteral("/temp/messroms.txt");
-    RunMame({machine, QStringLiteral("-verifyroms")}, messroms, true);
-    if (prog.ended()) return done.dismiss();
-
-    QTextEdit* box = f.rtfVerify;
-    try {
-        QString text = QStringLiteral("ROM\n\n");
-        AppendLines(text, TakeOutput(messroms));
-        text += QLatin1Char('\n');
-        box->setPlainText(text);
-        Embolden(box, QStringLiteral("ROM"), 0);
-        CaretToStart(box);
-    } catch (const MissingAuditFile&) {
-        box->setPlainText(kMissingOutputs);
-    }
 }
 
 }  // namespace tools

@@ -7,6 +7,8 @@
 
 #include "tools/crc_compare.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +81,9 @@ private:
     void SetReturnAndExit(bool enabled);
     // Covers the lists with the report page for a run, Return and Exit disabled.
     void OpenRunPage(const QString& title);
+    // Runs `audit` on the report page titled "Audit": the ticker stopped and the
+    // busy pointer shown for its length, the page given back however it ends.
+    void OnAuditPage(const std::function<void()>& audit);
     // After the run: Return and Exit back, the window to the front, the focus.
     void CloseRunPage();
     // The first `word` at or after `from` (any letter case) set in bold.
