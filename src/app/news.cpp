@@ -7,6 +7,7 @@
 #include "core/shared_procedures.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
+#include "tools/tools.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -55,10 +56,7 @@ QString StartUp::GetURLText(const QString& url)
 void StartUp::showNewsPage(const QString& news, int boldChars)
 {
     frmMain& f = prog_.form();
-    PanelTextHide();
-    f.picIcon->hide();
-    f.lblArtwork->hide();
-    f.lblScroll->clear();
+    prog_.tools().HidePanelForReport();
     f.fraVerify->setEnabled(true);
     f.fraList->setEnabled(false);
     prog_.g.intPageShown = 1;

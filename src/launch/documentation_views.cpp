@@ -7,6 +7,7 @@
 #include "core/shared_procedures.h"
 #include "launch/info_sources.h"
 #include "shell/frm_main.h"
+#include "tools/tools.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -57,10 +58,7 @@ void Viewers::ShowDocument(const Document& doc)
     }
 
     frmMain& f = prog.form();
-    prog.startUp().PanelTextHide();
-    f.picIcon->hide();
-    f.lblScroll->clear();
-    f.lblArtwork->hide();
+    prog.tools().HidePanelForReport();
     f.fraVerify->setEnabled(true);
     f.fraList->setEnabled(false);
     prog.g.intPageShown = 1;

@@ -19,11 +19,7 @@ void Favorites::ShowChanges(const QString& file, const QString& title)
                     platform::Buttons::Ok, 1, title);
         return;
     }
-    frmMain& f = prog.form();
-    prog.startUp().PanelTextHide();
-    f.picIcon->hide();
-    f.lblScroll->clear();
-    f.lblArtwork->hide();
+    prog.tools().HidePanelForReport();
     const QString header =
         QStringLiteral("These machines have been removed from your favorites list because something about them has "
                        "changed with this version of MAME or MAME no longer supports them.  You can add them again "

@@ -100,10 +100,7 @@ void SettingsPage::RebuildSettings()
     int line = 40;
     try {
         g.blnLoadingSettings = true;
-        prog.startUp().PanelTextHide();
-        f.picIcon->hide();
-        f.lblArtwork->hide();
-        f.lblScroll->clear();
+        prog.tools().HidePanelForReport();
         f.fraList->setEnabled(false);
         f.fraVerify->setEnabled(true);
         f.cmdGameList->setEnabled(false);
@@ -204,10 +201,7 @@ void SettingsPage::RebuildReport()
     }
     if (!prog.mainWindow) return;
     frmMain& f = prog.form();
-    prog.startUp().PanelTextHide();
-    f.picIcon->hide();
-    f.lblArtwork->hide();
-    f.lblScroll->clear();
+    prog.tools().HidePanelForReport();
     tools::Tools& tools = prog.tools();
     tools.ShowReportPage(QStringLiteral("Rebuilt Settings Report"), tools.ReadReportText(report));
     boldHeader(f.rtfVerify);

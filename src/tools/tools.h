@@ -24,6 +24,9 @@ public:
     // --- The report page ---
     // Covers the lists with the report page, titled `title`, holding `text`.
     void ShowReportPage(const QString& title, const QString& text);
+    // The detail panel's texts, icon, artwork label and ticker text hidden, as
+    // every page that covers the lists does.
+    void HidePanelForReport();
     // A text file read whole, with any line end turned into the box's line break;
     // empty when it cannot be read.
     static QString ReadReportText(const QString& path);
@@ -75,8 +78,6 @@ public:
 
 private:
     // --- The report page while a MAME run or a comparison fills it ---
-    // The detail panel's texts, icon, artwork label and ticker text hidden.
-    void HidePanelForReport();
     // The Return and Exit buttons with their links.
     void SetReturnAndExit(bool enabled);
     // Covers the lists with the report page for a run, Return and Exit disabled.
