@@ -3,7 +3,6 @@
 #include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "shell/frm_main.h"
 #include "tools/tools.h"
 
 #include <QLabel>
