@@ -66,15 +66,8 @@ void StartUp::showNewsPage(const QString& news, int boldChars)
     f.fraVerify->repaint();
     if (boldChars == 9) BeepSignal(prog_);
     f.rtfVerify->setPlainText(news);
-    QTextCursor c(f.rtfVerify->document());
-    c.setPosition(0);
-    c.setPosition(qMin<int>(boldChars, news.size()), QTextCursor::KeepAnchor);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    c.mergeCharFormat(bold);
-    c.setPosition(0);
-    f.rtfVerify->setTextCursor(c);
-    f.rtfVerify->setFontWeight(QFont::Normal);
+    tools::Tools::EmboldenRange(f.rtfVerify, 0, qMin<int>(boldChars, news.size()));
+    tools::Tools::CaretToStart(f.rtfVerify);
 }
 
 void StartUp::writeNewsDate(const QDate& d)

@@ -9,6 +9,7 @@
 #include "machines/list_columns.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
+#include "tools/tools.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,15 +198,9 @@ void Viewers::Display(const QString& report)
     frmMain& f = prog_.form();
     f.rtfVerify->setCurrentCharFormat(QTextCharFormat());
     f.rtfVerify->setPlainText(report);
-    QTextCursor c(f.rtfVerify->document());
-    c.movePosition(QTextCursor::Start);
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    c.mergeCharFormat(bold);
-    c.setPosition(0);
-    f.rtfVerify->setTextCursor(c);
-    f.rtfVerify->setFontWeight(QFont::Normal);
+    const QTextBlock first = f.rtfVerify->document()->firstBlock();
+    tools::Tools::EmboldenRange(f.rtfVerify, first.position(), first.position() + first.length() - 1);
+    tools::Tools::CaretToStart(f.rtfVerify);
     ShowPageCommands();
 }
 

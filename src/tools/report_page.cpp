@@ -116,6 +116,16 @@ void Tools::Embolden(QTextEdit* box, const QString& word, int from)
     found.mergeCharFormat(bold);
 }
 
+void Tools::EmboldenRange(QTextEdit* box, int from, int to)
+{
+    QTextCursor range(box->document());
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    range.mergeCharFormat(bold);
+}
+
 void Tools::CaretToStart(QTextEdit* box)
 {
     QTextCursor caret(box->document());

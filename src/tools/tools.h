@@ -27,6 +27,12 @@ public:
     // The detail panel's texts, icon, artwork label and ticker text hidden, as
     // every page that covers the lists does.
     void HidePanelForReport();
+    // The first `word` at or after `from` (any letter case) set in bold.
+    static void Embolden(QTextEdit* box, const QString& word, int from);
+    // The characters from `from` up to `to` set in bold.
+    static void EmboldenRange(QTextEdit* box, int from, int to);
+    // The caret to the start with an empty selection, bold off.
+    static void CaretToStart(QTextEdit* box);
     // A text file read whole, with any line end turned into the box's line break;
     // empty when it cannot be read.
     static QString ReadReportText(const QString& path);
@@ -87,10 +93,6 @@ private:
     void OnAuditPage(const std::function<void()>& audit);
     // After the run: Return and Exit back, the window to the front, the focus.
     void CloseRunPage();
-    // The first `word` at or after `from` (any letter case) set in bold.
-    static void Embolden(QTextEdit* box, const QString& word, int from);
-    // The caret to the start with an empty selection, bold off.
-    static void CaretToStart(QTextEdit* box);
     // "Added", "Removed" and "Changed" of a What ROMs Changed report in bold.
     void EmboldenChangeHeadings();
     // A report with " is bad" in it switches the action button to List Bad Sets.
