@@ -94,7 +94,8 @@ void WriteOptionsIni(Program& prog)
     // one rename and keeps the old file's permissions.
     core::PendingFile pending(file);
     QString why;
-    if (!pending.Write(text, &why)) failed(QStringLiteral("cannot write a temporary file in ") + folder + QStringLiteral(": ") + why);
+    if (!pending.Write(text, &why))
+        failed(QStringLiteral("cannot write a temporary file in ") + folder + QStringLiteral(": ") + why);
     const QString tmp = pending.tempPath();
 
     IniFile& ini = prog.ini;
