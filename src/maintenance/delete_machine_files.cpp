@@ -21,6 +21,11 @@ bool confirmed(Program& prog, const QString& question)
                        QStringLiteral("Confirm Delete")) == platform::Answer::Yes;
 }
 
+void notice(Program& prog, const QString& text, const QString& title)
+{
+    prog.MsgBox(text, platform::Icon::Information, platform::Buttons::Ok, 1, title);
+}
+
 // A permission problem: "Error In <procedure>: " and the advice; any other
 // error: "Error in <procedure>: " alone.
 void reportError(Program& prog, const char16_t* procedure, const std::exception& e, const QString& title)
@@ -30,7 +35,7 @@ void reportError(Program& prog, const char16_t* procedure, const std::exception&
     const QString text = file && file->access
                              ? core::ErrorMessage(procedure, description) + QStringLiteral("\r\r") + PermissionAdvice()
                              : core::ErrorMessage(procedure, description, core::ErrorIn::Small);
-    prog.MsgBox(text, platform::Icon::Information, platform::Buttons::Ok, 1, title);
+    notice(prog, text, title);
 }
 
 }  // namespace
@@ -41,10 +46,14 @@ void Maintenance::DeleteROM()
     const Globals& g = prog.g;
     const QString name = form().lblPanel[2]->text();
     // Without a machine name every path below would address a whole folder.
-    if (UnsafeName(name)) return;
-    if (!confirmed(prog, QStringLiteral("Are you sure you want to permanently delete the ROM ") + name +
-                             QStringLiteral("?\rAssociated .cfg, .nv, .inp and .png files if any will also be "
-                                            "deleted.\rUse caution as clone games may be using some of these files.")))
+    if (UnsafeName(name)) {
+        notice(prog, UnsafeNameMessage(name), QStringLiteral("Delete ROM"));
+        return;
+    }
+    if (!confirmed(prog, QStringLiteral("Are you sure you want to move the ROM ") + name +
+                             QStringLiteral(" to the trash?\rAssociated .cfg, .nv, .inp and .png files if any will "
+                                            "also go to the trash.\rUse caution as clone games may be using some of "
+                                            "these files.")))
         return;
 
     // The archive of the name in the folder: the .zip, else the .7z.
@@ -89,9 +98,12 @@ void Maintenance::DeleteSamples()
 {
     Program& prog = prog_;
     const QString name = form().lblPanel[2]->text();
-    if (UnsafeName(name)) return;
-    if (!confirmed(prog, QStringLiteral("Are you sure you want to permanently delete the sample ") + name +
-                             QStringLiteral(" from your hard drive?\rUse caution as a clone game might be using it.")))
+    if (UnsafeName(name)) {
+        notice(prog, UnsafeNameMessage(name), QStringLiteral("Delete Samples"));
+        return;
+    }
+    if (!confirmed(prog, QStringLiteral("Are you sure you want to move the sample ") + name +
+                             QStringLiteral(" to the trash?\rUse caution as a clone game might be using it.")))
         return;
     const QString& samples = prog.g.strPath[Folder::Sam];
     if (samples.isEmpty()) return;

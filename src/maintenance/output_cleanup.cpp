@@ -138,6 +138,12 @@ void Maintenance::CleanOutputDirectories()
         return;
     }
     const QString name = currentName();
+    // Nothing can go for such a name: say so once, before any box.
+    if (!c.optAll->isChecked() && UnsafeName(name)) {
+        notice(prog, UnsafeNameMessage(name));
+        focusReturn();
+        return;
+    }
     try {
         for (int i = 0; i < 4; ++i) {
             QCheckBox* box = c.chkOutputDirectories[i];

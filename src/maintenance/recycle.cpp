@@ -52,6 +52,12 @@ bool UnsafeName(const QString& name)
     return IsPathLikeName(name) || name.contains(u'*') || name.contains(u'?');
 }
 
+QString UnsafeNameMessage(const QString& name)
+{
+    // Quoted, so that an empty name or a lone "." can be seen.
+    return QStringLiteral("Gallivex cannot delete files for this machine name: \"%1\"").arg(name);
+}
+
 QStringList MatchingFiles(const QString& folder, const QString& pattern)
 {
     QStringList paths;

@@ -34,6 +34,8 @@ QString JoinPath(const QString& folder, const QString& name);
 // A machine name that must not be put into a path: empty, ".", "..", holding a
 // "/", or a wild card that would match other machines' files.
 bool UnsafeName(const QString& name);
+// Why nothing is deleted for such a name, in one line.
+QString UnsafeNameMessage(const QString& name);
 
 // The plain files of a folder whose names match a "*" and "?" pattern (case
 // as on disk), hidden ones included, as full paths in name order.

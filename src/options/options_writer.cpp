@@ -1,5 +1,6 @@
 #include "options/options_writer.h"
 
+#include "core/atomic_file.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/text_lines.h"
@@ -7,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <stdexcept>
 
 namespace options {
@@ -91,33 +90,22 @@ void WriteOptionsIni(Program& prog)
             text = SetRawSection(text, QString::fromUtf8(row.section),
                                  filterLines(g.*std::get<std::vector<PreferenceEntry> Globals::*>(row.member)));
 
-    // Everything goes into a new file beside the old one, which replaces it in one rename.
-    QTemporaryFile temp(folder + QStringLiteral("/options.ini.XXXXXX"));
-    if (!temp.open() || temp.write(text) != text.size() || !temp.flush())
-        failed(QStringLiteral("cannot write a temporary file in ") + folder);
-    const QString tmp = temp.fileName();
-    temp.close();
+    // Everything goes into a new file beside the old one, which replaces it in
+    // one rename and keeps the old file's permissions.
+    core::PendingFile pending(file);
+    QString why;
+    if (!pending.Write(text, &why))
+        failed(QStringLiteral("cannot write a temporary file in ") + folder + QStringLiteral(": ") + why);
+    const QString tmp = pending.tempPath();
 
     IniFile& ini = prog.ini;
     core::WriteOptions(ini, tmp, g, core::kByOptionsOk);
 
     const bool flushed = ini.Flush(tmp);
     ini.Forget(tmp);
-    if (!flushed) {
-        QFile::remove(tmp);
-        failed(QStringLiteral("cannot write ") + tmp);
-    }
-    try {
-        INISpacing(tmp);
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
-    }
-    // rename() replaces the old file in one step; QFile::rename would refuse.
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(file).constData()) != 0) {
-        QFile::remove(tmp);
-        failed(QStringLiteral("cannot replace ") + file);
-    }
+    if (!flushed) failed(QStringLiteral("cannot write ") + tmp);
+    INISpacing(tmp);
+    if (!pending.Commit(&why)) failed(QStringLiteral("cannot replace ") + file + QStringLiteral(": ") + why);
     ini.Forget(file);
 }
 

@@ -159,8 +159,10 @@ void Tools::cmdDebug_Click()
     busy_ = true;
     const auto done = qScopeGuard([this] { busy_ = false; });
     Globals& g = prog_.g;
-    if (prog_.MsgBox(QStringLiteral("Previous version of catver.ini and new other.txt must be in the apppath\\support "
-                                    "folder."),
+    // They are read from the data folder's support folder, which the question names.
+    if (prog_.MsgBox(QStringLiteral("Previous version of catver.ini and new other.txt must be in the %1/support "
+                                    "folder.")
+                         .arg(g.strDataPath),
                      platform::Icon::None, platform::Buttons::OkCancel, 1,
                      QStringLiteral("Create catver.ini")) == platform::Answer::Cancel)
         return;

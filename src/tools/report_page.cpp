@@ -79,7 +79,7 @@ void Tools::SetReturnAndExit(bool enabled)
         w->setEnabled(enabled);
 }
 
-void Tools::OpenRunPage(const QString& title)
+void Tools::OpenRunPage(const QString& title, const QString& note)
 {
     Program& prog = prog_;
     frmMain& f = prog.form();
@@ -91,7 +91,12 @@ void Tools::OpenRunPage(const QString& title)
     prog.g.intPageShown = 1;
     f.fraVerify->raise();
     f.fraVerify->setTitle(title);
+    // Until MAME has answered, the page says what is going on.
+    QString standBy = QStringLiteral("Verification in process.  Please stand by.");
+    if (!note.isEmpty()) standBy += QStringLiteral("\n\n") + note;
+    f.rtfVerify->setPlainText(standBy);
     f.fraVerify->repaint();
+    f.rtfVerify->repaint();
     prog.startUp().DisableFormButtons();
 }
 

@@ -86,8 +86,9 @@ private:
     // --- The report page while a MAME run or a comparison fills it ---
     // The Return and Exit buttons with their links.
     void SetReturnAndExit(bool enabled);
-    // Covers the lists with the report page for a run, Return and Exit disabled.
-    void OpenRunPage(const QString& title);
+    // Covers the lists with the report page for a run, Return and Exit disabled;
+    // the page says "Verification in process.  Please stand by." and `note`.
+    void OpenRunPage(const QString& title, const QString& note = QString());
     // Runs `audit` on the report page titled "Audit": the ticker stopped and the
     // busy pointer shown for its length, the page given back however it ends.
     void OnAuditPage(const std::function<void()>& audit);

@@ -88,10 +88,8 @@ void Tools::VerifyRun(const QString& title, const QStringList& arguments, const 
     try {
         HidePanelForReport();
         wait.emplace();
-        OpenRunPage(title);
-        box->setPlainText(QStringLiteral("Verification in process.  Please stand by.\n\nTo cancel this operation, "
-                                         "end the running MAME process in your system monitor."));
-        box->repaint();
+        OpenRunPage(title, QStringLiteral("To cancel this operation, end the running MAME process in your system "
+                                          "monitor."));
 
         const QString report = prog.g.strDataPath + QStringLiteral("/output/") + reportName;
         // The last report stays until MAME has finished a new one.

@@ -9,9 +9,11 @@
 #include "machines/database_builder.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
+#include "options/frm_options.h"
 #include "settings/settings_model.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
+#include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
 #include "stand_ins.h"
 #include "test_env.h"
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -39,6 +42,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -554,6 +559,61 @@ TEST_F(StartUpTest, NewsAtStartByDateAndMarker)
         }
         EXPECT_EQ(Opt("Miscellaneous", "News"), c.storedAfter);
         EXPECT_TRUE(fakes.prompter.messages.empty());
+    }
+}
+
+// options.ini is the user's file: each write of it keeps the permissions the
+// user gave it.
+TEST_F(StartUpTest, EveryWriteOfOptionsIniKeepsItsPermissions)
+{
+    LocalSite site("20260315 New release.");
+    const QString opt = data + "/settings/options.ini";
+    auto chmod644 = [&] { ::chmod(QFile::encodeName(opt).constData(), 0644); };
+    struct Case {
+        const char* write;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"start-up", [&] {}},
+        {"Options OK",
+         [&] {
+             frmOptions dialog(*prog);
+             dialog.Form_Activate();
+             for (QLineEdit* box : {dialog.txtSamPath, dialog.txtArtworkPath, dialog.txtCtrlrPath,
+                                    dialog.txtCheatPath, dialog.txtPluginsPath, dialog.txtLanguagePath}) {
+                 QDir().mkpath(root + "/" + box->objectName());
+                 box->setText(root + "/" + box->objectName());
+             }
+             dialog.cmdOK->click();
+             ASSERT_EQ(dialog.result(), QDialog::Accepted) << fakes.prompter.texts().join("|").toStdString();
+         }},
+        {"the saved view", [&] { prog->startUp().SaveViewSettings(); }},
+        {"the gradient",
+         [&] {
+             shell::frmGradient dialog(*prog);
+             ASSERT_TRUE(dialog.Form_Load());
+             dialog.cmdOK->click();
+         }},
+        {"the news read", [&] { prog->startUp().NewsAtStart(); }},
+    };
+    QDir().mkpath(root + "/roms");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
+        chmod644();
+        const QByteArray before = testenv::readAll(opt);
+        Start(true);
+        prog->startUp().Form_Load();
+        ASSERT_FALSE(prog->g.blnCancel);
+        // Start-up has written the file; each later write starts from 644 again.
+        if (std::string_view(c.write) != "start-up") chmod644();
+        const QByteArray written = testenv::readAll(opt);
+        c.run();
+        EXPECT_NE(testenv::readAll(opt), std::string_view(c.write) == "start-up" ? before : written);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(opt).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_EQ(QDir(data + "/settings").entryList(QDir::Files | QDir::Hidden), QStringList{"options.ini"});
     }
 }
 

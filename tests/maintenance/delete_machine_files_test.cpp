@@ -10,11 +10,12 @@
 namespace maintenancetest {
 namespace {
 
-const QString kRomQuestion = "Are you sure you want to permanently delete the ROM pong?\rAssociated .cfg, .nv, .inp "
-                             "and .png files if any will also be deleted.\rUse caution as clone games may be using "
-                             "some of these files.";
-const QString kSampleQuestion = "Are you sure you want to permanently delete the sample pong from your hard "
-                                "drive?\rUse caution as a clone game might be using it.";
+// The files go to the trash, and the questions say so.
+const QString kRomQuestion = "Are you sure you want to move the ROM pong to the trash?\rAssociated .cfg, .nv, .inp "
+                             "and .png files if any will also go to the trash.\rUse caution as clone games may be "
+                             "using some of these files.";
+const QString kSampleQuestion = "Are you sure you want to move the sample pong to the trash?\rUse caution as a clone "
+                                "game might be using it.";
 
 class DeleteMachineFilesTest : public ::testing::Test {
 protected:
@@ -75,18 +76,26 @@ TEST_F(DeleteMachineFilesTest, NoChangesNothingAndRefreshesNothing)
     EXPECT_EQ(e.lists->refreshes, 0);
 }
 
-TEST_F(DeleteMachineFilesTest, AnEmptyOrPathLikeNameTouchesNothing)
+TEST_F(DeleteMachineFilesTest, AnEmptyOrPathLikeNameTouchesNothingAndSaysWhy)
 {
     for (const char* f : {"roms/x.zip", "cfg/x.cfg", "nvram/x/x.nv", "snap/x.png", "samples/x.zip"}) e.touch(f);
-    for (const QString name : {"", ".", "..", "../roms", "*"}) {
+    for (const QString name : {"", ".", "..", "../roms", "*", "x?"}) {
         SCOPED_TRACE(name.toStdString());
+        e.fakes.prompter.messages.clear();
         select(name);
         e.answer({Answer::Yes, Answer::Yes});
         deleteROM();
         deleteSamples();
         e.fakes.prompter.answers.clear();
+        const QString why = "Gallivex cannot delete files for this machine name: \"" + name + "\"";
+        ASSERT_EQ(e.texts(), QStringList({why, why}));
+        EXPECT_EQ(e.fakes.prompter.messages[0].title, "Delete ROM");
+        EXPECT_EQ(e.fakes.prompter.messages[1].title, "Delete Samples");
+        for (const platform::Message& m : e.fakes.prompter.messages) {
+            EXPECT_EQ(m.icon, platform::Icon::Information);
+            EXPECT_EQ(m.buttons, platform::Buttons::Ok);
+        }
     }
-    EXPECT_TRUE(e.texts().isEmpty());
     EXPECT_TRUE(e.fakes.desktop.trashed.isEmpty());
     EXPECT_EQ(e.lists->refreshes, 0);
     EXPECT_TRUE(QFileInfo(e.path("nvram/x")).isDir());

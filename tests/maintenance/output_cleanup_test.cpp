@@ -129,10 +129,10 @@ TEST_F(OutputCleanupTest, CurrentGameFilesWithNothingThereGivesEachNotice)
     EXPECT_TRUE(e.exists("snap/pong/readme.txt"));
 }
 
-TEST_F(OutputCleanupTest, AnEmptyOrPathLikeNameTouchesNothing)
+TEST_F(OutputCleanupTest, AnEmptyOrPathLikeNameTouchesNothingAndSaysWhy)
 {
     for (const char* f : {"cfg/x.cfg", "inp/x.inp", "nvram/pong/pong.nv", "snap/a.png", "snap/pong/0000.png"}) e.touch(f);
-    for (const QString name : {"", ".", "..", "../cfg", "*"}) {
+    for (const QString name : {"", ".", "..", "../cfg", "*", "x?"}) {
         SCOPED_TRACE(name.toStdString());
         e.fakes.prompter.messages.clear();
         open("");
@@ -141,10 +141,14 @@ TEST_F(OutputCleanupTest, AnEmptyOrPathLikeNameTouchesNothing)
         e.answer({Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes});
         e.m().CleanOutputDirectories();
         e.fakes.prompter.answers.clear();
-        // Only notices: nothing was asked, so nothing could go.
-        for (const platform::Message& m : e.fakes.prompter.messages) EXPECT_EQ(m.buttons, platform::Buttons::Ok);
-        EXPECT_EQ(e.fakes.prompter.messages.size(), 5u);
+        // One notice and no question, so nothing could go; the ticks stay for another try.
+        EXPECT_EQ(e.texts(), QStringList{"Gallivex cannot delete files for this machine name: \"" + name + "\""});
+        for (const platform::Message& m : e.fakes.prompter.messages) {
+            EXPECT_EQ(m.buttons, platform::Buttons::Ok);
+            EXPECT_EQ(m.title, "Maintenance");
+        }
         EXPECT_TRUE(e.inTrash().isEmpty());
+        EXPECT_EQ(ticks(), std::vector<bool>(4, true));
     }
     for (const char* f : {"cfg/x.cfg", "inp/x.inp", "nvram/pong/pong.nv", "snap/a.png", "snap/pong/0000.png"})
         EXPECT_TRUE(e.exists(f)) << f;

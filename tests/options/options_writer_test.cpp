@@ -6,10 +6,12 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include "program_env.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +171,24 @@ TEST(WriteOptionsIni, KeepsKeysItDoesNotOwnAndLeavesNoTemporaryFile)
     EXPECT_EQ(env.prog.ini.ReadIni(env.prog.g.strOptionsIni, "View", "Filters"), "True");
     EXPECT_EQ(env.prog.ini.ReadIni(env.prog.g.strOptionsIni, "Core Search Path Options", "Crosshair"), "/x/crosshair");
     EXPECT_EQ(QDir(env.dir.path() + "/settings").entryList(QDir::Files), QStringList{"options.ini"});
+}
+
+TEST(WriteOptionsIni, KeepsThePermissionsOfTheFileItReplaces)
+{
+    for (const mode_t mode : {0644, 0600, 0664, 0444}) {
+        SCOPED_TRACE(mode);
+        Env env;
+        const QString opt = env.prog.g.strOptionsIni;
+        testenv::writeAll(opt, kStartUpWritten);
+        ::chmod(QFile::encodeName(opt).constData(), mode);
+        knownState(env.prog.g);
+        options::WriteOptionsIni(env.prog);
+
+        EXPECT_EQ(env.prog.ini.ReadIni(opt, "Preferences Other", "Theme"), "Windows 11 Dark");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(opt).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
 }
 
 TEST(SetRawSection, ReplacesTheBodyInPlaceOrAddsTheSection)

@@ -224,7 +224,9 @@ TEST(DeveloperTools, DebugBuildsCatverIniOnTheDesktop)
     env.frm->cmdDebug->click();
     ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
     const platform::Message& ask = env.fakes.prompter.messages[0];
-    EXPECT_EQ(ask.text, "Previous version of catver.ini and new other.txt must be in the apppath\\support folder.");
+    // The folder the tool reads them from, as a path of this system.
+    EXPECT_EQ(ask.text, "Previous version of catver.ini and new other.txt must be in the " + env.d +
+                            "/support folder.");
     EXPECT_EQ(ask.title, "Create catver.ini");
     EXPECT_EQ(ask.buttons, platform::Buttons::OkCancel);
     EXPECT_EQ(ask.icon, platform::Icon::None);

@@ -226,6 +226,53 @@ TEST_F(AuditTest, OtherMachineAudit)
     EXPECT_EQ(g().intPageShown, 0);
 }
 
+// While MAME runs the page is not blank: it says what is going on, as the
+// verify-all reports do.
+TEST_F(AuditTest, ThePageSaysPleaseStandByWhileMameRuns)
+{
+    machines::DesignOtherMachineColumns(*f().lvMESSMachine);
+    f().lvMESSMachine->setSelectedItem(f().lvMESSMachine->add("k.coco", "Color Computer"));
+    f().strOtherMachine = "coco";
+    printed = {{"-verifyroms", kBadRoms}, {"-listroms", kRomList}};
+    const auto scripted = fakes.runner.handler;
+    QStringList seen;  // the page's title and text at each run
+    fakes.runner.handler = [&](const platform::ProcessRequest& r) {
+        seen << f().fraVerify->title() + ": " + page();
+        return scripted(r);
+    };
+    const QString standBy = "Verification in process.  Please stand by.";
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+        QStringList pageWhileRunning;
+    } cases[] = {
+        {"arcade audit", [&] { prog->tools().AuditArcade(); }, QStringList(4, "Audit: " + standBy)},
+        {"other-machine audit",
+         [&] {
+             g().blnMESSView = true;
+             prog->tools().AuditOther();
+             g().blnMESSView = false;
+         },
+         {"Audit: " + standBy}},
+        // The verify-all reports also say how to cancel their long run.
+        {"Verify All ROMs",
+         [&] {
+             fakes.prompter.answers = {platform::Answer::Yes};
+             prog->tools().VerifyROMs();
+         },
+         {"Verify All ROMs: " + standBy +
+          "\n\nTo cancel this operation, end the running MAME process in your system monitor."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        seen.clear();
+        prog->startUp().ReturnList1();
+        c.run();
+        EXPECT_EQ(seen, c.pageWhileRunning);
+        EXPECT_FALSE(page().contains(standBy)) << page().toStdString();  // the answer replaced it
+    }
+}
+
 TEST_F(AuditTest, UnavailableMachineWhoseArchiveAppearedMovesToTheAvailableList)
 {
     struct Case {
