@@ -2,7 +2,8 @@
 // fresh process, interleaved with its yardstick in the same run:
 //
 //   database_build_bench [listinfo.xml] [--runs N]        build from a stored listing vs `wc -l`
-//   database_build_bench --first-start [--runs N]          MAME -listxml, build and list load vs MAME alone
+//   database_build_bench --first-start [--runs N]          MAME -listxml, build and list load vs MAME alone,
+//                                                         in-process (the breakdown of first_start_bench)
 //
 // Without a listing it uses build/bench-data/listinfo.xml or /work/listinfo-0.251.xml.
 // Each figure is min / median / max over the runs; peak memory is the largest
@@ -220,7 +221,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s is not installed\n", kMame);
             return 1;
         }
-        Figures mame, start;
+        Figures mame, start, over;
         QString lastData;
         for (int i = 0; i < runs; ++i) {
             const std::string alone = dir.path().toStdString() + "/alone.xml";
@@ -238,14 +239,16 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "first start failed\n");
                 return 1;
             }
+            over.add({s.seconds - mame.seconds.back(), 0, s.cpu - mame.cpu.back()});
             if (!lastData.isEmpty()) QDir(QFileInfo(lastData).path()).removeRecursively();
             lastData = data;
         }
-        std::printf("first start, %d runs each, fresh processes (min / median / max):\n", runs);
+        // In-process, without the window: a breakdown of first_start_bench, which times the real program.
+        std::printf("first start in-process, %d pairs, fresh processes (min / median / max):\n", runs);
         mame.print("mame -listxml -nodtd > file");
-        start.print("first start to loaded lists");
+        start.print("MAME, build and list load (no window)");
         std::printf("(the first start's peak is the program's own, without MAME's)\n");
-        std::printf("%-34s %.3f s (median minus median)\n", "more than MAME alone", start.median() - mame.median());
+        over.print("more than MAME alone, per pair");
         printDigests(lastData);
         return 0;
     }

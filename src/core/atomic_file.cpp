@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <utility>
 
 namespace core {
@@ -129,8 +131,16 @@ bool PendingFile::Commit(QString* error)
     if (!Open(error)) return false;
     closeFd();
     // Synced by its path: whoever rewrote it since may have put a new file there.
+    if (const int err = syncPath(QFile::encodeName(temp_), O_RDONLY)) return fail(error, err);
+    if (!replaceTarget(error)) return false;
+    // The rename itself reaches the disk with the folder.
+    syncPath(QFile::encodeName(QFileInfo(target_).absolutePath()), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+bool PendingFile::replaceTarget(QString* error)
+{
     const QByteArray temp = QFile::encodeName(temp_);
-    if (const int err = syncPath(temp, O_RDONLY)) return fail(error, err);
     struct stat st {};
     const QByteArray target = QFile::encodeName(target_);
     const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
@@ -138,8 +148,30 @@ bool PendingFile::Commit(QString* error)
     if (std::rename(temp.constData(), target.constData()) != 0) return fail(error, errno);
     committed_ = true;
     temp_.clear();
-    // The rename itself reaches the disk with the folder.
-    syncPath(QFile::encodeName(QFileInfo(target_).absolutePath()), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+bool PendingFile::CommitAll(std::vector<PendingFile>& files, QString* error)
+{
+    for (PendingFile& f : files) {
+        if (!f.Open(error)) return false;
+        f.closeFd();
+    }
+    // The syncs wait for the disk: side by side, they share its flushes.
+    std::vector<int> errors(files.size(), 0);
+    std::vector<std::thread> syncs;
+    for (size_t i = 1; i < files.size(); ++i)
+        syncs.emplace_back([&files, &errors, i] { errors[i] = syncPath(QFile::encodeName(files[i].temp_), O_RDONLY); });
+    if (!files.empty()) errors[0] = syncPath(QFile::encodeName(files[0].temp_), O_RDONLY);
+    for (std::thread& t : syncs) t.join();
+    std::vector<QString> folders;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (errors[i]) return files[i].fail(error, errors[i]);
+        if (!files[i].replaceTarget(error)) return false;
+        const QString folder = QFileInfo(files[i].target_).absolutePath();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const QString& folder : folders) syncPath(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <vector>
+
 // False when any step failed (the old file is untouched); `error` says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
@@ -39,6 +41,11 @@ public:
     // for a new file) and renames it over the target in one step. The file may
     // have been rewritten by its path since the last Write.
     bool Commit(QString* error = nullptr);
+    // Commits files written together, as Commit would one by one but with
+    // fewer waits for the disk: all are synced side by side, then each is
+    // renamed over its target in turn, then each folder is synced once. Stops
+    // at the first failure: the files before it are committed, the others not.
+    static bool CommitAll(std::vector<PendingFile>& files, QString* error = nullptr);
     // Removes the temporary file; the target stays as it was.
     void Discard();
     // Starts writing what the temporary file holds so far to the disk, so that
@@ -54,6 +61,8 @@ public:
 private:
     bool fail(QString* error, int err);
     void closeFd();
+    // Gives the synced temporary file the target's permissions and renames it over the target.
+    bool replaceTarget(QString* error);
 
     QString target_;
     QString temp_;
