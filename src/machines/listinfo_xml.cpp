@@ -203,10 +203,15 @@ struct Patch {
     size_t refBegin, refEnd;
 };
 
-// What one piece of the listing (whole machines, in order) gives. Its files'
-// bytes are strings while they are written, which take small appends fast.
-struct Piece {
+// The files of a piece while it is read: strings, which take small appends
+// fast, kept by the reading thread from piece to piece so they seldom grow.
+struct Files {
     std::string arcadeInfo, otherInfo, crcInfo, biosFilter, arcadeBios, otherBios;
+};
+
+// What one piece of the listing (whole machines, in order) gives.
+struct Piece {
+    QByteArray arcadeInfo, otherInfo, crcInfo, biosFilter, arcadeBios, otherBios;
     std::vector<Patch> arcadePatches, otherPatches;
     std::vector<uint32_t> refs;
     std::vector<std::string> refNames;
@@ -226,9 +231,12 @@ struct Piece {
 class Scanner {
 public:
     Scanner(const char* data, const char* end, char sep, const std::unordered_set<std::string>& others,
-            const CatverCategories* catver)
-        : data_(data), end_(end), sep_(sep), catver_(catver), others_(others)
+            const CatverCategories* catver, Files& files)
+        : data_(data), end_(end), sep_(sep), catver_(catver), others_(others), files_(files)
     {
+        for (std::string* f : {&files.arcadeInfo, &files.otherInfo, &files.crcInfo, &files.biosFilter,
+                               &files.arcadeBios, &files.otherBios})
+            f->clear();
         // A piece of MAME's listing references a device every 400 bytes or so.
         pendingRefs_.reserve(size_t(end - data) / 256);
     }
@@ -260,6 +268,13 @@ public:
         out_.devicesWithROMs.reserve(devicesWithROMs_.size());
         for (const sv name : devicesWithROMs_) out_.devicesWithROMs.emplace_back(name);
         out_.lastDescription = machine_;
+        // The piece's files at their own size, the strings kept for the next piece.
+        const std::pair<QByteArray*, const std::string*> files[] = {
+            {&out_.arcadeInfo, &files_.arcadeInfo}, {&out_.otherInfo, &files_.otherInfo},
+            {&out_.crcInfo, &files_.crcInfo},       {&out_.biosFilter, &files_.biosFilter},
+            {&out_.arcadeBios, &files_.arcadeBios}, {&out_.otherBios, &files_.otherBios}};
+        for (const auto& [bytes, text] : files)
+            if (!text->empty()) *bytes = QByteArray(text->data(), qsizetype(text->size()));
         return std::move(out_);
     }
 
@@ -537,7 +552,7 @@ private:
     {
         const sv name = attr(line, "biosset name=");
         CleanEntities(trimBlanks(attr(line, "description=")), scratch2_);
-        std::string& out = isOther_ ? out_.otherBios : out_.arcadeBios;
+        std::string& out = isOther_ ? files_.otherBios : files_.arcadeBios;
         append(out, rom_);
         out += ": ";
         append(out, scratch2_);
@@ -580,12 +595,12 @@ private:
             }
             joined += name[i++];
         }
-        out_.biosFilter += "Hide ";
-        append(out_.biosFilter, trimBlanks(joined));
-        out_.biosFilter += " Machines: ";
+        files_.biosFilter += "Hide ";
+        append(files_.biosFilter, trimBlanks(joined));
+        files_.biosFilter += " Machines: ";
         ProperCase(rom_, scratch2_);
-        append(out_.biosFilter, scratch2_);
-        out_.biosFilter += "\r\n";
+        append(files_.biosFilter, scratch2_);
+        files_.biosFilter += "\r\n";
     }
 
     void putDeviceField(std::string& o, sv value, bool open, std::vector<Patch>& patches)
@@ -613,7 +628,7 @@ private:
             const sv devReq = deviceROMs_ ? "Yes" : "No";
             const sv chd = chd_ ? "Yes" : "No";
             if (isOther_) {
-                std::string& o = out_.otherInfo;
+                std::string& o = files_.otherInfo;
                 putField(o, rom_, {});
                 o += ',';
                 putField(o, machine_, {});
@@ -650,7 +665,7 @@ private:
                 o += "\r\n";
                 ++out_.otherCount;
             } else {
-                std::string& o = out_.arcadeInfo;
+                std::string& o = files_.arcadeInfo;
                 putField(o, rom_, {});
                 o += ',';
                 putField(o, machine_, {});
@@ -694,7 +709,7 @@ private:
                 ++out_.arcadeCount;
             }
             if (!crc_.empty()) {
-                std::string& o = out_.crcInfo;
+                std::string& o = files_.crcInfo;
                 putField(o, rom_, {});
                 o += ',';
                 putField(o, machine_, {});
@@ -724,6 +739,7 @@ private:
     size_t refsBegin_ = 0;
     std::deque<std::string> owned_;
     Piece out_;
+    Files& files_;
 
     // The machine being read.
     std::string rom_, machine_, year_, driver_, palette_, sound_, graphics_, control_, manufacturer_, images_,
@@ -900,9 +916,9 @@ struct ListingBuilder::Impl {
 
     // --- Reading pieces ---
 
-    Piece scan(QByteArrayView bytes) const
+    Piece scan(QByteArrayView bytes, Files& files) const
     {
-        Scanner scanner(bytes.data(), bytes.data() + bytes.size(), sep, others, catver);
+        Scanner scanner(bytes.data(), bytes.data() + bytes.size(), sep, others, catver, files);
         return scanner.run();
     }
 
@@ -912,6 +928,12 @@ struct ListingBuilder::Impl {
         qint64 from = 0;
         bool atEnd = false;
         qint64 to() const { return from + bytes.size(); }
+    };
+
+    // What a reading thread keeps from one piece to the next.
+    struct Reader {
+        Window window;
+        Files files;
     };
 
     // A piece is either bytes of its own (`bytes`) or piece `whole` of a whole
@@ -927,7 +949,7 @@ struct ListingBuilder::Impl {
     void submit(Job job)
     {
         if (threads == 1) {
-            join(read(job, ownWindow));
+            join(read(job, ownReader));
             ++submitted;
             ++joined;
             if (hooks.pump) hooks.pump();
@@ -949,7 +971,7 @@ struct ListingBuilder::Impl {
 
     void work()
     {
-        Window window;  // this thread's bytes of a whole listing, kept for its next piece
+        Reader reader;  // kept for this thread's next piece
         std::unique_lock<std::mutex> lock(mutex);
         while (true) {
             workReady.wait(lock, [this] { return stopping || !jobs.empty(); });
@@ -958,7 +980,7 @@ struct ListingBuilder::Impl {
             jobs.pop_front();
             const bool skip = failedPiece;
             lock.unlock();
-            Piece result = skip ? Piece{} : read(job, window);
+            Piece result = skip ? Piece{} : read(job, reader);
             lock.lock();
             if (!job.bytes.isNull()) pool.push_back(std::move(job.bytes));
             done.emplace(job.index, std::move(result));
@@ -966,11 +988,11 @@ struct ListingBuilder::Impl {
         }
     }
 
-    Piece read(const Job& job, Window& window) const
+    Piece read(const Job& job, Reader& reader) const
     {
-        if (job.whole < 0) return scan(job.bytes);
+        if (job.whole < 0) return scan(job.bytes, reader.files);
         try {
-            return scan(wholePiece(job.whole, window));
+            return scan(wholePiece(job.whole, reader.window), reader.files);
         } catch (...) {
             Piece failed;
             failed.readError = std::current_exception();
@@ -1165,25 +1187,25 @@ struct ListingBuilder::Impl {
 
     // A file's bytes of one piece. Devices usually follow the machines that use
     // them, so whether a machine needs device ROMs is known only at the end: its
-    // record leaves the field open and it is filled in here.
-    QByteArray resolve(Piece& p, const std::string& bytes, const std::vector<Patch>& open, std::vector<char>& hasROMs) const
+    // record leaves the field open and it is filled in here, in a copy.
+    QByteArray resolve(Piece& p, const QByteArray& bytes, const std::vector<Patch>& open, std::vector<char>& hasROMs) const
     {
-        if (open.empty()) return QByteArray(bytes.data(), qsizetype(bytes.size()));
+        if (open.empty()) return bytes;
         if (hasROMs.size() != p.refNames.size()) {
             hasROMs.resize(p.refNames.size());
             for (size_t i = 0; i < p.refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(p.refNames[i]) != 0;
         }
         QByteArray done;
-        done.reserve(qsizetype(bytes.size()) + qsizetype(open.size()) * 3);
+        done.reserve(bytes.size() + qsizetype(open.size()) * 3);
         qsizetype at = 0;
         for (const Patch& patch : open) {
             bool yes = false;
             for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i) yes = hasROMs[p.refs[i]] != 0;
-            done.append(bytes.data() + at, patch.offset - at);
+            done.append(bytes.constData() + at, patch.offset - at);
             done.append(yes ? "Yes" : "No");
             at = patch.offset;
         }
-        done.append(bytes.data() + at, qsizetype(bytes.size()) - at);
+        done.append(bytes.constData() + at, bytes.size() - at);
         return done;
     }
 
@@ -1204,9 +1226,10 @@ struct ListingBuilder::Impl {
                 std::array<QByteArray, 6>& b = bytes[i];
                 b[0] = resolve(p, p.arcadeInfo, p.arcadePatches, hasROMs);
                 b[1] = resolve(p, p.otherInfo, p.otherPatches, hasROMs);
-                int n = 2;
-                for (std::string* text : {&p.crcInfo, &p.biosFilter, &p.arcadeBios, &p.otherBios})
-                    b[n++] = resolve(p, *text, {}, hasROMs);
+                b[2] = std::move(p.crcInfo);
+                b[3] = std::move(p.biosFilter);
+                b[4] = std::move(p.arcadeBios);
+                b[5] = std::move(p.otherBios);
                 p = Piece{};
             }
         };
@@ -1237,7 +1260,7 @@ struct ListingBuilder::Impl {
     ListingHooks hooks;
     ListingBuilder::ReadAt readAt;  // a whole listing's bytes
     qint64 wholeSize = 0;
-    Window ownWindow;               // the window when there are no reading threads
+    Reader ownReader;               // when there are no reading threads
     qsizetype pieceBytes;
     int threads = 1;
 
