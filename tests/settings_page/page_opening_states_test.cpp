@@ -4,6 +4,8 @@
 #include "page_flow_env.h"
 
 #include "settings_page/page_controls.h"
+#include "shell/main_shell.h"
+#include "shell/operations.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -128,4 +130,37 @@ TEST(PageOpeningStates, CustomRestoreCaptionNamesWhatRestoreWillLoad)
         e.frm->cmdRestore->click();
         EXPECT_EQ(e.value("cboGamma"), t.gammaAfterRestore);
     }
+}
+
+TEST(PageOpeningStates, TheLCDOperationOffersOnlyMAMEsOwnBIOS)
+{
+    PageFlowEnv e;
+    testenv::writeAll(e.dir.path() + "/output/bios.ini", "[BIOS]\r\nmslug=Europe MVS (Ver. 2)> euro;;US MVS> us\r\n");
+    e.writeSettings("lcd", kClassGamma);
+    e.writeSettings("mslug", "[Core Misc Options]\r\nBIOS=US MVS> us\r\n");
+    auto biosEntries = [&e] {
+        QStringList l;
+        for (int i = 0; i < e.c().cboBIOS->count(); ++i) l << e.c().cboBIOS->itemText(i);
+        return l.join(" | ").toStdString();
+    };
+    // The first page after start-up: the class file loads without a word.
+    e.prog.shell().Run({shell::Op::LCDSettings, QString(), -1});
+    ASSERT_EQ(e.caption(), "LCD Settings");
+    EXPECT_EQ(e.value("cboGamma"), "0.90");
+    EXPECT_EQ(biosEntries(), "Default");
+    EXPECT_EQ(e.value("cboBIOS"), "Default");
+    EXPECT_EQ(e.fakes.prompter.texts().join(" | ").toStdString(), "");
+    e.frm->cmdCancel->click();
+
+    // After a machine's own page the class page offers no machine's BIOS sets.
+    e.arcade("mslug", "Raster");
+    e.page().CustomSettings();
+    ASSERT_EQ(biosEntries(), "Default | Europe MVS (Ver. 2)> euro | US MVS> us");
+    ASSERT_EQ(e.value("cboBIOS"), "US MVS> us");
+    e.frm->cmdCancel->click();
+    e.prog.shell().Run({shell::Op::LCDSettings, QString(), -1});
+    ASSERT_EQ(e.caption(), "LCD Settings");
+    EXPECT_EQ(biosEntries(), "Default");
+    EXPECT_EQ(e.value("cboBIOS"), "Default");
+    EXPECT_EQ(e.fakes.prompter.texts().join(" | ").toStdString(), "");
 }
