@@ -327,6 +327,7 @@ std::vector<OpCase> Cases()
              EXPECT_EQ(e.runs(), "");
              EXPECT_EQ(e.settingsCaption(), "Other Settings");
              EXPECT_EQ(e.gamma(), "1.20");
+             EXPECT_FALSE(e.f().cboSettings->isVisibleTo(e.frm.get()));
              EXPECT_FALSE(e.f().fraList->isEnabled());
              EXPECT_EQ(e.pageTitle(), "");
              EXPECT_FALSE(e.f().fraMaintenance->isEnabled());
