@@ -185,6 +185,9 @@ void SettingsPage::LCDSettings()
 {
     // The LCD page has one class at every level, whoever opens it.
     if (prog_.mainWindow) prog_.form().strSettingsType = QStringLiteral("lcd");
+    // Opened on its own (its link and menu item), the BIOS list may be empty or
+    // still hold the last custom page's machine: the class offers MAME's own.
+    LoadcboBIOS();
     openClassPage(QStringLiteral("LCD Settings"), false);
 }
 
