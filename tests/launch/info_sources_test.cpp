@@ -141,12 +141,6 @@ TEST(HistoryReport, AnEntryCutOffIsAnError)
 // size of read, so that entries and line ends fall across the reads' edges.
 const qsizetype kReadSizes[] = {1, 2, 3, 7, 64, launch::kSourceReadSize};
 
-QByteArray WithLineEnds(QByteArray text, const char* end)
-{
-    text.replace("\n", end);
-    return text;
-}
-
 // The report, or the error as the page shows it.
 template <class F>
 QString Outcome(F&& f)
@@ -155,6 +149,20 @@ QString Outcome(F&& f)
         return f();
     } catch (const ViewerError& e) {
         return QStringLiteral("Error: %1\n").arg(e.number) + e.description;
+    }
+}
+
+// `text` (written with LF) as the file at `path` with each kind of line end,
+// and `report(readSize)` at each read size against `expected`.
+template <class F>
+void ExpectAtEveryLineEndAndReadSize(const QString& path, const QByteArray& text, F&& report, const QString& expected,
+                                     const std::string& what)
+{
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        testenv::writeAll(path, QByteArray(text).replace("\n", end));
+        for (qsizetype size : kReadSizes)
+            EXPECT_EQ(Outcome([&] { return report(size); }), expected)
+                << what << ", line end " << QByteArray(end).toHex().constData() << ", reads of " << size;
     }
 }
 
@@ -204,13 +212,10 @@ TEST(HistoryReport, AnyLineEndsEncodingAndReadSize)
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/history.xml";
-    for (const char* end : {"\n", "\r\n", "\r"}) {
-        testenv::writeAll(path, WithLineEnds(kHistory, end));
-        for (const Case& c : cases)
-            for (qsizetype size : kReadSizes)
-                EXPECT_EQ(Outcome([&] { return launch::HistoryReport(path, c.request, size); }), c.report)
-                    << c.what << ", line end " << QByteArray(end).toHex().constData() << ", reads of " << size;
-    }
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kHistory, [&](qsizetype size) { return launch::HistoryReport(path, c.request, size); }, c.report,
+            c.what);
 }
 
 TEST(HistoryReport, AFileCutShortReadsNothingPastItsEnd)
@@ -232,22 +237,17 @@ TEST(HistoryReport, AFileCutShortReadsNothingPastItsEnd)
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/history.xml";
-    for (const Case& c : cases) {
-        const QByteArray cut = kHistory.left(kHistory.lastIndexOf(c.cutBefore));
-        for (const char* end : {"\n", "\r\n", "\r"}) {
-            testenv::writeAll(path, WithLineEnds(cut, end));
-            for (qsizetype size : kReadSizes)
-                EXPECT_EQ(Outcome([&] { return launch::HistoryReport(path, c.request, size); }), c.report)
-                    << "cut before " << c.cutBefore << ", line end " << QByteArray(end).toHex().constData()
-                    << ", reads of " << size;
-        }
-    }
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kHistory.left(kHistory.lastIndexOf(c.cutBefore)),
+            [&](qsizetype size) { return launch::HistoryReport(path, c.request, size); }, c.report,
+            std::string("cut before ") + c.cutBefore);
 }
 
 const QByteArray kDat = "# MAMEINFO.DAT 0.251\n\n"
                         "$info=pacman\n$mame\nPac-Man\n\xe2\x94\x80\xe2\x94\x80\n"
                         "0.37b5 [Nicola Salmoria] \xe2\x80\x94 first driver\nCopyright \xc2\xa9 Namco\n"
-                        "See also $info=galaga\n$end\n\n"
+                        "See also $info=dkong,galaga\n$end\n\n"
                         "$info=sf2,sf2ce,\n$cmd\n[Street Fighter II]\n$end\n\n"
                         "$info=cafe\n$mame\nCaf\xe9 \x97 (c)\n$end\n\n"
                         "$info=zaxxon\n$mame\nZaxxon\n$end";
@@ -259,7 +259,7 @@ TEST(DatReport, AnyLineEndsEncodingAndReadSize)
         QString report;
     } cases[] = {
         {"pacman", "Pac-Man\n--\n0.37b5 [Nicola Salmoria] - first driver\nCopyright \u00A9 Namco\nSee also "
-                   "$info=galaga\n\n"},
+                   "$info=dkong,galaga\n\n"},
         {"sf2ce", "[Street Fighter II]\n\n"},
         {"cafe", "Caf\u00E9 - (c)\n\n"},
         {"zaxxon", "Zaxxon\n\n"},
@@ -269,14 +269,10 @@ TEST(DatReport, AnyLineEndsEncodingAndReadSize)
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/mameinfo.dat";
-    for (const char* end : {"\n", "\r\n", "\r"}) {
-        testenv::writeAll(path, WithLineEnds(kDat, end));
-        for (const Case& c : cases)
-            for (qsizetype size : kReadSizes)
-                EXPECT_EQ(Outcome([&] { return launch::DatReport(path, c.machine, size); }), c.report)
-                    << c.machine.toStdString() << ", line end " << QByteArray(end).toHex().constData() << ", reads of "
-                    << size;
-    }
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kDat, [&](qsizetype size) { return launch::DatReport(path, c.machine, size); }, c.report,
+            c.machine.toStdString());
 }
 
 TEST(DatReport, AFileCutShortReadsNothingPastItsEnd)
@@ -292,16 +288,11 @@ TEST(DatReport, AFileCutShortReadsNothingPastItsEnd)
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/mameinfo.dat";
-    for (const Case& c : cases) {
-        const QByteArray cut = kDat.left(kDat.lastIndexOf(c.cutBefore));
-        for (const char* end : {"\n", "\r\n", "\r"}) {
-            testenv::writeAll(path, WithLineEnds(cut, end));
-            for (qsizetype size : kReadSizes)
-                EXPECT_EQ(Outcome([&] { return launch::DatReport(path, "zaxxon", size); }), c.report)
-                    << "cut before " << c.cutBefore << ", line end " << QByteArray(end).toHex().constData()
-                    << ", reads of " << size;
-        }
-    }
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kDat.left(kDat.lastIndexOf(c.cutBefore)),
+            [&](qsizetype size) { return launch::DatReport(path, "zaxxon", size); }, c.report,
+            std::string("cut before ") + c.cutBefore);
 }
 
 // Every cut of the files read in small pieces gives what one read of the
