@@ -22,14 +22,20 @@ struct ViewerError : std::runtime_error {
 // The numbers the page shows for the usual errors.
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrInputPastEnd = 62;
+inline constexpr int kErrDeviceIO = 57;
 
 // Text of a source file: UTF-8, or Windows-1252 when the bytes are no UTF-8.
 QString DecodeSourceText(QByteArrayView bytes);
 
+// A lookup reads its file from the start in pieces of this many bytes, so that
+// a click costs no more memory than one piece however large the file; tests
+// choose small pieces to put entries across their edges.
+inline constexpr qsizetype kSourceReadSize = 256 * 1024;
+
 // The text section of the machine's first .dat entry, or
 // "No information found for this machine.". ViewerError when the file cannot
 // be read or ends inside the entry.
-QString DatReport(const QString& file, const QString& machine);
+QString DatReport(const QString& file, const QString& machine, qsizetype readSize = kSourceReadSize);
 
 struct HistoryRequest {
     QString machine{};
@@ -42,7 +48,7 @@ struct HistoryRequest {
     QString list{};
     QString softwareTitle{};
 };
-QString HistoryReport(const QString& file, const HistoryRequest& request);
+QString HistoryReport(const QString& file, const HistoryRequest& request, qsizetype readSize = kSourceReadSize);
 
 struct CheatRequest {
     QString machine{};
