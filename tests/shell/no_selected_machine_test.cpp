@@ -175,13 +175,14 @@ struct Entry {
 
 bool Always(Window&) { return true; }
 
-// A link or a button with the links (or buttons) in use.
+// A button of the list page (the buttons are in use, as after start-up here).
 Entry ButtonEntry(const char* name, const char* outcome, const char* title, QPushButton* frmMain::*button)
 {
     return {name, outcome, title, [button](Window& w) { return (w.f.*button)->isEnabled(); },
             [button](Window& w) { (w.f.*button)->click(); }};
 }
 
+// The button's link, with the links in use.
 Entry LinkEntry(const char* name, const char* outcome, const char* title, int link)
 {
     return {name, outcome, title, [link](Window& w) { return w.f.lblBLinks[link]->isEnabled(); },
