@@ -4,7 +4,6 @@
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "app/start_up.h"
-#include "launch/launcher.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
@@ -154,7 +153,8 @@ void ListClicks::Attach(frmMain& f)
 
 // ---------------------------------------------------------------- double-clicks
 
-void ListClicks::lvAll_DblClick() { prog_.launcher().PlayArcade(); }
+// Starts go through the operations, which refuse a start without a machine.
+void ListClicks::lvAll_DblClick() { prog_.shell().Run({shell::Op::PlayArcade, QString(), -1}); }
 
 void ListClicks::lvAvailable_DblClick()
 {
@@ -162,7 +162,7 @@ void ListClicks::lvAvailable_DblClick()
     if (!f.lblPanel[2]->text().isEmpty() && blnShiftDown && !f.lblArtwork->isVisible())
         DownloadArtwork();
     else
-        prog_.launcher().PlayArcade();
+        prog_.shell().Run({shell::Op::PlayArcade, QString(), -1});
     blnShiftDown = false;
 }
 
@@ -245,7 +245,12 @@ void ListClicks::RightClick(MenuList list, Qt::MouseButton button, const QPoint&
     platform::ListView* lv = list == MenuList::All ? f.lvAll : list == MenuList::Available ? f.lvAvailable
                                                                                            : f.lvMESSMachine;
     const platform::ListItem hit = lv->hitTest(pos);
-    if (!(hit == lv->selectedItem())) lv->setSelectedItem(hit);
+    if (!(hit == lv->selectedItem())) {
+        lv->setSelectedItem(hit);
+        // Below the last row: no machine is selected any more, and the panel
+        // and the commands say so.
+        if (hit.isNull()) prog_.lists().ShowNoMachine();
+    }
     const platform::ListItem row = lv->selectedItem();
     if (row.isNull()) return;
 

@@ -315,11 +315,22 @@ void ListView::onSelectionChanged()
     emit itemClick(row);
 }
 
+bool ListView::LostSelection(bool hadSelection, const QMouseEvent* e)
+{
+    if (!hadSelection || !selectedItem().isNull()) return false;
+    // A right click on a row (Ctrl with the selected row) picks it for the
+    // menu, which selects it again.
+    if (!(e && e->button() == Qt::RightButton && indexAt(e->position().toPoint()).isValid())) emit selectionLost();
+    return true;
+}
+
 void ListView::mousePressEvent(QMouseEvent* e)
 {
     const QModelIndex before = currentIndex();
+    const bool hadSelection = !selectedItem().isNull();
     selectionSignalled_ = false;
     QTreeView::mousePressEvent(e);
+    if (LostSelection(hadSelection, e)) return;
     // A click on the row that is already current is an item click too.
     const QModelIndex hit = indexAt(e->position().toPoint());
     if (!selectionSignalled_ && hit.isValid() && before.isValid() && hit.row() == before.row()
@@ -329,7 +340,9 @@ void ListView::mousePressEvent(QMouseEvent* e)
 
 void ListView::mouseReleaseEvent(QMouseEvent* e)
 {
+    const bool hadSelection = !selectedItem().isNull();
     QTreeView::mouseReleaseEvent(e);
+    LostSelection(hadSelection, e);
     emit mouseUp(e->button(), e->modifiers(), e->position().toPoint());
 }
 
@@ -342,7 +355,9 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e)
 void ListView::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(e->key(), e->modifiers());
+    const bool hadSelection = !selectedItem().isNull();
     QTreeView::keyPressEvent(e);
+    LostSelection(hadSelection, nullptr);
 }
 
 void ListView::keyReleaseEvent(QKeyEvent* e)

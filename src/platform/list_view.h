@@ -155,6 +155,9 @@ public:
 
 signals:
     void itemClick(platform::ListItem item);
+    // The user's click (below the last row, or Ctrl with the selected row) or
+    // key (Ctrl+Space) left the list without a selected row.
+    void selectionLost();
     void columnClick(int oneBasedIndex);
     void dblClick();
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -171,6 +174,9 @@ protected:
 
 private:
     void onSelectionChanged();
+    // Raises selectionLost when the user's mouse event (or key, without one)
+    // took the selected row away; true when it was taken.
+    bool LostSelection(bool hadSelection, const QMouseEvent* e);
 
     ListModel* model_;
     ArrowHeader* header_;

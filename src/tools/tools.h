@@ -44,6 +44,8 @@ public:
     // start of the selected machine would use), List Bad Sets (a report cut
     // down to its bad sets), Print (the page on the default printer).
     void Find();
+    // The action button is in its MAME.Ini mode (the only one that needs a machine).
+    bool FindShowsMameIni() const;
 
     // --- The machine audit: MAME's verify and list commands for one machine ---
     void AuditArcade();

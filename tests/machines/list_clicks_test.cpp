@@ -197,6 +197,9 @@ TEST_F(ListClicksTest, RightClickOnARowPopsTheMenuUpAndOnEmptySpaceDoesNot)
     clicks().lvAll_MouseUp(Qt::RightButton, below);
     EXPECT_TRUE(f().lvAll->selectedItem().isNull());
     EXPECT_EQ(popups.size(), 1u);
+    // No machine selected any more: the panel and Start say so.
+    EXPECT_EQ(f().lblPanel[2]->text(), "");
+    EXPECT_FALSE(f().cmdStart->isEnabled());
 }
 
 TEST_F(ListClicksTest, OtherMachineClickArmsTheSoftwareTimerUnlessChosenForTheMenu)
