@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -291,6 +292,11 @@ void ListClicks::lvMESSMachine_ItemClick()
 {
     frmMain& f = prog_.form();
     f.tmrMESSSoftware->stop();
+    // However the click ends, once no load waits the cover laid for one goes:
+    // back on the machine already loaded, the timer stays stopped.
+    const auto settle = qScopeGuard([this] {
+        if (!prog_.form().tmrMESSSoftware->isActive()) LiftSoftwareCover();
+    });
     const platform::ListItem row = f.lvMESSMachine->selectedItem();
     if (row.isNull()) return;
     if (row.availability() == platform::Availability::Unavailable)
@@ -307,9 +313,11 @@ void ListClicks::lvMESSMachine_ItemClick()
     if (prog_.g.intWindowState == 0) {
         f.blnCoverTransparent = true;
         prog_.startUp().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+        softwareCover_ = true;
     } else if (prog_.g.intWindowState == 2) {
         f.blnCoverTransparent = true;
         prog_.startUp().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+        softwareCover_ = true;
     }
     f.tmrMESSSoftware->start();
 }
@@ -318,11 +326,24 @@ void ListClicks::tmrMESSSoftware_Timer()
 {
     frmMain& f = prog_.form();
     f.tmrMESSSoftware->stop();
+    // The cover goes even when the load fails; a fatal error leaves it while
+    // the program ends.
+    const auto settle = qScopeGuard([this] {
+        if (prog_.g.blnFatalError) return;
+        softwareCover_ = false;
+        prog_.startUp().UnloadCover();
+    });
     SoftwareLists& software = prog_.softwareLists();
     software.ClearSoftwareStuff();
     f.lvMESSMachine->setEnabled(true);
     software.LoadSoftwareLists();
-    if (!prog_.g.blnFatalError) prog_.startUp().UnloadCover();
+}
+
+void ListClicks::LiftSoftwareCover()
+{
+    if (!softwareCover_) return;
+    softwareCover_ = false;
+    prog_.startUp().UnloadCover();
 }
 
 }  // namespace machines
