@@ -12,7 +12,6 @@
 class Program;
 class frmMain;
 class QMenu;
-class QObject;
 
 namespace machines {
 
@@ -90,7 +89,6 @@ private:
     bool samplesFound(const QString& shortName) const;
 
     Program& prog_;
-    QObject* filter_ = nullptr;
     bool softwareCover_ = false;  // a click's cover lies over the window
 };
 
