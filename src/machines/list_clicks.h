@@ -12,7 +12,6 @@
 class Program;
 class frmMain;
 class QMenu;
-class QObject;
 
 namespace machines {
 
@@ -85,10 +84,12 @@ public:
 
 private:
     void RightClick(MenuList list, Qt::MouseButton button, const QPoint& pos);
+    // Takes off the cover a machine click laid while its software waits.
+    void LiftSoftwareCover();
     bool samplesFound(const QString& shortName) const;
 
     Program& prog_;
-    QObject* filter_ = nullptr;
+    bool softwareCover_ = false;  // a click's cover lies over the window
 };
 
 }  // namespace machines
