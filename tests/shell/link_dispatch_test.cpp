@@ -35,7 +35,6 @@ void Reachable(QWidget* w)
 void ClickLink(LinkLabel* link)
 {
     Reachable(link);
-    if (link->width() < 2 || link->height() < 2) link->resize(40, 12);
     testenv::leftClick(link, QRectF(link->rect()).center());
 }
 
