@@ -4,6 +4,7 @@
 #include "app/start_up.h"
 #include "shell/frm_main.h"
 
+#include "loaded_window.h"
 #include "main_window_env.h"
 #include "stand_ins.h"
 #include "test_env.h"
@@ -126,7 +127,10 @@ TEST(LinkDispatch, InformationAndSelectAllLinksDoWhatTheirButtonsDo)
     };
     for (const Twin& t : twins) {
         SCOPED_TRACE(t.what);
-        MainWindowEnv byButton, byLink;
+        // Lists with a selected machine: Information needs one.
+        LoadedWindow buttonWindow, linkWindow;
+        MainWindowEnv& byButton = buttonWindow.env;
+        MainWindowEnv& byLink = linkWindow.env;
         for (MainWindowEnv* env : {&byButton, &byLink}) {
             env->prog.startUp().AttachWindow(*env->frm);
             testenv::writeAll(env->dir.path() + "/support/history.xml", "<history/>");
