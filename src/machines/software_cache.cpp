@@ -61,13 +61,15 @@ void SoftwareLists::AddRow(const SoftwareTitle& t)
                                 t.requirement.toUtf8(), t.disks.toUtf8(), t.list.toUtf8()};
     std::array<QByteArrayView, soft_col::Count> views;
     for (size_t i = 0; i < views.size(); ++i) views[i] = cells[i];
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), views);
+    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), views)
+        .setAvailability(t.status == u"A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
 void SoftwareLists::AddRow(std::span<const QByteArrayView> fields)
 {
-    // The record after its status, as the row's cells.
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), fields.subspan(1));
+    // The record after its status, as the row's cells; the status as the row's availability.
+    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), fields.subspan(1))
+        .setAvailability(fields[0] == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
 void SoftwareLists::ReadHashFiles(const QString& softwareLists)
