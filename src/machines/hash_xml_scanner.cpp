@@ -588,21 +588,27 @@ void XmlScanner::declaration()
     encoding_ = encoding.toByteArray();
 }
 
+bool XmlScanner::externalId()
+{
+    if (!startsWith("SYSTEM") && !startsWith("PUBLIC")) return false;
+    const bool isPublic = *p_ == 'P';
+    p_ += 6;
+    if (!skipBlanks()) failUnexpected(p_);
+    quoted();
+    if (isPublic) {
+        if (!skipBlanks()) failUnexpected(p_);
+        quoted();
+    }
+    return true;
+}
+
 void XmlScanner::documentType()
 {
     p_ += 9;  // "<!DOCTYPE"
     if (!skipBlanks()) failUnexpected(p_);
     name();
     skipBlanks();
-    if (startsWith("SYSTEM") || startsWith("PUBLIC")) {
-        const bool isPublic = *p_ == 'P';
-        p_ += 6;
-        if (!skipBlanks()) failUnexpected(p_);
-        quoted();
-        if (isPublic) {
-            if (!skipBlanks()) failUnexpected(p_);
-            quoted();
-        }
+    if (externalId()) {
         lenientEntities_ = true;
         skipBlanks();
     }
@@ -690,18 +696,7 @@ void XmlScanner::entityDeclaration()
         value.replace('\r', '\n');
     } else {
         // SYSTEM "..." or PUBLIC "..." "...", perhaps NDATA name: never fetched.
-        if (startsWith("SYSTEM") || startsWith("PUBLIC")) {
-            const bool isPublic = *p_ == 'P';
-            p_ += 6;
-            if (!skipBlanks()) failUnexpected(p_);
-            quoted();
-            if (isPublic) {
-                if (!skipBlanks()) failUnexpected(p_);
-                quoted();
-            }
-        } else {
-            failUnexpected(p_);
-        }
+        if (!externalId()) failUnexpected(p_);
         if (skipBlanks() && startsWith("NDATA")) {
             p_ += 5;
             if (!skipBlanks()) failUnexpected(p_);

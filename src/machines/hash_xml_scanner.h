@@ -78,6 +78,8 @@ private:
     const char* checkCharacters(const char* from, const char* to);
     void declaration();
     void documentType();
+    // SYSTEM "..." or PUBLIC "..." "..."; false when neither stands here.
+    bool externalId();
     void internalSubset();
     void entityDeclaration();
     void startTag();
