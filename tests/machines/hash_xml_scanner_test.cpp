@@ -7,7 +7,6 @@
 #include "test_env.h"
 #include "xml_reference.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -18,22 +17,20 @@ using reference::CutWithQt;
 using reference::CutWithScanner;
 using reference::Result;
 
-// The cut documents and the error of the scanner reading `bytes` from a device, in pieces.
+// The cut documents and the error of the scanner reading `bytes` from a
+// device: as much as it asks for, and a few bytes a read.
 QByteArray CutFromDevice(const QByteArray& bytes, Result& result, qsizetype* line = nullptr)
 {
-    QByteArray out;
-    machines::CutBuilder builder;
-    builder.cutElement = "software";
-    builder.onElement = [&out](const machines::XmlDocument& doc, const QString& name) {
-        out += "cut " + name.toUtf8() + "\n" + reference::Written(doc);
-    };
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    machines::XmlScanner scanner(builder);
-    result.ok = scanner.scan(buffer);
-    result.error = scanner.errorMessage();
-    if (line) *line = scanner.errorLine();
+    Result trickled;
+    qsizetype trickledLine = 0;
+    const QByteArray bySmallPieces = reference::CutFromDevice(bytes, "software", trickled, 3, &trickledLine);
+    const QByteArray out = reference::CutFromDevice(bytes, "software", result, 0, line);
+    EXPECT_EQ(bySmallPieces.toStdString(), out.toStdString());
+    EXPECT_EQ(trickled.ok, result.ok);
+    EXPECT_EQ(trickled.error, result.error);
+    if (line) {
+        EXPECT_EQ(trickledLine, *line);
+    }
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace reference {
@@ -74,6 +76,28 @@ QByteArray Written(const machines::XmlDocument& document)
 
 namespace {
 
+// A device over bytes in memory that hands out at most `trickle` bytes a read.
+class Trickle : public QIODevice {
+public:
+    Trickle(QByteArrayView bytes, qsizetype trickle) : bytes_(bytes), trickle_(trickle) { open(ReadOnly); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        qint64 n = std::min<qint64>(max, bytes_.size() - at_);
+        if (trickle_ > 0) n = std::min<qint64>(n, trickle_);
+        std::memcpy(data, bytes_.data() + at_, size_t(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype trickle_;
+    qsizetype at_ = 0;
+};
+
 QByteArray Cut(QByteArrayView document, const QByteArray& cutElement, Result& result, bool qt)
 {
     QByteArray out;
@@ -97,6 +121,28 @@ QByteArray Cut(QByteArrayView document, const QByteArray& cutElement, Result& re
 }
 
 }  // namespace
+
+QByteArray CutFromDevice(QByteArrayView document, const QByteArray& cutElement, Result& result, qsizetype trickle,
+                         qsizetype* line)
+{
+    QByteArray out;
+    machines::CutBuilder builder;
+    builder.cutElement = cutElement;
+    builder.onElement = [&out](const machines::XmlDocument& doc, const QString& name) {
+        out += "cut " + name.toUtf8() + "\n" + Written(doc);
+    };
+    Trickle device(document, trickle);
+    machines::XmlScanner scanner(builder);
+    try {
+        result.ok = scanner.scan(device);
+        result.error = scanner.errorMessage();
+        if (line) *line = scanner.errorLine();
+    } catch (const machines::CutBuilder::MissingName&) {
+        result = {false, QStringLiteral("no name")};
+        if (line) *line = scanner.currentLine();
+    }
+    return out;
+}
 
 QByteArray CutWithScanner(QByteArrayView document, const QByteArray& cutElement, Result& result)
 {

@@ -30,5 +30,10 @@ QByteArray Written(const machines::XmlDocument& document);
 // document was read.
 QByteArray CutWithScanner(QByteArrayView document, const QByteArray& cutElement, Result& result);
 QByteArray CutWithQt(QByteArrayView document, const QByteArray& cutElement, Result& result);
+// The scanner reading `document` from a device that hands out at most
+// `trickle` bytes a read (0: as much as asked), so that every construct may
+// be cut between two pieces; `line` gets the line of a fault.
+QByteArray CutFromDevice(QByteArrayView document, const QByteArray& cutElement, Result& result, qsizetype trickle = 0,
+                         qsizetype* line = nullptr);
 
 }  // namespace reference
