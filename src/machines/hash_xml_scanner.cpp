@@ -139,6 +139,7 @@ qsizetype XmlScanner::lineAt(const char* at) const
 
 void XmlScanner::needMore()
 {
+    if (faultAtEnd_) fail(pendingFault_, end_);
     if (eof_) fail(QStringLiteral("Premature end of document."), end_);
     throw NeedMore{};
 }
@@ -225,12 +226,14 @@ const char* XmlScanner::checkCharacters(const char* from, const char* to)
 #else
     const auto addLanes = [] {};
 #endif
+    // A wrong character is the fault the scan meets when it gets there: what
+    // stands before it is scanned first, however the document was read.
     auto bad = [this, &addLanes](const unsigned char* at, bool encoding) {
         addLanes();
-        checked_ = reinterpret_cast<const char*>(at);
-        fail(encoding ? QStringLiteral("Encountered incorrectly encoded content.")
-                      : QStringLiteral("Invalid XML character."),
-             reinterpret_cast<const char*>(at));
+        faultAtEnd_ = true;
+        pendingFault_ = encoding ? QStringLiteral("Encountered incorrectly encoded content.")
+                                 : QStringLiteral("Invalid XML character.");
+        return reinterpret_cast<const char*>(at);
     };
     // Line ends are counted on the way, for the line of a fault.
     while (c < e) {
@@ -262,7 +265,7 @@ const char* XmlScanner::checkCharacters(const char* from, const char* to)
         }
         const unsigned char b = *c;
         if (b < 0x80) {
-            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') bad(c, false);
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return bad(c, false);
             if (b == '\r') {
                 // Whether a CR ends a line on its own shows in the byte after it.
                 if (c + 1 == e && !eof_) {
@@ -288,22 +291,22 @@ const char* XmlScanner::checkCharacters(const char* from, const char* to)
             extra = 3;
             cp = b & 0x07;
         } else {
-            bad(c, true);
+            return bad(c, true);
         }
         if (e - c <= extra) {
             addLanes();
             if (!eof_) return reinterpret_cast<const char*>(c);
-            bad(c, true);
+            return bad(c, true);
         }
         for (int i = 1; i <= extra; ++i) {
-            if ((c[i] & 0xC0) != 0x80) bad(c, true);
+            if ((c[i] & 0xC0) != 0x80) return bad(c, true);
             cp = (cp << 6) | (c[i] & 0x3F);
         }
         // Overlong forms, surrogates and code points past U+10FFFF.
         if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
             (cp >= 0xD800 && cp <= 0xDFFF))
-            bad(c, true);
-        if (!IsXmlChar(cp)) bad(c, false);
+            return bad(c, true);
+        if (!IsXmlChar(cp)) return bad(c, false);
         c += extra + 1;
     }
     addLanes();
@@ -746,6 +749,15 @@ void XmlScanner::refill()
     if (n == 0) eof_ = true;
     end_ += n;
     checked_ = validating_ ? checkCharacters(begin_ + checked, end_) : begin_ + checked;
+    stopAtFault();
+}
+
+void XmlScanner::stopAtFault()
+{
+    // The scan sees the document up to the wrong character, and no further.
+    if (!faultAtEnd_) return;
+    end_ = checked_;
+    eof_ = false;
 }
 
 void XmlScanner::readRest()
@@ -811,12 +823,13 @@ void XmlScanner::start()
     }
     checked_ = checkCharacters(begin_, end_);
     validating_ = true;
+    stopAtFault();
 }
 
 bool XmlScanner::step(bool& seenRoot, bool& seenType)
 {
     // Room for the longest opening ("<![CDATA[") before deciding what comes.
-    if (end_ - p_ < 16 && !eof_) needMore();
+    if (end_ - p_ < 16 && !eof_ && !faultAtEnd_) needMore();
     if (openAt_.empty()) {
         skipBlanks();
         if (p_ >= end_) {
@@ -840,19 +853,22 @@ bool XmlScanner::step(bool& seenRoot, bool& seenType)
             startTag();
             seenRoot = true;
         } else if (cutShort("<!--") || cutShort("<!DOCTYPE")) {
-            fail(QStringLiteral("Premature end of document."), end_);
+            needMore();
         } else {
             fail(misplaced, p_);
         }
         return true;
     }
-    if (p_ >= end_) return false;
+    if (p_ >= end_) {
+        if (!eof_) needMore();
+        return false;
+    }
     if (*p_ != '<') {
         text();
         return true;
     }
     markAt_ = p_;
-    if (p_ + 1 >= end_) fail(QStringLiteral("Premature end of document."), end_);
+    if (p_ + 1 >= end_) needMore();
     switch (p_[1]) {
     case '/':
         endTag();
@@ -863,7 +879,7 @@ bool XmlScanner::step(bool& seenRoot, bool& seenType)
     case '!':
         if (startsWith("<!--")) comment();
         else if (startsWith("<![CDATA[")) cdata();
-        else if (cutShort("<!--") || cutShort("<![CDATA[")) fail(QStringLiteral("Premature end of document."), end_);
+        else if (cutShort("<!--") || cutShort("<![CDATA[")) needMore();
         else failUnexpected(p_ + 1);
         break;
     default:
@@ -887,6 +903,7 @@ bool XmlScanner::run()
     markAt_ = nullptr;
     checked_ = begin_;
     validating_ = false;
+    faultAtEnd_ = false;
     try {
         for (;;) {
             try {

@@ -69,6 +69,7 @@ private:
     void start();
     bool step(bool& seenRoot, bool& seenType);
     void refill();
+    void stopAtFault();
     void readRest();
     [[noreturn]] void needMore();
     [[noreturn]] void fail(const QString& message, const char* at);
@@ -108,6 +109,8 @@ private:
     const char* end_ = nullptr;
     const char* checked_ = nullptr;  // the characters before it are known to be right
     bool validating_ = false;        // the encoding is known: what is read is tested
+    bool faultAtEnd_ = false;        // end_ stands at a wrong character
+    QString pendingFault_;           // and this is what is wrong with it
     const char* markAt_ = nullptr;
     qsizetype lineEnds_ = 0;         // line ends in the document before checked_
     std::string openNames_;          // the names of the open elements, one after the other

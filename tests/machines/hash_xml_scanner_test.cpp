@@ -120,6 +120,10 @@ TEST(HashXmlScanner, AFaultStopsTheScanWithItsMessageAndLine)
         {"<s>\xC0\xAF</s>", "Encountered incorrectly encoded content.", 1},
         {"<s>\xED\xA0\x80</s>", "Encountered incorrectly encoded content.", 1},
         {"<s>\xEF\xBF\xBE</s>", "Invalid XML character.", 1},
+        // The first fault in the document is the one named, however it is read.
+        {"<s>\n<a></b>\n\xFF</s>", "Opening and ending tag mismatch.", 2},
+        {"<s>\n<a>\n\xFF</a></s>", "Encountered incorrectly encoded content.", 3},
+        {"<s>\n<!-- \x01 --></s>", "Invalid XML character.", 2},
         {" <?xml version=\"1.0\"?><s/>", "XML declaration not at start of document.", 1},
         {"<?xml version=\"1.0\" encoding=\"NO-SUCH-ENCODING\"?><s/>", "Encoding NO-SUCH-ENCODING is unsupported.", 1},
         {"<s>\r\r\r<a></b></s>", "Opening and ending tag mismatch.", 4},
