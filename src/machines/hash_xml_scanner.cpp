@@ -720,7 +720,7 @@ bool XmlScanner::scan(QByteArrayView document)
     device_ = nullptr;
     converted_.clear();
     begin_ = p_ = document.data();
-    end_ = begin_ + document.size();
+    end_ = filled_ = begin_ + document.size();
     eof_ = true;
     return run();
 }
@@ -730,7 +730,7 @@ bool XmlScanner::scan(QIODevice& device)
     device_ = &device;
     converted_.clear();
     if (buffer_.size() < size_t(kPiece)) buffer_.resize(size_t(kPiece));
-    begin_ = p_ = end_ = buffer_.data();
+    begin_ = p_ = end_ = filled_ = buffer_.data();
     eof_ = false;
     return run();
 }
@@ -738,17 +738,19 @@ bool XmlScanner::scan(QIODevice& device)
 void XmlScanner::refill()
 {
     // What is being scanned moves to the front; the next piece follows it.
-    const qsizetype keep = end_ - p_;
+    const qsizetype keep = filled_ - p_;
     const qsizetype checked = std::max<qsizetype>(checked_ - p_, 0);
     if (keep > 0) std::memmove(buffer_.data(), p_, size_t(keep));
     if (keep * 2 > qsizetype(buffer_.size())) buffer_.resize(buffer_.size() * 2);
     begin_ = p_ = buffer_.data();
-    end_ = begin_ + keep;
+    end_ = filled_ = begin_ + keep;
     const qint64 n = device_->read(buffer_.data() + keep, qint64(buffer_.size()) - keep);
     if (n < 0) fail(device_->errorString(), end_);
     if (n == 0) eof_ = true;
-    end_ += n;
-    checked_ = validating_ ? checkCharacters(begin_ + checked, end_) : begin_ + checked;
+    filled_ += n;
+    checked_ = validating_ ? checkCharacters(begin_ + checked, filled_) : begin_ + checked;
+    // The scan never looks at a byte not yet known to be right.
+    end_ = validating_ ? checked_ : filled_;
     stopAtFault();
 }
 
@@ -763,12 +765,12 @@ void XmlScanner::stopAtFault()
 void XmlScanner::readRest()
 {
     // The whole document in memory, for a conversion.
-    QByteArray all(p_, end_ - p_);
+    QByteArray all(p_, filled_ - p_);
     if (device_) all += device_->readAll();
     converted_ = all;
     device_ = nullptr;
     begin_ = p_ = checked_ = converted_.constData();
-    end_ = begin_ + converted_.size();
+    end_ = filled_ = begin_ + converted_.size();
     eof_ = true;
 }
 
@@ -797,7 +799,7 @@ void XmlScanner::start()
         if (decoder.hasError()) fail(QStringLiteral("Encountered incorrectly encoded content."), begin_);
         converted_ = text.toUtf8();
         begin_ = p_ = checked_ = converted_.constData();
-        end_ = begin_ + converted_.size();
+        end_ = filled_ = begin_ + converted_.size();
     };
     if (wide) {
         QStringDecoder decoder(*wide);
@@ -821,7 +823,8 @@ void XmlScanner::start()
             declaration();
         }
     }
-    checked_ = checkCharacters(begin_, end_);
+    checked_ = checkCharacters(begin_, filled_);
+    end_ = checked_;
     validating_ = true;
     stopAtFault();
 }

@@ -106,7 +106,8 @@ private:
     QByteArray encoding_;         // as the XML declaration names it
     const char* begin_ = nullptr;
     const char* p_ = nullptr;
-    const char* end_ = nullptr;
+    const char* end_ = nullptr;     // as far as the scan may look
+    const char* filled_ = nullptr;  // the end of what was read
     const char* checked_ = nullptr;  // the characters before it are known to be right
     bool validating_ = false;        // the encoding is known: what is read is tested
     bool faultAtEnd_ = false;        // end_ stands at a wrong character

@@ -124,6 +124,7 @@ TEST(HashXmlScanner, AFaultStopsTheScanWithItsMessageAndLine)
         {"<s>\n<a></b>\n\xFF</s>", "Opening and ending tag mismatch.", 2},
         {"<s>\n<a>\n\xFF</a></s>", "Encountered incorrectly encoded content.", 3},
         {"<s>\n<!-- \x01 --></s>", "Invalid XML character.", 2},
+        {"<s><software name\xEF\"x\"/></s>", "Encountered incorrectly encoded content.", 1},
         {" <?xml version=\"1.0\"?><s/>", "XML declaration not at start of document.", 1},
         {"<?xml version=\"1.0\" encoding=\"NO-SUCH-ENCODING\"?><s/>", "Encoding NO-SUCH-ENCODING is unsupported.", 1},
         {"<s>\r\r\r<a></b></s>", "Opening and ending tag mismatch.", 4},
