@@ -15,6 +15,7 @@
 #include "platform/qt_services.h"
 #include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
+#include "shell/uc_menu.h"
 #include "stand_ins.h"
 #include "test_env.h"
 
@@ -130,9 +131,9 @@ protected:
             services.emplace(fakes.services());
         prog = std::make_unique<Program>(*services);
         standin::Install<RecordedDatabases>(*prog).log = &recorder;
-        standin::Install<RecordedSoftwareLists>(*prog).log = &recorder;
+        if (!realLists) standin::Install<RecordedSoftwareLists>(*prog).log = &recorder;
         standin::Install<RecordedSettings>(*prog).log = &recorder;
-        standin::Install<UnloadedLists>(*prog);
+        if (!realLists) standin::Install<UnloadedLists>(*prog);
         // The Options dialog, scripted: OK stores the MAME executable, Cancel sets the flag.
         standin::Install<standin::OptionsDialog>(*prog).dialog = [this] {
             calls << "Options";
@@ -182,6 +183,7 @@ protected:
     Recorder recorder;
     QStringList& calls = recorder.calls;
     bool optionsOk = true;
+    bool realLists = false;  // the lists and software lists load from the data folder
 };
 
 TEST_F(StartUpTest, EmptyDataFolderCreatesFoldersAndCancelledFirstRunEndsStartUp)
@@ -910,6 +912,48 @@ TEST_F(StartUpTest, WindowControlsReachTheirOperations)
     EXPECT_EQ(form->cmdFind->toolTip(), listTip);
     EXPECT_TRUE(form->cmdFind->isEnabled());
     EXPECT_TRUE(form->lblBLinks[2]->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartUpTest, ADamagedHashFileOfTheSavedMachineEndsNoStart)
+{
+    // The view saved on a2600 in the other machines, whose hash file is cut
+    // short and which has no software cache.
+    WriteOptions(kRelease, 1000);
+    QByteArray options = testenv::readAll(data + "/settings/options.ini");
+    options.replace("[Core Search Path Options]\r\n", "[Core Search Path Options]\r\nOther ROMs=" + root.toUtf8() +
+                                                         "/roms\r\nHash=" + root.toUtf8() + "/hash\r\n");
+    options += "[View]\r\nList View=Other Machines\r\nOther Machine Key=k.a2600\r\n";
+    testenv::writeAll(data + "/settings/options.ini", options);
+    for (const char* db : {"arcadeinfo.txt", "otherinfo.txt"})
+        testenv::writeAll(data + "/output/" + db, testenv::readAll(testenv::fixture(QString("lists/") + db)));
+    QDir().mkpath(root + "/hash");
+    const QByteArray whole = testenv::readAll(testenv::fixture("software/hash/sample_cart.xml"));
+    testenv::writeAll(root + "/hash/a2600.xml", whole.left(whole.indexOf("<software name=\"bothsys\"")));
+    const QString message = "The hash file " + root + "/hash/a2600.xml cannot be read at line 36: Premature end of "
+                            "document.\r\rThis machine's software list stays empty until the file is mended or replaced.";
+    realLists = true;
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        fakes.prompter.messages.clear();
+        Start();
+        prog->startUp().Form_Load();
+        EXPECT_FALSE(prog->g.blnCancel);
+        EXPECT_FALSE(prog->g.blnFatalError);
+        EXPECT_FALSE(prog->ended());
+        EXPECT_TRUE(prog->g.blnMESSView);
+        EXPECT_EQ(form->strOtherMachine, "a2600");
+        EXPECT_EQ(form->lvMESSSoftware->count(), 0);
+        EXPECT_EQ(fakes.prompter.texts(), QStringList{message});
+        EXPECT_FALSE(QFileInfo::exists(data + "/output/soft/a2600.txt"));
+        // Options can be reached.
+        EXPECT_TRUE(form->UCMenu1->MToolsOptions()->Enabled());
+        prog->startUp().Form_QueryUnload();
+    }
 }
 
 }  // namespace
