@@ -26,7 +26,7 @@ QStringList Kept(const QStringList& values, const QString& filterEntry)
     machines::clsExtractor extractor;
     extractor.strCutElement = "software";
     const QStringList filter = machines::CompatibilityFilter(filterEntry);
-    extractor.onElement = [&](const machines::XmlNode& doc, const QString& name) {
+    extractor.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
         machines::SoftwareTitle t;
         if (machines::ReadSoftwareElement(doc, name, filter, t)) kept << name + "=" + t.title;
     };
