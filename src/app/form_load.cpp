@@ -355,9 +355,8 @@ void StartUp::afterOptions()
             if (g.blnFatalError) return;
         }
         line = 360;
-        prog_.settingsPage().DefineCombos();
-        prog_.settingsPage().LoadBiosLists();
-        if (g.blnFatalError) return;
+        // The value lists and BIOS lists are read when the settings page first needs them.
+        prog_.settingsPage().NoteValueListSources();
 
         line = 370;
         f.fraVerify->setEnabled(false);

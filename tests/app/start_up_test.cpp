@@ -11,6 +11,10 @@
 #include "machines/software_lists.h"
 #include "options/frm_options.h"
 #include "settings/settings_model.h"
+#include "settings_page/page_controls.h"
+#include "settings_page/settings_page.h"
+#include "settings_page/value_lists.h"
+#include "main_window_env.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
 #include "shell/frm_gradient.h"
@@ -40,6 +44,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -226,6 +231,87 @@ TEST_F(StartUpTest, FirstRunWithOkRecordsSizesAndVersionAndBuildsMissingDatabase
     EXPECT_EQ(Opt("Miscellaneous", "Auto Run"), "False");
     EXPECT_FALSE(prog->g.blnStartUp);
     EXPECT_EQ(prog->g.strListView, "All Arcade Machines");
+}
+
+// Every value list of the settings page: control name -> entries.
+std::map<QString, QStringList> ValueListEntries(Program& prog)
+{
+    std::map<QString, QStringList> out;
+    settings_page::PageControls& c = *prog.settingsPage().controls();
+    for (const settings_page::ValueList& list : settings_page::ValueLists()) {
+        const QString name = QString::fromLatin1(list.Control);
+        for (int i = 0; i < std::max(list.Members, 1); ++i) {
+            const QString control = list.Members ? QStringLiteral("%1(%2)").arg(name).arg(i) : name;
+            auto* box = qobject_cast<QComboBox*>(c.find(control));
+            if (!box) {
+                out[control] = {"<no list>"};
+                continue;
+            }
+            QStringList entries;
+            for (int n = 0; n < box->count(); ++n) entries << box->itemText(n);
+            out[control] = entries;
+        }
+    }
+    return out;
+}
+
+// Start-up leaves the value lists and the BIOS lists to the settings page: the
+// first page opened finds the lists DefineCombos fills from the folders the
+// start had (the Options dialog may change them before), and the BIOS lists
+// and choices are those of the files the build wrote.
+TEST_F(StartUpTest, SettingsPageListsComeAtItsFirstOpeningAsTheStartHadThem)
+{
+    const QString art = root + "/artwork", ctrlr = root + "/ctrlr", lang = root + "/lang";
+    QDir().mkpath(lang + "/German");
+    QDir().mkpath(ctrlr);
+    QDir().mkpath(art);
+    testenv::writeAll(art + "/Scan LINES.png", "");
+    testenv::writeAll(ctrlr + "/Pad.cfg", "");
+    Start();
+    WriteOptions(kRelease, 1000);
+    QByteArray ini = testenv::readAll(data + "/settings/options.ini");
+    ini.replace("[Miscellaneous]", ("Artwork=" + art + "\r\nController=" + ctrlr + "\r\nLanguage=" + lang +
+                                    "\r\n[Miscellaneous]").toUtf8());
+    testenv::writeAll(data + "/settings/options.ini", ini);
+    testenv::writeAll(data + "/output/arcadeinfo.txt", testenv::readAll(testenv::fixture("lists/arcadeinfo.txt")));
+    testenv::writeAll(data + "/output/arcadebios.txt", "pacman: Pac-Man> a\r\npacman: Pac-Man> b\r\n");
+    testenv::writeAll(data + "/output/otherbios.txt", "c64: C64> pal\r\n");
+    testenv::writeAll(data + "/output/bios.ini", "[BIOS]\r\npacman=a;;b\r\n");
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    ASSERT_EQ(prog->g.arrArtworkPaths, QStringList{art});
+    EXPECT_EQ(qobject_cast<QComboBox*>(prog->settingsPage().controls()->find("cboSpeed"))->count(), 0);  // left to the page
+
+    // What DefineCombos fills with the start's folders, on a window of its own.
+    MainWindowEnv reference;
+    reference.prog.g.strOS = prog->g.strOS;
+    reference.prog.g.arrArtworkPaths = {art};
+    reference.prog.g.strPath[Folder::Ctrlr] = ctrlr;
+    reference.prog.g.strPath[Folder::Language] = lang;
+    reference.prog.settingsPage().DefineCombos();
+    const auto expected = ValueListEntries(reference.prog);
+    ASSERT_EQ(expected.at("cboEffect"), (QStringList{"None", "Scan Lines"}));
+    ASSERT_EQ(expected.at("cboController"), (QStringList{"None", "Pad.cfg"}));
+
+    // Options changes the folders before the page is first opened.
+    prog->g.arrArtworkPaths = {root};
+    prog->g.strPath[Folder::Ctrlr] = root;
+    prog->g.strPath[Folder::Language] = root;
+    prog->settingsPage().LCDSettings();
+    EXPECT_EQ(prog->g.intPageShown, 1);
+    EXPECT_EQ(ValueListEntries(*prog), expected);
+    EXPECT_TRUE(fakes.prompter.texts().isEmpty()) << fakes.prompter.texts().join(" | ").toStdString();
+
+    // A machine's own page offers its BIOS sets from bios.ini.
+    prog->lists().MachineLists::LoadListsArcade();
+    form->lvAll->setSelectedItem(form->lvAll->item("k.pacman"));
+    prog->settingsPage().CustomSettings();
+    QStringList bios;
+    for (int n = 0; n < prog->settingsPage().controls()->cboBIOS->count(); ++n)
+        bios << prog->settingsPage().controls()->cboBIOS->itemText(n);
+    EXPECT_EQ(bios, (QStringList{"Default", "a", "b"}));
+    EXPECT_EQ(prog->settingsPage().arcadeBiosList(), (QStringList{"pacman: Pac-Man> a", "pacman: Pac-Man> b"}));
+    EXPECT_EQ(prog->settingsPage().otherBiosList(), QStringList{"c64: C64> pal"});
 }
 
 TEST_F(StartUpTest, VersionGate)
