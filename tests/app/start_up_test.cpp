@@ -53,6 +53,10 @@
 
 namespace {
 
+// The databases a start builds in output/.
+const QStringList kDatabaseFiles = {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                                    "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"};
+
 // The release the stored options of a test were written by.
 const QString kRelease = QStringLiteral("10.4.0");
 
@@ -312,6 +316,90 @@ TEST_F(StartUpTest, SettingsPageListsComeAtItsFirstOpeningAsTheStartHadThem)
     EXPECT_EQ(bios, (QStringList{"Default", "a", "b"}));
     EXPECT_EQ(prog->settingsPage().arcadeBiosList(), (QStringList{"pacman: Pac-Man> a", "pacman: Pac-Man> b"}));
     EXPECT_EQ(prog->settingsPage().otherBiosList(), QStringList{"c64: C64> pal"});
+}
+
+// The database builder, noting whether MAME was already running when the load
+// asked for its listing (a fake MAME that notes its starts in starts.txt).
+class AheadWatch : public machines::DatabaseBuilder {
+public:
+    using DatabaseBuilder::DatabaseBuilder;
+    void CreateListInfoXml() override
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(starts) && waited.elapsed() < 5000) QThread::msleep(10);
+        runningWhenAsked = QFileInfo::exists(starts);
+        DatabaseBuilder::CreateListInfoXml();
+    }
+    QString starts;
+    bool runningWhenAsked = false;
+};
+
+// A start that will list the machines (a database missing) starts MAME before
+// its window is built, and the load takes that run: MAME runs once, and the
+// databases are those of the listing. A start with every database starts none.
+TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
+{
+    testenv::ensureApp();
+    for (const bool databases : {false, true}) {
+        SCOPED_TRACE(databases ? "databases present" : "databases missing");
+        QTemporaryDir tmp;
+        const QString data = tmp.path() + "/appdata/Gallivex", mame = tmp.path() + "/mame";
+        for (const char* sub : {"/settings", "/output/soft", "/support", "/temp"}) QDir().mkpath(data + sub);
+        QDir().mkpath(mame);
+        QDir().mkpath(tmp.path() + "/app");
+        QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/fake-mame");
+        testenv::writeAll(mame + "/mame", "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nexec \"$PWD/fake-mame\" \"$@\"\n");
+        QFile::setPermissions(mame + "/mame", QFile::permissions(mame + "/mame") | QFileDevice::ExeOwner);
+        const QByteArray other = testenv::readAll(testenv::fixture("machines/other.txt"));
+        const QByteArray catver = testenv::readAll(testenv::fixture("machines/catver.ini"));
+        testenv::writeAll(data + "/support/other.txt", other);
+        testenv::writeAll(data + "/support/catver.ini", catver);
+        testenv::writeAll(data + "/settings/!skipnews.txt", "");
+        testenv::writeAll(data + "/settings/options.ini",
+                          ("[MAME]\r\nExecutable=mame\r\nMame.exe Size=" + QString::number(QFileInfo(mame + "/mame").size()) +
+                           "\r\n[Core Search Path Options]\r\nMAME=" + mame + "\r\nArcade ROMs=" + tmp.path() +
+                           "/roms\r\n[Miscellaneous]\r\nGallivex Version=10.4.0\r\nOther.txt Size=" +
+                           QString::number(other.size()) + "\r\nCatver.ini Size=" + QString::number(catver.size()) +
+                           "\r\nNews=2026-01-01\r\n")
+                              .toUtf8());
+        testenv::writeAll(data + "/output/listinfo.xml", testenv::readAll(testenv::fixture("machines/listinfo.xml")));
+        if (databases)
+            for (const QString& name : kDatabaseFiles)
+                testenv::writeAll(data + "/output/" + name,
+                                  testenv::readAll(testenv::fixture("machines/golden/" + name)));
+        qputenv("FAKE_MAME_MODE", "listxml");
+        qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
+
+        fakes::FakeServices fakes;
+        platform::Services services = fakes.services(true);
+        Program prog(services);
+        auto& builder = standin::Install<AheadWatch>(prog);
+        builder.starts = mame + "/starts.txt";
+        app::StartUp& s = prog.startUp();
+        s.appPath = tmp.path() + "/app";
+        s.appDataRoot = tmp.path() + "/appdata";
+        s.instanceName = "gallivex-ahead-" + QString::number(QCoreApplication::applicationPid());
+        const bool started = s.Main();
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_LISTING");
+
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(fakes.prompter.texts().isEmpty()) << fakes.prompter.texts().join(" | ").toStdString();
+        ASSERT_TRUE(prog.mainWindow);
+        EXPECT_GT(prog.form().lvAll->count(), 0);
+        if (databases) {
+            EXPECT_FALSE(QFileInfo::exists(mame + "/starts.txt"));
+        } else {
+            EXPECT_TRUE(builder.runningWhenAsked);
+            EXPECT_EQ(testenv::readAll(mame + "/starts.txt"), "started\n");
+        }
+        for (const QString& name : kDatabaseFiles)
+            EXPECT_EQ(testenv::readAll(data + "/output/" + name),
+                      testenv::readAll(testenv::fixture("machines/golden/" + name)))
+                << name.toStdString();
+        delete prog.mainWindow;
+    }
 }
 
 TEST_F(StartUpTest, VersionGate)

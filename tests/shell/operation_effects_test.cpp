@@ -459,12 +459,12 @@ std::vector<OpCase> Cases()
         {call(Op::KillSoftsOther, "free"), [](OpsWindow& e) { e.otherView(); },
          [](OpsWindow& e) { EXPECT_EQ(e.calls(), "KillSoftsOther(free)"); }},
         {call(Op::DeleteROM), nothing, [](OpsWindow& e) {
-             EXPECT_EQ(e.said().rfind("Confirm Delete: Are you sure you want to permanently delete the ROM pacman?", 0),
+             EXPECT_EQ(e.said().rfind("Confirm Delete: Are you sure you want to move the ROM pacman to the trash?", 0),
                        0u);
          }},
         {call(Op::DeleteSamples), nothing, [](OpsWindow& e) {
-             EXPECT_EQ(e.said(), "Confirm Delete: Are you sure you want to permanently delete the sample pacman from "
-                                "your hard drive?\rUse caution as a clone game might be using it.");
+             EXPECT_EQ(e.said(), "Confirm Delete: Are you sure you want to move the sample pacman to the trash?"
+                                "\rUse caution as a clone game might be using it.");
          }},
         // Pages
         {call(Op::OK), [](OpsWindow& e) { e.settingsPageOpen(); }, [](OpsWindow& e) {
