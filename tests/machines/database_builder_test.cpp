@@ -416,6 +416,19 @@ TEST_F(DatabaseBuilderTest, BundledOtherTxtIsInstalledOnlyWhenMissing)
 
 namespace {
 
+// A data folder in `dir` for a run of the fake MAME: the support files, an old
+// listing and old databases.
+QString FakeMameDataFolder(const QTemporaryDir& dir)
+{
+    const QString data = dir.path() + "/data";
+    for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
+    testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
+    testenv::writeAll(data + "/support/catver.ini", testenv::readAll(testenv::fixture("machines/catver.ini")));
+    testenv::writeAll(data + "/output/listinfo.xml", "<mame>old list</mame>\n");
+    for (const QString& name : kDatabases) testenv::writeAll(data + "/output/" + name, "old\r\n");
+    return data;
+}
+
 // The fake MAME script run for real: what reaches the program is a real
 // process's output, arriving in parts, ending as the mode says.
 TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDatabases)
@@ -435,14 +448,9 @@ TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         QTemporaryDir dir;
-        const QString data = dir.path() + "/data";
+        const QString data = FakeMameDataFolder(dir);
         const QString out = data + "/output/";
-        for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
-        testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
-        testenv::writeAll(data + "/support/catver.ini", testenv::readAll(testenv::fixture("machines/catver.ini")));
         QFile::copy(testenv::fixture("fake-mame/mame"), dir.path() + "/mame");
-        testenv::writeAll(out + "listinfo.xml", "<mame>old list</mame>\n");
-        for (const QString& name : kDatabases) testenv::writeAll(out + name, "old\r\n");
         qputenv("FAKE_MAME_MODE", c.mode);
         qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
 
@@ -485,17 +493,12 @@ TEST(ListInfoFakeMameTest, ARunStartedAheadIsTakenAndGivesTheSameFiles)
 {
     testenv::ensureApp();
     QTemporaryDir dir;
-    const QString data = dir.path() + "/data";
+    const QString data = FakeMameDataFolder(dir);
     const QString out = data + "/output/";
-    for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
-    testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
-    testenv::writeAll(data + "/support/catver.ini", testenv::readAll(testenv::fixture("machines/catver.ini")));
     QFile::copy(testenv::fixture("fake-mame/mame"), dir.path() + "/fake-mame");
     // The fake MAME behind a script that counts its starts.
     testenv::writeAll(dir.path() + "/mame", "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nexec \"$PWD/fake-mame\" \"$@\"\n");
     QFile::setPermissions(dir.path() + "/mame", QFile::permissions(dir.path() + "/mame") | QFileDevice::ExeOwner);
-    testenv::writeAll(out + "listinfo.xml", "<mame>old list</mame>\n");
-    for (const QString& name : kDatabases) testenv::writeAll(out + name, "old\r\n");
     qputenv("FAKE_MAME_MODE", "listxml");
     qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
 
