@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/front_end_options.h"
+#include "core/ini_file.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -43,6 +44,10 @@ struct DamagedOptions : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The files a start needs in output/; any one missing rebuilds them all.
+const char* const kDatabases[] = {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                                  "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"};
+
 QVersionNumber StoredVersion(const QString& text)
 {
     const QString t = text.trimmed();
@@ -54,19 +59,59 @@ QVersionNumber StoredVersion(const QString& text)
 
 }  // namespace
 
+QString StartUp::dataFolderPath(bool* portable) const
+{
+    QString app = appPath;
+    while (app.size() > 1 && app.endsWith(QLatin1Char('/'))) app.chop(1);
+    const bool beside = QFileInfo(app + QStringLiteral("/portable.txt")).isFile();
+    if (portable) *portable = beside;
+    bool ide = prog_.g.blnIDE;
+#ifdef GALLIVEX_IDE
+    ide = true;
+#endif
+    if (beside) return app;
+    return appDataRoot + (ide ? QStringLiteral("/Gallivex - IDE") : QStringLiteral("/Gallivex"));
+}
+
 void StartUp::dataFolder()
 {
     Globals& g = prog_.g;
     QString app = appPath;
     while (app.size() > 1 && app.endsWith(QLatin1Char('/'))) app.chop(1);
     g.strAppPath = app;
-    if (QFileInfo(app + QStringLiteral("/portable.txt")).isFile()) {
+    bool portable = false;
+    g.strDataPath = dataFolderPath(&portable);
+    if (portable) {
         g.blnPortable = true;
-        g.strDataPath = app;
         prog_.form().UCMenu1->MToolsOpenDataFolder()->setVisible(false);
-    } else {
-        g.strDataPath = appDataRoot + (g.blnIDE ? QStringLiteral("/Gallivex - IDE") : QStringLiteral("/Gallivex"));
     }
+}
+
+void StartUp::startListingAhead()
+{
+    const QString data = dataFolderPath();
+    const QString options = data + QStringLiteral("/settings/options.ini");
+    const QString out = data + QStringLiteral("/output/");
+    // A first run opens Options before anything runs.
+    if (!QFileInfo(options).isFile() || !QFileInfo(out + QStringLiteral("listinfo.xml")).isFile()) return;
+    if (!QFileInfo(data + QStringLiteral("/support/other.txt")).isFile() &&
+        !QFileInfo(appPath + QStringLiteral("/support/other.txt")).isFile())
+        return;
+    IniFile ini;
+    try {
+        if (StoredVersion(core::ReadStoredVersion(ini, options)) < kFirstReadableOptions) return;
+    } catch (const DamagedOptions&) {
+        return;
+    }
+    const QString exe = ini.ReadIni(options, QStringLiteral("MAME"), QStringLiteral("Executable"));
+    const QString folder = ini.ReadIni(options, QStringLiteral("Core Search Path Options"), QStringLiteral("MAME"));
+    bool ok = false;
+    const qint64 stored = ini.ReadIni(options, QStringLiteral("MAME"), QStringLiteral("Mame.exe Size")).toLongLong(&ok);
+    const QFileInfo mame(folder + QLatin1Char('/') + exe);
+    if (!ok || stored == 0 || exe.isEmpty() || !mame.isFile()) return;
+    bool listing = stored != mame.size();
+    for (const char* name : kDatabases) listing = listing || !QFileInfo(out + QLatin1String(name)).isFile();
+    if (listing) prog_.databases().StartListInfoXmlAhead(data, folder, exe);
 }
 
 void StartUp::applyListBack(platform::ListView* lv)
@@ -329,9 +374,6 @@ void StartUp::afterOptions()
         line = 310;
         splash();
         line = 320;
-        static const char* kDatabases[] = {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt",
-                                           "biosfilter.txt", "arcadebios.txt", "otherbios.txt", "bios.ini",
-                                           "softfilter.ini"};
         bool missing = false;
         for (const char* name : kDatabases) missing = missing || !QFileInfo(out + QLatin1String(name)).isFile();
         if (missing) {
@@ -355,9 +397,8 @@ void StartUp::afterOptions()
             if (g.blnFatalError) return;
         }
         line = 360;
-        prog_.settingsPage().DefineCombos();
-        prog_.settingsPage().LoadBiosLists();
-        if (g.blnFatalError) return;
+        // The value lists and BIOS lists are read when the settings page first needs them.
+        prog_.settingsPage().NoteValueListSources();
 
         line = 370;
         f.fraVerify->setEnabled(false);

@@ -120,6 +120,13 @@ public:
 
 private:
     void dataFolder();
+    // The data folder as the load works it out: beside the program in portable
+    // mode, else under the user's data root.
+    QString dataFolderPath(bool* portable = nullptr) const;
+    // Starts MAME's -listxml at once when what is on disk says the load will
+    // run it (stored options of this release, and a database missing or a MAME
+    // executable of another size), so that MAME works while the window is built.
+    void startListingAhead();
     void optionsPass();
     void damagedOptions();
     // Sets a damaged options.ini aside; false (the file left, the user told, start-up

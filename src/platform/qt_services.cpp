@@ -154,22 +154,53 @@ void endResult(QProcess& process, ProcessResult& result, bool killed, int timeLi
 
 }  // namespace
 
+QtProcessRunner::QtProcessRunner() = default;
+
+QtProcessRunner::~QtProcessRunner() { dropAhead(); }
+
+std::unique_ptr<QProcess> QtProcessRunner::launch(const ProcessRequest& request, QString* error)
+{
+    if (ahead_ && aheadRequest_ == request) return std::move(ahead_);
+    dropAhead();
+    auto process = std::make_unique<QProcess>();
+    prepareProcess(*process, request);
+    if (request.stdoutFile.isEmpty())
+        process->setStandardOutputFile(QProcess::nullDevice());
+    else
+        process->setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        *error = process->errorString();
+        return nullptr;
+    }
+    return process;
+}
+
+bool QtProcessRunner::startAhead(const ProcessRequest& request)
+{
+    QString error;
+    ahead_ = launch(request, &error);
+    aheadRequest_ = request;
+    return ahead_ != nullptr;
+}
+
+void QtProcessRunner::dropAhead()
+{
+    if (!ahead_) return;
+    if (ahead_->state() != QProcess::NotRunning) {
+        ahead_->kill();
+        ahead_->waitForFinished(-1);
+    }
+    ahead_.reset();
+}
+
 ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::function<void()>& pump,
                                    int sliceMs)
 {
     ProcessResult result;
-    QProcess process;
-    prepareProcess(process, request);
-    if (request.stdoutFile.isEmpty())
-        process.setStandardOutputFile(QProcess::nullDevice());
-    else
-        process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
-
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        result.errorText = process.errorString();
-        return result;
-    }
+    const std::unique_ptr<QProcess> started = launch(request, &result.errorText);
+    if (!started) return result;
+    QProcess& process = *started;
     result.started = true;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -195,14 +226,9 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
     // How often the file is read while the program runs.
     constexpr int kPollMs = 10;
     ProcessResult result;
-    QProcess process;
-    prepareProcess(process, request);
-    process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        result.errorText = process.errorString();
-        return result;
-    }
+    const std::unique_ptr<QProcess> started = launch(request, &result.errorText);
+    if (!started) return result;
+    QProcess& process = *started;
     result.started = true;
     QFile written(request.stdoutFile);
     const bool reading = written.open(QIODevice::ReadOnly | QIODevice::Unbuffered);

@@ -60,6 +60,7 @@ struct ProcessRequest {
     QStringList extraEnvironment;  // "NAME=value" added to the inherited environment
     bool minimised = true;         // the window style the caller asked for (informational on Linux)
     int timeLimitMs = 0;           // 0: wait as long as it runs; otherwise it is killed after this long
+    bool operator==(const ProcessRequest&) const = default;
 };
 
 struct ProcessResult {
@@ -84,6 +85,16 @@ public:
     virtual ProcessResult runStreamed(const ProcessRequest& request,
                                       const std::function<void(QByteArrayView)>& output,
                                       const std::function<void()>& pump, int sliceMs) = 0;
+    // Starts the request at once for a run of the very same request to come:
+    // that run then waits for this process instead of starting another, and a
+    // run of any other request stops it first. False when nothing was started.
+    virtual bool startAhead(const ProcessRequest& request)
+    {
+        (void)request;
+        return false;
+    }
+    // Stops a process started ahead that no run has taken, and waits for its end.
+    virtual void dropAhead() {}
 };
 
 struct HttpReply {

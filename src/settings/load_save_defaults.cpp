@@ -18,7 +18,12 @@ namespace settings {
 
 namespace {
 
-settings_page::PageControls* pageControls(Program& prog) { return prog.settingsPage().controls(); }
+// The page's controls with their value lists filled; null when there are none.
+settings_page::PageControls* pageControls(Program& prog)
+{
+    settings_page::SettingsPage& page = prog.settingsPage();
+    return page.controls() && page.ValueListsNeeded() ? page.controls() : nullptr;
+}
 
 // The four groups a Defaults button resets, each a stretch of the page order.
 struct DefaultsGroup {

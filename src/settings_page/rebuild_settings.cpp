@@ -87,6 +87,7 @@ void SettingsPage::RebuildSettings()
                     platform::Icon::Question, platform::Buttons::YesNo, 1, QStringLiteral("Confirm Rebuild"))
         != platform::Answer::Yes)
         return;
+    if (!ValueListsNeeded()) return;
 
     // However the run ends, the report page can be left again.
     shell::MenuItem* exitItem = f.UCMenu1 ? f.UCMenu1->MMainExit() : nullptr;
