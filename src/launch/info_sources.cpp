@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QStringDecoder>
 
 #include <cstring>
 
@@ -15,16 +14,6 @@
 namespace launch {
 
 ViewerError::ViewerError(int n, const QString& d) : std::runtime_error(d.toStdString()), number(n), description(d) {}
-
-QString DecodeSourceText(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder cp1252("Windows-1252");
-    if (cp1252.isValid()) return cp1252.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
 
 namespace {
 

@@ -6,6 +6,8 @@
 // line break; lines break with "\n", as the report page shows them.
 #pragma once
 
+#include "core/text_decoding.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -23,8 +25,8 @@ struct ViewerError : std::runtime_error {
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrInputPastEnd = 62;
 
-// Text of a source file: UTF-8, or Windows-1252 when the bytes are no UTF-8.
-QString DecodeSourceText(QByteArrayView bytes);
+// Text of a source file, read as every outside text file is.
+inline QString DecodeSourceText(QByteArrayView bytes) { return core::DecodeText(bytes); }
 
 // The text section of the machine's first .dat entry, or
 // "No information found for this machine.". ViewerError when the file cannot
