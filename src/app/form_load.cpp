@@ -1,12 +1,12 @@
 // The main window's load: the real start-up, from the data folder to the
 // saved view.
 #include "app/frm_splash.h"
-#include "app/set_aside.h"
 #include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/front_end_options.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/set_aside.h"
 #include "core/shared_procedures.h"
 #include "machines/database_builder.h"
 #include "machines/machine_lists.h"
@@ -246,7 +246,7 @@ bool StartUp::setOptionsAside()
 {
     Globals& g = prog_.g;
     prog_.ini.Forget(g.strOptionsIni);
-    const SetAsideResult aside = SetAside(g.strOptionsIni);
+    const core::SetAsideResult aside = core::SetAside(g.strOptionsIni);
     if (aside.ok) return true;
     // Without a place for the old file there is no safe way on: it stays as it is.
     prog_.MsgBox(QStringLiteral("Problem in options.ini file.  Gallivex could not set it aside (%1), so it is left "
