@@ -248,6 +248,15 @@ void DatabaseBuilder::CreateListInfoXml()
     pending_ = std::move(pending);
 }
 
+bool DatabaseBuilder::ListInfoXmlComplete() const
+{
+    try {
+        return endsWithMameClose(ReadFileTail(outputFile(QStringLiteral("listinfo.xml")), 256));
+    } catch (const DatabaseFileError&) {
+        return false;
+    }
+}
+
 void DatabaseBuilder::BackupListInfoXml()
 {
     const QString listing = outputFile(QStringLiteral("listinfo.xml"));

@@ -35,6 +35,9 @@ public:
     // CreateSupportFiles, which takes the build made here when the listing
     // and the support files are still those it was made from.
     virtual void CreateListInfoXml();
+    // True when output/listinfo.xml ends with </mame>: a listing cut short (a
+    // full disk, a killed run) cannot give the databases, only a new one can.
+    bool ListInfoXmlComplete() const;
     // Copies output/listinfo.xml to output/listinfolast.xml when it exists.
     virtual void BackupListInfoXml();
     // Builds arcadeinfo.txt, otherinfo.txt, crcinfo.txt, biosfilter.txt,

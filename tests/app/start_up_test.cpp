@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -122,9 +123,9 @@ protected:
             services.emplace(platform::Services{fakes.prompter, fakes.runner, qtNetwork, fakes.clock, fakes.beeper,
                                                 fakes.printer, fakes.desktop, fakes.screens});
         else
-            services.emplace(fakes.services());
+            services.emplace(fakes.services(realDatabases));
         prog = std::make_unique<Program>(*services);
-        standin::Install<RecordedDatabases>(*prog).log = &recorder;
+        if (!realDatabases) standin::Install<RecordedDatabases>(*prog).log = &recorder;
         standin::Install<RecordedSoftwareLists>(*prog).log = &recorder;
         standin::Install<RecordedSettings>(*prog).log = &recorder;
         standin::Install<UnloadedLists>(*prog);
@@ -156,8 +157,9 @@ protected:
         if (!version.isEmpty()) ini += "Gallivex Version=" + version + "\r\n";
         ini += "Other.txt Size=5\r\nCatver.ini Size=7\r\nNews=2026-01-01\r\n" + extra;
         testenv::writeAll(data + "/settings/options.ini", ini.toUtf8());
-        for (const char* f : {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
-                              "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"})
+        testenv::writeAll(data + "/output/listinfo.xml", "<mame>\n</mame>\n");
+        for (const char* f : {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt", "arcadebios.txt",
+                              "otherbios.txt", "bios.ini", "softfilter.ini"})
             testenv::writeAll(data + "/output/" + f, "x");
     }
 
@@ -177,6 +179,8 @@ protected:
     Recorder recorder;
     QStringList& calls = recorder.calls;
     bool optionsOk = true;
+    // The real database builder, and real processes (a fake MAME script as MAME).
+    bool realDatabases = false;
 };
 
 TEST_F(StartUpTest, EmptyDataFolderCreatesFoldersAndCancelledFirstRunEndsStartUp)
@@ -408,6 +412,61 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
         EXPECT_EQ(Opt("MAME", "Mame.exe Size"), "1000");
         EXPECT_EQ(Opt("Miscellaneous", "Other.txt Size"), c.otherChanged ? "6" : "5");
         EXPECT_EQ(Opt("Miscellaneous", "Catver.ini Size"), c.catverChanged ? "8" : "7");
+    }
+}
+
+// A stored listing cut short (a full disk, a killed run) with a changed
+// other.txt: every start asks MAME for a new listing until one is whole, and
+// no start ends over the cut file itself.
+TEST_F(StartUpTest, ACutListingWithAChangedOtherTxtAsksMameAgain)
+{
+    const QString mameFolder = root + "/mame";
+    QFile::remove(exe);
+    ASSERT_TRUE(QFile::copy(testenv::fixture("fake-mame/mame"), exe));
+    const QByteArray listing = testenv::readAll(testenv::fixture("machines/listinfo.xml"));
+    const QByteArray cut = listing.left(3000);
+    qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
+    const auto unset = qScopeGuard([] {
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_LISTING");
+    });
+    realDatabases = true;
+    const struct {
+        const char* mode;
+        bool mameSucceeds;
+    } cases[] = {{"listxml", true}, {"listxml-fail", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        qputenv("FAKE_MAME_MODE", c.mode);
+        WriteOptions(kRelease, QFileInfo(exe).size());
+        testenv::writeAll(data + "/output/listinfo.xml", cut);
+        QDir().mkpath(data + "/support");
+        testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            QFile::remove(mameFolder + "/argv.txt");
+            fakes.prompter.messages.clear();
+            Start();
+            prog->startUp().Form_Load();
+            // MAME is asked while the listing is cut; a whole one and the same other.txt need nothing.
+            EXPECT_EQ(QFileInfo::exists(mameFolder + "/argv.txt"), start == 1 || !c.mameSucceeds);
+            if (c.mameSucceeds) {
+                EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join('|').toStdString();
+                EXPECT_FALSE(prog->g.blnFatalError);
+                EXPECT_FALSE(prog->g.blnCancel);
+                EXPECT_EQ(testenv::readAll(data + "/output/listinfo.xml"), listing);
+                EXPECT_TRUE(testenv::readAll(data + "/output/arcadeinfo.txt").startsWith("\""));
+                EXPECT_EQ(Opt("Miscellaneous", "Other.txt Size"),
+                          QString::number(QFileInfo(data + "/support/other.txt").size()));
+            } else {
+                // MAME's own failure is what this start reports; the next one asks again.
+                ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+                EXPECT_TRUE(fakes.prompter.texts().first().startsWith(
+                    "The listinfo.xml was not created.  Gallivex will now close."));
+                EXPECT_TRUE(prog->g.blnFatalError);
+                EXPECT_EQ(testenv::readAll(data + "/output/listinfo.xml"), cut);
+            }
+        }
     }
 }
 
