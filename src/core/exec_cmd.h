@@ -40,12 +40,16 @@ public:
     bool running() const { return running_; }
     // Why the last ExecCmd gave -1 (empty after a run that ended normally).
     const QString& lastFailure() const { return lastFailure_; }
+    // Why the output of the last ExecCmd did not all reach its files (a full
+    // disk); empty when it did. The exit status does not tell: MAME ends with 0.
+    const QString& outputFailure() const { return outputFailure_; }
 
 private:
     int exec(const ExecRequest& request, const std::function<void(QByteArrayView)>* output, bool* crashed);
     Program& prog_;
     bool running_ = false;
     QString lastFailure_;
+    QString outputFailure_;
 };
 
 }  // namespace core

@@ -135,12 +135,39 @@ void prepareProcess(QProcess& process, const ProcessRequest& request)
         }
         process.setProcessEnvironment(env);
     }
-    if (request.stderrFile.isEmpty())
-        process.setStandardErrorFile(QProcess::nullDevice());
-    else
-        process.setStandardErrorFile(request.stderrFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
 }
+
+// One output of a run, written by the runner with every write checked.
+class OutputFile {
+public:
+    explicit OutputFile(const QString& path) : file_(path)
+    {
+        if (!path.isEmpty() && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            error_ = file_.errorString();
+    }
+    void add(const QByteArray& bytes)
+    {
+        received_ += bytes.size();
+        if (!file_.isOpen() || !error_.isEmpty()) return;
+        if (file_.write(bytes) != bytes.size()) error_ = file_.errorString();
+    }
+    // Why not all of the output reached the file; empty when it did.
+    QString finish()
+    {
+        if (file_.fileName().isEmpty()) return QString();
+        file_.close();
+        const qint64 size = QFileInfo(file_.fileName()).size();
+        if (error_.isEmpty() && size < received_)
+            error_ = QStringLiteral("the file holds %1 of the %2 bytes written").arg(size).arg(received_);
+        return error_;
+    }
+
+private:
+    QFile file_;
+    qint64 received_ = 0;
+    QString error_;
+};
 
 void endResult(QProcess& process, ProcessResult& result, bool killed, int timeLimitMs)
 {
@@ -160,10 +187,14 @@ ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::fun
     ProcessResult result;
     QProcess process;
     prepareProcess(process, request);
-    if (request.stdoutFile.isEmpty())
-        process.setStandardOutputFile(QProcess::nullDevice());
-    else
-        process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
+    // An output nobody wants goes nowhere; the others come through pipes.
+    if (request.stdoutFile.isEmpty()) process.setStandardOutputFile(QProcess::nullDevice());
+    if (request.stderrFile.isEmpty()) process.setStandardErrorFile(QProcess::nullDevice());
+    OutputFile out(request.stdoutFile), err(request.stderrFile);
+    const auto drain = [&] {
+        out.add(process.readAllStandardOutput());
+        err.add(process.readAllStandardError());
+    };
 
     process.start();
     if (!process.waitForStarted(-1)) {
@@ -175,6 +206,7 @@ ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::fun
     elapsed.start();
     bool killed = false;
     while (!process.waitForFinished(sliceMs)) {
+        drain();
         if (process.state() == QProcess::NotRunning) break;
         if (request.timeLimitMs > 0 && elapsed.elapsed() >= request.timeLimitMs) {
             process.kill();
@@ -184,7 +216,10 @@ ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::fun
         }
         if (pump) pump();
     }
+    drain();
     endResult(process, result, killed, request.timeLimitMs);
+    const QString outError = out.finish(), errError = err.finish();
+    result.outputError = outError.isEmpty() ? errError : outError;
     return result;
 }
 
@@ -198,6 +233,10 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
     QProcess process;
     prepareProcess(process, request);
     process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
+    if (request.stderrFile.isEmpty())
+        process.setStandardErrorFile(QProcess::nullDevice());
+    else
+        process.setStandardErrorFile(request.stderrFile, QIODevice::Truncate);
     process.start();
     if (!process.waitForStarted(-1)) {
         result.errorText = process.errorString();

@@ -67,6 +67,8 @@ struct ProcessResult {
     bool crashed = false;
     int exitStatus = -1;
     QString errorText;  // why it could not be started or waited for
+    // Why the output did not all reach its files (a full disk); empty when it did.
+    QString outputError{};
 };
 
 class ProcessRunner {
@@ -75,6 +77,8 @@ public:
     // Runs the request and returns when the process has ended. `pump` is called
     // every `sliceMs` milliseconds while it runs, to let pending input through.
     // A process killed at its time limit counts as crashed, and errorText says so.
+    // The output files are written by the runner, every write checked, since a
+    // program such as MAME ends with status 0 when its own writes fail.
     virtual ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
                               int sliceMs) = 0;
     // The same run, with what the program has written to `request.stdoutFile`

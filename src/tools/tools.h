@@ -112,7 +112,9 @@ private:
     // Runs MAME with the arguments; its standard output goes to `stdoutFile`,
     // and with `withErrors` its error output is added at the end (MAME prints
     // some verify messages there). The exit status, -1 when nothing ran.
-    int RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors);
+    // `notWritten` (optional) gets why the file does not hold all MAME printed.
+    int RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors,
+                QString* notWritten = nullptr);
 
     QString desktopFolder() const;
     QString clrMAMEFolder() const;
