@@ -2,6 +2,7 @@
 // saved view.
 #include "app/frm_splash.h"
 #include "app/start_up.h"
+#include "core/atomic_file.h"
 #include "core/error_message.h"
 #include "core/front_end_options.h"
 #include "core/options_table.h"
@@ -139,6 +140,11 @@ void StartUp::Form_Load()
             if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                 throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
         }
+        // What a killed run was writing (up to a whole listing) goes; a temporary
+        // file another running copy is still writing is locked and stays.
+        core::RemoveLeftoverTemporaryFiles({data, data + QStringLiteral("/settings"), data + QStringLiteral("/output"),
+                                            data + QStringLiteral("/output/soft"), data + QStringLiteral("/temp"),
+                                            data + QStringLiteral("/support")});
 
         line = 150;
         static const char* kRenames[4][2] = {{"output/messfavs.txt", "output/otherfavs.txt"},

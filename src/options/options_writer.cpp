@@ -1,5 +1,6 @@
 #include "options/options_writer.h"
 
+#include "core/atomic_file.h"
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/text_lines.h"
@@ -92,7 +93,8 @@ void WriteOptionsIni(Program& prog)
                                  filterLines(g.*std::get<std::vector<PreferenceEntry> Globals::*>(row.member)));
 
     // Everything goes into a new file beside the old one, which replaces it in one rename.
-    QTemporaryFile temp(folder + QStringLiteral("/options.ini.XXXXXX"));
+    // Named as every temporary file of the program, so a start after a killed run removes it.
+    QTemporaryFile temp(core::TemporaryFileTemplate(file));
     if (!temp.open() || temp.write(text) != text.size() || !temp.flush())
         failed(QStringLiteral("cannot write a temporary file in ") + folder);
     const QString tmp = temp.fileName();

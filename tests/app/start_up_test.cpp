@@ -415,6 +415,29 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
     }
 }
 
+// A killed run leaves its temporary files behind; the next start removes them
+// from its own folders and leaves every other file there alone.
+TEST_F(StartUpTest, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
+{
+    WriteOptions(kRelease, 1000);
+    QDir().mkpath(data + "/support");
+    const QStringList leftovers = {
+        data + "/output/.listinfo.xml.gallivex-Ab12Cd",   data + "/output/.arcadefavs.txt.gallivex-Cd34Ef",
+        data + "/settings/.pong.cfg.gallivex-Ef56Gh",     data + "/settings/.options.ini.gallivex-Gh78Ij",
+        data + "/output/soft/.a2600.txt.gallivex-Ij90Kl", data + "/temp/.mame.ini.gallivex-Kl12Mn",
+        data + "/support/.other.txt.gallivex-Mn34Op",
+    };
+    for (const QString& f : leftovers) testenv::writeAll(f, "cut short");
+    const QStringList users = {data + "/output/.listinfo.xml.backup", data + "/settings/options.ini.AbC123",
+                               data + "/output/soft/notes.txt"};
+    for (const QString& f : users) testenv::writeAll(f, "mine");
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : users) EXPECT_EQ(testenv::readAll(f), "mine") << f.toStdString();
+}
+
 // A stored listing cut short (a full disk, a killed run) with a changed
 // other.txt: every start asks MAME for a new listing until one is whole, and
 // no start ends over the cut file itself.
