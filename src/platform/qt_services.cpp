@@ -273,7 +273,7 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
     return result;
 }
 
-HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs)
+HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes)
 {
     HttpReply out;
     QNetworkAccessManager manager;
@@ -286,15 +286,24 @@ HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTi
     whole.setSingleShot(true);
     QObject::connect(&whole, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The announced length, or what has come so far, past the limit ends it.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
+        if (out.tooLarge || (received <= maxBytes && total <= maxBytes)) return;
+        out.tooLarge = true;
+        reply->abort();
+    });
     whole.start(connectTimeoutMs + receiveTimeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && out.status >= 200 && out.status < 300) {
+    if (out.tooLarge) {
+        out.errorText = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+    } else if (reply->error() == QNetworkReply::NoError && out.status >= 200 && out.status < 300) {
         out.ok = true;
         out.body = reply->readAll();
     } else {
         out.errorText = reply->errorString();
     }
+    reply->disconnect();
     reply->deleteLater();
     return out;
 }

@@ -27,7 +27,7 @@ public:
 
 class QtNetwork : public Network {
 public:
-    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) override;
+    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes) override;
 };
 
 class SystemClock : public Clock {

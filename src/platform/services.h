@@ -95,13 +95,15 @@ struct HttpReply {
     int status = 0;      // HTTP status, 0 when nothing arrived
     QByteArray body;
     QString errorText;
+    bool tooLarge = false;  // the body would pass the limit asked for; none of it is kept
 };
 
 class Network {
 public:
     virtual ~Network() = default;
-    // GET with a connect/answer time-out and a time-out for the whole body, in milliseconds.
-    virtual HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) = 0;
+    // GET with a connect/answer time-out and a time-out for the whole body, in
+    // milliseconds. A body longer than `maxBytes` is not received further.
+    virtual HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes) = 0;
 };
 
 class Clock {

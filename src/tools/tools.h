@@ -5,6 +5,7 @@
 // developer-only tools. The maintenance page lives in src/maintenance/.
 #pragma once
 
+#include "core/size_limits.h"
 #include "tools/crc_compare.h"
 
 #include <functional>
@@ -81,6 +82,8 @@ public:
     // Where the tools write; empty: the desktop and ~/Portable Programs/ClrMAME.
     QString strDesktopPath;
     QString strClrMAMEPath;
+    // The largest archive the download takes (tests make it small).
+    qint64 downloadLimitBytes = core::kDownloadLimitBytes;
 
 private:
     // --- The report page while a MAME run or a comparison fills it ---

@@ -580,18 +580,20 @@ TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
     }
 }
 
-// A tiny HTTP server on 127.0.0.1 that answers every request with `body`.
+// A tiny HTTP server on 127.0.0.1 that answers every request with `body`,
+// its length announced or (`announced` false) only ended by the close.
 class LocalSite {
 public:
-    explicit LocalSite(QByteArray body) : body_(std::move(body))
+    explicit LocalSite(QByteArray body, bool announced = true) : body_(std::move(body))
     {
         server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced] {
                     s->readAll();
-                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
-                             "\r\nConnection: close\r\n\r\n" + body_);
+                    const QByteArray length =
+                        announced ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n" : QByteArray();
+                    s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" + body_);
                     s->disconnectFromHost();
                 });
             }
@@ -754,6 +756,35 @@ TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
         EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(c.message)) << fakes.prompter.messages[0].text.toStdString();
         EXPECT_EQ(fakes.prompter.messages[0].title, "Check For Update");
     }
+}
+
+// News or an update page larger than the limit is not taken in, and the user
+// is told why, whether the site announces its length or not.
+TEST_F(StartUpTest, NewsOrAnUpdatePageLargerThanTheLimitIsNotTakenIn)
+{
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "length announced" : "length not announced");
+        LocalSite site("20260315 " + QByteArray(64 * 1024, 'x'), announced);
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
+        Start(true);
+        fakes.prompter.messages.clear();
+        prog->startUp().Form_Load();
+        prog->startUp().textLimitBytes = 1024;
+        prog->startUp().NewsAtStart();
+        prog->startUp().News();
+        prog->startUp().Updates();
+        const QString tooLarge = "The news on the website is larger than 1 KB, so Gallivex does not show it.";
+        EXPECT_EQ(fakes.prompter.texts(),
+                  (QStringList{tooLarge, tooLarge,
+                               "Error checking for updates.  The page on the website is larger than 1 KB."}));
+        EXPECT_NE(form->fraVerify->title(), "Gallivex News");
+        EXPECT_EQ(Opt("Miscellaneous", "News"), "2026-01-01");
+    }
+    // Without a limit set by a test, the program's own applies.
+    Start();
+    prog->startUp().News();
+    ASSERT_FALSE(fakes.network.limits.empty());
+    EXPECT_EQ(fakes.network.limits.back(), qint64(64) << 20);
 }
 
 TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
