@@ -24,6 +24,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -138,33 +144,55 @@ void prepareProcess(QProcess& process, const ProcessRequest& request)
     process.setStandardInputFile(QProcess::nullDevice());
 }
 
-// One output of a run, written by the runner with every write checked.
+// One output of a run, written by the runner with every write checked (a
+// short write is no error to QFile, so the system's own answer is read).
 class OutputFile {
 public:
-    explicit OutputFile(const QString& path) : file_(path)
+    explicit OutputFile(const QString& path) : path_(QFile::encodeName(path))
     {
-        if (!path.isEmpty() && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            error_ = file_.errorString();
+        if (path_.isEmpty()) return;
+        fd_ = ::open(path_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) error_ = systemError(errno);
     }
+    ~OutputFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
     void add(const QByteArray& bytes)
     {
         received_ += bytes.size();
-        if (!file_.isOpen() || !error_.isEmpty()) return;
-        if (file_.write(bytes) != bytes.size()) error_ = file_.errorString();
+        const char* p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (fd_ >= 0 && error_.isEmpty() && left > 0) {
+            const ssize_t n = ::write(fd_, p, size_t(left));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = systemError(n < 0 ? errno : ENOSPC);
+                break;
+            }
+            p += n;
+            left -= n;
+        }
     }
     // Why not all of the output reached the file; empty when it did.
     QString finish()
     {
-        if (file_.fileName().isEmpty()) return QString();
-        file_.close();
-        const qint64 size = QFileInfo(file_.fileName()).size();
+        if (fd_ < 0) return error_;
+        if (::close(fd_) != 0 && error_.isEmpty()) error_ = systemError(errno);
+        fd_ = -1;
+        struct stat st {};
+        const qint64 size = ::stat(path_.constData(), &st) == 0 ? qint64(st.st_size) : -1;
         if (error_.isEmpty() && size < received_)
             error_ = QStringLiteral("the file holds %1 of the %2 bytes written").arg(size).arg(received_);
         return error_;
     }
 
 private:
-    QFile file_;
+    static QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+    QByteArray path_;
+    int fd_ = -1;
     qint64 received_ = 0;
     QString error_;
 };

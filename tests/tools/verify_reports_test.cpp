@@ -261,9 +261,9 @@ TEST_F(FullDiskVerifyTest, AReportThatCannotBeWrittenWholeKeepsTheLastOneAndSays
             const testenv::FileSizeLimit full(64 * 1024);
             prog->tools().VerifyROMs();
         }
-        EXPECT_TRUE(page().startsWith("Verify Cancelled\n\nMAME's report could not be written whole ("))
-            << page().toStdString();
-        EXPECT_TRUE(page().endsWith(QString("), ") + c.said)) << page().toStdString();
+        // The system's own reason: a full disk says "No space left on device", this limit:
+        EXPECT_EQ(page(), QString("Verify Cancelled\n\nMAME's report could not be written whole (File too large), ") +
+                              c.said);
         EXPECT_EQ(QFileInfo::exists(last), c.lastReport);
         if (c.lastReport) {
             EXPECT_EQ(testenv::readAll(last), "the last full report\r\n");
