@@ -1,13 +1,14 @@
 // The main window's load: the real start-up, from the data folder to the
 // saved view.
 #include "app/frm_splash.h"
-#include "app/set_aside.h"
 #include "app/start_up.h"
+#include "core/atomic_file.h"
 #include "core/error_message.h"
 #include "core/front_end_options.h"
 #include "core/ini_file.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/set_aside.h"
 #include "core/shared_procedures.h"
 #include "machines/database_builder.h"
 #include "machines/machine_lists.h"
@@ -184,6 +185,11 @@ void StartUp::Form_Load()
             if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                 throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
         }
+        // What a killed run was writing (up to a whole listing) goes; a temporary
+        // file another running copy is still writing is locked and stays.
+        core::RemoveLeftoverTemporaryFiles({data, data + QStringLiteral("/settings"), data + QStringLiteral("/output"),
+                                            data + QStringLiteral("/output/soft"), data + QStringLiteral("/temp"),
+                                            data + QStringLiteral("/support")});
 
         line = 150;
         static const char* kRenames[4][2] = {{"output/messfavs.txt", "output/otherfavs.txt"},
@@ -291,7 +297,7 @@ bool StartUp::setOptionsAside()
 {
     Globals& g = prog_.g;
     prog_.ini.Forget(g.strOptionsIni);
-    const SetAsideResult aside = SetAside(g.strOptionsIni);
+    const core::SetAsideResult aside = core::SetAside(g.strOptionsIni);
     if (aside.ok) return true;
     // Without a place for the old file there is no safe way on: it stays as it is.
     prog_.MsgBox(QStringLiteral("Problem in options.ini file.  Gallivex could not set it aside (%1), so it is left "

@@ -132,6 +132,7 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
         return -1;
     }
     lastFailure_.clear();
+    outputFailure_.clear();
     running_ = true;
     struct Guard {
         bool& flag;
@@ -179,6 +180,7 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
                         : prog_.services.runner.run(run, pump, kSliceMs);
     }
 
+    outputFailure_ = result.outputError;
     if (!result.started) {
         lastFailure_ = result.errorText.isEmpty() ? QStringLiteral("it could not be started") : result.errorText;
         if (!request.failureEndsProgram) return -1;

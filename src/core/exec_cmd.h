@@ -49,6 +49,9 @@ public:
     bool running() const { return running_; }
     // Why the last ExecCmd gave -1 (empty after a run that ended normally).
     const QString& lastFailure() const { return lastFailure_; }
+    // Why the output of the last ExecCmd did not all reach its files (a full
+    // disk); empty when it did. The exit status does not tell: MAME ends with 0.
+    const QString& outputFailure() const { return outputFailure_; }
 
 private:
     int exec(const ExecRequest& request, const std::function<void(QByteArrayView)>* output, bool* crashed);
@@ -57,6 +60,7 @@ private:
     bool ahead_ = false;
     platform::ProcessRequest aheadRequest_;
     QString lastFailure_;
+    QString outputFailure_;
 };
 
 }  // namespace core

@@ -279,6 +279,15 @@ void DatabaseBuilder::DropListInfoXmlAhead()
     aheadListing_.reset();
 }
 
+bool DatabaseBuilder::ListInfoXmlComplete() const
+{
+    try {
+        return endsWithMameClose(ReadFileTail(outputFile(QStringLiteral("listinfo.xml")), 256));
+    } catch (const DatabaseFileError&) {
+        return false;
+    }
+}
+
 void DatabaseBuilder::BackupListInfoXml()
 {
     const QString listing = outputFile(QStringLiteral("listinfo.xml"));

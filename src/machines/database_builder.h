@@ -45,6 +45,9 @@ public:
     void StartListInfoXmlAhead(const QString& data, const QString& mameFolder, const QString& exe);
     // Stops a run started ahead that CreateListInfoXml did not take.
     void DropListInfoXmlAhead();
+    // True when output/listinfo.xml ends with </mame>: a listing cut short (a
+    // full disk, a killed run) cannot give the databases, only a new one can.
+    bool ListInfoXmlComplete() const;
     // Copies output/listinfo.xml to output/listinfolast.xml when it exists.
     virtual void BackupListInfoXml();
     // Builds arcadeinfo.txt, otherinfo.txt, crcinfo.txt, biosfilter.txt,

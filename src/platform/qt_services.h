@@ -31,16 +31,17 @@ public:
     void dropAhead() override;
 
 private:
-    // The process started ahead for `request`, else a new one started now;
+    // The process started ahead for `request` (a run to files, never a piped
+    // one), else a new one started now;
     // null (and why) when it could not be started.
-    std::unique_ptr<QProcess> launch(const ProcessRequest& request, QString* error);
+    std::unique_ptr<QProcess> launch(const ProcessRequest& request, bool piped, QString* error);
     std::unique_ptr<QProcess> ahead_;
     ProcessRequest aheadRequest_;
 };
 
 class QtNetwork : public Network {
 public:
-    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) override;
+    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes) override;
 };
 
 class SystemClock : public Clock {

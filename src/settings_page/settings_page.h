@@ -72,6 +72,9 @@ public:
                           const QString& fileLabel);
     // One setting of the settings table through the loader of its kind.
     void LoadSetting(const settings::Setting& s, const QString& fileLabel);
+    // strSettingsFile cannot be read (`why`): it is set aside, never deleted. An
+    // open page gets MAME's defaults and says so; Rebuild Settings lists it.
+    void UnreadableSettingsFile(const QString& fileLabel, const QString& why);
 
     // --- Dependent-control rules ---
     // Applies every rule in order, then ends the loading state.
@@ -162,6 +165,8 @@ public:
     void RebuildReport();
     // What the last repair loads could not write back ("<file>\t<label>").
     const QStringList& unrepaired() const { return unrepaired_; }
+    // The files the last repair loads could not read, and where they went.
+    const QStringList& setAside() const { return setAside_; }
 
     // --- Pickers and the slot list ---
     void HLSLPath();
@@ -208,6 +213,7 @@ private:
     QStringList otherBios_;
     bool biosListsRead_ = false;
     QStringList unrepaired_;
+    QStringList setAside_;
 };
 
 }  // namespace settings_page

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -137,9 +138,9 @@ protected:
             services.emplace(platform::Services{fakes.prompter, fakes.runner, qtNetwork, fakes.clock, fakes.beeper,
                                                 fakes.printer, fakes.desktop, fakes.screens});
         else
-            services.emplace(fakes.services());
+            services.emplace(fakes.services(realDatabases));
         prog = std::make_unique<Program>(*services);
-        standin::Install<RecordedDatabases>(*prog).log = &recorder;
+        if (!realDatabases) standin::Install<RecordedDatabases>(*prog).log = &recorder;
         if (!realLists) standin::Install<RecordedSoftwareLists>(*prog).log = &recorder;
         standin::Install<RecordedSettings>(*prog).log = &recorder;
         if (!realLists) standin::Install<UnloadedLists>(*prog);
@@ -171,8 +172,9 @@ protected:
         if (!version.isEmpty()) ini += "Gallivex Version=" + version + "\r\n";
         ini += "Other.txt Size=5\r\nCatver.ini Size=7\r\nNews=2026-01-01\r\n" + extra;
         testenv::writeAll(data + "/settings/options.ini", ini.toUtf8());
-        for (const char* f : {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
-                              "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"})
+        testenv::writeAll(data + "/output/listinfo.xml", "<mame>\n</mame>\n");
+        for (const char* f : {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt", "arcadebios.txt",
+                              "otherbios.txt", "bios.ini", "softfilter.ini"})
             testenv::writeAll(data + "/output/" + f, "x");
     }
 
@@ -193,6 +195,8 @@ protected:
     QStringList& calls = recorder.calls;
     bool optionsOk = true;
     bool realLists = false;  // the lists and software lists load from the data folder
+    // The real database builder, and real processes (a fake MAME script as MAME).
+    bool realDatabases = false;
 };
 
 TEST_F(StartUpTest, EmptyDataFolderCreatesFoldersAndCancelledFirstRunEndsStartUp)
@@ -592,6 +596,84 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
     }
 }
 
+// A killed run leaves its temporary files behind; the next start removes them
+// from its own folders and leaves every other file there alone.
+TEST_F(StartUpTest, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
+{
+    WriteOptions(kRelease, 1000);
+    QDir().mkpath(data + "/support");
+    const QStringList leftovers = {
+        data + "/output/.listinfo.xml.gallivex-Ab12Cd",   data + "/output/.arcadefavs.txt.gallivex-Cd34Ef",
+        data + "/settings/.pong.cfg.gallivex-Ef56Gh",     data + "/settings/.options.ini.gallivex-Gh78Ij",
+        data + "/output/soft/.a2600.txt.gallivex-Ij90Kl", data + "/temp/.mame.ini.gallivex-Kl12Mn",
+        data + "/support/.other.txt.gallivex-Mn34Op",
+    };
+    for (const QString& f : leftovers) testenv::writeAll(f, "cut short");
+    const QStringList users = {data + "/output/.listinfo.xml.backup", data + "/settings/options.ini.AbC123",
+                               data + "/output/soft/notes.txt"};
+    for (const QString& f : users) testenv::writeAll(f, "mine");
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : users) EXPECT_EQ(testenv::readAll(f), "mine") << f.toStdString();
+}
+
+// A stored listing cut short (a full disk, a killed run) with a changed
+// other.txt: every start asks MAME for a new listing until one is whole, and
+// no start ends over the cut file itself.
+TEST_F(StartUpTest, ACutListingWithAChangedOtherTxtAsksMameAgain)
+{
+    const QString mameFolder = root + "/mame";
+    QFile::remove(exe);
+    ASSERT_TRUE(QFile::copy(testenv::fixture("fake-mame/mame"), exe));
+    const QByteArray listing = testenv::readAll(testenv::fixture("machines/listinfo.xml"));
+    const QByteArray cut = listing.left(3000);
+    qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
+    const auto unset = qScopeGuard([] {
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_LISTING");
+    });
+    realDatabases = true;
+    const struct {
+        const char* mode;
+        bool mameSucceeds;
+    } cases[] = {{"listxml", true}, {"listxml-fail", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        qputenv("FAKE_MAME_MODE", c.mode);
+        WriteOptions(kRelease, QFileInfo(exe).size());
+        testenv::writeAll(data + "/output/listinfo.xml", cut);
+        QDir().mkpath(data + "/support");
+        testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            QFile::remove(mameFolder + "/argv.txt");
+            fakes.prompter.messages.clear();
+            Start();
+            prog->startUp().Form_Load();
+            // MAME is asked while the listing is cut; a whole one and the same other.txt need nothing.
+            EXPECT_EQ(QFileInfo::exists(mameFolder + "/argv.txt"), start == 1 || !c.mameSucceeds);
+            if (c.mameSucceeds) {
+                EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join('|').toStdString();
+                EXPECT_FALSE(prog->g.blnFatalError);
+                EXPECT_FALSE(prog->g.blnCancel);
+                EXPECT_EQ(testenv::readAll(data + "/output/listinfo.xml"), listing);
+                EXPECT_TRUE(testenv::readAll(data + "/output/arcadeinfo.txt").startsWith("\""));
+                EXPECT_EQ(Opt("Miscellaneous", "Other.txt Size"),
+                          QString::number(QFileInfo(data + "/support/other.txt").size()));
+            } else {
+                // MAME's own failure is what this start reports; the next one asks again.
+                ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+                EXPECT_TRUE(fakes.prompter.texts().first().startsWith(
+                    "The listinfo.xml was not created.  Gallivex will now close."));
+                EXPECT_TRUE(prog->g.blnFatalError);
+                EXPECT_EQ(testenv::readAll(data + "/output/listinfo.xml"), cut);
+            }
+        }
+    }
+}
+
 // A list font size no list can show (a damaged options.ini) leaves the lists'
 // font as it is instead of laying the rows out in giant letters.
 TEST_F(StartUpTest, ListFontSizeOutsideASaneRangeIsNotApplied)
@@ -679,18 +761,20 @@ TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
     }
 }
 
-// A tiny HTTP server on 127.0.0.1 that answers every request with `body`.
+// A tiny HTTP server on 127.0.0.1 that answers every request with `body`,
+// its length announced or (`announced` false) only ended by the close.
 class LocalSite {
 public:
-    explicit LocalSite(QByteArray body) : body_(std::move(body))
+    explicit LocalSite(QByteArray body, bool announced = true) : body_(std::move(body))
     {
         server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced] {
                     s->readAll();
-                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
-                             "\r\nConnection: close\r\n\r\n" + body_);
+                    const QByteArray length =
+                        announced ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n" : QByteArray();
+                    s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" + body_);
                     s->disconnectFromHost();
                 });
             }
@@ -908,6 +992,35 @@ TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
         EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(c.message)) << fakes.prompter.messages[0].text.toStdString();
         EXPECT_EQ(fakes.prompter.messages[0].title, "Check For Update");
     }
+}
+
+// News or an update page larger than the limit is not taken in, and the user
+// is told why, whether the site announces its length or not.
+TEST_F(StartUpTest, NewsOrAnUpdatePageLargerThanTheLimitIsNotTakenIn)
+{
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "length announced" : "length not announced");
+        LocalSite site("20260315 " + QByteArray(64 * 1024, 'x'), announced);
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
+        Start(true);
+        fakes.prompter.messages.clear();
+        prog->startUp().Form_Load();
+        prog->startUp().textLimitBytes = 1024;
+        prog->startUp().NewsAtStart();
+        prog->startUp().News();
+        prog->startUp().Updates();
+        const QString tooLarge = "The news on the website is larger than 1 KB, so Gallivex does not show it.";
+        EXPECT_EQ(fakes.prompter.texts(),
+                  (QStringList{tooLarge, tooLarge,
+                               "Error checking for updates.  The page on the website is larger than 1 KB."}));
+        EXPECT_NE(form->fraVerify->title(), "Gallivex News");
+        EXPECT_EQ(Opt("Miscellaneous", "News"), "2026-01-01");
+    }
+    // Without a limit set by a test, the program's own applies.
+    Start();
+    prog->startUp().News();
+    ASSERT_FALSE(fakes.network.limits.empty());
+    EXPECT_EQ(fakes.network.limits.back(), qint64(64) << 20);
 }
 
 TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
