@@ -1,12 +1,15 @@
-// What the user waits for when an other machine's software list loads: the
-// largest hash file MAME 0.251 installs (vgmplay.xml, 20 MB, 3963 titles) read
-// into the software list of the real main window with its cache written, and
-// that list read back from its cache, each in a fresh process; `wc -l` over the
+// What the user waits for when an other machine's software list loads: a hash
+// file read into the software list of the real main window with its cache
+// written, and that list read back from its cache, each in a fresh process.
+// By default the two hash files the peers are compared on: the largest MAME
+// 0.251 installs (vgmplay.xml, 20 MB, 3963 titles) and the one with the most
+// titles of its size (cpc_flop.xml, 12.7 MB, 22895 titles). `wc -l` over the
 // same hash file as a fresh process is the yardstick, interleaved with them.
-// The Unavailable Software view is shown, so every title becomes a row. The
-// XML reader's bare pass over the file is shown too: most of a load is that.
+// The Unavailable Software view is shown, so every title becomes a row. Qt's
+// XML reader's bare pass over the file is shown too, as the reader the hash
+// files were once read with.
 //
-//   software_list_bench [--runs N] [--hash <hash folder>] [--list <name>]
+//   software_list_bench [--runs N] [--hash <hash folder>] [--list <name>]...
 #include "bench_support.h"
 
 #include "core/program.h"
@@ -60,15 +63,17 @@ int Child(int argc, char* argv[], const QString& data, const QString& hash, cons
     if (g.blnFatalError) return 1;
     const double peak = bench::PeakMB();
 
-    // The XML reader alone over the same file: the floor of a load from the hash file.
-    const double r0 = bench::Now();
-    {
+    // Qt's XML reader alone over the same file, in the run from the cache so
+    // that the run from the hash file is the whole process a user waits for.
+    double readerOnly = 0;
+    if (fromCache) {
+        const double r0 = bench::Now();
         QFile file(hash + "/" + list + ".xml");
         file.open(QIODevice::ReadOnly);
         QXmlStreamReader reader(&file);
         while (!reader.atEnd()) reader.readNext();
+        readerOnly = bench::Now() - r0;
     }
-    const double readerOnly = bench::Now() - r0;
 
     std::printf("reader=%.6f\nload=%.6f\ncpu=%.6f\nstartup=%.6f\npeak=%.1f\nrows=%d\nfrom_cache=%d\n", readerOnly, load,
                 cpu, t0 - entered, peak, f->lvMESSSoftware->count(), fromCache ? 1 : 0);
@@ -80,51 +85,45 @@ int Child(int argc, char* argv[], const QString& data, const QString& hash, cons
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
-    QString hash = QStringLiteral("/usr/share/games/mame/hash");
-    QString list = QStringLiteral("vgmplay");
-    int runs = 7;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (QByteArray(argv[i]) == "--runs") runs = std::max(1, atoi(argv[++i]));
-        else if (QByteArray(argv[i]) == "--hash") hash = QString::fromLocal8Bit(argv[++i]);
-        else if (QByteArray(argv[i]) == "--list") list = QString::fromLocal8Bit(argv[++i]);
-    }
-    if (argc > 4 && QByteArray(argv[1]) == "--child")
-        return Child(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                     QString::fromLocal8Bit(argv[4]));
+namespace {
 
+double LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+// Every figure of one hash file, runs interleaved with the yardstick.
+bool Measure(platform::QtServices& qt, const QString& hash, const QString& list, const QString& work, int runs)
+{
     const QString hashFile = hash + "/" + list + ".xml";
     if (!QFileInfo(hashFile).isFile()) {
-        std::fprintf(stderr, "no hash file %s (software_list_bench [--runs N] [--hash <folder>] [--list <name>])\n",
+        std::fprintf(stderr, "no hash file %s (software_list_bench [--runs N] [--hash <folder>] [--list <name>]...)\n",
                      qPrintable(hashFile));
-        return 1;
+        return false;
     }
-    QCoreApplication app(argc, argv);
-    platform::QtServices qt;
-    QTemporaryDir dir;
-    if (!dir.isValid()) return 1;
-    const QString data = dir.path() + "/data";
+    const QString data = work + "/" + list;
     for (const char* sub : {"/output/soft", "/temp", "/settings", "/software"}) QDir().mkpath(data + sub);
     const QString cache = data + "/output/soft/" + list + ".txt";
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList child{QStringLiteral("--child"), data, hash, list};
 
-    bench::Figures reader, fromHash, fromHashCpu, fromCache, fromCacheCpu, wc, startup, peakHash, peakCache;
+    bench::Figures reader, whole, fromHash, fromHashCpu, fromCache, fromCacheCpu, wc, startup, peakHash, peakCache;
     bench::ChildRun h, c;
     for (int i = 0; i < runs; ++i) {
-        wc.add(bench::WcSeconds(qt.services().runner, {hashFile}, dir.path() + "/wc.txt"));
+        wc.add(bench::WcSeconds(qt.services().runner, {hashFile}, work + "/wc.txt"));
         QFile::remove(cache);
-        h = bench::RunChild(qt.services().runner, self, child, dir.path() + "/hash.txt");
-        if (!h.ok || h.values["from_cache"] != 0) return 1;
-        c = bench::RunChild(qt.services().runner, self, child, dir.path() + "/cache.txt");
+        h = bench::RunChild(qt.services().runner, self, child, work + "/hash.txt");
+        if (!h.ok || h.values["from_cache"] != 0) return false;
+        c = bench::RunChild(qt.services().runner, self, child, work + "/cache.txt");
         if (!c.ok || c.values["from_cache"] != 1 || c.values["rows"] != h.values["rows"]) {
             std::fprintf(stderr, "the cache gave %d rows, the hash file %d\n", int(c.values["rows"]),
                          int(h.values["rows"]));
-            return 1;
+            return false;
         }
+        whole.add(h.seconds);
         fromHash.add(h.values["load"]);
-        reader.add(h.values["reader"]);
+        reader.add(c.values["reader"]);
         fromHashCpu.add(h.values["cpu"]);
         fromCache.add(c.values["load"]);
         fromCacheCpu.add(c.values["cpu"]);
@@ -133,17 +132,46 @@ int main(int argc, char* argv[])
         peakCache.add(c.values["peak"]);
     }
 
-    std::printf("hash file: %s, %.1f MB; %d titles shown; cache %.1f MB\n", qPrintable(hashFile),
+    std::printf("\nhash file: %s, %.1f MB; %d titles shown; cache %.1f MB\n", qPrintable(hashFile),
                 QFileInfo(hashFile).size() / 1e6, int(h.values["rows"]), h.values["cache_bytes"] / 1e6);
-    bench::Print("from the hash file, cache written (fresh process)", fromHash, "s");
+    bench::Print("from the hash file, cache written (in process)", fromHash, "s");
     bench::Print("  its CPU time", fromHashCpu, "s");
-    bench::Print("from the cache (fresh process)", fromCache, "s");
+    bench::Print("  the whole process (start to exit)", whole, "s");
+    bench::Print("from the cache (in process)", fromCache, "s");
     bench::Print("  its CPU time", fromCacheCpu, "s");
     bench::Print("process start to the load (Qt and the window)", startup, "s");
-    bench::Print("yardstick: wc -l over the hash file", wc, "s");
+    bench::Print("yardstick: wc -l over the hash file (process)", wc, "s");
     bench::Print("QXmlStreamReader alone over the hash file", reader, "s");
     bench::Print("peak memory, hash-file run", peakHash, "MB", 1);
     bench::Print("peak memory, cache run", peakCache, "MB", 1);
     std::printf("hash-file load / wc -l (medians): %.1f\n", wc.median() > 0 ? fromHash.median() / wc.median() : 0.0);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QString hash = QStringLiteral("/usr/share/games/mame/hash");
+    QStringList lists;
+    int runs = 7;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) == "--runs") runs = std::max(1, atoi(argv[++i]));
+        else if (QByteArray(argv[i]) == "--hash") hash = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--list") lists << QString::fromLocal8Bit(argv[++i]);
+    }
+    if (argc > 4 && QByteArray(argv[1]) == "--child")
+        return Child(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                     QString::fromLocal8Bit(argv[4]));
+    if (lists.isEmpty()) lists = {QStringLiteral("vgmplay"), QStringLiteral("cpc_flop")};
+
+    QCoreApplication app(argc, argv);
+    platform::QtServices qt;
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    std::printf("load average before: %.2f; %d runs of each, fresh processes\n", LoadAverage(), runs);
+    for (const QString& list : lists)
+        if (!Measure(qt, hash, list, dir.path(), runs)) return 1;
+    std::printf("\nload average after: %.2f\n", LoadAverage());
     return 0;
 }

@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 drivers=("$@")
-[ ${#drivers[@]} -eq 0 ] && drivers=(listing_scan_fuzz record_line_fuzz ini_file_fuzz options_fuzz)
+[ ${#drivers[@]} -eq 0 ] && drivers=(listing_scan_fuzz record_line_fuzz ini_file_fuzz options_fuzz info_sources_fuzz
+                                            hash_extractor_fuzz command_line_fuzz)
 bash scripts/install-deps.sh fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -26,6 +27,10 @@ seeds() {
     record_line_fuzz) echo tests/fixtures/lists/arcadeinfo.txt tests/fixtures/lists/otherinfo.txt ;;
     ini_file_fuzz|options_fuzz) echo tests/fixtures/options/options.ini tests/fixtures/options/options_written.ini \
                                      tests/fixtures/ini/options.ini ;;
+    info_sources_fuzz) echo tests/fixtures/launch/history.xml tests/fixtures/launch/mameinfo.dat \
+                            tests/fixtures/launch/command.dat ;;
+    hash_extractor_fuzz) echo tests/fixtures/software/hash/*.xml tests/fixtures/software/golden/*.xml ;;
+    command_line_fuzz) echo tests/fixtures/launch/command_lines.txt ;;
   esac
 }
 

@@ -43,11 +43,11 @@ QStringList ArcadeArguments(const QString& iniFolder, const QString& rom, const 
     return out;
 }
 
-QStringList OtherArguments(const QString& iniFolder, const QString& machine, const QString& media,
+QStringList OtherArguments(const QString& iniFolder, const QString& machine, const QStringList& media,
                            const QString& otherCommands)
 {
     QStringList out{QStringLiteral("-inipath"), iniFolder, machine.toLower()};
-    out << OtherCommandArguments(media) << OtherCommandArguments(otherCommands);
+    out << media << OtherCommandArguments(otherCommands);
     return out;
 }
 

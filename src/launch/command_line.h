@@ -30,10 +30,10 @@ QStringList OtherCommandArguments(const QString& otherCommands);
 QStringList ArcadeArguments(const QString& iniFolder, const QString& rom, const QString& otherCommands);
 
 // MAME's arguments for an other machine's start:
-// -inipath <ini folder> <machine> <media> <other commands>. The media argument
-// (device option and software, as built or as the user edited it) is split
-// like the other commands and lower-cased by the same rules.
-QStringList OtherArguments(const QString& iniFolder, const QString& machine, const QString& media,
+// -inipath <ini folder> <machine> <media> <other commands>. The media arguments
+// are the device option and the software as built, or the Command Line Edit
+// text split like the other commands.
+QStringList OtherArguments(const QString& iniFolder, const QString& machine, const QStringList& media,
                            const QString& otherCommands);
 
 // Renders an argument for the displayed line: in double quotes when it is

@@ -9,6 +9,7 @@
 #include "machines/list_columns.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "tools/tools.h"
 
 #include <QDir>
@@ -66,7 +67,8 @@ void Viewers::Attach(frmMain& f)
                      }));
 }
 
-void Viewers::cmdInfo_Click() { Info(); }
+// Through the operations, which refuse Information without a machine.
+void Viewers::cmdInfo_Click() { prog_.shell().Run({shell::Op::Info, QString(), -1}); }
 
 void Viewers::ShowPageCommands()
 {

@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -16,44 +18,46 @@ namespace launch {
 
 ViewerError::ViewerError(int n, const QString& d) : std::runtime_error(d.toStdString()), number(n), description(d) {}
 
-QString DecodeSourceText(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder cp1252("Windows-1252");
-    if (cp1252.isValid()) return cp1252.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 namespace {
 
-// The lines of a source file, one at a time. The file is read whole once; a
-// loop that must find a line before the end asks with Require, which reports
-// a file that ends too early instead of reading past it.
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The lines of a source file, one at a time, read from its start in pieces:
+// the buffer holds the piece being searched and the line that runs into it,
+// never the whole file. A line ends at LF, CR or CR LF. A loop that must find
+// a line before the end asks with Require, which reports a file that ends too
+// early instead of reading past it. A line handed out is valid until the next
+// call.
 class SourceLines {
 public:
-    explicit SourceLines(const QString& path)
+    SourceLines(const QString& path, qsizetype readSize)
+        : file_(path), path_(path), name_(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)),
+          readSize_(std::max<qsizetype>(1, readSize))
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw ViewerError(kErrFileNotFound, QStringLiteral("File not found: ") + path);
-        data_ = file.readAll();
-        name_ = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     }
 
     // False at the end of the file.
     bool Next(QByteArrayView& line)
     {
-        const char* const begin = data_.constData();
-        const char* const end = begin + data_.size();
-        const char* p = begin + pos_;
-        if (p >= end) return false;
-        const char* q = p;
-        while (q < end && *q != '\n' && *q != '\r') ++q;
-        line = QByteArrayView(p, q - p);
-        if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
-        pos_ = (q - begin) + 1;
+        qsizetype q = pos_;
+        for (;;) {
+            const char* d = buf_.data();
+            while (q < size_ && !IsLineEnd(d[q])) ++q;
+            // A CR ending what has been read may be the first half of a CR LF.
+            if (end_ || q + 1 < size_ || (q < size_ && d[q] == '\n')) break;
+            q -= Read(pos_);
+            pos_ = 0;
+        }
+        if (pos_ == size_) return false;
+        const char* d = buf_.data();
+        line = QByteArrayView(d + pos_, q - pos_);
+        if (q < size_) {
+            ++q;
+            if (d[q - 1] == '\r' && q < size_ && d[q] == '\n') ++q;
+        }
+        pos_ = q;
         return true;
     }
 
@@ -67,28 +71,88 @@ public:
         return line;
     }
 
-    // The next line holding `needle`, found by one search of the rest of the
-    // file rather than line by line. False (and at the end) when none does.
-    bool NextContaining(QByteArrayView needle, QByteArrayView& line)
+    // The next line holding `needle`, found by a byte search of each piece
+    // rather than line by line. False (and at the end) when none does.
+    bool NextContaining(QByteArrayView needle, QByteArrayView& line) { return Find(needle, false, line); }
+    // The next line that begins with `prefix`.
+    bool NextStartingWith(QByteArrayView prefix, QByteArrayView& line) { return Find(prefix, true, line); }
+
+    void Rewind()
     {
-        const void* hit = memmem(data_.constData() + pos_, size_t(data_.size() - pos_), needle.data(), size_t(needle.size()));
-        if (!hit) {
-            pos_ = data_.size();
-            return false;
-        }
-        const qsizetype at = static_cast<const char*>(hit) - data_.constData();
-        qsizetype start = at;
-        while (start > pos_ && data_[start - 1] != '\n' && data_[start - 1] != '\r') --start;
-        pos_ = start;
-        return Next(line);
+        if (!file_.seek(0)) throw ReadError();
+        size_ = pos_ = 0;
+        end_ = false;
     }
 
-    void Rewind() { pos_ = 0; }
-
 private:
-    QByteArray data_;
+    bool Find(QByteArrayView needle, bool atLineStart, QByteArrayView& line)
+    {
+        if (needle.isEmpty()) return Next(line);
+        const std::string_view text(needle.data(), size_t(needle.size()));
+        // No line holds a line end.
+        const bool never = text.find_first_of("\r\n") != std::string_view::npos;
+        qsizetype floor = pos_;  // a line start: where the search began, or where the kept line begins
+        qsizetype from = pos_;   // where a hit may begin
+        qsizetype unscanned = pos_;  // bytes before it (from the floor on) hold no line end
+        for (;;) {
+            const char* d = buf_.data();
+            const size_t at =
+                never ? std::string_view::npos : std::string_view(d + from, size_t(size_ - from)).find(text);
+            if (at != std::string_view::npos) {
+                qsizetype start = from + qsizetype(at);
+                if (atLineStart && start != floor && !IsLineEnd(d[start - 1])) {
+                    from = start + 1;
+                    continue;
+                }
+                while (start > floor && !IsLineEnd(d[start - 1])) --start;
+                pos_ = start;
+                return Next(line);
+            }
+            if (end_) {
+                pos_ = size_;
+                return false;
+            }
+            // Keep the last line, which the next piece continues: a hit may begin there.
+            qsizetype keep = size_;
+            while (keep > unscanned && !IsLineEnd(d[keep - 1])) --keep;
+            if (keep == unscanned) keep = floor;
+            from = std::max({keep, from, size_ - qsizetype(needle.size()) + 1});
+            const qsizetype had = size_;
+            const qsizetype moved = Read(keep);
+            floor = 0;
+            from -= moved;
+            unscanned = had - moved;
+        }
+    }
+
+    // Drops the bytes before `keep`, moving the rest to the front, and appends
+    // the next piece of the file (none at its end). Returns how far the kept
+    // bytes moved.
+    qsizetype Read(qsizetype keep)
+    {
+        if (keep > 0 && keep < size_) std::memmove(buf_.data(), buf_.data() + keep, size_t(size_ - keep));
+        size_ -= keep;
+        if (qsizetype(buf_.size()) < size_ + readSize_) buf_.resize(size_t(size_ + readSize_));
+        const qint64 n = file_.read(buf_.data() + size_, readSize_);
+        if (n < 0) throw ReadError();
+        if (n == 0) end_ = true;
+        size_ += qsizetype(n);
+        return keep;
+    }
+
+    ViewerError ReadError() const
+    {
+        return ViewerError(kErrDeviceIO, QStringLiteral("Cannot read %1: %2").arg(path_, file_.errorString()));
+    }
+
+    QFile file_;
+    QString path_;
     QString name_;
-    qsizetype pos_ = 0;
+    qsizetype readSize_;
+    std::vector<char> buf_;
+    qsizetype size_ = 0;  // bytes of buf_ in use
+    qsizetype pos_ = 0;   // the start of the next line
+    bool end_ = false;    // the whole file has been read
 };
 
 // Does an "$info" line name the machine? "$info=a" or "$info=a,b,..."
@@ -116,15 +180,15 @@ QString HistoryText(const QByteArray& bytes, bool copyright)
 
 }  // namespace
 
-QString DatReport(const QString& file, const QString& machine)
+QString DatReport(const QString& file, const QString& machine, qsizetype readSize)
 {
     static const QString kNone = QStringLiteral("No information found for this machine.\n");
-    SourceLines source(file);
+    SourceLines source(file, readSize);
     if (machine.isEmpty()) return kNone;
     const QByteArray name = machine.toUtf8();
     QByteArrayView line;
-    while (source.Next(line)) {
-        if (!line.startsWith("$info") || !InfoLineNames(line, name)) continue;
+    while (source.NextStartingWith("$info", line)) {
+        if (!InfoLineNames(line, name)) continue;
         while (!line.startsWith("$cmd") && !line.startsWith("$mame")) line = source.Require(machine);
         QByteArray collected;
         while (!(line = source.Require(machine)).startsWith("$end")) {
@@ -141,9 +205,9 @@ QString DatReport(const QString& file, const QString& machine)
     return kNone;
 }
 
-QString HistoryReport(const QString& file, const HistoryRequest& r)
+QString HistoryReport(const QString& file, const HistoryRequest& r, qsizetype readSize)
 {
-    SourceLines source(file);
+    SourceLines source(file, readSize);
     QString report;
     QByteArrayView line;
     bool found = false;
@@ -209,7 +273,8 @@ QString CheatLines(QByteArrayView cheatFile)
     return out;
 }
 
-bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const QString& destination)
+bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const QString& destination,
+                         qint64 maxBytes)
 {
     struct archive* a = archive_read_new();
     const auto freeArchive = qScopeGuard([a] { archive_read_free(a); });
@@ -231,6 +296,12 @@ bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const
         QString name = utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(e));
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (name != entry || archive_entry_filetype(e) != AE_IFREG) continue;
+        const auto tooLarge = [&] {
+            return ViewerError(kErrTooLarge, QStringLiteral("%1 in %2 is larger than %3, so Gallivex does not read it.")
+                                                 .arg(entry, archivePath, core::SizeText(maxBytes)));
+        };
+        // The size the archive gives, and then the bytes themselves, are checked.
+        if (archive_entry_size_is_set(e) && archive_entry_size(e) > maxBytes) throw tooLarge();
 
         QFile out(destination);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -239,9 +310,12 @@ bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const
         auto removePartial = qScopeGuard([&out] { out.remove(); });
         char buffer[64 * 1024];
         la_ssize_t n;
-        while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0)
+        qint64 written = 0;
+        while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0) {
+            if ((written += n) > maxBytes) throw tooLarge();
             if (out.write(buffer, n) != n)
                 throw ViewerError(kErrFileNotFound, QStringLiteral("Cannot write ") + destination);
+        }
         if (n < 0) throw fail(QStringLiteral("Cannot read ") + entry + QStringLiteral(" from ") + archivePath);
         if (!out.flush()) throw ViewerError(kErrFileNotFound, QStringLiteral("Cannot write ") + destination);
         out.close();
@@ -268,7 +342,7 @@ QString CheatReport(const QString& archive, const QString& tempFolder, const Che
 
     const QString entry = (r.otherView ? r.machine + QLatin1Char('/') : QString()) + stem + QStringLiteral(".xml");
     const QString target = tempFolder + QLatin1Char('/') + stem + QStringLiteral(".xml");
-    if (!ExtractArchiveEntry(archive, entry, target)) return report + none;
+    if (!ExtractArchiveEntry(archive, entry, target, r.maxEntryBytes)) return report + none;
     const auto removeTarget = qScopeGuard([&target] { QFile::remove(target); });
     QFile file(target);
     if (!file.open(QIODevice::ReadOnly)) throw ViewerError(kErrFileNotFound, QStringLiteral("File not found: ") + target);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace launch {
@@ -35,14 +36,35 @@ MediaChoice ChooseMedia(const MediaInput& in)
     }
 
     if (in.requirement == QLatin1String("scharger"))
-        c.media = QStringLiteral("scharger -cass ") + in.software;
+        c.arguments = {in.requirement, QStringLiteral("-cass"), in.software};
     else if (in.requirement != QLatin1String("N/A"))
-        c.media = in.requirement + QStringLiteral(" -") + c.device + QLatin1Char(' ') + in.software;
+        c.arguments = {in.requirement, QLatin1Char('-') + c.device, in.software};
     else if (!c.device.isEmpty())
-        c.media = QLatin1Char('-') + c.device + QLatin1Char(' ') + in.software;
+        c.arguments = {QLatin1Char('-') + c.device, in.software};
     else
-        c.media = QLatin1Char(' ') + in.software;
+        c.arguments = {in.software};
+    // Without a device the title follows the machine name after one blank.
+    c.media = (c.arguments.size() == 1 ? QStringLiteral(" ") : QString()) + c.arguments.join(QLatin1Char(' '));
+    c.arguments.removeAll(QString());
+    for (QString& a : c.arguments) a = a.toLower();
     return c;
+}
+
+QString UnsafeNameMessage(const MediaInput& in)
+{
+    const auto unsafe = [](const QString& name) {
+        return name.startsWith(QLatin1Char('-')) || name.contains(QLatin1Char('/')) ||
+               std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); });
+    };
+    const auto refusal = [](const QString& what, const QString& name) {
+        return QStringLiteral("This title cannot be started: ") + what + QStringLiteral(" \"") + name +
+               QStringLiteral("\" begins with \"-\" or holds a blank or a path separator, so MAME would not read it "
+                              "as one software name.");
+    };
+    if (unsafe(in.software)) return refusal(QStringLiteral("its name in the software list"), in.software);
+    if (in.requirement != QLatin1String("N/A") && unsafe(in.requirement))
+        return refusal(QStringLiteral("the software it requires"), in.requirement);
+    return {};
 }
 
 QString PartsMessage(int partCount, const QString& parts)

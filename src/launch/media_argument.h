@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace launch {
 
@@ -21,13 +22,21 @@ struct MediaChoice {
     int partCount = 0;
     QString device;              // empty when none was found
     bool deviceUnknown = false;  // no brief name matched the first part
-    QString media;
+    QString media;               // as the Command Line Edit box shows it
+    QStringList arguments;       // what MAME is given: each name one argument, lower case
 };
 
 // A title with a disk goes into "cdrm"; otherwise the first brief name that
 // holds the first part's name (or that name less its last letter) in lower
 // case is the device. Throws when the title names no part to look for.
 MediaChoice ChooseMedia(const MediaInput& in);
+
+// The names a hash file gives (the title's short name and the software it
+// requires) reach MAME as single arguments; one that begins with "-" or holds
+// a blank or a path separator would be read as an option, as several
+// arguments or as a file. The message refusing the first such name; empty
+// when both can go to MAME.
+QString UnsafeNameMessage(const MediaInput& in);
 
 QString PartsMessage(int partCount, const QString& parts);
 QString UnknownDeviceMessage();

@@ -77,8 +77,14 @@ void Launcher::PlayOther()
 
         line = 30;
         const QString machine = f.strOtherMachine;
-        QString media;
+        QStringList media;
         if (!noSoftware && hasLists && !mameIniMode && !software.isNull()) {
+            line = 35;
+            // A title listed as not found cannot start, however Start was reached.
+            if (software.availability() == platform::Availability::Unavailable) {
+                info(QStringLiteral("This software is not available."));
+                return;
+            }
             line = 40;
             MediaInput in;
             in.briefNames = row.subItem(machines::other_col::BriefNames);
@@ -87,18 +93,23 @@ void Launcher::PlayOther()
             in.requirement = software.subItem(machines::soft_col::Requirement);
             in.disk = software.subItem(machines::soft_col::Disk);
             in.commandLineEdit = f.chkMESSStringEdit->isChecked();
+            if (const QString refusal = UnsafeNameMessage(in); !refusal.isEmpty()) {
+                info(refusal);
+                return;
+            }
             const MediaChoice choice = ChooseMedia(in);
             if (choice.partCount > 1) info(PartsMessage(choice.partCount, in.parts));
             if (choice.deviceUnknown && !in.commandLineEdit) info(UnknownDeviceMessage());
-            media = choice.media;
+            media = choice.arguments;
 
             line = 50;
             if (in.commandLineEdit) {
+                // What the user typed is split like a command line.
                 const std::optional<QString> answer = prog_.services.prompter.input(
-                    CommandLineEditPrompt(choice.deviceUnknown, g.strExecutable, machine, media),
-                    QStringLiteral("Command Line Edit"), media);
+                    CommandLineEditPrompt(choice.deviceUnknown, g.strExecutable, machine, choice.media),
+                    QStringLiteral("Command Line Edit"), choice.media);
                 if (!answer || answer->isEmpty()) return;
-                media = *answer;
+                media = OtherCommandArguments(*answer);
             }
         }
 

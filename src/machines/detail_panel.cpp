@@ -59,9 +59,11 @@ QString AvailableArcadeStatus(const QString& dataPath, const QString& rom, const
 
 // --- The panel on the main window ---
 
+#include "app/start_up.h"
 #include "core/program.h"
 #include "machines/availability.h"
 #include "machines/machine_lists.h"
+#include "machines/software_lists.h"
 #include "shell/frm_main.h"
 
 #include <QCheckBox>
@@ -113,7 +115,8 @@ void MachineLists::ShowPanelAll()
 {
     frmMain& f = form();
     platform::ListItem row = f.lvAll->selectedItem();
-    if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+    if (row.isNull()) return ShowNoMachine();
+    MachineShownAgain(false);
     ShowPanelArcadeCommon(row);
     const bool available = IsAvailableOnSelect(
         row.subItem(arcade_col::ROM), row.subItem(arcade_col::SetType), row.subItem(arcade_col::ROMOf),
@@ -137,7 +140,8 @@ void MachineLists::ShowPanelAvailable()
 {
     frmMain& f = form();
     const platform::ListItem row = f.lvAvailable->selectedItem();
-    if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+    if (row.isNull()) return ShowNoMachine();
+    MachineShownAgain(false);
     ShowPanelArcadeCommon(row);
     f.lblPanel[6]->setText(DisplayStatusOf(row.subItem(arcade_col::ROM), row.subItem(arcade_col::Images),
                                            f.lblPanel[6]->text()));
@@ -147,7 +151,8 @@ void MachineLists::ShowPanelUnavailable()
 {
     frmMain& f = form();
     const platform::ListItem row = f.lvUnavailable->selectedItem();
-    if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+    if (row.isNull()) return ShowNoMachine();
+    MachineShownAgain(true);
     ShowPanelArcadeCommon(row);
     f.lblPanel[6]->setText(QStringLiteral("Unavailable"));
 }
@@ -166,6 +171,8 @@ void MachineLists::ShowPanelOtherCommon()
 void MachineLists::ShowPanelOther()
 {
     frmMain& f = form();
+    if (f.lvMESSMachine->selectedItem().isNull()) return ShowNoMachine();
+    MachineShownAgain(false);
     LoadSnapshot();
     ShowPanelOtherCommon();
     const QString rom = f.lblPanel[2]->text();
@@ -178,6 +185,8 @@ void MachineLists::ShowPanelOther()
 void MachineLists::ShowPanelOtherUnavailable()
 {
     frmMain& f = form();
+    if (f.lvMESSMachine->selectedItem().isNull()) return ShowNoMachine();
+    MachineShownAgain(false);
     LoadSnapshot();
     ShowPanelOtherCommon();
     LoadCabinetIcon();
@@ -188,11 +197,46 @@ void MachineLists::SetStartControlsOther()
 {
     frmMain& f = form();
     const platform::ListItem row = f.lvMESSMachine->selectedItem();
-    if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
+    // No machine: nothing to start, and the commands say so.
+    if (row.isNull()) return;
     // Availability is kept on the row; a theme may have recoloured it.
     const bool on = row.availability() != platform::Availability::Unavailable;
     SetStart(f, on);
     f.chkMESSStringEdit->setEnabled(on);
+}
+
+void MachineLists::ShowNoMachine()
+{
+    frmMain& f = form();
+    noMachineShown_ = true;
+    prog_.startUp().ClearMachinePanel();
+    if (prog_.g.blnMESSView) {
+        // The software shown was the machine's that is no longer selected;
+        // choosing any machine, that one too, loads its list again.
+        SoftwareLists& software = prog_.softwareLists();
+        software.ClearSoftwareStuff();
+        f.strLoadedSoftwareMachine.clear();
+        software.MESSMachineSetIcon();
+        return;
+    }
+    f.lblShots->hide();
+    f.picIcon->hide();
+    f.lblScroll->clear();
+    f.lblArtwork->hide();
+    LoadSnapshot();
+}
+
+void MachineLists::MachineShownAgain(bool unavailableView)
+{
+    if (!noMachineShown_) return;
+    noMachineShown_ = false;
+    // The other-machines view takes no command away.
+    if (prog_.g.blnMESSView) return;
+    if (!unavailableView) return prog_.startUp().EnableMachineActions();
+    frmMain& f = form();
+    for (QWidget* w : {static_cast<QWidget*>(f.cmdVerify), static_cast<QWidget*>(f.lblBLinks[5]),
+                       static_cast<QWidget*>(f.cmdInfo), static_cast<QWidget*>(f.lblBLinks[6])})
+        w->setEnabled(true);
 }
 
 void MachineLists::ResetPanelLabels()

@@ -4,7 +4,6 @@
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "app/start_up.h"
-#include "launch/launcher.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
@@ -13,13 +12,12 @@
 #include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -29,29 +27,6 @@ namespace {
 
 constexpr int kArtworkConnectMs = 15000;
 constexpr int kArtworkBodyMs = 300000;
-
-// Presses in the other-machines list reach its mouse-down handler before the
-// list moves its selection.
-class PressFilter : public QObject {
-public:
-    PressFilter(QObject* parent, std::function<void(Qt::MouseButton, const QPoint&)> onPress)
-        : QObject(parent), onPress_(std::move(onPress))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            onPress_(e->button(), e->position().toPoint());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(Qt::MouseButton, const QPoint&)> onPress_;
-};
 
 // The Shift state of a key press. The press of the Shift key itself carries no
 // Shift modifier on X11 (the state is the one before the press), yet it is the
@@ -143,18 +118,18 @@ void ListClicks::Attach(frmMain& f)
                      }));
     QObject::connect(f.lvMESSMachine, &ListView::itemClick, &f,
                      Handler(p, "lvMESSMachine_ItemClick", [this] { lvMESSMachine_ItemClick(); }));
-    filter_ = new PressFilter(f.lvMESSMachine, Handler(p, "lvMESSMachine_MouseDown", [this](Qt::MouseButton b,
-                                                                                            const QPoint& at) {
-                                  lvMESSMachine_MouseDown(b, at);
-                              }));
-    f.lvMESSMachine->viewport()->installEventFilter(filter_);
+    QObject::connect(f.lvMESSMachine, &ListView::mouseDown, &f,
+                     Handler(p, "lvMESSMachine_MouseDown", [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint at) {
+                         lvMESSMachine_MouseDown(b, at);
+                     }));
     QObject::connect(f.tmrMESSSoftware, &QTimer::timeout, &f,
                      Handler(p, "tmrMESSSoftware_Timer", [this] { tmrMESSSoftware_Timer(); }));
 }
 
 // ---------------------------------------------------------------- double-clicks
 
-void ListClicks::lvAll_DblClick() { prog_.launcher().PlayArcade(); }
+// Starts go through the operations, which refuse a start without a machine.
+void ListClicks::lvAll_DblClick() { prog_.shell().Run({shell::Op::PlayArcade, QString(), -1}); }
 
 void ListClicks::lvAvailable_DblClick()
 {
@@ -162,7 +137,7 @@ void ListClicks::lvAvailable_DblClick()
     if (!f.lblPanel[2]->text().isEmpty() && blnShiftDown && !f.lblArtwork->isVisible())
         DownloadArtwork();
     else
-        prog_.launcher().PlayArcade();
+        prog_.shell().Run({shell::Op::PlayArcade, QString(), -1});
     blnShiftDown = false;
 }
 
@@ -201,7 +176,7 @@ void ListClicks::DownloadArtwork()
     platform::WaitCursor wait;
 
     const QString shortName = f.lblPanel[2]->text();
-    bool ok = false;
+    bool ok = false, tooLarge = false;
     if (!IsPathLikeName(shortName) && !f.strCabinetPath.isEmpty()) {
         const QString file = shortName + QStringLiteral(".zip");
         const QString target = f.strCabinetPath + QLatin1Char('/') + file;
@@ -209,11 +184,15 @@ void ListClicks::DownloadArtwork()
         if (!QFileInfo::exists(target)) {
             const platform::HttpReply reply =
                 prog_.services.network.get(ArtworkSite() + QStringLiteral("/artwork/") + file, kArtworkConnectMs,
-                                           kArtworkBodyMs);
+                                           kArtworkBodyMs, downloadLimitBytes);
             ok = reply.ok && reply.status >= 200 && reply.status < 300 && SaveDownload(target, reply.body);
+            tooLarge = reply.tooLarge;
         }
     }
-    f.lblPanel[1]->setText(ok ? QStringLiteral(" Download Successful") : QStringLiteral(" Download Failed"));
+    f.lblPanel[1]->setText(ok         ? QStringLiteral(" Download Successful")
+                           : tooLarge ? QStringLiteral(" Download Failed: larger than %1")
+                                            .arg(core::SizeText(downloadLimitBytes))
+                                      : QStringLiteral(" Download Failed"));
 }
 
 // ---------------------------------------------------------------- right-click menus
@@ -244,8 +223,15 @@ void ListClicks::RightClick(MenuList list, Qt::MouseButton button, const QPoint&
     frmMain& f = prog_.form();
     platform::ListView* lv = list == MenuList::All ? f.lvAll : list == MenuList::Available ? f.lvAvailable
                                                                                            : f.lvMESSMachine;
-    const platform::ListItem hit = lv->hitTest(pos);
-    if (!(hit == lv->selectedItem())) lv->setSelectedItem(hit);
+    // The row pressed, not the one now at the pointer: the list may have
+    // scrolled a half-hidden row into view while the button was down.
+    const platform::ListItem hit = lv->pressedItem(pos);
+    if (!(hit == lv->selectedItem())) {
+        lv->setSelectedItem(hit);
+        // Below the last row: no machine is selected any more, and the panel
+        // and the commands say so.
+        if (hit.isNull()) prog_.lists().ShowNoMachine();
+    }
     const platform::ListItem row = lv->selectedItem();
     if (row.isNull()) return;
 
@@ -291,6 +277,11 @@ void ListClicks::lvMESSMachine_ItemClick()
 {
     frmMain& f = prog_.form();
     f.tmrMESSSoftware->stop();
+    // However the click ends, once no load waits the cover laid for one goes:
+    // back on the machine already loaded, the timer stays stopped.
+    const auto settle = qScopeGuard([this] {
+        if (!prog_.form().tmrMESSSoftware->isActive()) LiftSoftwareCover();
+    });
     const platform::ListItem row = f.lvMESSMachine->selectedItem();
     if (row.isNull()) return;
     if (row.availability() == platform::Availability::Unavailable)
@@ -307,9 +298,11 @@ void ListClicks::lvMESSMachine_ItemClick()
     if (prog_.g.intWindowState == 0) {
         f.blnCoverTransparent = true;
         prog_.startUp().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+        softwareCover_ = true;
     } else if (prog_.g.intWindowState == 2) {
         f.blnCoverTransparent = true;
         prog_.startUp().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+        softwareCover_ = true;
     }
     f.tmrMESSSoftware->start();
 }
@@ -318,11 +311,24 @@ void ListClicks::tmrMESSSoftware_Timer()
 {
     frmMain& f = prog_.form();
     f.tmrMESSSoftware->stop();
+    // The cover goes even when the load fails; a fatal error leaves it while
+    // the program ends.
+    const auto settle = qScopeGuard([this] {
+        if (prog_.g.blnFatalError) return;
+        softwareCover_ = false;
+        prog_.startUp().UnloadCover();
+    });
     SoftwareLists& software = prog_.softwareLists();
     software.ClearSoftwareStuff();
     f.lvMESSMachine->setEnabled(true);
     software.LoadSoftwareLists();
-    if (!prog_.g.blnFatalError) prog_.startUp().UnloadCover();
+}
+
+void ListClicks::LiftSoftwareCover()
+{
+    if (!softwareCover_) return;
+    softwareCover_ = false;
+    prog_.startUp().UnloadCover();
 }
 
 }  // namespace machines

@@ -5,6 +5,8 @@
 // row, and a click on an other machine arms the software-list timer.
 #pragma once
 
+#include "core/size_limits.h"
+
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -12,7 +14,6 @@
 class Program;
 class frmMain;
 class QMenu;
-class QObject;
 
 namespace machines {
 
@@ -51,6 +52,8 @@ public:
     // Main-window flags of these handlers.
     bool blnShiftDown = false;
     bool blnRightButtonSelect = false;
+    // The largest artwork archive a download takes (tests make it small).
+    qint64 downloadLimitBytes = core::kDownloadLimitBytes;
 
     // --- Double-clicks ---
     void lvAll_DblClick();
@@ -85,10 +88,12 @@ public:
 
 private:
     void RightClick(MenuList list, Qt::MouseButton button, const QPoint& pos);
+    // Takes off the cover a machine click laid while its software waits.
+    void LiftSoftwareCover();
     bool samplesFound(const QString& shortName) const;
 
     Program& prog_;
-    QObject* filter_ = nullptr;
+    bool softwareCover_ = false;  // a click's cover lies over the window
 };
 
 }  // namespace machines

@@ -38,6 +38,16 @@ void MachineLists::SelectKey(platform::ListView& lv, const QString& key)
     lv.ensureVisible(pick);
 }
 
+platform::ListItem MachineLists::SelectedMachine()
+{
+    frmMain& f = form();
+    const QString& view = prog_.g.strListView;
+    if (view == QLatin1String("All Arcade Machines")) return f.lvAll->selectedItem();
+    if (view == QLatin1String("Available Arcade Machines")) return f.lvAvailable->selectedItem();
+    if (view == QLatin1String("Unavailable Arcade Machines")) return f.lvUnavailable->selectedItem();
+    return f.lvMESSMachine->selectedItem();
+}
+
 int MachineLists::ColumnWidth(platform::ListView& lv, int column)
 {
     EnsureAttached();
@@ -81,6 +91,8 @@ void MachineLists::Attach(frmMain& f)
                      core::Handler(p, "lvUnavailable_ItemClick", [this] { lvUnavailable_ItemClick(); }));
     QObject::connect(f.lvMESSSoftware, &ListView::itemClick, f.lvMESSSoftware,
                      core::Handler(p, "lvMESSSoftware_ItemClick", [this] { lvMESSSoftware_ItemClick(); }));
+    for (ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine})
+        QObject::connect(lv, &ListView::selectionLost, lv, core::Handler(p, "ShowNoMachine", [this] { ShowNoMachine(); }));
 }
 
 void MachineLists::LoadHeading(bool arcade)

@@ -66,6 +66,10 @@ public:
     // Selects the row with the key (the first row when the key is empty or
     // unknown) and scrolls it into view.
     void SelectKey(platform::ListView& lv, const QString& key);
+    // The machine the commands act on: the selected row of the arcade list
+    // shown, or of the other-machines list in that view; null when the list
+    // shown has no selected row.
+    platform::ListItem SelectedMachine();
     // A column's width, counted from 1 (-1 for a column the list lacks), and
     // setting it; the lists' columns are designed first.
     int ColumnWidth(platform::ListView& lv, int column);
@@ -87,6 +91,12 @@ public:
     virtual void ShowPanelOtherUnavailable();
     void SetStartControlsOther();
     void ResetPanelLabels();
+    // No machine selected in the list shown (it is empty, or the user left it
+    // without a selected row): the panel is cleared as for an empty list, the
+    // arcade views take Start, Audit and Information away, and the
+    // other-machines view empties the software list of the machine it showed.
+    // The next machine shown gives back what was taken.
+    void ShowNoMachine();
 
     // --- Snapshot and cabinet icon ---
     virtual void LoadSnapshot();
@@ -103,6 +113,7 @@ private:
     void ViewArcade(ArcadeView view);
     void ShowPanelArcadeCommon(const platform::ListItem& row);
     void ShowPanelOtherCommon();
+    void MachineShownAgain(bool unavailableView);
     QString DisplayStatusOf(const QString& rom, const QString& images, const QString& current) const;
     void RefreshCommonStart();
     frmMain& form();
@@ -112,6 +123,7 @@ private:
 
     Program& prog_;
     QPointer<frmMain> attached_;
+    bool noMachineShown_ = false;
     app::CountPainter pleaseWaitCount_;
 };
 

@@ -39,6 +39,16 @@ QString FindSnapshot(const QString& snapPath, const QString& name, const QString
     return FileExists(own) ? own : QString();
 }
 
+namespace {
+// A list the user left without a selected row keeps no picture of the machine
+// it showed last.
+void NoMachinePicture(frmMain& f)
+{
+    f.imgShots->setPixmap(QPixmap());
+    f.lblShots->hide();
+}
+}  // namespace
+
 void MachineLists::LoadSnapshot()
 {
     frmMain& f = form();
@@ -60,18 +70,21 @@ void MachineLists::LoadSnapshot()
             if (lv->count() == 0) {
                 f.lblShots->hide();
                 lookUp = false;
+            } else if (const platform::ListItem row = lv->selectedItem(); row.isNull()) {
+                NoMachinePicture(f);
+                lookUp = false;
             } else {
-                const platform::ListItem row = lv->selectedItem();
-                if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
                 own = row.subItem(arcade_col::ROM);
                 setType = row.subItem(arcade_col::SetType);
             }
         } else if (f.lvMESSMachine->count() == 0) {
             f.lblShots->hide();
             lookUp = false;
+        } else if (f.lvMESSMachine->selectedItem().isNull()) {
+            NoMachinePicture(f);
+            lookUp = false;
         } else {
             const platform::ListItem row = f.lvMESSMachine->selectedItem();
-            if (row.isNull()) throw std::runtime_error("Object variable or With block variable not set");
             own = row.subItem(other_col::ROM);
             setType = row.subItem(other_col::SetType);
             const platform::ListItem soft = f.lvMESSSoftware->selectedItem();

@@ -52,22 +52,30 @@ QString TitleErrorMessage(QStringView procedure, const QString& description, int
            QStringLiteral("\rDevice Type: ") + device + QStringLiteral("\rSoftware: ") + software;
 }
 
+QString HashFileMessage(const QString& path, const QString& error, qsizetype line)
+{
+    return QStringLiteral("The hash file ") + path +
+           (line > 0 ? QStringLiteral(" cannot be read at line ") + QString::number(line) + QStringLiteral(": ")
+                     : QStringLiteral(" cannot be read: ")) +
+           error + QStringLiteral("\r\rThis machine's software list stays empty until the file is mended or replaced.");
+}
+
 }  // namespace
 
 void SoftwareLists::AddRow(const SoftwareTitle& t)
 {
-    const QByteArray cells[] = {t.title.toUtf8(),    t.year.toUtf8(),     t.supported.toUtf8(),
-                                t.publisher.toUtf8(), t.parts.toUtf8(),    t.software.toUtf8(),
-                                t.requirement.toUtf8(), t.disks.toUtf8(), t.list.toUtf8()};
-    std::array<QByteArrayView, soft_col::Count> views;
-    for (size_t i = 0; i < views.size(); ++i) views[i] = cells[i];
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), views);
+    const std::array<QByteArrayView, soft_col::Count> cells = {t.title, t.year,        t.supported,
+                                                               t.publisher, t.parts, t.software,
+                                                               t.requirement, t.disks, t.list};
+    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), cells)
+        .setAvailability(t.status == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
 void SoftwareLists::AddRow(std::span<const QByteArrayView> fields)
 {
-    // The record after its status, as the row's cells.
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), fields.subspan(1));
+    // The record after its status, as the row's cells; the status as the row's availability.
+    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), fields.subspan(1))
+        .setAvailability(fields[0] == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
 void SoftwareLists::ReadHashFiles(const QString& softwareLists)
@@ -81,11 +89,12 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
 
     clsExtractor extractor;
     extractor.strCutElement = QStringLiteral("software");
-    extractor.onElement = [this](const XmlNode& document, const QString& name) {
+    extractor.onElement = [this](const XmlDocument& document, const QString& name) {
         PopulateSoftwareFromXML(document, name);
     };
     cache_.clear();
     bool complete = true;
+    QString damaged;  // a hash file that could not be read, and why
     {
         Bulk bulk(*f.lvMESSSoftware);
         for (const QString& list : softwareLists.split(QLatin1Char(';'))) {
@@ -101,10 +110,15 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
             strSoftwareList = list;
             // The machine's filter for this list; the file does not change while it is read.
             filter_ = CompatibilityFilter(prog_.ini.ReadIni(filterIni, machine, list, QString()));
+            // A set can only be found in a software folder that has a folder for this list.
+            listFolders_.clear();
+            for (const QString& folder : g.arrMESSSoftwarePaths)
+                if (!folder.isEmpty() && QFileInfo(folder + QLatin1Char('/') + list).isDir()) listFolders_ << folder;
             try {
                 if (!extractor.Parse(hashFile.filePath())) {
-                    prog_.MsgBox(extractor.errorText());
-                    throw std::runtime_error(extractor.errorText().toStdString());
+                    damaged = HashFileMessage(hashFile.filePath(), extractor.errorText(), extractor.errorLine());
+                    complete = false;
+                    break;
                 }
             } catch (const TitleFailed&) {
                 complete = false;
@@ -112,8 +126,15 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
             }
         }
     }
+    // One damaged hash file ends nothing but this list, which stays empty.
+    if (!damaged.isEmpty()) {
+        f.lvMESSSoftware->clear();
+        f.intAvailableSoftware = 0;
+        f.intUnavailableSoftware = 0;
+        prog_.MsgBox(damaged, platform::Icon::Exclamation);
+    }
     // Only a cache of every list stands for the machine's software; after a
-    // failed title the next load reads the hash files again.
+    // failed title or a damaged file the next load reads the hash files again.
     if (!complete) return;
     QString error;
     const QString cache = CacheFile(machine);
@@ -125,7 +146,7 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
     cache_.clear();
 }
 
-void SoftwareLists::PopulateSoftwareFromXML(const XmlNode& document, const QString& software)
+void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const QString& software)
 {
     frmMain& f = form();
     SoftwareTitle t;
@@ -133,10 +154,10 @@ void SoftwareLists::PopulateSoftwareFromXML(const XmlNode& document, const QStri
     try {
         line = 20;
         if (!ReadSoftwareElement(document, software, filter_, t)) return;
-        t.list = strSoftwareList;
+        t.list = strSoftwareList.toUtf8();
         line = 30;
-        const bool found = SoftwareSetExists(t.hasDisks, software, strSoftwareList, prog_.g.arrMESSSoftwarePaths);
-        t.status = found ? QStringLiteral("A") : QStringLiteral("U");
+        const bool found = SoftwareSetExists(t.hasDisks, software, strSoftwareList, listFolders_);
+        t.status = found ? "A" : "U";
         line = 40;
         const bool availableView = f.optMESSSoftware[0]->isChecked();
         if (found == availableView) {
@@ -147,7 +168,7 @@ void SoftwareLists::PopulateSoftwareFromXML(const XmlNode& document, const QStri
         cache_ += t.cacheLine();
     } catch (const std::exception& e) {
         prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), line,
-                                       strSoftwareList, t.parts, software),
+                                       strSoftwareList, QString::fromUtf8(t.parts), software),
                      platform::Icon::Information);
         throw TitleFailed();
     }

@@ -1,116 +1,157 @@
 #include "machines/software_extractor.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
-
-#include <stdexcept>
 
 namespace machines {
 
-namespace {
-const QString kTextNode = QStringLiteral("#text");
+// ---------------------------------------------------------------- the document
 
-// Element names repeat title after title: each is kept once and shared.
-class Names {
-public:
-    QString get(QStringView name)
-    {
-        for (const QString& n : names_)
-            if (n == name) return n;
-        names_.push_back(name.toString());
-        return names_.back();
-    }
-
-private:
-    std::vector<QString> names_;
-};
-
-void AppendText(const XmlNode& node, QString& out)
+void XmlDocument::clear()
 {
-    if (node.name == kTextNode) out += node.text;
-    for (const XmlNode& child : node.children) AppendText(child, out);
+    arena_.clear();
+    nodes_.clear();
+    attributes_.clear();
 }
-}  // namespace
 
-QString XmlNode::textContent() const
+qsizetype XmlDocument::store(QByteArrayView bytes)
 {
-    // The common case, an element with one run of text, without a copy.
-    if (children.size() == 1 && children.front().name == kTextNode) return children.front().text;
-    QString out;
-    AppendText(*this, out);
+    const qsizetype at = qsizetype(arena_.size());
+    arena_.append(bytes.data(), size_t(bytes.size()));
+    return at;
+}
+
+int XmlDocument::addNode(int parent, const Node& node)
+{
+    const int id = int(nodes_.size());
+    nodes_.push_back(node);
+    nodes_.back().end = id + 1;
+    if (parent >= 0) {
+        Node& p = nodes_[size_t(parent)];
+        if (p.lastChild >= 0) nodes_[size_t(p.lastChild)].nextSibling = id;
+        else p.firstChild = id;
+        p.lastChild = id;
+    }
+    return id;
+}
+
+int XmlDocument::addElement(int parent, QByteArrayView elementName, std::span<const XmlAttribute> attributes)
+{
+    Node n;
+    n.nameAt = store(elementName);
+    n.nameSize = elementName.size();
+    n.firstAttribute = int(attributes_.size());
+    n.attributeCount = int(attributes.size());
+    for (const XmlAttribute& a : attributes) {
+        const qsizetype nameAt = store(a.name);
+        attributes_.push_back({nameAt, a.name.size(), store(a.value), a.value.size()});
+    }
+    return addNode(parent, n);
+}
+
+void XmlDocument::addText(int parent, QByteArrayView text, bool blank)
+{
+    const int last = nodes_[size_t(parent)].lastChild;
+    if (last >= 0 && isText(last)) {
+        Node& t = nodes_[size_t(last)];
+        if (t.textAt + t.textSize != qsizetype(arena_.size())) {
+            // Keep the node's characters in one piece at the end.
+            const std::string before = arena_.substr(size_t(t.textAt), size_t(t.textSize));
+            t.textAt = store(QByteArrayView(before.data(), qsizetype(before.size())));
+        }
+        store(text);
+        t.textSize += text.size();
+        return;
+    }
+    if (blank) return;
+    Node n;
+    n.textAt = store(text);
+    n.textSize = text.size();
+    addNode(parent, n);
+}
+
+bool XmlDocument::hasAttribute(int element, QByteArrayView attributeName) const
+{
+    const Node& n = nodes_[size_t(element)];
+    for (int i = n.firstAttribute; i < n.firstAttribute + n.attributeCount; ++i) {
+        const Attribute& a = attributes_[size_t(i)];
+        if (piece(a.nameAt, a.nameSize) == attributeName) return true;
+    }
+    return false;
+}
+
+QByteArrayView XmlDocument::attribute(int element, QByteArrayView attributeName) const
+{
+    const Node& n = nodes_[size_t(element)];
+    for (int i = n.firstAttribute; i < n.firstAttribute + n.attributeCount; ++i) {
+        const Attribute& a = attributes_[size_t(i)];
+        if (piece(a.nameAt, a.nameSize) == attributeName) return piece(a.valueAt, a.valueSize);
+    }
+    return {};
+}
+
+QByteArray XmlDocument::textContent(int node) const
+{
+    // The nodes inside an element follow it in document order.
+    QByteArray out;
+    for (int i = node; i < nodes_[size_t(node)].end; ++i)
+        if (isText(i)) out += text(i);
     return out;
 }
+
+// ---------------------------------------------------------------- the cut
+
+void CutBuilder::startElement(QByteArrayView name, std::span<const XmlAttribute> attributes)
+{
+    if (open_.empty()) {
+        if (name != QByteArrayView(cutElement)) return;
+        document_.clear();
+        const int root = document_.addElement(-1, name, attributes);
+        if (!document_.hasAttribute(root, "name")) throw MissingName{};
+        cutName_ = QString::fromUtf8(document_.attribute(root, "name"));
+        open_.push_back(root);
+        return;
+    }
+    open_.push_back(document_.addElement(open_.back(), name, attributes));
+}
+
+void CutBuilder::endElement(QByteArrayView)
+{
+    if (open_.empty()) return;
+    document_.close(open_.back());
+    open_.pop_back();
+    if (open_.empty() && onElement) onElement(document_, cutName_);
+}
+
+void CutBuilder::characters(QByteArrayView text, bool blank)
+{
+    if (!open_.empty()) document_.addText(open_.back(), text, blank);
+}
+
+// ---------------------------------------------------------------- the file
 
 bool clsExtractor::Parse(const QString& path)
 {
     errorText_.clear();
+    errorLine_ = 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorText_ = file.errorString() + QStringLiteral("  0");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        errorText_ = file.errorString();
         return false;
     }
-    QXmlStreamReader reader(&file);
-    // A hash file names softwarelist.dtd in its document type; nothing is fetched.
-    reader.setNamespaceProcessing(false);
-
-    XmlNode document;
-    Names names;
-    std::vector<XmlNode*> open;  // the elements of the cut being built, innermost last
-    QString cutName;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            if (open.empty()) {
-                if (reader.qualifiedName() != strCutElement) break;
-                document = XmlNode();
-                document.name = reader.qualifiedName().toString();
-                document.attributes = reader.attributes();
-                if (!document.attributes.hasAttribute(QLatin1String("name")))
-                    throw std::runtime_error(QStringLiteral("The %1 element on line %2 has no name attribute")
-                                                 .arg(strCutElement)
-                                                 .arg(reader.lineNumber())
-                                                 .toStdString());
-                cutName = document.attribute("name");
-                open.push_back(&document);
-                break;
-            }
-            // The parent gets no further child while this one is open, so the
-            // pointer stays valid.
-            XmlNode& child = open.back()->children.emplace_back();
-            child.name = names.get(reader.qualifiedName());
-            child.attributes = reader.attributes();
-            open.push_back(&child);
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            if (open.empty()) break;
-            open.pop_back();
-            if (open.empty() && onElement) onElement(document, cutName);
-            break;
-        case QXmlStreamReader::Characters:
-            if (open.empty()) break;
-            {
-                std::vector<XmlNode>& siblings = open.back()->children;
-                // An entity reference splits a run of text; the document keeps
-                // it as one. Layout between elements makes no node.
-                if (!siblings.empty() && siblings.back().name == kTextNode) {
-                    siblings.back().text += reader.text();
-                } else if (!reader.isWhitespace()) {
-                    XmlNode& text = siblings.emplace_back();
-                    text.name = kTextNode;
-                    text.text = reader.text().toString();
-                }
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError()) {
-        errorText_ = reader.errorString() + QStringLiteral("  ") + QString::number(reader.lineNumber());
+    CutBuilder builder;
+    builder.cutElement = strCutElement.toUtf8();
+    builder.onElement = onElement;
+    XmlScanner scanner(builder);
+    try {
+        if (scanner.scan(file)) return true;
+    } catch (const CutBuilder::MissingName&) {
+        errorText_ = QStringLiteral("The %1 element has no name attribute.").arg(strCutElement);
+        errorLine_ = scanner.currentLine();
         return false;
     }
-    return true;
+    errorText_ = scanner.errorMessage();
+    errorLine_ = scanner.errorLine();
+    return false;
 }
 
 }  // namespace machines

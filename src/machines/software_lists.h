@@ -47,7 +47,7 @@ public:
 
     // One title cut out of a hash file: its cache line, and its row when the
     // view admits it.
-    void PopulateSoftwareFromXML(const XmlNode& document, const QString& software);
+    void PopulateSoftwareFromXML(const XmlDocument& document, const QString& software);
     // The machine's cache (output/soft/<strOtherMachine>.txt) into the list.
     void PopulateSoftwareFromTXT();
 
@@ -74,6 +74,7 @@ private:
     // filter of the list being read.
     QByteArray cache_;
     QStringList filter_;
+    QStringList listFolders_;  // the software folders that hold a folder of the list being read
     bool populateFailed_ = false;
     qint64 rowKey_ = 0;
     // The row that carries the mark, however the list was sorted since.

@@ -1,44 +1,104 @@
 #include "machines/software_rows.h"
 
-#include "core/machine_record.h"
+#include <cstring>
 
 namespace machines {
 
 namespace {
-QString WithoutMarkup(QString text)
+
+bool IsAscii(QByteArrayView utf8) { return QtPrivate::isAscii(QLatin1StringView(utf8.data(), utf8.size())); }
+
+QByteArray WithoutMarkup(QByteArrayView text)
 {
-    text.remove(QLatin1Char('<'));
-    text.remove(QLatin1Char('>'));
-    text.remove(QLatin1Char('"'));
-    return text;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
+    for (const char c : text)
+        if (c != '<' && c != '>' && c != '"') *o++ = c;
+    out.truncate(o - out.data());
+    return out;
 }
 
-void Append(QString& list, const QString& item)
+void Append(QByteArray& list, const QByteArray& item)
 {
-    if (!list.isEmpty()) list += QLatin1Char(';');
+    if (!list.isEmpty()) list += ';';
     list += item;
 }
 
-bool IsWordBreak(QChar c)
+// The name in lower case is `lower`: compared as ASCII without regard to case
+// when it is ASCII, else lower-cased as Unicode text.
+bool IsLowerName(QByteArrayView utf8, const char* lower)
 {
-    const char16_t u = c.unicode();
+    if (!IsAscii(utf8)) return QString::fromUtf8(utf8).toLower() == QLatin1StringView(lower);
+    qsizetype i = 0;
+    for (; i < utf8.size() && lower[i]; ++i) {
+        const char c = utf8[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != lower[i]) return false;
+    }
+    return i == utf8.size() && !lower[i];
+}
+
+bool IsWordBreak(char16_t u)
+{
     return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0;
 }
+
+// SoftwareProperCase on UTF-8; ASCII without a detour through text.
+QByteArray ProperCase(QByteArrayView utf8)
+{
+    if (!IsAscii(utf8)) return SoftwareProperCase(QString::fromUtf8(utf8)).toUtf8();
+    QByteArray out = utf8.toByteArray();
+    bool start = true;
+    for (char& c : out) {
+        if (IsWordBreak(char16_t(c))) {
+            start = true;
+            continue;
+        }
+        // ASCII letters only: the same whatever the program's locale.
+        if (start && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        else if (!start && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        start = false;
+    }
+    return out;
+}
+
 }  // namespace
 
 QStringList SoftwareTitle::fields() const
 {
-    return {status, title, year, supported, publisher, parts, software, requirement, disks, list};
+    QStringList out;
+    for (const QByteArray* f : {&status, &title, &year, &supported, &publisher, &parts, &software, &requirement, &disks,
+                                &list})
+        out << QString::fromUtf8(*f);
+    return out;
 }
 
-QByteArray SoftwareTitle::cacheLine() const { return core::QuotedRecordLine(fields()); }
+QByteArray SoftwareTitle::cacheLine() const
+{
+    QByteArray out;
+    out.reserve(title.size() + publisher.size() + parts.size() + disks.size() + software.size() + list.size() + 64);
+    for (const QByteArray* f : {&status, &title, &year, &supported, &publisher, &parts, &software, &requirement, &disks,
+                                &list}) {
+        if (f != &status) out += ',';
+        out += '"';
+        // A double quote would end the field early.
+        for (qsizetype at = 0; at < f->size();) {
+            const void* quote = std::memchr(f->constData() + at, '"', size_t(f->size() - at));
+            const qsizetype stop = quote ? static_cast<const char*>(quote) - f->constData() : f->size();
+            out.append(f->constData() + at, stop - at);
+            at = stop + 1;
+        }
+        out += '"';
+    }
+    out += "\r\n";
+    return out;
+}
 
 QString SoftwareProperCase(const QString& text)
 {
     QString out = text;
     bool start = true;
     for (QChar& c : out) {
-        if (IsWordBreak(c)) {
+        if (IsWordBreak(c.unicode())) {
             start = true;
             continue;
         }
@@ -48,14 +108,13 @@ QString SoftwareProperCase(const QString& text)
     return out;
 }
 
-QString CleanSoftwarePublisher(const QString& publisher)
+QByteArray CleanSoftwarePublisher(QByteArrayView publisher)
 {
-    QString p = WithoutMarkup(publisher);
+    QByteArray p = WithoutMarkup(publisher);
     // The list once showed o with stroke garbled; it shows a plain o instead.
-    p.replace(QChar(0x00F8), QLatin1Char('o'));
-    p.replace(QStringLiteral("unknown"), QStringLiteral("Unknown"));
-    if (p == u"homebrew" || p == u"pirate" || p == u" pirate" || p == u"unlicensed")
-        p = SoftwareProperCase(p).trimmed();
+    p.replace("\xC3\xB8", "o");
+    p.replace("unknown", "Unknown");
+    if (p == "homebrew" || p == "pirate" || p == " pirate" || p == "unlicensed") p = ProperCase(p).trimmed();
     return p;
 }
 
@@ -65,52 +124,53 @@ QStringList CompatibilityFilter(const QString& entry)
     return entry.split(QLatin1Char(','));
 }
 
-bool ReadSoftwareElement(const XmlNode& software, const QString& name, const QStringList& filter,
-                         SoftwareTitle& out)
+bool ReadSoftwareElement(const XmlDocument& doc, const QString& name, const QStringList& filter, SoftwareTitle& out)
 {
     out = SoftwareTitle();
-    out.software = name;
-    out.supported = software.hasAttribute("supported") ? SoftwareProperCase(software.attribute("supported"))
-                                                         : QStringLiteral("Yes");
-    for (const XmlNode& child : software.children) {
-        const QString tag = child.name.toLower();
-        if (tag == u"#text") continue;
-        if (tag == u"description") {
-            out.title = WithoutMarkup(child.textContent());
-        } else if (tag == u"year") {
-            out.year = child.textContent();
-        } else if (tag == u"publisher") {
-            out.publisher = CleanSoftwarePublisher(child.textContent());
-        } else if (tag == u"sharedfeat") {
-            if (!child.hasAttribute("name")) continue;
-            const QString feature = child.attribute("name").toLower();
+    out.software = name.toUtf8();
+    const int software = 0;
+    out.supported = doc.hasAttribute(software, "supported") ? ProperCase(doc.attribute(software, "supported"))
+                                                             : QByteArray("Yes");
+    for (int child = doc.firstChild(software); child >= 0; child = doc.nextSibling(child)) {
+        if (doc.isText(child)) continue;
+        const QByteArrayView tag = doc.name(child);
+        if (IsLowerName(tag, "description")) {
+            out.title = WithoutMarkup(doc.textContent(child));
+        } else if (IsLowerName(tag, "year")) {
+            out.year = doc.textContent(child);
+        } else if (IsLowerName(tag, "publisher")) {
+            out.publisher = CleanSoftwarePublisher(doc.textContent(child));
+        } else if (IsLowerName(tag, "sharedfeat")) {
+            if (!doc.hasAttribute(child, "name")) continue;
+            const QByteArrayView feature = doc.attribute(child, "name");
             // A feature without a value says nothing about the title.
-            if (!child.hasAttribute("value")) continue;
-            if (feature == u"compatibility") {
+            if (!doc.hasAttribute(child, "value")) continue;
+            if (IsLowerName(feature, "compatibility")) {
                 if (filter.isEmpty()) continue;
-                const QString value = child.attribute("value");
+                const QString value = QString::fromUtf8(doc.attribute(child, "value"));
                 if (value.isEmpty()) continue;
                 bool accepted = false;
                 for (const QString& v : value.split(QLatin1Char(',')))
                     if (filter.contains(v)) accepted = true;
                 if (!accepted) return false;
-            } else if (feature == u"requirement") {
-                out.requirement = child.attribute("value");
+            } else if (IsLowerName(feature, "requirement")) {
+                out.requirement = doc.attribute(child, "value").toByteArray();
             }
-        } else if (tag == u"part") {
-            if (child.hasAttribute("name")) Append(out.parts, SoftwareProperCase(child.attribute("name")));
-            for (const XmlNode& area : child.children) {
-                if (area.name.toLower() != u"diskarea") continue;
-                for (const XmlNode& disk : area.children) {
-                    if (disk.name.toLower() != u"disk" || !disk.hasAttribute("name")) continue;
-                    Append(out.disks, SoftwareProperCase(disk.attribute("name")));
+        } else if (IsLowerName(tag, "part")) {
+            if (doc.hasAttribute(child, "name")) Append(out.parts, ProperCase(doc.attribute(child, "name")));
+            for (int area = doc.firstChild(child); area >= 0; area = doc.nextSibling(area)) {
+                if (doc.isText(area) || !IsLowerName(doc.name(area), "diskarea")) continue;
+                for (int disk = doc.firstChild(area); disk >= 0; disk = doc.nextSibling(disk)) {
+                    if (doc.isText(disk) || !IsLowerName(doc.name(disk), "disk") || !doc.hasAttribute(disk, "name"))
+                        continue;
+                    Append(out.disks, ProperCase(doc.attribute(disk, "name")));
                     out.hasDisks = true;
                 }
             }
         }
     }
-    if (out.requirement.isEmpty()) out.requirement = QStringLiteral("N/A");
-    if (out.disks.isEmpty()) out.disks = QStringLiteral("N/A");
+    if (out.requirement.isEmpty()) out.requirement = "N/A";
+    if (out.disks.isEmpty()) out.disks = "N/A";
     return true;
 }
 

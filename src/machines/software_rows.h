@@ -11,20 +11,21 @@
 
 namespace machines {
 
+// The fields are UTF-8, as the list's cells and the cache hold them.
 struct SoftwareTitle {
-    QString status;       // "A" found in the software folders, "U" not
-    QString title;        // description, without < > "
-    QString year;
-    QString supported;    // Yes, Partial, No
-    QString publisher;
-    QString parts;        // part names in proper case, ";" between
-    QString software;     // the set's short name
-    QString requirement;  // "N/A" when none
-    QString disks;        // disk names in proper case, ";" between; "N/A" when none
-    QString list;         // the software list (hash file stem)
+    QByteArray status;       // "A" found in the software folders, "U" not
+    QByteArray title;        // description, without < > "
+    QByteArray year;
+    QByteArray supported;    // Yes, Partial, No
+    QByteArray publisher;
+    QByteArray parts;        // part names in proper case, ";" between
+    QByteArray software;     // the set's short name
+    QByteArray requirement;  // "N/A" when none
+    QByteArray disks;        // disk names in proper case, ";" between; "N/A" when none
+    QByteArray list;         // the software list (hash file stem)
     bool hasDisks = false;
 
-    // The ten fields in cache order.
+    // The ten fields in cache order, as text.
     QStringList fields() const;
     // One cache line (quoted fields, CR LF).
     QByteArray cacheLine() const;
@@ -34,18 +35,19 @@ struct SoftwareTitle {
 // words are separated by blanks, tabs, CR, LF, VT, FF and NUL.
 QString SoftwareProperCase(const QString& text);
 
-// The publisher as the list shows it: < > " removed, "ø" as "o", "unknown" as
-// "Unknown", and "homebrew", "pirate", " pirate", "unlicensed" in proper case.
-QString CleanSoftwarePublisher(const QString& publisher);
+// The publisher (UTF-8) as the list shows it: < > " removed, "ø" as "o",
+// "unknown" as "Unknown", and "homebrew", "pirate", " pirate", "unlicensed" in
+// proper case.
+QByteArray CleanSoftwarePublisher(QByteArrayView publisher);
 
 // The values a machine accepts for one of its lists, from its entry in
 // softfilter.ini; an empty entry gives none (no filter).
 QStringList CompatibilityFilter(const QString& entry);
 
-// Reads one <software> element. False when the compatibility filter drops the
-// title (a filter is active and none of the title's compatibility values is
-// one of it). Fills everything but status and list.
-bool ReadSoftwareElement(const XmlNode& software, const QString& name, const QStringList& filter,
+// Reads one <software> element (node 0 of its document). False when the
+// compatibility filter drops the title (a filter is active and none of the
+// title's compatibility values is one of it). Fills everything but status and list.
+bool ReadSoftwareElement(const XmlDocument& software, const QString& name, const QStringList& filter,
                          SoftwareTitle& out);
 
 }  // namespace machines

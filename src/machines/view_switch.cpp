@@ -115,12 +115,8 @@ void MachineLists::ViewArcade(ArcadeView view)
             LoadCabinetIcon();
         } else {
             if (view == ArcadeView::Unavailable && !g.blnStartUp) lv->setFocus();
-            prog_.startUp().ClearMachinePanel();
             // Every empty arcade view clears alike.
-            f.lblShots->hide();
-            f.picIcon->hide();
-            f.lblScroll->clear();
-            f.lblArtwork->hide();
+            ShowNoMachine();
         }
     } catch (const std::exception& e) {
         static const char* const kProcs[] = {"ViewAllArcade", "ViewAvailableArcade", "ViewUnavailableArcade"};

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <stdexcept>
 
@@ -255,6 +256,11 @@ ListItem ListView::hitTest(const QPoint& viewportPos) const
     return i.isValid() ? item(i.row()) : ListItem();
 }
 
+ListItem ListView::pressedItem(const QPoint& viewportPos) const
+{
+    return pressed_ ? *pressed_ : hitTest(viewportPos);
+}
+
 void ListView::setHeaderArrow(int column, int image, bool show) { header_->setArrow(column, show ? image : -1); }
 
 int ListView::headerArrow(int column) const { return header_->arrow(column); }
@@ -315,11 +321,34 @@ void ListView::onSelectionChanged()
     emit itemClick(row);
 }
 
+bool ListView::LostSelection(bool hadSelection, const QMouseEvent* e)
+{
+    if (!hadSelection || !selectedItem().isNull()) return false;
+    // A right click on a row (Ctrl with the selected row) picks it for the
+    // menu, which selects it again.
+    if (!(e && e->button() == Qt::RightButton && indexAt(e->position().toPoint()).isValid())) emit selectionLost();
+    return true;
+}
+
 void ListView::mousePressEvent(QMouseEvent* e)
 {
+    const QPoint at = e->position().toPoint();
+    pressed_ = hitTest(at);
+    pressOffset_ = {horizontalOffset(), verticalOffset()};
+    {
+        // A half-hidden row a handler selects would otherwise scroll into view,
+        // and the list would take this same press for the row that moved under
+        // the pointer.
+        const bool scroll = hasAutoScroll();
+        setAutoScroll(false);
+        const auto restore = qScopeGuard([this, scroll] { setAutoScroll(scroll); });
+        emit mouseDown(e->button(), e->modifiers(), at);
+    }
     const QModelIndex before = currentIndex();
+    const bool hadSelection = !selectedItem().isNull();
     selectionSignalled_ = false;
     QTreeView::mousePressEvent(e);
+    if (LostSelection(hadSelection, e)) return;
     // A click on the row that is already current is an item click too.
     const QModelIndex hit = indexAt(e->position().toPoint());
     if (!selectionSignalled_ && hit.isValid() && before.isValid() && hit.row() == before.row()
@@ -329,12 +358,28 @@ void ListView::mousePressEvent(QMouseEvent* e)
 
 void ListView::mouseReleaseEvent(QMouseEvent* e)
 {
-    QTreeView::mouseReleaseEvent(e);
+    const bool hadSelection = !selectedItem().isNull();
+    // Held on a half-hidden row, the button outlasts the list's scrolling of
+    // that row into view; the release is read against the rows as they lay at
+    // the press, or the list would select the row that moved under the pointer.
+    const QPoint scrolled = QPoint(horizontalOffset(), verticalOffset()) - pressOffset_;
+    const auto done = qScopeGuard([this] { pressed_.reset(); });
+    if (pressed_ && !scrolled.isNull()) {
+        QMouseEvent atPress(e->type(), e->position() - scrolled, e->globalPosition(), e->button(), e->buttons(),
+                            e->modifiers(), e->pointingDevice());
+        QTreeView::mouseReleaseEvent(&atPress);
+        LostSelection(hadSelection, &atPress);
+    } else {
+        QTreeView::mouseReleaseEvent(e);
+        LostSelection(hadSelection, e);
+    }
     emit mouseUp(e->button(), e->modifiers(), e->position().toPoint());
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    pressed_ = hitTest(e->position().toPoint());
+    pressOffset_ = {horizontalOffset(), verticalOffset()};
     QTreeView::mouseDoubleClickEvent(e);
     emit dblClick();
 }
@@ -342,7 +387,9 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e)
 void ListView::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(e->key(), e->modifiers());
+    const bool hadSelection = !selectedItem().isNull();
     QTreeView::keyPressEvent(e);
+    LostSelection(hadSelection, nullptr);
 }
 
 void ListView::keyReleaseEvent(QKeyEvent* e)

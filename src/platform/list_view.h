@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeView>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -120,6 +121,10 @@ public:
     void setSelectedItem(const ListItem& item);
     void ensureVisible(const ListItem& item);
     ListItem hitTest(const QPoint& viewportPos) const;
+    // The row a mouse gesture acts on: the row that was under the pointer when
+    // the button went down, before anything could scroll the list; with no
+    // press seen, the row at `viewportPos`.
+    ListItem pressedItem(const QPoint& viewportPos) const;
 
     // --- Order ---
     void setSorted(bool on) { model_->setSorted(on); }
@@ -155,8 +160,14 @@ public:
 
 signals:
     void itemClick(platform::ListItem item);
+    // The user's click (below the last row, or Ctrl with the selected row) or
+    // key (Ctrl+Space) left the list without a selected row.
+    void selectionLost();
     void columnClick(int oneBasedIndex);
     void dblClick();
+    // A press, before the list moves its selection; nothing its handlers do
+    // scrolls the rows away from under the pointer.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -171,12 +182,17 @@ protected:
 
 private:
     void onSelectionChanged();
+    // Raises selectionLost when the user's mouse event (or key, without one)
+    // took the selected row away; true when it was taken.
+    bool LostSelection(bool hadSelection, const QMouseEvent* e);
 
     ListModel* model_;
     ArrowHeader* header_;
     QPixmap picture_;
     bool programmatic_ = false;
     bool selectionSignalled_ = false;  // itemClick already raised during this mouse press
+    std::optional<ListItem> pressed_;  // the row under the pointer at the press, until the release
+    QPoint pressOffset_;               // the scroll offsets at the press
     bool gridLines_ = false;
 };
 

@@ -147,7 +147,7 @@ void SettingsPage::finishOpening()
 
 void SettingsPage::openClassPage(const QString& caption, bool vector)
 {
-    if (!controls_) return;
+    if (!controls_ || !ValueListsNeeded()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     g.blnLoadingSettings = true;
@@ -185,6 +185,9 @@ void SettingsPage::LCDSettings()
 {
     // The LCD page has one class at every level, whoever opens it.
     if (prog_.mainWindow) prog_.form().strSettingsType = QStringLiteral("lcd");
+    // Opened on its own (its link and menu item), the BIOS list may be empty or
+    // still hold the last custom page's machine: the class offers MAME's own.
+    LoadcboBIOS();
     openClassPage(QStringLiteral("LCD Settings"), false);
 }
 
@@ -253,7 +256,7 @@ void SettingsPage::cboSettings_Click()
 
 void SettingsPage::SettingsOther()
 {
-    if (!controls_) return;
+    if (!controls_ || !ValueListsNeeded()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     f.strSettingsType = QStringLiteral("other");
@@ -311,7 +314,7 @@ void SettingsPage::CustomSettings()
         return;
     }
     const QString rom = arcade ? row.subItem(machines::arcade_col::ROM) : row.subItem(machines::other_col::ROM);
-    if (IsPathLikeName(rom)) return;
+    if (IsPathLikeName(rom) || !ValueListsNeeded()) return;
 
     f.fraList->setEnabled(false);
     g.blnLoadingSettings = true;

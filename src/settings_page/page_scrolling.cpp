@@ -34,14 +34,17 @@ Page pageOf(frmMain& f, int index)
 }
 
 // The wheel over a page moves its scroll bar, and a control that takes the
-// focus is scrolled into view.
+// focus is scrolled into view. A control switched off while it has the focus
+// (a group's Defaults turning the group off) hands the focus on without moving
+// the page: to the nearest control in view (the group's own switch when it
+// shows), else to the page itself.
 class ScrollHelper : public QObject {
 public:
     ScrollHelper(frmMain& f) : QObject(&f), form_(f)
     {
         for (int i = 0; i < 2; ++i)
             if (Page p = pageOf(f, i); p.clip) p.clip->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { follow(old, now); });
     }
 
 protected:
@@ -59,11 +62,15 @@ protected:
     }
 
 private:
-    void follow(QWidget* w)
+    void follow(QWidget* old, QWidget* w)
     {
         for (int i = 0; w && i < 2; ++i) {
             const Page p = pageOf(form_, i);
             if (!p.inner || !p.bar || !p.inner->isAncestorOf(w)) continue;
+            if (old && !old->isEnabled() && p.inner->isAncestorOf(old)) {
+                if (QWidget* near = nearestInView(p, old); near != w) near->setFocus(Qt::OtherFocusReason);
+                return;
+            }
             const int top = w->mapTo(p.inner, QPoint(0, 0)).y();
             const int bottom = top + w->height();
             const int margin = 8;
@@ -72,6 +79,26 @@ private:
             else if (bottom + margin > p.bar->value() + p.clip->height())
                 p.bar->setValue(bottom + margin - p.clip->height());
         }
+    }
+
+    static bool inView(const Page& p, QWidget* w)
+    {
+        return p.clip->rect().contains(QRect(w->mapTo(p.clip, QPoint(0, 0)), w->size()));
+    }
+
+    // The closest control before `from` in the tab order that can take the
+    // focus and is wholly in view, else the closest after it, else the page.
+    static QWidget* nearestInView(const Page& p, QWidget* from)
+    {
+        auto takes = [&p](QWidget* w) {
+            return p.inner->isAncestorOf(w) && w->isEnabled() && w->isVisible() &&
+                   (w->focusPolicy() & Qt::TabFocus) && inView(p, w);
+        };
+        for (QWidget* w = from->previousInFocusChain(); w && w != from; w = w->previousInFocusChain())
+            if (takes(w)) return w;
+        for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+            if (takes(w)) return w;
+        return p.clip;
     }
 
     frmMain& form_;

@@ -106,8 +106,10 @@ void SetReportsMenu(UCMenu& menu, const MenuStateInput& in)
     const bool arcade = !page && !in.blnMESSView;
     enable(common, !page);
     menu.MReportsSoftware()->setEnabled(other);
-    menu.MReportsVerifyMachinesSoftware()->setEnabled(other && in.softwareCount >= 1);
-    menu.MReportsLastMachinesSoftware()->setEnabled(other);
+    // The machine's reports name the selected machine: without one they are off.
+    const bool machine = other && in.selectedOther != SelectedRow::None;
+    menu.MReportsVerifyMachinesSoftware()->setEnabled(machine && in.softwareCount >= 1);
+    menu.MReportsLastMachinesSoftware()->setEnabled(machine);
     menu.MReportsSamples()->setEnabled(arcade);
     menu.MReportsFavoriteArcadeChanges()->setEnabled(arcade);
     menu.MReportsFavoriteOtherChanges()->setEnabled(other);

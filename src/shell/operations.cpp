@@ -102,6 +102,38 @@ const char* OpName(Op op)
     return "?";
 }
 
+std::optional<QString> MachineCommandTitle(Op op)
+{
+    switch (op) {
+    case Op::PlayArcade:
+    case Op::PlayOther: return QStringLiteral("Start");
+    case Op::AuditArcade:
+    case Op::AuditOther: return QStringLiteral("Audit");
+    case Op::CustomSettings: return QStringLiteral("Custom Settings");
+    case Op::AddFavoriteArcade:
+    case Op::AddFavoriteOther: return QStringLiteral("Add To Favorites");
+    case Op::RemoveFavoriteArcade:
+    case Op::RemoveFavoriteOther: return QStringLiteral("Remove Favorite");
+    // Arcade Settings opens the class of the machine; MAME.Ini shows its mame.ini.
+    case Op::Info:
+    case Op::SettingsArcade:
+    case Op::Find:
+    case Op::ListSlots: return QString();
+    default: return std::nullopt;
+    }
+}
+
+bool Operations::MachineMissing(const OpCall& call)
+{
+    const std::optional<QString> title = MachineCommandTitle(call.op);
+    if (!title || !prog_.mainWindow) return false;
+    if (call.op == Op::Find && !prog_.tools().FindShowsMameIni()) return false;
+    if (!prog_.lists().SelectedMachine().isNull()) return false;
+    prog_.MsgBox(QStringLiteral("Select a machine in the list first."), platform::Icon::Information,
+                 platform::Buttons::Ok, 1, *title);
+    return true;
+}
+
 void Operations::SetDefaultsOf(bool Globals::*group)
 {
     const QScopedValueRollback<bool> hold(prog_.g.*group, true);
@@ -111,6 +143,7 @@ void Operations::SetDefaultsOf(bool Globals::*group)
 void Operations::Run(const OpCall& call)
 {
     Program& p = prog_;
+    if (MachineMissing(call)) return;
     switch (call.op) {
     case Op::None: return;
     // Main menu, list page

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Program;
 struct Globals;
@@ -50,6 +51,10 @@ struct OpCall {
 
 const char* OpName(Op op);
 
+// The operations that act on the selected machine, with the title their own
+// messages carry (empty: the program's name); nothing for any other.
+std::optional<QString> MachineCommandTitle(Op op);
+
 // Runs one call on the main window.
 using OpRunner = std::function<void(const OpCall&)>;
 
@@ -63,6 +68,9 @@ public:
 
 private:
     void SetDefaultsOf(bool Globals::*group);
+    // Says so and returns true when the call needs a machine and the list
+    // shown has no selected row.
+    bool MachineMissing(const OpCall& call);
 
     Program& prog_;
 };

@@ -20,16 +20,20 @@
 
 namespace tools {
 
+bool Tools::FindShowsMameIni() const
+{
+    // The mode is in the captions of the button and its link.
+    const frmMain& f = prog_.form();
+    return f.cmdFind->text() == QLatin1String("&MAME.Ini") || f.lblBLinks[2]->text() == QLatin1String("MAME.Ini");
+}
+
 void Tools::Find()
 {
     Program& prog = prog_;
     frmMain& f = prog.form();
     Globals& g = prog.g;
-    // The mode is in the captions of the button and its link.
-    const QString button = f.cmdFind->text();
-    const QString link = f.lblBLinks[2]->text();
-    if (button != QLatin1String("&MAME.Ini") && link != QLatin1String("MAME.Ini")) {
-        if (button == QLatin1String("&Print") || link == QLatin1String("Print"))
+    if (!FindShowsMameIni()) {
+        if (f.cmdFind->text() == QLatin1String("&Print") || f.lblBLinks[2]->text() == QLatin1String("Print"))
             PrintReport();
         else
             ListBadSets();

@@ -136,6 +136,200 @@ TEST(HistoryReport, AnEntryCutOffIsAnError)
     EXPECT_EQ(description, "Input past end of file: history.xml ends inside the entry for pacman.");
 }
 
+// The sources as they are met: LF, CR LF or CR line ends, Windows-1252 bytes,
+// an entry that ends the file without a line end, files cut anywhere, and any
+// size of read, so that entries and line ends fall across the reads' edges.
+const qsizetype kReadSizes[] = {1, 2, 3, 7, 64, launch::kSourceReadSize};
+
+// The report, or the error as the page shows it.
+template <class F>
+QString Outcome(F&& f)
+{
+    try {
+        return f();
+    } catch (const ViewerError& e) {
+        return QStringLiteral("Error: %1\n").arg(e.number) + e.description;
+    }
+}
+
+// `text` (written with LF) as the file at `path` with each kind of line end,
+// and `report(readSize)` at each read size against `expected`.
+template <class F>
+void ExpectAtEveryLineEndAndReadSize(const QString& path, const QByteArray& text, F&& report, const QString& expected,
+                                     const std::string& what)
+{
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        testenv::writeAll(path, QByteArray(text).replace("\n", end));
+        for (qsizetype size : kReadSizes)
+            EXPECT_EQ(Outcome([&] { return report(size); }), expected)
+                << what << ", line end " << QByteArray(end).toHex().constData() << ", reads of " << size;
+    }
+}
+
+const QByteArray kHistory = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<history version=\"2.51\" date=\"2022-12-23\">\n"
+                            "\t<entry>\n\t\t<systems>\n"
+                            "\t\t\t<system name=\"puckman\" />\n\t\t\t<system name=\"pacman\" />\n"
+                            "\t\t</systems>\n\t\t<text>\n"
+                            "Pac-Man &amp; friends (c) 1980 Namco.\n\n- TECHNICAL -\n"
+                            "\t\t</text>\n\t</entry>\n"
+                            "\t<entry>\n\t\t<software>\n\t\t\t<item list=\"a2600\" name=\"pacman\" />\n\t\t</software>\n"
+                            "\t\t<text>\tPac-Man (c) 1982 Atari &amp; Namco.\nIt&apos;s the home version.\n"
+                            "\t\t</text>\n\t</entry>\n"
+                            "\t<entry>\n\t\t<systems>\n\t\t\t<system name=\"a2600\" />\n\t\t</systems>\n\t\t<text>\n"
+                            "Atari VCS (c) 1977 Atari.\n\t\t</text>\n\t</entry>\n"
+                            "\t<entry>\n\t\t<systems>\n\t\t\t<system name=\"cafe\" />\n\t\t</systems>\n\t\t<text>\n"
+                            "Caf\xe9 \x97 &quot;Le Bistro&quot; (c) 1983.\n\t\t</text>\n\t</entry>\n"
+                            "\t<entry>\n\t\t<software>\n\t\t\t<item list=\"a2600\" name=\"zaxxon\" />\n\t\t</software>\n"
+                            "\t\t<text>\tZaxxon (c) 1983 Coleco.\n\t\t</text>\n\t</entry>\n"
+                            "\t<entry>\n\t\t<systems>\n\t\t\t<system name=\"zaxxon\" />\n\t\t</systems>\n\t\t<text>\n"
+                            "Zaxxon (c) 1982 Sega.\n\t\t</text>";
+
+TEST(HistoryReport, AnyLineEndsEncodingAndReadSize)
+{
+    using launch::HistoryRequest;
+    const QString vcs = "Atari VCS \u00A9 1977 Atari.\n\n";
+    struct Case {
+        const char* what;
+        HistoryRequest request;
+        QString report;
+    } cases[] = {
+        {"parent", {"pacman"}, "Pac-Man & friends \u00A9 1980 Namco.\n\n- TECHNICAL -\n\n"},
+        {"clone, the first name of the entry", {"puckman"}, "Pac-Man & friends \u00A9 1980 Namco.\n\n- TECHNICAL -\n\n"},
+        {"no entry", {"galaga"}, "No history found.\n"},
+        {"Windows-1252 text", {"cafe"}, "Caf\u00E9 \u2014 \"Le Bistro\" \u00A9 1983.\n\n"},
+        {"the last entry, no line end after it", {"zaxxon"}, "Zaxxon \u00A9 1982 Sega.\n\n"},
+        {"other machine and its software",
+         {"a2600", true, "Atari 2600", true, "pacman", "a2600", "Pac-Man (USA)"},
+         vcs + "\n*** Software ***\n\nPac-Man (c) 1982 Atari & Namco.\nIt's the home version.\n\n"},
+        {"software after another of its list",
+         {"a2600", true, "Atari 2600", true, "zaxxon", "a2600", "Zaxxon (USA)"},
+         vcs + "\n*** Software ***\n\nZaxxon (c) 1983 Coleco.\n\n"},
+        {"neither found", {"coco", true, "Tandy CoCo", true, "zaxxon", "coco_cart", "Zaxxon"},
+         "No history found for Tandy CoCo.\nNo history found for Zaxxon.\n"},
+        {"software of another list", {"a2600", true, "Atari 2600", true, "pacman", "a5200", "Pac-Man (5200)"},
+         vcs + "No history found for Pac-Man (5200).\n"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/history.xml";
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kHistory, [&](qsizetype size) { return launch::HistoryReport(path, c.request, size); }, c.report,
+            c.what);
+}
+
+TEST(HistoryReport, AFileCutShortReadsNothingPastItsEnd)
+{
+    using launch::HistoryRequest;
+    const QString vcs = "Atari VCS \u00A9 1977 Atari.\n\n";
+    const QString past = "Error: 62\nInput past end of file: history.xml ends inside the entry for ";
+    const HistoryRequest zaxxonSoftware{"a2600", true, "Atari 2600", true, "zaxxon", "a2600", "Zaxxon (USA)"};
+    struct Case {
+        const char* cutBefore;  // the file ends just before this text
+        HistoryRequest request;
+        QString report;
+    } cases[] = {
+        {"\t\t</text>", {"zaxxon"}, past + "zaxxon."},
+        {" />\n\t\t</systems>\n\t\t<text>\nZaxxon", {"zaxxon"}, past + "zaxxon."},
+        // The last line holds the list but not the software's name yet.
+        {" name=\"zaxxon\" />\n\t\t</software>", zaxxonSoftware, vcs + "No history found for Zaxxon (USA).\n"},
+        {" />\n\t\t</software>\n\t\t<text>\tZaxxon", zaxxonSoftware, past + "a2600/zaxxon."},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/history.xml";
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kHistory.left(kHistory.lastIndexOf(c.cutBefore)),
+            [&](qsizetype size) { return launch::HistoryReport(path, c.request, size); }, c.report,
+            std::string("cut before ") + c.cutBefore);
+}
+
+const QByteArray kDat = "# MAMEINFO.DAT 0.251\n\n"
+                        "$info=pacman\n$mame\nPac-Man\n\xe2\x94\x80\xe2\x94\x80\n"
+                        "0.37b5 [Nicola Salmoria] \xe2\x80\x94 first driver\nCopyright \xc2\xa9 Namco\n"
+                        "See also $info=dkong,galaga\n$end\n\n"
+                        "$info=sf2,sf2ce,\n$cmd\n[Street Fighter II]\n$end\n\n"
+                        "$info=cafe\n$mame\nCaf\xe9 \x97 (c)\n$end\n\n"
+                        "$info=zaxxon\n$mame\nZaxxon\n$end";
+
+TEST(DatReport, AnyLineEndsEncodingAndReadSize)
+{
+    struct Case {
+        QString machine;
+        QString report;
+    } cases[] = {
+        {"pacman", "Pac-Man\n--\n0.37b5 [Nicola Salmoria] - first driver\nCopyright \u00A9 Namco\nSee also "
+                   "$info=dkong,galaga\n\n"},
+        {"sf2ce", "[Street Fighter II]\n\n"},
+        {"cafe", "Caf\u00E9 - (c)\n\n"},
+        {"zaxxon", "Zaxxon\n\n"},
+        // An "$info" inside a line starts no entry.
+        {"galaga", "No information found for this machine.\n"},
+        {"SF2", "No information found for this machine.\n"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/mameinfo.dat";
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kDat, [&](qsizetype size) { return launch::DatReport(path, c.machine, size); }, c.report,
+            c.machine.toStdString());
+}
+
+TEST(DatReport, AFileCutShortReadsNothingPastItsEnd)
+{
+    const QString past = "Error: 62\nInput past end of file: mameinfo.dat ends inside the entry for zaxxon.";
+    struct Case {
+        const char* cutBefore;
+        QString report;
+    } cases[] = {
+        {"\n$end", past},
+        {"\n$mame\nZaxxon", past},
+        {"o=zaxxon", "No information found for this machine.\n"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/mameinfo.dat";
+    for (const Case& c : cases)
+        ExpectAtEveryLineEndAndReadSize(
+            path, kDat.left(kDat.lastIndexOf(c.cutBefore)),
+            [&](qsizetype size) { return launch::DatReport(path, "zaxxon", size); }, c.report,
+            std::string("cut before ") + c.cutBefore);
+}
+
+// Every cut of the files read in small pieces gives what one read of the
+// whole cut file gives; the sanitizer build sees any read outside the bytes.
+TEST(InfoSources, EveryCutGivesWhatOneReadGives)
+{
+    using launch::HistoryRequest;
+    const HistoryRequest requests[] = {
+        {"zaxxon"},
+        {"cafe", true, "Cafe", true, "zaxxon", "a2600", "Zaxxon (USA)"},
+        {"nosuch", true, "None", true, "nosuch", "a2600", "None"},
+    };
+    QTemporaryDir dir;
+    const QString history = dir.path() + "/history.xml", dat = dir.path() + "/mameinfo.dat";
+    for (qsizetype n = 0; n <= kHistory.size(); ++n) {
+        testenv::writeAll(history, kHistory.left(n));
+        for (const HistoryRequest& r : requests)
+            ASSERT_EQ(Outcome([&] { return launch::HistoryReport(history, r, 16); }),
+                      Outcome([&] { return launch::HistoryReport(history, r, kHistory.size()); }))
+                << "history cut at " << n;
+    }
+    for (qsizetype n = 0; n <= kDat.size(); ++n) {
+        testenv::writeAll(dat, kDat.left(n));
+        for (const char* machine : {"zaxxon", "nosuch"})
+            ASSERT_EQ(Outcome([&] { return launch::DatReport(dat, machine, 16); }),
+                      Outcome([&] { return launch::DatReport(dat, machine, kDat.size()); }))
+                << "mameinfo.dat cut at " << n;
+    }
+}
+
+TEST(InfoSources, AFileThatCannotBeReadIsAnError)
+{
+    // The kernel answers a read of this process's memory at address 0 with an error.
+    EXPECT_TRUE(Outcome([] { return launch::HistoryReport("/proc/self/mem", {"pacman"}); }).startsWith("Error: 57\n"));
+    EXPECT_TRUE(Outcome([] { return launch::DatReport("/proc/self/mem", "pacman"); }).startsWith("Error: 57\n"));
+}
+
 class CheatReportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -198,6 +392,23 @@ TEST_F(CheatReportTest, ADamagedOrMissingArchiveIsAnError)
     EXPECT_NE(ErrorOf([&] { launch::CheatReport(damaged, temp, {"pacman"}); }).first, 0);
     EXPECT_NE(ErrorOf([&] { launch::CheatReport(dir.path() + "/none.7z", temp, {"pacman"}); }).first, 0);
     EXPECT_EQ(leftInTemp(), QStringList());
+}
+
+// A cheat file larger than the limit is neither extracted nor read (a tiny
+// archive can hold a huge one); up to the limit it is read as any other.
+TEST_F(CheatReportTest, ACheatFileLargerThanTheLimitIsNotRead)
+{
+    const QByteArray big = "<cheat desc=\"Big\">\n" + QByteArray(200 * 1024, ' ') + "\n";
+    Write7z(archive, {{"big.xml", big}});
+    launch::CheatRequest request{"big"};
+    request.maxEntryBytes = 64 * 1024;
+    const auto [number, description] = ErrorOf([&] { launch::CheatReport(archive, temp, request); });
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(description, "big.xml in " + archive + " is larger than 64 KB, so Gallivex does not read it.");
+    EXPECT_EQ(leftInTemp(), QStringList());
+    request.maxEntryBytes = big.size();
+    EXPECT_EQ(launch::CheatReport(archive, temp, request), "Big\n");
+    EXPECT_EQ(launch::CheatRequest{}.maxEntryBytes, qint64(64) << 20);
 }
 
 TEST(SourceText, UTF8OrWindows1252)

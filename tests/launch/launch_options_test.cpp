@@ -97,19 +97,17 @@ TEST_F(LaunchOptionsTest, StartButtonStartsTheMachineOfTheViewShown)
     EXPECT_EQ(fakes.runner.requests.size(), 1u);
 }
 
-TEST_F(LaunchOptionsTest, DontStartSoftwareWithNoOtherMachineSelectedReportsTheErrorAndGoesOn)
+TEST_F(LaunchOptionsTest, DontStartSoftwareWithNoOtherMachineSelectedSaysNothingAndGoesOn)
 {
     g().blnMESSView = true;
     platform::ListView& lv = *f().lvMESSMachine;
     ASSERT_TRUE(lv.selectedItem().isNull());
+    // No machine: nothing to set Start from; Start says so when it is used.
+    f().cmdStart->setEnabled(true);
     f().chkMESSRunNoSoftware->setChecked(true);
     EXPECT_TRUE(f().chkMESSRunNoSoftware->isChecked());
-    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
-    const platform::Message& m = fakes.prompter.messages[0];
-    EXPECT_EQ(m.text, "Error In chkMESSRunNoSoftware_Click: Object variable or With block variable not set\r"
-                      "Line Number: 0");
-    EXPECT_EQ(m.icon, platform::Icon::Critical);
-    EXPECT_EQ(m.title, "Gallivex");
+    EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join('\n').toStdString();
+    EXPECT_TRUE(f().cmdStart->isEnabled());
     EXPECT_FALSE(prog->ended());
     EXPECT_FALSE(g().blnFatalError);
 
@@ -121,7 +119,7 @@ TEST_F(LaunchOptionsTest, DontStartSoftwareWithNoOtherMachineSelectedReportsTheE
     f().chkMESSRunNoSoftware->setChecked(false);
     EXPECT_FALSE(f().cmdStart->isEnabled());
     EXPECT_FALSE(f().chkMESSStringEdit->isEnabled());
-    EXPECT_EQ(fakes.prompter.messages.size(), 1u);
+    EXPECT_TRUE(fakes.prompter.messages.empty());
 }
 
 }  // namespace

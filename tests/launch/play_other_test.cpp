@@ -35,20 +35,28 @@ TEST(MediaArgument, DeviceSearchAndMediaForms)
         QString device;
         bool unknown;
         QString media;
+        QStringList arguments;
     } cases[] = {
-        {"two floppies", {"cass;flop1;flop2", "Flop1;Flop2", "game", "N/A", "N/A"}, 2, "flop1", false, "-flop1 game"},
-        {"cart into cart1", {"cart1;cart2", "Cart", "game", "N/A", "N/A"}, 1, "cart1", false, "-cart1 game"},
-        {"flop on fd1/fd2", {"fd1;fd2", "Flop", "game", "N/A", "N/A"}, 1, "", true, " game"},
+        {"two floppies", {"cass;flop1;flop2", "Flop1;Flop2", "game", "N/A", "N/A"}, 2, "flop1", false, "-flop1 game",
+         {"-flop1", "game"}},
+        {"cart into cart1", {"cart1;cart2", "Cart", "game", "N/A", "N/A"}, 1, "cart1", false, "-cart1 game",
+         {"-cart1", "game"}},
+        {"flop on fd1/fd2", {"fd1;fd2", "Flop", "game", "N/A", "N/A"}, 1, "", true, " game", {"game"}},
         {"flop on fd1/fd2 with a requirement", {"fd1;fd2", "Flop", "game", "x1_flop:tapbas", "N/A"}, 1, "", true,
-         "x1_flop:tapbas - game"},
-        {"a disk goes into cdrm", {"cart;cass", "Cart", "game", "N/A", "Disc 1"}, 1, "cdrm", false, "-cdrm game"},
+         "x1_flop:tapbas - game", {"x1_flop:tapbas", "-", "game"}},
+        {"a disk goes into cdrm", {"cart;cass", "Cart", "game", "N/A", "Disc 1"}, 1, "cdrm", false, "-cdrm game",
+         {"-cdrm", "game"}},
         {"scharger takes the tape", {"cart;cass", "Cart", "game", "scharger", "N/A"}, 1, "cart", false,
-         "scharger -cass game"},
-        {"another requirement", {"cart;cass", "Cass", "game", "pce:gecd", "N/A"}, 1, "cass", false, "pce:gecd -cass game"},
-        {"requirement compared in its case", {"cart", "Cart", "game", "Scharger", "N/A"}, 1, "cart", false,
-         "Scharger -cart game"},
-        {"name less its last letter", {"cass;flop", "Flop1", "game", "N/A", "N/A"}, 1, "flop", false, "-flop game"},
-        {"no brief names at all", {"", "", "game", "N/A", "N/A"}, 0, "", true, " game"},
+         "scharger -cass game", {"scharger", "-cass", "game"}},
+        {"another requirement", {"cart;cass", "Cass", "game", "pce:gecd", "N/A"}, 1, "cass", false, "pce:gecd -cass game",
+         {"pce:gecd", "-cass", "game"}},
+        {"requirement compared in its case", {"cart", "Cart", "Game", "Scharger", "N/A"}, 1, "cart", false,
+         "Scharger -cart Game", {"scharger", "-cart", "game"}},
+        {"name less its last letter", {"cass;flop", "Flop1", "game", "N/A", "N/A"}, 1, "flop", false, "-flop game",
+         {"-flop", "game"}},
+        {"no brief names at all", {"", "", "game", "N/A", "N/A"}, 0, "", true, " game", {"game"}},
+        {"an empty requirement adds no argument", {"cart", "Cart", "game", "", "N/A"}, 1, "cart", false, " -cart game",
+         {"-cart", "game"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +65,7 @@ TEST(MediaArgument, DeviceSearchAndMediaForms)
         EXPECT_EQ(m.device, c.device);
         EXPECT_EQ(m.deviceUnknown, c.unknown);
         EXPECT_EQ(m.media, c.media);
+        EXPECT_EQ(m.arguments, c.arguments);
     }
     // A title without parts on a machine with brief names has no first part to look for.
     EXPECT_THROW(ChooseMedia({"cart", "", "game", "N/A", "N/A"}), std::runtime_error);
@@ -70,6 +79,34 @@ TEST(MediaArgument, DeviceSearchAndMediaForms)
     EXPECT_EQ(launch::CommandLineEditPrompt(false, "mame", "vcs", "-cart game"), prompt);
     EXPECT_EQ(launch::CommandLineEditPrompt(true, "mame", "vcs", "-cart game"),
               "Unable to determine device type.\r\n\r\n" + prompt);
+}
+
+TEST(MediaArgument, NamesMameWouldReadAsMoreThanOneNameAreRefused)
+{
+    const QString tail = "\" begins with \"-\" or holds a blank or a path separator, so MAME would not read it as one "
+                         "software name.";
+    const QString ownName = "This title cannot be started: its name in the software list \"";
+    const QString required = "This title cannot be started: the software it requires \"";
+    struct Case {
+        QString software, requirement, refusal;
+    } cases[] = {
+        {"pitfall", "N/A", ""},
+        {"3dticta", "scharger", ""},
+        {"game", "pce:gecd", ""},
+        {"a.b_c-d", "x1_flop:tapbas", ""},  // a "-" inside a name is a name
+        {"game.bin -autoboot_script evil.lua", "N/A", ownName + "game.bin -autoboot_script evil.lua" + tail},
+        {"-autoboot_script", "N/A", ownName + "-autoboot_script" + tail},
+        {"../../evil.lua", "N/A", ownName + "../../evil.lua" + tail},
+        {"tab\tname", "N/A", ownName + "tab\tname" + tail},
+        {"line\nend", "N/A", ownName + "line\nend" + tail},
+        {"game", "cart -autoboot_script evil.lua", required + "cart -autoboot_script evil.lua" + tail},
+        {"game", "-script", required + "-script" + tail},
+        {"game", "/tmp/evil", required + "/tmp/evil" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.software.toStdString() + " / " + c.requirement.toStdString());
+        EXPECT_EQ(launch::UnsafeNameMessage({"cart", "Cart", c.software, c.requirement, "N/A"}), c.refusal);
+    }
 }
 
 class PlayOtherTest : public LaunchTest {
@@ -235,6 +272,60 @@ TEST_F(PlayOtherTest, CommandLineEditBoxCancelledRunsNothingAndItsTextIsSplitNev
     EXPECT_TRUE(fakes.prompter.inputAsks.back().prompt.startsWith("Unable to determine device type.\r\n\r\nHere is"));
     EXPECT_EQ(fakes.prompter.inputAsks.back().initial, " twoflops");
     EXPECT_EQ(started(), (QStringList{"fdonly", "-flop", "twoflops"}));
+}
+
+TEST_F(PlayOtherTest, AHostileNameFromAHashFileRunsNothing)
+{
+    // Any hash file a user installs: one title's name holds an option of MAME's and a script.
+    const QString hostile = "game.bin -autoboot_script evil.lua";
+    QDir().mkpath(data + "/hash");
+    QDir().mkpath(data + "/sw/hostile");
+    testenv::writeAll(data + "/hash/hostile.xml",
+                      "<softwarelist name=\"hostile\"><software name=\"" + hostile.toUtf8() +
+                          "\"><description>Evil</description><part name=\"cart\" interface=\"a2600_cart\"/>"
+                          "</software></softwarelist>");
+    testenv::writeAll(data + "/sw/hostile/" + hostile + ".zip", "");
+    g().strPath[Folder::MESSHash] = data + "/hash";
+    addMachine("a2600", "Atari 2600 (NTSC)", "cart;cass", "hostile");
+    load("a2600");
+    pick(hostile);
+    ASSERT_FALSE(f().lvMESSSoftware->selectedItem().isNull());
+    fakes.prompter.messages.clear();
+    prog->launcher().PlayOther();
+    EXPECT_FALSE(started().has_value());
+    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+    EXPECT_EQ(fakes.prompter.messages[0].text,
+              "This title cannot be started: its name in the software list \"" + hostile +
+                  "\" begins with \"-\" or holds a blank or a path separator, so MAME would not read it as one "
+                  "software name.");
+    EXPECT_EQ(fakes.prompter.messages[0].title, "Start");
+    EXPECT_EQ(fakes.prompter.messages[0].icon, platform::Icon::Information);
+}
+
+TEST_F(PlayOtherTest, ATitleListedAsUnavailableDoesNotStart)
+{
+    // bothsys has no archive in the software folder; its row comes from the hash file.
+    ASSERT_TRUE(QFile::remove(data + "/output/soft/vcs.txt"));
+    f().optMESSSoftware[1]->setChecked(true);
+    pick("bothsys");
+    ASSERT_FALSE(f().lvMESSSoftware->selectedItem().isNull());
+    prog->launcher().PlayOther();
+    EXPECT_EQ(fakes.prompter.texts(), QStringList{"This software is not available."});
+    EXPECT_EQ(fakes.prompter.messages[0].title, "Start");
+    EXPECT_FALSE(started().has_value());
+    // From the cache as from the hash file.
+    ASSERT_TRUE(QFileInfo::exists(data + "/output/soft/vcs.txt"));
+    f().optMESSSoftware[0]->setChecked(true);
+    f().optMESSSoftware[1]->setChecked(true);
+    pick("bothsys");
+    fakes.prompter.messages.clear();
+    prog->launcher().PlayOther();
+    EXPECT_EQ(fakes.prompter.texts(), QStringList{"This software is not available."});
+    EXPECT_FALSE(started().has_value());
+    // Without software the machine alone starts.
+    f().chkMESSRunNoSoftware->setChecked(true);
+    prog->launcher().PlayOther();
+    EXPECT_EQ(started(), QStringList{"vcs"});
 }
 
 TEST_F(PlayOtherTest, AMachineChosenBeforeItsListLoadedGetsItsOwnListFirst)

@@ -5,12 +5,13 @@
 
 #include "test_env.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using machines::clsExtractor;
-using machines::XmlNode;
+using machines::XmlDocument;
 
 struct Cut {
     QString name;
@@ -19,30 +20,35 @@ struct Cut {
     QString description;
 };
 
-std::vector<Cut> CutAll(const QString& file, bool* ok = nullptr, QString* error = nullptr)
+struct Outcome {
+    bool ok = false;
+    QString error;
+    qsizetype line = -1;
+};
+
+std::vector<Cut> CutAll(const QString& file, Outcome* outcome = nullptr)
 {
     std::vector<Cut> cuts;
     clsExtractor extractor;
     extractor.strCutElement = "software";
-    extractor.onElement = [&cuts](const XmlNode& doc, const QString& name) {
-        Cut c{name, doc.name, {}, {}};
-        for (const XmlNode& child : doc.children) {
-            c.children << child.name;
-            if (child.name == "description") c.description = child.textContent();
+    extractor.onElement = [&cuts](const XmlDocument& doc, const QString& name) {
+        Cut c{name, QString::fromUtf8(doc.name(0)), {}, {}};
+        for (int child = doc.firstChild(0); child >= 0; child = doc.nextSibling(child)) {
+            c.children << (doc.isText(child) ? QString("#text") : QString::fromUtf8(doc.name(child)));
+            if (doc.name(child) == "description") c.description = QString::fromUtf8(doc.textContent(child));
         }
         cuts.push_back(c);
     };
-    const bool parsed = extractor.Parse(testenv::fixture("software/hash/" + file));
-    if (ok) *ok = parsed;
-    if (error) *error = extractor.errorText();
+    const bool parsed = extractor.Parse(file.startsWith('/') ? file : testenv::fixture("software/hash/" + file));
+    if (outcome) *outcome = {parsed, extractor.errorText(), extractor.errorLine()};
     return cuts;
 }
 
 TEST(SoftwareExtractor, EverySoftwareElementBecomesOneDocumentAndNothingBetweenThem)
 {
-    bool ok = false;
-    const std::vector<Cut> cuts = CutAll("sample_cart.xml", &ok);
-    ASSERT_TRUE(ok);
+    Outcome outcome;
+    const std::vector<Cut> cuts = CutAll("sample_cart.xml", &outcome);
+    ASSERT_TRUE(outcome.ok);
     // "Software" in another letter case is not cut.
     ASSERT_EQ(cuts.size(), 4u);
     const QStringList names{cuts[0].name, cuts[1].name, cuts[2].name, cuts[3].name};
@@ -57,31 +63,32 @@ TEST(SoftwareExtractor, EverySoftwareElementBecomesOneDocumentAndNothingBetweenT
 
 TEST(SoftwareExtractor, MalformedFileStopsWithTheReadersMessageAndLine)
 {
-    bool ok = true;
-    QString error;
-    const std::vector<Cut> cuts = CutAll("broken.xml", &ok, &error);
-    EXPECT_FALSE(ok);
+    Outcome outcome;
+    const std::vector<Cut> cuts = CutAll("broken.xml", &outcome);
+    EXPECT_FALSE(outcome.ok);
     ASSERT_EQ(cuts.size(), 1u);  // the title before the fault was handed on
     EXPECT_EQ(cuts[0].name, "first");
-    EXPECT_TRUE(error.endsWith("  7")) << error.toStdString();
-    EXPECT_GT(error.size(), 3);
+    EXPECT_EQ(outcome.error, "Opening and ending tag mismatch.");
+    EXPECT_EQ(outcome.line, 7);
 
-    clsExtractor missing;
-    missing.strCutElement = "software";
-    EXPECT_FALSE(missing.Parse(testenv::fixture("software/hash/none.xml")));
+    CutAll("none.xml", &outcome);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_EQ(outcome.line, 0);
 }
 
-TEST(SoftwareExtractor, CutElementWithoutNameEndsTheParse)
+TEST(SoftwareExtractor, CutElementWithoutNameStopsTheParseWithItsLine)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + "/noname.xml";
-    testenv::writeAll(file, "<softwarelist><software><description>x</description></software></softwarelist>");
-    clsExtractor extractor;
-    extractor.strCutElement = "software";
-    int calls = 0;
-    extractor.onElement = [&calls](const XmlNode&, const QString&) { ++calls; };
-    EXPECT_THROW(extractor.Parse(file), std::runtime_error);
-    EXPECT_EQ(calls, 0);
+    testenv::writeAll(file, "<softwarelist>\n<software name=\"a\"/>\n<software><description>x</description></software>\n"
+                            "</softwarelist>");
+    Outcome outcome;
+    const std::vector<Cut> cuts = CutAll(file, &outcome);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(outcome.error, "The software element has no name attribute.");
+    EXPECT_EQ(outcome.line, 3);
 }
 
 }  // namespace

@@ -218,22 +218,30 @@ TEST_F(SoftwareListsTest, DamagedCacheKeepsTheRowsBeforeTheDamageAndGoesOn)
     EXPECT_EQ(f().lblPanel[0]->text(), "Software: 1");
 }
 
-TEST_F(SoftwareListsTest, MalformedHashFileEndsTheProgramAndLeavesNoCache)
+TEST_F(SoftwareListsTest, MalformedHashFileIsNamedWithItsLineAndLeavesTheListEmptyAndNoCache)
 {
     addMachine("bad", "Bad Lists", "sample_cart;broken", Availability::Available);
     load("bad");
-    ASSERT_EQ(env.fakes.prompter.messages.size(), 2u);
-    const platform::Message& reader = env.fakes.prompter.messages[0];
-    EXPECT_TRUE(reader.text.endsWith("  7")) << reader.text.toStdString();
-    EXPECT_EQ(reader.icon, platform::Icon::None);
-    const platform::Message& fatal = env.fakes.prompter.messages[1];
-    EXPECT_EQ(fatal.text, "Error In LoadSoftwareLists: " + reader.text +
-                              "\rLine Number: 80\r\rGallivex will close.  This may self-correct.  Please try again.");
-    EXPECT_EQ(fatal.icon, platform::Icon::Critical);
-    EXPECT_EQ(fatal.title, "Gallivex");
-    EXPECT_TRUE(env.prog.g.blnFatalError);
-    EXPECT_TRUE(env.prog.ended());
+    ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
+    const platform::Message& m = env.fakes.prompter.messages[0];
+    EXPECT_EQ(m.text, "The hash file " + testenv::fixture("software/hash/broken.xml") +
+                          " cannot be read at line 7: Opening and ending tag mismatch.\r\rThis machine's software list "
+                          "stays empty until the file is mended or replaced.");
+    EXPECT_EQ(m.icon, platform::Icon::Exclamation);
+    EXPECT_EQ(m.title, "Gallivex");
+    EXPECT_FALSE(env.prog.g.blnFatalError);
+    EXPECT_FALSE(env.prog.ended());
+    // Neither the titles of the list before it nor those before the fault are shown.
+    EXPECT_EQ(f().lvMESSSoftware->count(), 0);
+    EXPECT_EQ(f().lblPanel[0]->text(), "Software: 0");
     EXPECT_FALSE(QFileInfo::exists(cache("bad")));
+    EXPECT_TRUE(f().picCover->isHidden());
+
+    // Another machine loads as ever; the damaged one is read again (and named again) next time.
+    load("vcs");
+    EXPECT_EQ(f().lvMESSSoftware->count(), 3);
+    load("bad");
+    EXPECT_EQ(env.fakes.prompter.messages.size(), 2u);
 }
 
 TEST_F(SoftwareListsTest, RefreshSoftwareRebuildsOneCacheAndAnEmptyNameDeletesThemAll)

@@ -19,7 +19,7 @@ std::map<QString, SoftwareTitle> ReadAll(const QString& file, const QStringList&
     std::map<QString, SoftwareTitle> titles;
     machines::clsExtractor extractor;
     extractor.strCutElement = "software";
-    extractor.onElement = [&](const machines::XmlNode& doc, const QString& name) {
+    extractor.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
         SoftwareTitle t;
         if (machines::ReadSoftwareElement(doc, name, filter, t)) titles[name] = t;
     };
@@ -94,7 +94,8 @@ TEST(SoftwareRows, ProperCaseAndPublisher)
         {"  pirate", "  pirate"}, {"Homebrew / pirate", "Homebrew / pirate"}, {"<unknown>", "Unknown"},
         {"Atari / \"unknown\" GmbH", "Atari / Unknown GmbH"}, {"UNKNOWN", "UNKNOWN"}, {"Brøderbund", "Broderbund"},
     };
-    for (const Case& c : publishers) EXPECT_EQ(machines::CleanSoftwarePublisher(c.in), c.out) << c.in.toStdString();
+    for (const Case& c : publishers)
+        EXPECT_EQ(machines::CleanSoftwarePublisher(c.in.toUtf8()), c.out.toUtf8()) << c.in.toStdString();
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <span>
+#include <vector>
 
 using options::ComputeOptionsLayout;
 using options::OptionsLayoutInput;
@@ -148,4 +150,65 @@ TEST(OptionsLayout, SampleLayersStackInOrder)
     EXPECT_LT(at(f.imgStarfield), at(f.lblListText));
     EXPECT_LT(at(f.lblListText), at(f.lLine[0]));
     EXPECT_LT(at(f.lLine[0]), at(f.lLine[1]));
+}
+
+// Every Left and Width the layout gives (the frames, the note, the content and
+// each part of every folder row), in the layout and on the dialog's controls.
+TEST(OptionsLayout, LeftsAndWidthsOfTheFramesTheNoteAndEveryRow)
+{
+    const options::OptionsLayout l = ComputeOptionsLayout(OptionsLayoutInput{});
+    OptionsEnv env;
+    frmOptions f(env.prog);
+    struct Case {
+        QString what;
+        options::TwipsRect place;
+        const QWidget* control;
+        int left, width;
+    };
+    std::vector<Case> cases = {
+        {"fraPreferences", l.fraPreferences, f.fraPreferences, 150, 9630},
+        {"fraSearchPaths", l.fraSearchPaths, f.fraSearchPaths, 150, 9630},
+        {"lblMultiplePathsAllowed", l.lblMultiplePathsAllowed, f.lblMultiplePathsAllowed, 150, 5775},
+        {"fraOutputDirectories", l.fraOutputDirectories, f.fraOutputDirectories, 150, 9630},
+    };
+    for (size_t k = 0; k < l.groups.size(); ++k)
+        cases.push_back({QString("group %1").arg(k), l.groups[k], f.fraPreferencesInsert[k], 180, 9280});
+    struct Row {
+        int label;
+        const QWidget* box;
+        const QWidget* button;
+    };
+    const Row search[] = {{1, f.txtMAMEPath, f.cmdSelectMAME},         {2, f.txtArcadeROMPath, f.cmdSelectArcadeROM},
+                          {4, f.txtMESSROMPath, f.cmdSelectMESSROM},   {5, f.txtMESSHashPath, f.cmdSelectMESSHash},
+                          {6, f.txtMESSSoftwarePath, f.cmdSelectMESSSoftware}, {8, f.txtSamPath, f.cmdSelectSam},
+                          {9, f.txtArtworkPath, f.cmdSelectArtwork},   {10, f.txtCtrlrPath, f.cmdSelectCtrlr},
+                          {13, f.txtCheatPath, f.cmdSelectCheat},      {15, f.txtPluginsPath, f.cmdSelectPlugins},
+                          {16, f.txtLanguagePath, f.cmdSelectLanguage}};
+    const Row output[] = {{17, f.txtCfgPath, f.cmdSelectCfg},     {18, f.txtNvramPath, f.cmdSelectNvram},
+                          {19, f.txtInpPath, f.cmdSelectInp},     {20, f.txtStatePath, f.cmdSelectState},
+                          {21, f.txtSnapPath, f.cmdSelectSnap},   {22, f.txtDiffPath, f.cmdSelectDiff}};
+    auto addRows = [&](const std::vector<options::PathRowPlace>& places, std::span<const Row> rows) {
+        ASSERT_EQ(places.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QString name = f.Label.at(rows[i].label)->text().trimmed();
+            cases.push_back({name + " label", places[i].label, f.Label.at(rows[i].label), 150, 1860});
+            cases.push_back({name + " box", places[i].box, rows[i].box, 2070, 6930});
+            cases.push_back({name + " button", places[i].button, rows[i].button, 9060, 405});
+        }
+    };
+    addRows(l.searchRows, search);
+    addRows(l.outputRows, output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        EXPECT_EQ(c.place.Left, c.left);
+        EXPECT_EQ(c.place.Width, c.width);
+        // Both edges to the nearest pixel.
+        EXPECT_NEAR(c.control->x() * options::kTwipsPerPixel, c.left, 7);
+        EXPECT_NEAR((c.control->x() + c.control->width()) * options::kTwipsPerPixel, c.left + c.width, 7);
+    }
+    // The content sits 15 twips inside the viewport's border.
+    EXPECT_EQ(l.picOptionsInsert.Left, 15);
+    EXPECT_EQ(l.picOptionsInsert.Width, 9870);
+    EXPECT_EQ((f.picOptionsInsert->x() - f.picOptions->contentsRect().left()) * options::kTwipsPerPixel, 15);
+    EXPECT_EQ(f.picOptionsInsert->width() * options::kTwipsPerPixel, 9870);
 }

@@ -232,3 +232,42 @@ TEST(OptionsPresets, PrintLBWritesBothListsAndReportsAMissingFolder)
     EXPECT_TRUE(env.fakes.prompter.texts().first().startsWith("Error in frmOptions: cmdPrintLB_Click: " + env.d +
                                                              "/NoDesktop/lstBIOS.txt"));
 }
+
+// The sample text's colour: Defaults makes it white, the preset leaves it as it
+// was. The theme and the star field are already what the button chooses, so no
+// change of theirs repaints the sample after the button's own steps.
+TEST(OptionsPresets, DefaultsWhitensTheSampleTextAndThePresetLeavesIt)
+{
+    constexpr qint32 kRed = 0x0000FF;
+    struct Case {
+        const char* what;
+        bool preset;  // else Defaults
+        bool ide;
+        QString theme;
+        bool starfield;
+        qint32 text;  // the sample text's colour afterwards
+    } cases[] = {
+        {"preset", true, false, "Windows 11 Light", false, kRed},
+        {"preset, development mode", true, true, "Gallivex", false, kRed},
+        {"Defaults", false, false, "Gallivex", true, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsEnv env;
+        Globals& g = env.prog.g;
+        g.blnIDE = c.ide;
+        g.strTheme = c.theme;
+        g.blnUseStarfield = c.starfield;
+        g.lngListFontColor = kRed;
+        frmOptions f(env.prog);
+        f.Form_Activate();
+        ASSERT_EQ(f.listTextValue(), kRed);
+
+        (c.preset ? f.cmdMyDefaults : f.cmdReset)->click();
+
+        ASSERT_EQ(f.cboTheme->currentText(), c.theme);
+        ASSERT_EQ(ticked(f.chkStarfield), c.starfield);
+        EXPECT_EQ(f.listTextValue(), c.text);
+        EXPECT_EQ(f.lblListText->palette().color(QPalette::WindowText), ColourCombo::toQColor(c.text));
+    }
+}

@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -124,6 +126,57 @@ TEST_F(ListViewTest, ItemClickSeesTheClickedRowSelected)
     Press(lv.viewport(), rowPoint(2));
     Press(lv.viewport(), rowPoint(1));
     EXPECT_EQ(seen, (QStringList{"Gamma", "Gamma", "Beta"}));
+}
+
+// The user's ways of leaving the list without a selected row are reported, and
+// each once; a right click on a row (it is the menu's row) and a plain click
+// are not.
+TEST_F(ListViewTest, TheUserLeavingNoSelectedRowIsReported)
+{
+    Add("a", "Alpha", "1");
+    Add("b", "Beta", "2");
+    lv.resize(400, 200);
+    lv.show();
+    const QPoint selectedRow = lv.visualRect(lv.model()->index(0, 0)).center();
+    const QPoint belowRows(5, lv.viewport()->height() - 2);
+    ASSERT_FALSE(lv.indexAt(belowRows).isValid());
+    auto click = [this](Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers mods) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), QPointF(lv.viewport()->mapToGlobal(at)), button,
+                          type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton, mods);
+            QApplication::sendEvent(lv.viewport(), &e);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool deselected, reported;
+    } cases[] = {
+        {"left click below the rows", [&] { click(Qt::LeftButton, belowRows, Qt::NoModifier); }, true, true},
+        {"right click below the rows", [&] { click(Qt::RightButton, belowRows, Qt::NoModifier); }, true, true},
+        {"Ctrl with a click on the selected row", [&] { click(Qt::LeftButton, selectedRow, Qt::ControlModifier); },
+         true, true},
+        {"Ctrl+Space", [&] {
+             QKeyEvent e(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+             QApplication::sendEvent(&lv, &e);
+         }, true, true},
+        // The menu's release selects the row again.
+        {"Ctrl with a right click on the selected row",
+         [&] { click(Qt::RightButton, selectedRow, Qt::ControlModifier); }, true, false},
+        {"a click on the selected row", [&] { click(Qt::LeftButton, selectedRow, Qt::NoModifier); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lv.setSelectedItem(lv.item(0));
+        lv.setCurrentIndex(lv.model()->index(0, 0));
+        int lost = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(&lv, &platform::ListView::selectionLost, &lv, [&lost] { ++lost; });
+        c.act();
+        QObject::disconnect(watch);
+        EXPECT_EQ(lv.selectedItem().isNull(), c.deselected);
+        EXPECT_EQ(lost, c.reported ? 1 : 0);
+    }
 }
 
 // A click on a header reports the column (counted from 1): it is how a user sorts.

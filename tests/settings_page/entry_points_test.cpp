@@ -100,19 +100,16 @@ TEST(EntryPoints, ArcadeSettingsWithoutAMatchingClassOrMachineOpensNothing)
     }
     {
         // Rows in the list, none selected (the user deselected it): Arcade Settings
-        // waits for a class, the chosen page closes without an error; Custom
-        // Settings says what it needs.
+        // has no machine to take the class from and says so, leaving no class
+        // list behind; Custom Settings says what it needs.
         PageFlowEnv e;
         e.arcade("pong", "Raster");
         e.frm->lvAll->setSelectedItem(platform::ListItem());
         e.frm->cmdMAMESettings->click();
         EXPECT_FALSE(e.pageOpen());
-        e.frm->cboSettings->setCurrentIndex(0);
-        emit e.frm->cboSettings->activated(0);
-        EXPECT_EQ(e.caption(), "Raster Settings");
-        emit e.frm->lblBLinks[9]->clicked();  // Cancel
-        EXPECT_FALSE(e.pageOpen());
-        EXPECT_TRUE(e.fakes.prompter.messages.empty()) << e.fakes.prompter.texts().join(" | ").toStdString();
+        EXPECT_TRUE(e.frm->cboSettings->isHidden());
+        EXPECT_EQ(e.fakes.prompter.texts(), QStringList{"Select a machine in the list first."});
+        e.fakes.prompter.messages.clear();
         e.page().CustomSettings();
         EXPECT_FALSE(e.pageOpen());
         ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);

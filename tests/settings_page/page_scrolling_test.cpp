@@ -1,9 +1,15 @@
 // Scrolling the settings and maintenance pages.
 #include "settings_page_env.h"
 
+#include "app/start_up.h"
+#include "settings_page/setting_controls.h"
 #include "shell/main_shell.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(PageScrolling, TheBarMovesTheInnerPanelPixelForPixel)
@@ -58,4 +64,74 @@ TEST(PageScrolling, APageThatFitsDoesNotMove)
     e.page().ScrollPanel(1);
     EXPECT_EQ(inner->y(), top);
     e.page().ScrollPanel(2);  // no such page: nothing
+}
+
+// A group's Defaults turns its switch off, and with it the control that had the
+// focus (the box just edited, or the Defaults button itself): the page stays
+// where the user clicked, and the focus stays on something in view.
+TEST(PageScrolling, AGroupsDefaultsLeaveThePageWhereItWas)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> switches;  // ticked before the edit
+        const char* box;                    // the box edited
+        const char* defaults;               // the button or link clicked
+        bool links;                         // the page shows links instead of buttons
+        bool vector;                        // the vector page (vector post-processing)
+        const char* reset;                  // the edited box's text after the click
+    } cases[] = {
+        {"HLSL button", {"chkHLSL"}, "txtHLSL(1)", "cmdHLSLDefaults", false, false, "2048"},
+        {"HLSL link", {"chkHLSL"}, "txtHLSL(1)", "lblBLinks(20)", true, false, "2048"},
+        {"YIQ button", {"chkHLSL", "chkYIQ"}, "txtYIQ(1)", "cmdYIQDefaults", false, false, "3.57954545"},
+        {"YIQ link", {"chkHLSL", "chkYIQ"}, "txtYIQ(1)", "lblBLinks(21)", true, false, "3.57954545"},
+        {"vector post button", {"chkHLSL"}, "txtVectorPost(0)", "cmdVectorPostDefaults", false, true, "0.0"},
+        {"vector post link", {"chkHLSL"}, "txtVectorPost(0)", "lblBLinks(22)", true, true, "0.0"},
+        {"bloom button", {"chkHLSL", "chkBloomLUT"}, "txtBloomPost(12)", "cmdBloomPostDefaults", false, false,
+         "lut-default.png"},
+        {"bloom link", {"chkHLSL", "chkBloomLUT"}, "txtBloomPost(12)", "lblBLinks(23)", true, false,
+         "lut-default.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsPageEnv e;
+        e.prog.g.blnUseLinks = c.links;
+        e.prog.startUp().ApplyLinkStyle();
+        e.frm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e.frm));
+        testenv::OpenSettingsPage(e.prog, QStringLiteral("Raster Settings"), c.vector);
+        for (const char* name : c.switches) {
+            auto* on = dynamic_cast<settings_page::OnOffBox*>(e.c().find(name));
+            ASSERT_TRUE(on && on->setValue(1)) << name;
+        }
+        e.page().ControlStateAll();
+        QWidget* inner = e.frm->picDefaultsInsert;
+        QWidget* clip = e.frm->picDefaults;
+        QScrollBar* bar = e.frm->VScroll[0];
+        auto inView = [&](QWidget* w) {
+            return clip->rect().contains(QRect(w->mapTo(clip, QPoint(0, 0)), w->size()));
+        };
+
+        auto* box = qobject_cast<QLineEdit*>(e.c().find(c.box));
+        QWidget* defaults = e.c().find(c.defaults);
+        ASSERT_TRUE(box && defaults);
+        ASSERT_TRUE(defaults->isVisible() && defaults->isEnabled());
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, "7");
+        // Scrolled to the group's Defaults, the box out of sight or not.
+        bar->setValue(std::clamp(defaults->mapTo(inner, QPoint(0, 0)).y() - clip->height() / 2, 0, bar->maximum()));
+        ASSERT_TRUE(inView(defaults));
+        const int before = bar->value();
+
+        QTest::mouseClick(defaults, Qt::LeftButton);
+
+        EXPECT_EQ(box->text(), c.reset);
+        EXPECT_EQ(bar->value(), before);
+        EXPECT_EQ(inner->y(), -before);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (inner->isAncestorOf(focus)) {
+            EXPECT_TRUE(inView(focus)) << focus->objectName().toStdString();
+        }
+    }
 }

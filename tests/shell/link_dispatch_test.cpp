@@ -1,50 +1,150 @@
 #include "shell/link_dispatch.h"
 #include "shell/link_label.h"
 
+#include "app/start_up.h"
+#include "shell/frm_main.h"
+
+#include "loaded_window.h"
+#include "main_window_env.h"
+#include "stand_ins.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace shell;
 
-TEST(LinkDispatch, ButtonLinksByIndexAndView)
+namespace {
+
+// Enables the control and every frame it sits in, so a click reaches it.
+void Reachable(QWidget* w)
 {
-    struct Case {
-        int index;
-        Op arcade;
-        Op other;
-        int number = -1;
+    for (; w; w = w->parentWidget()) w->setEnabled(true);
+}
+
+void ClickLink(LinkLabel* link)
+{
+    Reachable(link);
+    testenv::leftClick(link, QRectF(link->rect()).center());
+}
+
+// A real main window whose operations are recorded instead of run.
+struct RecordingWindow {
+    RecordingWindow()
+    {
+        env.prog.startUp().AttachWindow(*env.frm);
+        ops = &standin::Install<standin::Operations>(env.prog);
+    }
+    std::vector<OpCall> clickButton(QPushButton* b)
+    {
+        ops->calls.clear();
+        Reachable(b);
+        b->click();
+        return ops->calls;
+    }
+    std::vector<OpCall> clickLink(int index)
+    {
+        ops->calls.clear();
+        ClickLink(env.frm->lblBLinks[size_t(index)]);
+        return ops->calls;
+    }
+
+    MainWindowEnv env;
+    standin::Operations* ops = nullptr;
+};
+
+}  // namespace
+
+// A click on a link label reaches the operation its twin button reaches, with
+// the same argument, in the arcade and in the other-machines view.
+TEST(LinkDispatch, EachLinkRunsWhatItsTwinButtonRuns)
+{
+    RecordingWindow w;
+    frmMain& f = *w.env.frm;
+    const std::pair<int, QPushButton*> twins[] = {
+        {0, f.cmdMAMESettings},        {1, f.cmdMESSSettings},      {2, f.cmdFind},
+        {3, f.cmdExit},                {4, f.cmdStart},             {5, f.cmdVerify},
+        {7, f.cmdOK},                  {8, f.cmdRestore},           {9, f.cmdCancel},
+        {10, f.cmdGameList2},          {11, f.cmdGameList},         {13, f.cmdOutputDirectories},
+        {15, f.cmdReports},            {16, f.cmdROMs},             {17, f.cmdLCD},
+        {19, f.cmdSelectHLSL},         {20, f.cmdHLSLDefaults},     {21, f.cmdYIQDefaults},
+        {22, f.cmdVectorPostDefaults}, {23, f.cmdBloomPostDefaults}, {24, f.cmdSelectBGFX},
+        {26, f.cmdRemove},
     };
-    const Case cases[] = {
-        {0, Op::SettingsArcade, Op::SettingsArcade}, {1, Op::SettingsOther, Op::SettingsOther},
-        {2, Op::Find, Op::Find},                     {3, Op::Exit, Op::Exit},
-        {4, Op::PlayArcade, Op::PlayOther},          {5, Op::AuditArcade, Op::AuditOther},
-        {6, Op::Info, Op::Info},                     {7, Op::OK, Op::OK},
-        {8, Op::Restore, Op::Restore},               {9, Op::Cancel, Op::Cancel},
-        {10, Op::ReturnList2, Op::ReturnList2},      {11, Op::ReturnList1, Op::ReturnList1},
-        {12, Op::SelectAll, Op::SelectAll, 12},      {13, Op::CleanOutputDirectories, Op::CleanOutputDirectories},
-        {14, Op::SelectAll, Op::SelectAll, 14},      {15, Op::CleanReports, Op::CleanReports},
-        {16, Op::UnneededFileSearch, Op::UnneededFileSearch}, {17, Op::LCDSettings, Op::LCDSettings},
-        {19, Op::HLSLPath, Op::HLSLPath},            {20, Op::SetDefaultsHLSL, Op::SetDefaultsHLSL},
-        {21, Op::SetDefaultsYIQ, Op::SetDefaultsYIQ}, {22, Op::SetDefaultsVectorPost, Op::SetDefaultsVectorPost},
-        {23, Op::SetDefaultsBloomPost, Op::SetDefaultsBloomPost}, {24, Op::BGFXPath, Op::BGFXPath},
-        {25, Op::ListSlots, Op::ListSlots},          {26, Op::UnneededFileRemove, Op::UnneededFileRemove},
-    };
-    for (const Case& c : cases) {
-        for (bool mess : {false, true}) {
-            const auto calls = ButtonLinkCalls(c.index, mess);
-            ASSERT_EQ(calls.size(), 1u) << c.index;
-            EXPECT_EQ(calls[0].op, mess ? c.other : c.arcade) << c.index;
-            EXPECT_EQ(calls[0].number, c.number) << c.index;
+    for (bool mess : {false, true}) {
+        w.env.prog.g.blnMESSView = mess;
+        for (const auto& [index, button] : twins) {
+            SCOPED_TRACE(button->objectName().toStdString() + (mess ? ", other machines" : ", arcade"));
+            const std::vector<OpCall> byButton = w.clickButton(button);
+            ASSERT_EQ(byButton.size(), 1u);
+            EXPECT_EQ(w.clickLink(index), byButton) << OpName(byButton[0].op);
         }
     }
-    // "Screen Shots" and indices outside the array do nothing.
-    for (int index : {18, -1, 27}) EXPECT_TRUE(ButtonLinkCalls(index, false).empty()) << index;
+    // The links without a button: "Screen Shots" does nothing, "List Slot Options" lists the slots.
+    EXPECT_TRUE(w.clickLink(18).empty());
+    EXPECT_EQ(w.clickLink(25), (std::vector<OpCall>{{Op::ListSlots, QString(), -1}}));
+    // A disabled link does nothing.
+    w.env.frm->lblBLinks[2]->setEnabled(false);
+    w.ops->calls.clear();
+    testenv::leftClick(w.env.frm->lblBLinks[2], QRectF(w.env.frm->lblBLinks[2]->rect()).center());
+    EXPECT_TRUE(w.ops->calls.empty());
+    for (int index : {-1, 27}) EXPECT_TRUE(ButtonLinkCalls(index, false).empty()) << index;
+}
+
+// Where the button goes its own way (Information) or passes its own index
+// (Select All), the link's effect on the window is compared with the button's.
+TEST(LinkDispatch, InformationAndSelectAllLinksDoWhatTheirButtonsDo)
+{
+    struct Twin {
+        const char* what;
+        std::function<QPushButton*(frmMain&)> button;
+        int link;
+    } twins[] = {
+        {"Information", [](frmMain& f) { return f.cmdInfo; }, 6},
+        {"Select All, output folders", [](frmMain& f) { return f.cmdSelectAll[0]; }, 12},
+        {"Select All, reports", [](frmMain& f) { return f.cmdSelectAll[1]; }, 14},
+    };
+    // What the click left on the window: the report page and the maintenance page's boxes.
+    auto effect = [](MainWindowEnv& env) {
+        frmMain& f = *env.frm;
+        QStringList seen{f.fraVerify->title(), f.rtfVerify->toPlainText(), QString::number(env.prog.g.intPageShown),
+                         QString::number(f.lstInfo->count())};
+        for (int section : {40, 41})
+            for (const QCheckBox* box : f.Frame.at(section)->findChildren<QCheckBox*>())
+                seen << box->objectName() + (box->isChecked() ? "=1" : "=0");
+        return seen;
+    };
+    for (const Twin& t : twins) {
+        SCOPED_TRACE(t.what);
+        // Lists with a selected machine: Information needs one.
+        LoadedWindow buttonWindow, linkWindow;
+        MainWindowEnv& byButton = buttonWindow.env;
+        MainWindowEnv& byLink = linkWindow.env;
+        for (MainWindowEnv* env : {&byButton, &byLink}) {
+            env->prog.startUp().AttachWindow(*env->frm);
+            testenv::writeAll(env->dir.path() + "/support/history.xml", "<history/>");
+        }
+        const QStringList before = effect(byButton);
+        QPushButton* button = t.button(*byButton.frm);
+        Reachable(button);
+        button->click();
+        ClickLink(byLink.frm->lblBLinks[size_t(t.link)]);
+        EXPECT_NE(effect(byButton), before);
+        EXPECT_EQ(effect(byLink), effect(byButton));
+        EXPECT_TRUE(byButton.fakes.prompter.messages.empty());
+        EXPECT_TRUE(byLink.fakes.prompter.messages.empty());
+    }
 }
 
 TEST(LinkDispatch, EnterByTheFirstEnabledPage)

@@ -1,11 +1,8 @@
-// Screenshots of the maintenance page, taken when GX_SCREENSHOT_DIR names a
-// folder and a real display is there (Xvfb):
-//   GX_SCREENSHOT_DIR=docs/screenshots xvfb-run -a -s "-screen 0 1280x1024x24"
-//     build/tests/maintenance_tests --gtest_filter='MaintenanceScreenshot.*'  (one line)
-// The second picture shows the unneeded-file section after a search over the
-// fixture folders; the main window's load keeps that section hidden, so the
-// picture shows it the way a window that counted it would.
-#include "maintenance_env.h"
+// The maintenance page, and its unneeded-file section after a search over the
+// fixture folders. The main window's load keeps that section hidden, so the
+// second picture shows it the way a window that counted it would.
+#include "maintenance/maintenance_env.h"
+#include "pictures.h"
 
 #include "app/start_up.h"
 #include "settings_page/settings_page.h"
@@ -14,29 +11,15 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
-#include <QThread>
 
 namespace maintenancetest {
 namespace {
 
-void settle()
+TEST(Pictures, MaintenancePageAndUnneededFiles)
 {
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
-
-TEST(MaintenanceScreenshot, PageAndUnneededFiles)
-{
-    const QString dir = qEnvironmentVariable("GX_SCREENSHOT_DIR");
-    if (dir.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen"))
-        GTEST_SKIP() << "set GX_SCREENSHOT_DIR and run on a display";
     MaintenanceEnv e;
     Program& prog = e.prog;
     frmMain& f = *e.frm;
@@ -46,7 +29,7 @@ TEST(MaintenanceScreenshot, PageAndUnneededFiles)
     f.resize(1024, 768);
     f.move(0, 0);
     f.show();
-    settle();
+    pictures::settle();
     prog.shell().Form_Resize();
     prog.g.strListView = "All Arcade Machines";
     f.lvAll->setSelectedItem(e.addArcade(*f.lvAll, "pacman", "Pac-Man (Midway)", "puckman"));
@@ -56,10 +39,7 @@ TEST(MaintenanceScreenshot, PageAndUnneededFiles)
     e.m().SelectAll(0);
     e.c().chkDeleteROMs->setChecked(true);
     e.c().chkDeleteWhatROMsChanged->setChecked(true);
-    settle();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect r = f.frameGeometry();
-    ASSERT_TRUE(screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(dir + "/maintenance-page.png"));
+    pictures::take(f, "maintenance-page.png");
 
     // The section below the other two, counted in the page's height.
     QGroupBox* unneeded = f.Frame.at(42);
@@ -82,8 +62,7 @@ TEST(MaintenanceScreenshot, PageAndUnneededFiles)
     e.c().optCompression[1]->click();
     e.m().UnneededFileSearch();
     e.c().lstOrphan->item(3)->setSelected(true);
-    settle();
-    ASSERT_TRUE(screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(dir + "/maintenance-unneeded-files.png"));
+    pictures::take(f, "maintenance-unneeded-files.png");
 }
 
 }  // namespace

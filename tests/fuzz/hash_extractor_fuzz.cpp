@@ -1,0 +1,62 @@
+// The hash-file reader on any bytes: the byte scanner reads or refuses them
+// with a line inside the document; every title it cuts gives a cache line that
+// reads back as ten fields; read a few bytes at a time it gives what it gives
+// read whole; and where Qt's reader, which hash files were once read with,
+// reads the same bytes too, both cut the same documents.
+#include "core/machine_record.h"
+#include "machines/software_rows.h"
+#include "xml_reference.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    static const QStringList filter{QStringLiteral("NTSC")};
+
+    machines::CutBuilder builder;
+    builder.cutElement = "software";
+    builder.onElement = [](const machines::XmlDocument& doc, const QString& name) {
+        machines::SoftwareTitle t;
+        if (!machines::ReadSoftwareElement(doc, name, filter, t)) return;
+        t.status = "U";
+        t.list = "list";
+        const QByteArray line = t.cacheLine();
+        if (!line.endsWith("\r\n")) std::abort();
+        // A line break inside a field would split the record.
+        if (!line.chopped(2).contains('\n') && !line.chopped(2).contains('\r') &&
+            core::SplitQuotedRecordLine(line).size() != 10)
+            std::abort();
+    };
+    machines::XmlScanner scanner(builder);
+    bool scanned = false;
+    try {
+        scanned = scanner.scan(bytes);
+    } catch (const machines::CutBuilder::MissingName&) {
+    }
+    if (!scanned && !scanner.errorMessage().isEmpty() &&
+        (scanner.errorLine() < 1 || scanner.errorLine() > bytes.count('\n') + bytes.count('\r') + 1))
+        std::abort();
+
+    // Read from a device a few bytes at a time, every construct may be cut
+    // between two pieces: the same documents and the same fault at the same line.
+    {
+        reference::Result whole, pieces;
+        qsizetype wholeLine = 0, piecesLine = 0;
+        const qsizetype trickle = size > 0 ? 1 + data[0] % 13 : 1;
+        if (reference::CutFromDevice(bytes, "software", whole, 0, &wholeLine) !=
+                reference::CutFromDevice(bytes, "software", pieces, trickle, &piecesLine) ||
+            whole.ok != pieces.ok || whole.error != pieces.error || wholeLine != piecesLine)
+            std::abort();
+    }
+
+    // Against Qt's reader. Declarations of an internal subset that give
+    // attributes default values or entities markup are not read by the scanner.
+    if (bytes.contains("<!ATTLIST") || bytes.contains("<!ENTITY")) return 0;
+    reference::Result ours, qt;
+    const QByteArray mine = reference::CutWithScanner(bytes, "software", ours);
+    const QByteArray theirs = reference::CutWithQt(bytes, "software", qt);
+    if (ours.ok && qt.ok && mine != theirs) std::abort();
+    return 0;
+}
