@@ -226,7 +226,6 @@ int main(int argc, char* argv[])
     bench::Print("  MAME's end to listinfo.xml in place", mameToListing, "s");
     bench::Print("  listinfo.xml to the databases written", listingToDatabases, "s");
     bench::Print("  databases written to the painted window", databasesToPainted, "s");
-    std::printf("window picture: %s (text on %.0f %% of the rows on its left; later runs differ from it in at most %ld pixels)\n",
-                qPrintable(picturePath), 100 * bench::TextRowsOnTheLeft(first), differing);
+    bench::PrintPicture(picturePath, first, differing);
     return 0;
 }

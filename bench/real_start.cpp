@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -17,17 +18,6 @@
 extern char** environ;
 
 namespace bench {
-
-namespace {
-
-double Clock()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 QString PrivateFolder(const QString& path)
 {
@@ -61,6 +51,12 @@ long DifferingPixels(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) n += (pa[x] & 0xffffff) != (pb[x] & 0xffffff);
     }
     return n;
+}
+
+void PrintPicture(const QString& path, const QImage& first, long differing)
+{
+    std::printf("window picture: %s (text on %.0f %% of the rows on its left; later runs differ from it in at most %ld pixels)\n",
+                qPrintable(path), 100 * TextRowsOnTheLeft(first), differing);
 }
 
 double TextRowsOnTheLeft(const QImage& picture)

@@ -63,4 +63,8 @@ constexpr double kFilledList = 0.3;
 // Pixels that differ between two pictures of the same size (all of them when the sizes differ).
 long DifferingPixels(const QImage& a, const QImage& b);
 
+// Says where the first run's picture was saved, how filled its list is and how
+// far the later runs' pictures differed from it.
+void PrintPicture(const QString& path, const QImage& first, long differing);
+
 }  // namespace bench

@@ -215,7 +215,6 @@ int main(int argc, char* argv[])
     bench::Print("  in-process: start to a usable window", whole, "s");
     bench::Print("    of which Qt's set-up", qtSetUp, "s");
     bench::Print("    of which StartUp::Main", start, "s");
-    std::printf("window picture: %s (text on %.0f %% of the rows on its left; later runs differ from it in at most %ld pixels)\n",
-                qPrintable(picturePath), 100 * bench::TextRowsOnTheLeft(first), differing);
+    bench::PrintPicture(picturePath, first, differing);
     return 0;
 }

@@ -20,14 +20,14 @@ extern char** environ;
 
 namespace bench {
 
-namespace {
-
 double Clock()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
+
+namespace {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;

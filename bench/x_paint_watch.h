@@ -15,6 +15,9 @@
 
 namespace bench {
 
+// Seconds on the monotonic clock.
+double Clock();
+
 // An Xvfb of our own on a display it picks itself (-displayfd), so other
 // servers on the machine are never touched; ended with the object.
 class Xvfb {
