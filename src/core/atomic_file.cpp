@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -44,6 +45,15 @@ QString TemporaryFileTemplate(const QString& target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".gallivex-XXXXXX");
+}
+
+QString RandomTemporaryName(const QString& target)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = TemporaryFileTemplate(target);
+    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+        name[i] = QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+    return name;
 }
 
 bool IsTemporaryFileName(const QString& fileName) { return temporaryName().match(fileName).hasMatch(); }

@@ -20,6 +20,9 @@ namespace core {
 // replaced by six letters or digits (mkstemp, QTemporaryFile). A name of this
 // form is one of ours, never a user's file.
 QString TemporaryFileTemplate(const QString& target);
+// That name with the X's filled in at random, for a file made otherwise than
+// by mkstemp (a hard link); the caller retries when it is taken.
+QString RandomTemporaryName(const QString& target);
 bool IsTemporaryFileName(const QString& fileName);
 // Removes the temporary files a killed run left in these folders (not in their
 // sub-folders). A temporary file that is still being written is locked by its

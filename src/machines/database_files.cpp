@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -119,9 +118,7 @@ void KeepLastCopy(const QString& from, const QString& to)
     const QByteArray source = QFile::encodeName(from);
     const QByteArray destination = QFile::encodeName(target.absoluteFilePath());
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray temp = QFile::encodeName(
-            target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-            QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QByteArray temp = QFile::encodeName(core::RandomTemporaryName(target.absoluteFilePath()));
         // The file `from` names, not a link it may be.
         if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) continue;

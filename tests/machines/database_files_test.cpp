@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace machines;
 
@@ -32,6 +34,31 @@ TEST_F(DatabaseFilesTest, TheKeptCopyHoldsTheOldBytesAfterTheFileIsReplaced)
     EXPECT_EQ(testenv::readAll(path("crcinfolast.txt")), "old crc");
     ASSERT_TRUE(WriteFileAtomically(path("crcinfo.txt"), "new crc"));
     EXPECT_EQ(testenv::readAll(path("crcinfo.txt")), "new crc");
+    EXPECT_EQ(testenv::readAll(path("crcinfolast.txt")), "old crc");
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+TEST_F(DatabaseFilesTest, TheKeptCopyIsMadeUnderANameTheStartUpCleanUpKnows)
+{
+    // A run killed between making the copy and naming it leaves that name behind.
+    testenv::writeAll(path("crcinfo.txt"), "old crc");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
+    KeepLastCopy(path("crcinfo.txt"), path("crcinfolast.txt"));
+    alignas(inotify_event) char events[8192];
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ::close(watch);
+    ASSERT_GT(n, 0);
+    QStringList made;
+    for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        if (e->len) made << QFile::decodeName(e->name);
+        at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+    ASSERT_FALSE(made.isEmpty());
+    for (const QString& name : made)
+        EXPECT_TRUE(name == "crcinfolast.txt" || core::IsTemporaryFileName(name)) << name.toStdString();
     EXPECT_EQ(testenv::readAll(path("crcinfolast.txt")), "old crc");
     EXPECT_EQ(hidden(), QStringList());
 }
