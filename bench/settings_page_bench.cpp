@@ -1,4 +1,4 @@
-// What the settings page costs: filling its value lists at start-up
+// What the settings page costs: filling its value lists at its first opening
 // (DefineCombos), and opening it: loading every setting of a settings file into
 // its control and applying every dependent-control rule; and what OK costs
 // (CheckDefaults, SaveControls). Prints min / median /
@@ -67,8 +67,8 @@ int main(int argc, char** argv)
     prog.mainWindow = form;
     settings_page::SettingsPage& page = prog.settingsPage();
 
-    // The first call is the one start-up pays (it also meets the font list first).
-    report("DefineCombos at start-up (first call)", time(1, [&] { page.DefineCombos(); }));
+    // The first call is the one the page's first opening pays (it also meets the font list first).
+    report("DefineCombos at the first opening (first call)", time(1, [&] { page.DefineCombos(); }));
     report("DefineCombos (every value list), again", time(20, [&] { page.DefineCombos(); }));
 
     // A vector class file that differs from the defaults where the rules look.

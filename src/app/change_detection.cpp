@@ -70,6 +70,12 @@ void StartUp::CheckForChanges()
         lngOtherTxtSizeNow = otherTxt.size();
         if (lngOtherTxtSizeNow != g.lngOtherTxtSize) {
             frmSplash::SetLabel(splash()->lblMessage, QStringLiteral("Different other.txt detected!"));
+            // A stored listing cut short would end this start and every later
+            // one: MAME is asked for a new one instead.
+            if (!prog_.databases().ListInfoXmlComplete()) {
+                prog_.databases().CreateListInfoXml();
+                if (g.blnFatalError) return;
+            }
             prog_.databases().CreateSupportFiles();
             if (g.blnFatalError) return;
             g.lngOtherTxtSize = lngOtherTxtSizeNow;

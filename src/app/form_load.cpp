@@ -1,12 +1,14 @@
 // The main window's load: the real start-up, from the data folder to the
 // saved view.
 #include "app/frm_splash.h"
-#include "app/set_aside.h"
 #include "app/start_up.h"
+#include "core/atomic_file.h"
 #include "core/error_message.h"
 #include "core/front_end_options.h"
+#include "core/ini_file.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/set_aside.h"
 #include "core/shared_procedures.h"
 #include "machines/database_builder.h"
 #include "machines/machine_lists.h"
@@ -43,6 +45,10 @@ struct DamagedOptions : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The files a start needs in output/; any one missing rebuilds them all.
+const char* const kDatabases[] = {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                                  "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"};
+
 QVersionNumber StoredVersion(const QString& text)
 {
     const QString t = text.trimmed();
@@ -54,19 +60,59 @@ QVersionNumber StoredVersion(const QString& text)
 
 }  // namespace
 
+QString StartUp::dataFolderPath(bool* portable) const
+{
+    QString app = appPath;
+    while (app.size() > 1 && app.endsWith(QLatin1Char('/'))) app.chop(1);
+    const bool beside = QFileInfo(app + QStringLiteral("/portable.txt")).isFile();
+    if (portable) *portable = beside;
+    bool ide = prog_.g.blnIDE;
+#ifdef GALLIVEX_IDE
+    ide = true;
+#endif
+    if (beside) return app;
+    return appDataRoot + (ide ? QStringLiteral("/Gallivex - IDE") : QStringLiteral("/Gallivex"));
+}
+
 void StartUp::dataFolder()
 {
     Globals& g = prog_.g;
     QString app = appPath;
     while (app.size() > 1 && app.endsWith(QLatin1Char('/'))) app.chop(1);
     g.strAppPath = app;
-    if (QFileInfo(app + QStringLiteral("/portable.txt")).isFile()) {
+    bool portable = false;
+    g.strDataPath = dataFolderPath(&portable);
+    if (portable) {
         g.blnPortable = true;
-        g.strDataPath = app;
         prog_.form().UCMenu1->MToolsOpenDataFolder()->setVisible(false);
-    } else {
-        g.strDataPath = appDataRoot + (g.blnIDE ? QStringLiteral("/Gallivex - IDE") : QStringLiteral("/Gallivex"));
     }
+}
+
+void StartUp::startListingAhead()
+{
+    const QString data = dataFolderPath();
+    const QString options = data + QStringLiteral("/settings/options.ini");
+    const QString out = data + QStringLiteral("/output/");
+    // A first run opens Options before anything runs.
+    if (!QFileInfo(options).isFile() || !QFileInfo(out + QStringLiteral("listinfo.xml")).isFile()) return;
+    if (!QFileInfo(data + QStringLiteral("/support/other.txt")).isFile() &&
+        !QFileInfo(appPath + QStringLiteral("/support/other.txt")).isFile())
+        return;
+    IniFile ini;
+    try {
+        if (StoredVersion(core::ReadStoredVersion(ini, options)) < kFirstReadableOptions) return;
+    } catch (const DamagedOptions&) {
+        return;
+    }
+    const QString exe = ini.ReadIni(options, QStringLiteral("MAME"), QStringLiteral("Executable"));
+    const QString folder = ini.ReadIni(options, QStringLiteral("Core Search Path Options"), QStringLiteral("MAME"));
+    bool ok = false;
+    const qint64 stored = ini.ReadIni(options, QStringLiteral("MAME"), QStringLiteral("Mame.exe Size")).toLongLong(&ok);
+    const QFileInfo mame(folder + QLatin1Char('/') + exe);
+    if (!ok || stored == 0 || exe.isEmpty() || !mame.isFile()) return;
+    bool listing = stored != mame.size();
+    for (const char* name : kDatabases) listing = listing || !QFileInfo(out + QLatin1String(name)).isFile();
+    if (listing) prog_.databases().StartListInfoXmlAhead(data, folder, exe);
 }
 
 void StartUp::applyListBack(platform::ListView* lv)
@@ -139,6 +185,11 @@ void StartUp::Form_Load()
             if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                 throw std::runtime_error(("Cannot create the folder " + folder).toStdString());
         }
+        // What a killed run was writing (up to a whole listing) goes; a temporary
+        // file another running copy is still writing is locked and stays.
+        core::RemoveLeftoverTemporaryFiles({data, data + QStringLiteral("/settings"), data + QStringLiteral("/output"),
+                                            data + QStringLiteral("/output/soft"), data + QStringLiteral("/temp"),
+                                            data + QStringLiteral("/support")});
 
         line = 150;
         static const char* kRenames[4][2] = {{"output/messfavs.txt", "output/otherfavs.txt"},
@@ -246,7 +297,7 @@ bool StartUp::setOptionsAside()
 {
     Globals& g = prog_.g;
     prog_.ini.Forget(g.strOptionsIni);
-    const SetAsideResult aside = SetAside(g.strOptionsIni);
+    const core::SetAsideResult aside = core::SetAside(g.strOptionsIni);
     if (aside.ok) return true;
     // Without a place for the old file there is no safe way on: it stays as it is.
     prog_.MsgBox(QStringLiteral("Problem in options.ini file.  Gallivex could not set it aside (%1), so it is left "
@@ -329,9 +380,6 @@ void StartUp::afterOptions()
         line = 310;
         splash();
         line = 320;
-        static const char* kDatabases[] = {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt",
-                                           "biosfilter.txt", "arcadebios.txt", "otherbios.txt", "bios.ini",
-                                           "softfilter.ini"};
         bool missing = false;
         for (const char* name : kDatabases) missing = missing || !QFileInfo(out + QLatin1String(name)).isFile();
         if (missing) {
@@ -355,9 +403,8 @@ void StartUp::afterOptions()
             if (g.blnFatalError) return;
         }
         line = 360;
-        prog_.settingsPage().DefineCombos();
-        prog_.settingsPage().LoadBiosLists();
-        if (g.blnFatalError) return;
+        // The value lists and BIOS lists are read when the settings page first needs them.
+        prog_.settingsPage().NoteValueListSources();
 
         line = 370;
         f.fraVerify->setEnabled(false);

@@ -45,12 +45,19 @@ QString StartUp::WebSite()
     return site;
 }
 
-QString StartUp::GetURLText(const QString& url)
+QString StartUp::GetURLText(const QString& url, bool* tooLarge)
 {
     // Whatever body arrives is the text, an error page's included.
-    const platform::HttpReply reply = prog_.services.network.get(url, 2000, 4000);
+    const platform::HttpReply reply = prog_.services.network.get(url, 2000, 4000, textLimitBytes);
+    if (tooLarge) *tooLarge = reply.tooLarge;
     if (reply.status == 0 && !reply.ok) return QString();
     return QString::fromUtf8(reply.body);
+}
+
+QString StartUp::newsTooLargeMessage() const
+{
+    return QStringLiteral("The news on the website is larger than %1, so Gallivex does not show it.")
+        .arg(core::SizeText(textLimitBytes));
 }
 
 void StartUp::showNewsPage(const QString& news, int boldChars)
@@ -92,15 +99,17 @@ void StartUp::NewsAtStart()
     Globals& g = prog_.g;
     platform::WaitCursor wait;
     try {
-        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
+        bool tooLarge = false;
+        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"), &tooLarge);
         if (closedDuringFetch()) return;
         if (g.strNews.isEmpty()) {
             wait.Restore();
             // A pointer still busy from the start shows normal for the message.
             QApplication::setOverrideCursor(Qt::ArrowCursor);
             const auto normal = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-            prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "
-                                        "Internet or there is a problem with the website."),
+            prog_.MsgBox(tooLarge ? newsTooLargeMessage()
+                                  : QStringLiteral("Unable to retrieve news.  This may mean that you are not connected "
+                                                   "to the Internet or there is a problem with the website."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
             return;
         }
@@ -125,12 +134,14 @@ void StartUp::News()
     platform::WaitCursor wait;
     try {
         g.strNews.clear();
-        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"));
+        bool tooLarge = false;
+        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"), &tooLarge);
         if (closedDuringFetch()) return;
         if (g.strNews.isEmpty()) {
             wait.Restore();
-            prog_.MsgBox(QStringLiteral("Unable to retrieve news.  This may mean that you are not connected to the "
-                                        "Internet or there is a problem with the website."),
+            prog_.MsgBox(tooLarge ? newsTooLargeMessage()
+                                  : QStringLiteral("Unable to retrieve news.  This may mean that you are not connected "
+                                                   "to the Internet or there is a problem with the website."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Gallivex News"));
             return;
         }
@@ -153,13 +164,17 @@ void StartUp::Updates()
     try {
         const QVersionNumber own = QVersionNumber::fromString(ProgramVersion());
         QString page;
+        bool tooLarge = false;
         {
             platform::WaitCursor wait;
-            page = GetURLText(WebSite() + QStringLiteral("/index.html"));
+            page = GetURLText(WebSite() + QStringLiteral("/index.html"), &tooLarge);
         }
         if (page.isEmpty()) {
-            prog_.MsgBox(QStringLiteral("Error checking for updates.  This may mean that you are not connected to the "
-                                        "Internet or there is a problem with the website."),
+            prog_.MsgBox(tooLarge ? QStringLiteral("Error checking for updates.  The page on the website is larger "
+                                                   "than %1.")
+                                        .arg(core::SizeText(textLimitBytes))
+                                  : QStringLiteral("Error checking for updates.  This may mean that you are not "
+                                                   "connected to the Internet or there is a problem with the website."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, title);
             return;
         }

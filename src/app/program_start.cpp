@@ -120,6 +120,7 @@ bool StartUp::Main()
 
     int line = 30;
     try {
+        startListingAhead();
         if (!prog_.mainWindow) {
             auto* w = new frmMain(prog_);
             w->setAttribute(Qt::WA_DeleteOnClose);
@@ -148,6 +149,8 @@ bool StartUp::Main()
         };
 
         Form_Load();
+        // A run started ahead that the load did not take is not wanted.
+        prog_.databases().DropListInfoXmlAhead();
         line = 40;
         if (g.blnFatalError || g.blnCancel || prog_.ended()) {
             if (prog_.mainWindow) prog_.mainWindow->close();

@@ -8,6 +8,7 @@
 
 #include "app/frm_cover.h"
 #include "app/frm_splash.h"
+#include "core/size_limits.h"
 
 #include <QPointer>
 #include <QString>
@@ -34,6 +35,8 @@ public:
     QString appDataRoot;
     // The per-user name of the single-instance channel.
     QString instanceName;
+    // The largest news or update page taken in (tests make it small).
+    qint64 textLimitBytes = core::kTextLimitBytes;
 
     // --- Program start ---
     // Returns true when the event loop should run.
@@ -67,7 +70,9 @@ public:
     bool blnActivated = false;
 
     // --- News and updates ---
-    QString GetURLText(const QString& url);
+    // The text at the URL, "" when nothing arrived; a text past textLimitBytes
+    // is not taken in: "" and `tooLarge` (optional) set.
+    QString GetURLText(const QString& url, bool* tooLarge = nullptr);
     void NewsAtStart();
     void News();
     void Updates();
@@ -120,6 +125,13 @@ public:
 
 private:
     void dataFolder();
+    // The data folder as the load works it out: beside the program in portable
+    // mode, else under the user's data root.
+    QString dataFolderPath(bool* portable = nullptr) const;
+    // Starts MAME's -listxml at once when what is on disk says the load will
+    // run it (stored options of this release, and a database missing or a MAME
+    // executable of another size), so that MAME works while the window is built.
+    void startListingAhead();
     void optionsPass();
     void damagedOptions();
     // Sets a damaged options.ini aside; false (the file left, the user told, start-up
@@ -128,6 +140,7 @@ private:
     void firstRun();
     void afterOptions();
     void verifyFavorites(bool arcade);
+    QString newsTooLargeMessage() const;
     void showNewsPage(const QString& news, int boldChars);
     void writeNewsDate(const QDate& d);
     // The star field or back colour and the grid lines of one list.

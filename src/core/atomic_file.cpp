@@ -1,13 +1,16 @@
 #include "core/atomic_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -17,6 +20,12 @@ namespace core {
 namespace {
 
 QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+const QRegularExpression& temporaryName()
+{
+    static const QRegularExpression re(QStringLiteral("^\\..+\\.gallivex-[A-Za-z0-9]{6}$"));
+    return re;
+}
 
 int syncPath(const QByteArray& path, int flags)
 {
@@ -28,6 +37,30 @@ int syncPath(const QByteArray& path, int flags)
 }
 
 }  // namespace
+
+QString TemporaryFileTemplate(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".gallivex-XXXXXX");
+}
+
+bool IsTemporaryFileName(const QString& fileName) { return temporaryName().match(fileName).hasMatch(); }
+
+void RemoveLeftoverTemporaryFiles(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+            if (!IsTemporaryFileName(name)) continue;
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            // Held by a writer that is still running (this copy or another one).
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
+            ::close(fd);
+        }
+    }
+}
 
 PendingFile::PendingFile(const QString& target)
 {
@@ -77,13 +110,15 @@ bool PendingFile::Open(QString* error)
     if (!temp_.isEmpty()) {
         // Reopened after Commit failed or after others rewrote it by path.
         fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        return fd_ >= 0 || fail(error, errno);
+        if (fd_ < 0) return fail(error, errno);
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        return true;
     }
-    const QFileInfo info(target_);
-    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                        QStringLiteral(".XXXXXX"));
+    QByteArray name = QFile::encodeName(TemporaryFileTemplate(target_));
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return fail(error, errno);
+    // Marks it as in use for a clean-up of leftovers (a file system without locks just does not say).
+    ::flock(fd, LOCK_EX | LOCK_NB);
     fd_ = fd;
     temp_ = QFile::decodeName(name);
     return true;
@@ -127,15 +162,20 @@ bool PendingFile::CopyFrom(const QString& source, QString* error)
 bool PendingFile::Commit(QString* error)
 {
     if (!Open(error)) return false;
-    closeFd();
+    // The file stays open, and so locked, until it has its name.
+    const auto fail = [&](int err) {
+        closeFd();
+        return this->fail(error, err);
+    };
     // Synced by its path: whoever rewrote it since may have put a new file there.
     const QByteArray temp = QFile::encodeName(temp_);
-    if (const int err = syncPath(temp, O_RDONLY)) return fail(error, err);
+    if (const int err = syncPath(temp, O_RDONLY)) return fail(err);
     struct stat st {};
     const QByteArray target = QFile::encodeName(target_);
     const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (::chmod(temp.constData(), mode) != 0) return fail(error, errno);
-    if (std::rename(temp.constData(), target.constData()) != 0) return fail(error, errno);
+    if (::chmod(temp.constData(), mode) != 0) return fail(errno);
+    if (std::rename(temp.constData(), target.constData()) != 0) return fail(errno);
+    closeFd();
     committed_ = true;
     temp_.clear();
     // The rename itself reaches the disk with the folder.
@@ -152,8 +192,8 @@ void PendingFile::StartWriteback()
 
 void PendingFile::Discard()
 {
-    closeFd();
     if (!committed_ && !temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
+    closeFd();
     temp_.clear();
 }
 

@@ -7,18 +7,30 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 // False when any step failed (the old file is untouched); `error` says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 namespace core {
 
+// The temporary file beside `target`: ".<name>.gallivex-XXXXXX", the X's to be
+// replaced by six letters or digits (mkstemp, QTemporaryFile). A name of this
+// form is one of ours, never a user's file.
+QString TemporaryFileTemplate(const QString& target);
+bool IsTemporaryFileName(const QString& fileName);
+// Removes the temporary files a killed run left in these folders (not in their
+// sub-folders). A temporary file that is still being written is locked by its
+// writer, also in another running copy, and stays.
+void RemoveLeftoverTemporaryFiles(const QStringList& folders);
+
 // The new version of one file while it is being made, for rewrites that are
 // more than one WriteFileAtomically call: several files replaced together
 // (write them all, then commit each), a copy of another file, or a temporary
 // file that other code edits by its path before it replaces the target.
 // Nothing happens to the target before Commit; a pending file that is never
-// committed is removed when it goes out of scope.
+// committed is removed when it goes out of scope. The temporary file is locked
+// (flock) while it exists, so a start-up clean-up leaves it alone.
 class PendingFile {
 public:
     // A link is followed: the file it points to is replaced, the link stays.

@@ -81,7 +81,40 @@ bool prepareOutput(const QString& file)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+platform::ProcessRequest processRequest(const ExecRequest& request, const QString& mameFolder)
+{
+    platform::ProcessRequest run;
+    run.program = request.program;
+    for (const QString& argument : request.arguments)
+        if (!argument.isEmpty()) run.arguments << argument;
+    run.workingFolder = mameFolder;
+    run.stdoutFile = request.stdoutFile;
+    run.stderrFile = request.stderrFile;
+    run.extraEnvironment = request.extraEnvironment;
+    run.minimised = request.windowStyle != 1;
+    run.timeLimitMs = request.timeLimitMs;
+    return run;
+}
+
 }  // namespace
+
+void Runner::StartAhead(const ExecRequest& request, const QString& mameFolder)
+{
+    if (running_) return;
+    DropAhead();
+    QString unused;
+    if (checkFolder(mameFolder, &unused) != FolderState::Ok || !QFileInfo(request.program).isAbsolute()) return;
+    if (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile)) return;
+    aheadRequest_ = processRequest(request, mameFolder);
+    ahead_ = prog_.services.runner.startAhead(aheadRequest_);
+}
+
+void Runner::DropAhead()
+{
+    if (!ahead_) return;
+    ahead_ = false;
+    prog_.services.runner.dropAhead();
+}
 
 int Runner::ExecCmd(const ExecRequest& request) { return exec(request, nullptr, nullptr); }
 
@@ -99,6 +132,7 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
         return -1;
     }
     lastFailure_.clear();
+    outputFailure_.clear();
     running_ = true;
     struct Guard {
         bool& flag;
@@ -110,12 +144,14 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
     case FolderState::Ok:
         break;
     case FolderState::DriveUnreachable:
+        DropAhead();
         lastFailure_ = QStringLiteral("the drive MAME is on cannot be reached");
         if (request.failureEndsProgram)
             prog_.MsgBox(QStringLiteral("There is a problem communicating with the drive MAME is on.  Try again."),
                          platform::Icon::Critical);
         return -1;
     case FolderState::Error:
+        DropAhead();
         lastFailure_ = description;
         if (request.failureEndsProgram) {
             prog_.MsgBox(core::ErrorMessage(u"ExecCmd", description), platform::Icon::Critical);
@@ -124,21 +160,15 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
         return -1;
     }
 
-    if (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile)) {
+    const platform::ProcessRequest run = processRequest(request, prog_.g.strPath[Folder::MAME]);
+    // A run started ahead for this very request is already writing its output.
+    const bool startedAhead = ahead_ && aheadRequest_ == run;
+    if (!startedAhead) DropAhead();
+    ahead_ = false;
+    if (!startedAhead && (!prepareOutput(request.stdoutFile) || !prepareOutput(request.stderrFile))) {
         lastFailure_ = QStringLiteral("its output file cannot be created");
         return -1;
     }
-
-    platform::ProcessRequest run;
-    run.program = request.program;
-    for (const QString& argument : request.arguments)
-        if (!argument.isEmpty()) run.arguments << argument;
-    run.workingFolder = prog_.g.strPath[Folder::MAME];
-    run.stdoutFile = request.stdoutFile;
-    run.stderrFile = request.stderrFile;
-    run.extraEnvironment = request.extraEnvironment;
-    run.minimised = request.windowStyle != 1;
-    run.timeLimitMs = request.timeLimitMs;
 
     platform::ProcessResult result;
     // A relative program would be looked up along PATH; only the named file may run.
@@ -150,6 +180,7 @@ int Runner::exec(const ExecRequest& request, const std::function<void(QByteArray
                         : prog_.services.runner.run(run, pump, kSliceMs);
     }
 
+    outputFailure_ = result.outputError;
     if (!result.started) {
         lastFailure_ = result.errorText.isEmpty() ? QStringLiteral("it could not be started") : result.errorText;
         if (!request.failureEndsProgram) return -1;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/services.h"
+
 class Program;
 
 namespace core {
@@ -37,15 +39,28 @@ public:
     // program that crashed or was killed from one that could not run.
     int ExecCmdStreamed(const ExecRequest& request, const std::function<void(QByteArrayView)>& output,
                         bool* crashed = nullptr);
+    // Starts `request` now, in `mameFolder`, for an ExecCmdStreamed of the same
+    // request to come, which then waits for this run instead of starting its
+    // own. Says nothing: a run that cannot start here is started, and reported,
+    // by that later call.
+    void StartAhead(const ExecRequest& request, const QString& mameFolder);
+    // Stops a run started ahead that no ExecCmd has taken.
+    void DropAhead();
     bool running() const { return running_; }
     // Why the last ExecCmd gave -1 (empty after a run that ended normally).
     const QString& lastFailure() const { return lastFailure_; }
+    // Why the output of the last ExecCmd did not all reach its files (a full
+    // disk); empty when it did. The exit status does not tell: MAME ends with 0.
+    const QString& outputFailure() const { return outputFailure_; }
 
 private:
     int exec(const ExecRequest& request, const std::function<void(QByteArrayView)>* output, bool* crashed);
     Program& prog_;
     bool running_ = false;
+    bool ahead_ = false;
+    platform::ProcessRequest aheadRequest_;
     QString lastFailure_;
+    QString outputFailure_;
 };
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "core/atomic_file.h"
+#include "core/text_decoding.h"
 #include "core/text_lines.h"
 
 #include <QDateTime>
@@ -195,7 +196,8 @@ IniFile::Cached& IniFile::load(const QString& file)
     bool ok = false;
     const QByteArray bytes = c.stamp.exists ? readFile(path, &ok) : QByteArray();
     if (!ok) c.stamp = {};  // unreadable: read it again next time
-    c.parse(bytes);
+    // A file saved in another encoding is read as its text and written back as UTF-8.
+    c.parse(core::TextAsUtf8(bytes));
     c.dirty = false;
     return c;
 }
@@ -246,8 +248,9 @@ void IniFile::Forget(const QString& file) { cache_.remove(cacheKey(file)); }
 void INISpacing(const QString& file)
 {
     bool ok = false;
-    const QByteArray bytes = readFile(file, &ok);
+    const QByteArray raw = readFile(file, &ok);
     if (!ok) throw std::runtime_error("cannot read " + file.toStdString());
+    const QByteArray bytes = core::TextAsUtf8(raw);
 
     // Every byte is kept, a zero byte too: what follows it is still the user's.
     QByteArray out;
@@ -257,6 +260,6 @@ void INISpacing(const QString& file)
         if (i > 0 && lines[i].startsWith('[') && !lines[i - 1].isEmpty()) out += "\r\n";
         out += lines[i] + "\r\n";
     }
-    if (out == bytes) return;
+    if (out == raw) return;
     if (!WriteFileAtomically(file, out)) throw std::runtime_error("cannot write " + file.toStdString());
 }

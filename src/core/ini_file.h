@@ -3,7 +3,8 @@
 // regard to case, the first match wins, a value is replaced in place and a new
 // key goes to the end of its section. Writes collect in a cache per file that
 // Flush writes to disk through a temporary file and a rename, so a failed write
-// leaves the old file as it was.
+// leaves the old file as it was. A file is read as its text whatever its
+// encoding (core/text_decoding) and written back as UTF-8.
 #pragma once
 
 #include <QHash>

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -18,16 +17,6 @@
 namespace launch {
 
 ViewerError::ViewerError(int n, const QString& d) : std::runtime_error(d.toStdString()), number(n), description(d) {}
-
-QString DecodeSourceText(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder cp1252("Windows-1252");
-    if (cp1252.isValid()) return cp1252.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
 
 namespace {
 
@@ -284,7 +273,8 @@ QString CheatLines(QByteArrayView cheatFile)
     return out;
 }
 
-bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const QString& destination)
+bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const QString& destination,
+                         qint64 maxBytes)
 {
     struct archive* a = archive_read_new();
     const auto freeArchive = qScopeGuard([a] { archive_read_free(a); });
@@ -306,6 +296,12 @@ bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const
         QString name = utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(e));
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (name != entry || archive_entry_filetype(e) != AE_IFREG) continue;
+        const auto tooLarge = [&] {
+            return ViewerError(kErrTooLarge, QStringLiteral("%1 in %2 is larger than %3, so Gallivex does not read it.")
+                                                 .arg(entry, archivePath, core::SizeText(maxBytes)));
+        };
+        // The size the archive gives, and then the bytes themselves, are checked.
+        if (archive_entry_size_is_set(e) && archive_entry_size(e) > maxBytes) throw tooLarge();
 
         QFile out(destination);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -314,9 +310,12 @@ bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const
         auto removePartial = qScopeGuard([&out] { out.remove(); });
         char buffer[64 * 1024];
         la_ssize_t n;
-        while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0)
+        qint64 written = 0;
+        while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0) {
+            if ((written += n) > maxBytes) throw tooLarge();
             if (out.write(buffer, n) != n)
                 throw ViewerError(kErrFileNotFound, QStringLiteral("Cannot write ") + destination);
+        }
         if (n < 0) throw fail(QStringLiteral("Cannot read ") + entry + QStringLiteral(" from ") + archivePath);
         if (!out.flush()) throw ViewerError(kErrFileNotFound, QStringLiteral("Cannot write ") + destination);
         out.close();
@@ -343,7 +342,7 @@ QString CheatReport(const QString& archive, const QString& tempFolder, const Che
 
     const QString entry = (r.otherView ? r.machine + QLatin1Char('/') : QString()) + stem + QStringLiteral(".xml");
     const QString target = tempFolder + QLatin1Char('/') + stem + QStringLiteral(".xml");
-    if (!ExtractArchiveEntry(archive, entry, target)) return report + none;
+    if (!ExtractArchiveEntry(archive, entry, target, r.maxEntryBytes)) return report + none;
     const auto removeTarget = qScopeGuard([&target] { QFile::remove(target); });
     QFile file(target);
     if (!file.open(QIODevice::ReadOnly)) throw ViewerError(kErrFileNotFound, QStringLiteral("File not found: ") + target);

@@ -6,6 +6,9 @@
 // line break; lines break with "\n", as the report page shows them.
 #pragma once
 
+#include "core/size_limits.h"
+#include "core/text_decoding.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -23,9 +26,10 @@ struct ViewerError : std::runtime_error {
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrInputPastEnd = 62;
 inline constexpr int kErrDeviceIO = 57;
+inline constexpr int kErrTooLarge = 7;  // "Out of memory": more than the viewer takes in
 
-// Text of a source file: UTF-8, or Windows-1252 when the bytes are no UTF-8.
-QString DecodeSourceText(QByteArrayView bytes);
+// Text of a source file, read as every outside text file is.
+inline QString DecodeSourceText(QByteArrayView bytes) { return core::DecodeText(bytes); }
 
 // A lookup reads its file from the start in pieces of this many bytes, so that
 // a click costs no more memory than one piece however large the file; tests
@@ -59,6 +63,8 @@ struct CheatRequest {
     QString softwareCount{};
     QString software{};
     QString softwareTitle{};
+    // A cheat file larger than this is not read (ViewerError kErrTooLarge).
+    qint64 maxEntryBytes = core::kTextLimitBytes;
 };
 // Extracts the machine's (or the software's) cheat file from `archive` into
 // `tempFolder`, lists its cheats and deletes it again.
@@ -69,7 +75,8 @@ QString CheatLines(QByteArrayView cheatFile);
 
 // Writes the first entry of the archive named `entry` (a "\" in an entry's name
 // counts as "/") to `destination`. False when the archive has no such entry.
-// ViewerError when the archive cannot be read or the file cannot be written.
-bool ExtractArchiveEntry(const QString& archive, const QString& entry, const QString& destination);
+// ViewerError when the archive cannot be read, the file cannot be written, or
+// the entry is larger than `maxBytes` (nothing is then left at `destination`).
+bool ExtractArchiveEntry(const QString& archive, const QString& entry, const QString& destination, qint64 maxBytes);
 
 }  // namespace launch

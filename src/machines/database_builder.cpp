@@ -25,6 +25,19 @@ const QString kProtectedFolder = QStringLiteral(
     "Gallivex needs a data folder it can write to.");
 // Progress counts repaint at most this often, so repaints do not slow the build.
 constexpr qint64 kCountRepaintMs = 100;
+// Threads that read the listing while MAME prints it: MAME prints far slower
+// than one thread reads, and more threads only take cores MAME could use.
+constexpr int kThreadsBesideMame = 2;
+
+core::ExecRequest listXmlRequest(const QString& mameFolder, const QString& exe, const QString& output)
+{
+    core::ExecRequest run;
+    run.program = QDir(mameFolder).filePath(exe);
+    run.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
+    run.stdoutFile = output;
+    run.windowStyle = 2;
+    return run;
+}
 
 // True when the bytes end with "</mame>", blanks and line ends after it allowed.
 bool endsWithMameClose(QByteArray end)
@@ -183,20 +196,22 @@ void DatabaseBuilder::CreateListInfoXml()
     }
 
     // MAME writes a temporary file beside the old list, which the build reads as
-    // it grows; the old list is replaced only by a complete one.
+    // it grows; the old list is replaced only by a complete one. A run started
+    // ahead into that file is taken when it is this very run.
     core::PendingFile listing(target);
+    if (aheadListing_ && aheadListing_->target() == listing.target()) listing = std::move(*aheadListing_);
+    aheadListing_.reset();
     QString error;
     if (!listing.Open(&error)) {
         failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, error) + kProtectedFolder, oldExists);
         return;
     }
-    ListingBuilder builder(pending->inputs.otherNames, pending->inputs.catver.get(), countHooks(true), options_);
+    ListingBuildOptions beside = options_;
+    if (beside.threads <= 0) beside.threads = kThreadsBesideMame;
+    ListingBuilder builder(pending->inputs.otherNames, pending->inputs.catver.get(), countHooks(true), beside);
 
-    core::ExecRequest run;
-    run.program = QDir(prog_.g.strPath[Folder::MAME]).filePath(prog_.g.strExecutable);
-    run.arguments = {QStringLiteral("-listxml"), QStringLiteral("-nodtd")};
-    run.stdoutFile = listing.tempPath();
-    run.windowStyle = 2;
+    const core::ExecRequest run =
+        listXmlRequest(prog_.g.strPath[Folder::MAME], prog_.g.strExecutable, listing.tempPath());
     bool crashed = false;
     qint64 writebackAt = 0;
     const int status = prog_.runner().ExecCmdStreamed(
@@ -246,6 +261,31 @@ void DatabaseBuilder::CreateListInfoXml()
     }
     pending->listing = FileStamp::of(target);
     pending_ = std::move(pending);
+}
+
+void DatabaseBuilder::StartListInfoXmlAhead(const QString& data, const QString& mameFolder, const QString& exe)
+{
+    DropListInfoXmlAhead();
+    auto listing = std::make_unique<core::PendingFile>(data + QStringLiteral("/output/listinfo.xml"));
+    QString error;
+    if (!listing->Open(&error)) return;
+    prog_.runner().StartAhead(listXmlRequest(mameFolder, exe, listing->tempPath()), mameFolder);
+    aheadListing_ = std::move(listing);
+}
+
+void DatabaseBuilder::DropListInfoXmlAhead()
+{
+    prog_.runner().DropAhead();
+    aheadListing_.reset();
+}
+
+bool DatabaseBuilder::ListInfoXmlComplete() const
+{
+    try {
+        return endsWithMameClose(ReadFileTail(outputFile(QStringLiteral("listinfo.xml")), 256));
+    } catch (const DatabaseFileError&) {
+        return false;
+    }
 }
 
 void DatabaseBuilder::BackupListInfoXml()

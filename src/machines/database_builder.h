@@ -16,6 +16,8 @@
 
 class Program;
 
+namespace core { class PendingFile; }
+
 namespace machines {
 
 class DatabaseBuilder {
@@ -35,6 +37,17 @@ public:
     // CreateSupportFiles, which takes the build made here when the listing
     // and the support files are still those it was made from.
     virtual void CreateListInfoXml();
+    // Starts that MAME run ahead, for a start-up that will ask for it: MAME
+    // works while the window is built and the options are read. `data` is the
+    // data folder, `exe` the executable in `mameFolder`. CreateListInfoXml
+    // takes the run when it asks for the same one; nothing is said here when
+    // it cannot start.
+    void StartListInfoXmlAhead(const QString& data, const QString& mameFolder, const QString& exe);
+    // Stops a run started ahead that CreateListInfoXml did not take.
+    void DropListInfoXmlAhead();
+    // True when output/listinfo.xml ends with </mame>: a listing cut short (a
+    // full disk, a killed run) cannot give the databases, only a new one can.
+    bool ListInfoXmlComplete() const;
     // Copies output/listinfo.xml to output/listinfolast.xml when it exists.
     virtual void BackupListInfoXml();
     // Builds arcadeinfo.txt, otherinfo.txt, crcinfo.txt, biosfilter.txt,
@@ -84,6 +97,8 @@ private:
     // The build made while MAME printed the listing, until CreateSupportFiles takes it.
     struct Pending;
     std::unique_ptr<Pending> pending_;
+    // The listing file of the MAME run started ahead.
+    std::unique_ptr<core::PendingFile> aheadListing_;
 };
 
 }  // namespace machines

@@ -72,6 +72,8 @@ void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByte
         bool ok = pending.back().Open(&error);
         for (const QByteArray& part : parts) ok = ok && pending.back().Write(part, &error);
         if (!ok) throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, error));
+        // On its way to the disk while the next ones are written: the syncs below wait less.
+        pending.back().StartWriteback();
     }
     for (core::PendingFile& file : pending)
         if (!file.Commit(&error))

@@ -176,7 +176,7 @@ void ListClicks::DownloadArtwork()
     platform::WaitCursor wait;
 
     const QString shortName = f.lblPanel[2]->text();
-    bool ok = false;
+    bool ok = false, tooLarge = false;
     if (!IsPathLikeName(shortName) && !f.strCabinetPath.isEmpty()) {
         const QString file = shortName + QStringLiteral(".zip");
         const QString target = f.strCabinetPath + QLatin1Char('/') + file;
@@ -184,11 +184,15 @@ void ListClicks::DownloadArtwork()
         if (!QFileInfo::exists(target)) {
             const platform::HttpReply reply =
                 prog_.services.network.get(ArtworkSite() + QStringLiteral("/artwork/") + file, kArtworkConnectMs,
-                                           kArtworkBodyMs);
+                                           kArtworkBodyMs, downloadLimitBytes);
             ok = reply.ok && reply.status >= 200 && reply.status < 300 && SaveDownload(target, reply.body);
+            tooLarge = reply.tooLarge;
         }
     }
-    f.lblPanel[1]->setText(ok ? QStringLiteral(" Download Successful") : QStringLiteral(" Download Failed"));
+    f.lblPanel[1]->setText(ok         ? QStringLiteral(" Download Successful")
+                           : tooLarge ? QStringLiteral(" Download Failed: larger than %1")
+                                            .arg(core::SizeText(downloadLimitBytes))
+                                      : QStringLiteral(" Download Failed"));
 }
 
 // ---------------------------------------------------------------- right-click menus

@@ -5,6 +5,8 @@
 // row, and a click on an other machine arms the software-list timer.
 #pragma once
 
+#include "core/size_limits.h"
+
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -50,6 +52,8 @@ public:
     // Main-window flags of these handlers.
     bool blnShiftDown = false;
     bool blnRightButtonSelect = false;
+    // The largest artwork archive a download takes (tests make it small).
+    qint64 downloadLimitBytes = core::kDownloadLimitBytes;
 
     // --- Double-clicks ---
     void lvAll_DblClick();

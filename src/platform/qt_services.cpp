@@ -24,6 +24,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -135,12 +141,61 @@ void prepareProcess(QProcess& process, const ProcessRequest& request)
         }
         process.setProcessEnvironment(env);
     }
-    if (request.stderrFile.isEmpty())
-        process.setStandardErrorFile(QProcess::nullDevice());
-    else
-        process.setStandardErrorFile(request.stderrFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
 }
+
+// One output of a run, written by the runner with every write checked (a
+// short write is no error to QFile, so the system's own answer is read).
+class OutputFile {
+public:
+    explicit OutputFile(const QString& path) : path_(QFile::encodeName(path))
+    {
+        if (path_.isEmpty()) return;
+        fd_ = ::open(path_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) error_ = systemError(errno);
+    }
+    ~OutputFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    void add(const QByteArray& bytes)
+    {
+        received_ += bytes.size();
+        const char* p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (fd_ >= 0 && error_.isEmpty() && left > 0) {
+            const ssize_t n = ::write(fd_, p, size_t(left));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = systemError(n < 0 ? errno : ENOSPC);
+                break;
+            }
+            p += n;
+            left -= n;
+        }
+    }
+    // Why not all of the output reached the file; empty when it did.
+    QString finish()
+    {
+        if (fd_ < 0) return error_;
+        if (::close(fd_) != 0 && error_.isEmpty()) error_ = systemError(errno);
+        fd_ = -1;
+        struct stat st {};
+        const qint64 size = ::stat(path_.constData(), &st) == 0 ? qint64(st.st_size) : -1;
+        if (error_.isEmpty() && size < received_)
+            error_ = QStringLiteral("the file holds %1 of the %2 bytes written").arg(size).arg(received_);
+        return error_;
+    }
+
+private:
+    static QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+    QByteArray path_;
+    int fd_ = -1;
+    qint64 received_ = 0;
+    QString error_;
+};
 
 void endResult(QProcess& process, ProcessResult& result, bool killed, int timeLimitMs)
 {
@@ -154,27 +209,70 @@ void endResult(QProcess& process, ProcessResult& result, bool killed, int timeLi
 
 }  // namespace
 
+QtProcessRunner::QtProcessRunner() = default;
+
+QtProcessRunner::~QtProcessRunner() { dropAhead(); }
+
+std::unique_ptr<QProcess> QtProcessRunner::launch(const ProcessRequest& request, bool piped, QString* error)
+{
+    if (!piped && ahead_ && aheadRequest_ == request) return std::move(ahead_);
+    dropAhead();
+    auto process = std::make_unique<QProcess>();
+    prepareProcess(*process, request);
+    // Piped outputs are read by the caller; the others go straight to their files.
+    if (request.stdoutFile.isEmpty())
+        process->setStandardOutputFile(QProcess::nullDevice());
+    else if (!piped)
+        process->setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
+    if (request.stderrFile.isEmpty())
+        process->setStandardErrorFile(QProcess::nullDevice());
+    else if (!piped)
+        process->setStandardErrorFile(request.stderrFile, QIODevice::Truncate);
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        *error = process->errorString();
+        return nullptr;
+    }
+    return process;
+}
+
+bool QtProcessRunner::startAhead(const ProcessRequest& request)
+{
+    QString error;
+    ahead_ = launch(request, false, &error);
+    aheadRequest_ = request;
+    return ahead_ != nullptr;
+}
+
+void QtProcessRunner::dropAhead()
+{
+    if (!ahead_) return;
+    if (ahead_->state() != QProcess::NotRunning) {
+        ahead_->kill();
+        ahead_->waitForFinished(-1);
+    }
+    ahead_.reset();
+}
+
 ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::function<void()>& pump,
                                    int sliceMs)
 {
     ProcessResult result;
-    QProcess process;
-    prepareProcess(process, request);
-    if (request.stdoutFile.isEmpty())
-        process.setStandardOutputFile(QProcess::nullDevice());
-    else
-        process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
-
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        result.errorText = process.errorString();
-        return result;
-    }
+    // An output nobody wants goes nowhere; the others come through pipes.
+    OutputFile out(request.stdoutFile), err(request.stderrFile);
+    const std::unique_ptr<QProcess> started = launch(request, true, &result.errorText);
+    if (!started) return result;
+    QProcess& process = *started;
+    const auto drain = [&] {
+        out.add(process.readAllStandardOutput());
+        err.add(process.readAllStandardError());
+    };
     result.started = true;
     QElapsedTimer elapsed;
     elapsed.start();
     bool killed = false;
     while (!process.waitForFinished(sliceMs)) {
+        drain();
         if (process.state() == QProcess::NotRunning) break;
         if (request.timeLimitMs > 0 && elapsed.elapsed() >= request.timeLimitMs) {
             process.kill();
@@ -184,7 +282,10 @@ ProcessResult QtProcessRunner::run(const ProcessRequest& request, const std::fun
         }
         if (pump) pump();
     }
+    drain();
     endResult(process, result, killed, request.timeLimitMs);
+    const QString outError = out.finish(), errError = err.finish();
+    result.outputError = outError.isEmpty() ? errError : outError;
     return result;
 }
 
@@ -195,14 +296,9 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
     // How often the file is read while the program runs.
     constexpr int kPollMs = 10;
     ProcessResult result;
-    QProcess process;
-    prepareProcess(process, request);
-    process.setStandardOutputFile(request.stdoutFile, QIODevice::Truncate);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        result.errorText = process.errorString();
-        return result;
-    }
+    const std::unique_ptr<QProcess> started = launch(request, false, &result.errorText);
+    if (!started) return result;
+    QProcess& process = *started;
     result.started = true;
     QFile written(request.stdoutFile);
     const bool reading = written.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -234,7 +330,7 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
     return result;
 }
 
-HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs)
+HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes)
 {
     HttpReply out;
     QNetworkAccessManager manager;
@@ -247,15 +343,24 @@ HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTi
     whole.setSingleShot(true);
     QObject::connect(&whole, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The announced length, or what has come so far, past the limit ends it.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
+        if (out.tooLarge || (received <= maxBytes && total <= maxBytes)) return;
+        out.tooLarge = true;
+        reply->abort();
+    });
     whole.start(connectTimeoutMs + receiveTimeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && out.status >= 200 && out.status < 300) {
+    if (out.tooLarge) {
+        out.errorText = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+    } else if (reply->error() == QNetworkReply::NoError && out.status >= 200 && out.status < 300) {
         out.ok = true;
         out.body = reply->readAll();
     } else {
         out.errorText = reply->errorString();
     }
+    reply->disconnect();
     reply->deleteLater();
     return out;
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QProcess;
+
 namespace platform {
 
 class QtPrompter : public Prompter {
@@ -19,15 +21,27 @@ public:
 
 class QtProcessRunner : public ProcessRunner {
 public:
+    QtProcessRunner();
+    ~QtProcessRunner() override;
     ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
                       int sliceMs) override;
     ProcessResult runStreamed(const ProcessRequest& request, const std::function<void(QByteArrayView)>& output,
                               const std::function<void()>& pump, int sliceMs) override;
+    bool startAhead(const ProcessRequest& request) override;
+    void dropAhead() override;
+
+private:
+    // The process started ahead for `request` (a run to files, never a piped
+    // one), else a new one started now;
+    // null (and why) when it could not be started.
+    std::unique_ptr<QProcess> launch(const ProcessRequest& request, bool piped, QString* error);
+    std::unique_ptr<QProcess> ahead_;
+    ProcessRequest aheadRequest_;
 };
 
 class QtNetwork : public Network {
 public:
-    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) override;
+    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes) override;
 };
 
 class SystemClock : public Clock {

@@ -60,6 +60,7 @@ struct ProcessRequest {
     QStringList extraEnvironment;  // "NAME=value" added to the inherited environment
     bool minimised = true;         // the window style the caller asked for (informational on Linux)
     int timeLimitMs = 0;           // 0: wait as long as it runs; otherwise it is killed after this long
+    bool operator==(const ProcessRequest&) const = default;
 };
 
 struct ProcessResult {
@@ -67,6 +68,8 @@ struct ProcessResult {
     bool crashed = false;
     int exitStatus = -1;
     QString errorText;  // why it could not be started or waited for
+    // Why the output did not all reach its files (a full disk); empty when it did.
+    QString outputError{};
 };
 
 class ProcessRunner {
@@ -75,6 +78,8 @@ public:
     // Runs the request and returns when the process has ended. `pump` is called
     // every `sliceMs` milliseconds while it runs, to let pending input through.
     // A process killed at its time limit counts as crashed, and errorText says so.
+    // The output files are written by the runner, every write checked, since a
+    // program such as MAME ends with status 0 when its own writes fail.
     virtual ProcessResult run(const ProcessRequest& request, const std::function<void()>& pump,
                               int sliceMs) = 0;
     // The same run, with what the program has written to `request.stdoutFile`
@@ -84,6 +89,16 @@ public:
     virtual ProcessResult runStreamed(const ProcessRequest& request,
                                       const std::function<void(QByteArrayView)>& output,
                                       const std::function<void()>& pump, int sliceMs) = 0;
+    // Starts the request at once for a run of the very same request to come:
+    // that run then waits for this process instead of starting another, and a
+    // run of any other request stops it first. False when nothing was started.
+    virtual bool startAhead(const ProcessRequest& request)
+    {
+        (void)request;
+        return false;
+    }
+    // Stops a process started ahead that no run has taken, and waits for its end.
+    virtual void dropAhead() {}
 };
 
 struct HttpReply {
@@ -91,13 +106,15 @@ struct HttpReply {
     int status = 0;      // HTTP status, 0 when nothing arrived
     QByteArray body;
     QString errorText;
+    bool tooLarge = false;  // the body would pass the limit asked for; none of it is kept
 };
 
 class Network {
 public:
     virtual ~Network() = default;
-    // GET with a connect/answer time-out and a time-out for the whole body, in milliseconds.
-    virtual HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) = 0;
+    // GET with a connect/answer time-out and a time-out for the whole body, in
+    // milliseconds. A body longer than `maxBytes` is not received further.
+    virtual HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes) = 0;
 };
 
 class Clock {

@@ -18,7 +18,12 @@ namespace settings {
 
 namespace {
 
-settings_page::PageControls* pageControls(Program& prog) { return prog.settingsPage().controls(); }
+// The page's controls with their value lists filled; null when there are none.
+settings_page::PageControls* pageControls(Program& prog)
+{
+    settings_page::SettingsPage& page = prog.settingsPage();
+    return page.controls() && page.ValueListsNeeded() ? page.controls() : nullptr;
+}
 
 // The four groups a Defaults button resets, each a stretch of the page order.
 struct DefaultsGroup {
@@ -49,6 +54,12 @@ void SettingsModel::LoadControls(const QString& fileLabel)
 {
     if (!pageControls(prog_)) return;
     settings_page::SettingsPage& page = prog_.settingsPage();
+    // A file that is no settings file would load as all defaults, and a save
+    // would then replace it: it is set aside and the page told instead.
+    if (const QString problem = SettingsFileProblem(prog_.g.strSettingsFile); !problem.isEmpty()) {
+        page.UnreadableSettingsFile(fileLabel, problem);
+        return;
+    }
     const auto& order = SettingsLoadOrder();
     int line = 0;
     try {

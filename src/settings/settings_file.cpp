@@ -1,7 +1,10 @@
 #include "settings/settings_file.h"
 
+#include "core/text_decoding.h"
+#include "core/text_lines.h"
 #include "settings/settings_table.h"
 
+#include <QFile>
 #include <QSet>
 
 namespace settings {
@@ -108,6 +111,28 @@ bool IsDefaultValue(const Setting& s, const QString& controlText)
 {
     if (ComparesWithoutCase(s)) return controlText.toLower() == s.defaultText().toLower();
     return controlText == s.defaultText();
+}
+
+QString SettingsFileProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) return QString();  // no file: MAME's defaults
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return file.errorString();
+    if (bytes.trimmed().isEmpty()) return QString();
+    static const QSet<QString> sections = [] {
+        QSet<QString> names;
+        for (const Setting& s : SettingsFileOrder()) names.insert(s.section().toCaseFolded());
+        return names;
+    }();
+    for (const QString& line : core::SplitLines(QStringView(core::DecodeText(bytes)))) {
+        const QString t = line.trimmed();
+        if (!t.startsWith(QLatin1Char('['))) continue;
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        if (sections.contains(t.mid(1, close < 0 ? -1 : close - 1).trimmed().toCaseFolded())) return QString();
+    }
+    return QStringLiteral("it holds none of the settings' sections");
 }
 
 }  // namespace settings

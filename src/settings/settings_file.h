@@ -34,6 +34,11 @@ QString LowerCaseCommandText(const QString& text);
 // no empty line at the end. `valueOf` gives each setting's stored text.
 QByteArray SettingsFileText(const std::function<QString(const Setting&)>& valueOf);
 
+// Why the file cannot be loaded as a settings file: it cannot be opened, or its
+// text (in whatever encoding) holds none of the settings' sections. Empty when
+// it can; a missing or empty file can (it holds MAME's defaults).
+QString SettingsFileProblem(const QString& path);
+
 // True when a control's text (a check box's value in digits) is the setting's default.
 bool IsDefaultValue(const Setting& s, const QString& controlText);
 

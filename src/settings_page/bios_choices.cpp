@@ -1,4 +1,4 @@
-// The BIOS lists read at start-up and the BIOS choices of the settings page.
+// The BIOS lists and the BIOS choices of the settings page.
 #include "core/program.h"
 #include "core/text_lines.h"
 #include "settings_page/page_controls.h"
@@ -27,6 +27,19 @@ void SettingsPage::LoadBiosLists()
     const QString out = prog_.g.strDataPath + QStringLiteral("/output/");
     arcadeBios_ = readLines(out + QStringLiteral("arcadebios.txt"));
     otherBios_ = readLines(out + QStringLiteral("otherbios.txt"));
+    biosListsRead_ = true;
+}
+
+const QStringList& SettingsPage::arcadeBiosList()
+{
+    if (!biosListsRead_) LoadBiosLists();
+    return arcadeBios_;
+}
+
+const QStringList& SettingsPage::otherBiosList()
+{
+    if (!biosListsRead_) LoadBiosLists();
+    return otherBios_;
 }
 
 void SettingsPage::LoadcboBIOS()

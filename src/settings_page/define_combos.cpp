@@ -1,4 +1,5 @@
-// DefineCombos: fills the value lists of the settings page once per run.
+// DefineCombos: fills the value lists of the settings page once per run, when
+// the page first needs them; start-up only notes the folders they come from.
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -16,16 +17,22 @@ namespace settings_page {
 
 namespace {
 
-QStringList itemsOf(Program& prog, const ValueList& list)
+struct Folders {
+    const QStringList& artwork;
+    const QString& controllers;
+    const QString& languages;
+};
+
+QStringList itemsOf(Program& prog, const ValueList& list, const Folders& folders)
 {
     const Globals& g = prog.g;
     QStringList items = FixedItems(list);
     switch (list.Source) {
     case ListSource::Fixed: break;
-    case ListSource::Effects: items << EffectNames(g.arrArtworkPaths); break;
-    case ListSource::Controllers: items << ControllerFiles(g.strPath[Folder::Ctrlr]); break;
+    case ListSource::Effects: items << EffectNames(folders.artwork); break;
+    case ListSource::Controllers: items << ControllerFiles(folders.controllers); break;
     case ListSource::ScreenFonts: items << QFontDatabase::families(); break;
-    case ListSource::Languages: items << LanguageFolders(g.strPath[Folder::Language]); break;
+    case ListSource::Languages: items << LanguageFolders(folders.languages); break;
     case ListSource::Processors:
         items = ProcessorChoices(g.strOS, QThread::idealThreadCount());
         break;
@@ -51,13 +58,34 @@ void fill(ListBox* list, const QStringList& items)
 
 }  // namespace
 
+void SettingsPage::NoteValueListSources()
+{
+    const Globals& g = prog_.g;
+    valueListSources_ = ValueListSources{g.arrArtworkPaths, g.strPath[Folder::Ctrlr], g.strPath[Folder::Language]};
+}
+
+bool SettingsPage::ValueListsNeeded()
+{
+    if (valueListsFilled_) return true;
+    DefineCombos();
+    if (!prog_.g.blnFatalError) return true;
+    prog_.EndProgram();
+    return false;
+}
+
 void SettingsPage::DefineCombos()
 {
     if (!controls_) return;
+    valueListsFilled_ = true;
+    const Globals& g = prog_.g;
+    const Folders folders = valueListSources_
+                                ? Folders{valueListSources_->artwork, valueListSources_->controllers,
+                                          valueListSources_->languages}
+                                : Folders{g.arrArtworkPaths, g.strPath[Folder::Ctrlr], g.strPath[Folder::Language]};
     int line = 10;
     try {
         for (const ValueList& list : ValueLists()) {
-            const QStringList items = itemsOf(prog_, list);
+            const QStringList items = itemsOf(prog_, list, folders);
             const QString name = QString::fromLatin1(list.Control);
             const int members = list.Members;
             for (int i = 0; i < std::max(members, 1); ++i) {

@@ -147,7 +147,7 @@ void SettingsPage::finishOpening()
 
 void SettingsPage::openClassPage(const QString& caption, bool vector)
 {
-    if (!controls_) return;
+    if (!controls_ || !ValueListsNeeded()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     g.blnLoadingSettings = true;
@@ -256,7 +256,7 @@ void SettingsPage::cboSettings_Click()
 
 void SettingsPage::SettingsOther()
 {
-    if (!controls_) return;
+    if (!controls_ || !ValueListsNeeded()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     f.strSettingsType = QStringLiteral("other");
@@ -314,7 +314,7 @@ void SettingsPage::CustomSettings()
         return;
     }
     const QString rom = arcade ? row.subItem(machines::arcade_col::ROM) : row.subItem(machines::other_col::ROM);
-    if (IsPathLikeName(rom)) return;
+    if (IsPathLikeName(rom) || !ValueListsNeeded()) return;
 
     f.fraList->setEnabled(false);
     g.blnLoadingSettings = true;

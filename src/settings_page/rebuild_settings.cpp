@@ -87,6 +87,7 @@ void SettingsPage::RebuildSettings()
                     platform::Icon::Question, platform::Buttons::YesNo, 1, QStringLiteral("Confirm Rebuild"))
         != platform::Answer::Yes)
         return;
+    if (!ValueListsNeeded()) return;
 
     // However the run ends, the report page can be left again.
     shell::MenuItem* exitItem = f.UCMenu1 ? f.UCMenu1->MMainExit() : nullptr;
@@ -127,6 +128,7 @@ void SettingsPage::RebuildSettings()
 
         line = 70;
         unrepaired_.clear();
+        setAside_.clear();
         g.blnSettingFixed = false;
         bool replaced = false;
         for (const QString& name : files) {
@@ -161,7 +163,7 @@ void SettingsPage::RebuildSettings()
             boldHeader(f.rtfVerify);
         } else {
             line = 90;
-            if (unrepaired_.isEmpty())
+            if (unrepaired_.isEmpty() && setAside_.isEmpty())
                 append(f.rtfVerify, QStringLiteral("No invalid values were detected in your setting files."));
             if (QFile::exists(report) && !QFile::remove(report))
                 throw std::runtime_error(QStringLiteral("cannot delete %1").arg(report).toStdString());
@@ -172,6 +174,11 @@ void SettingsPage::RebuildSettings()
                                     QStringLiteral("These values could not be repaired because their setting files "
                                                    "could not be written:\n") +
                                     unrepaired_.join(u'\n') + u'\n');
+        // A file that is no settings file is set aside, never repaired into one.
+        if (!setAside_.isEmpty())
+            append(f.rtfVerify, (replaced || !unrepaired_.isEmpty() ? QStringLiteral("\n") : QString()) +
+                                    QStringLiteral("These setting files could not be read and were left out:\n") +
+                                    setAside_.join(u'\n') + u'\n');
 
         line = 100;
         release.dismiss();

@@ -3,11 +3,14 @@
 // user is told, or, while Rebuild Settings repairs the files (the page is
 // closed), the default is written back and the fix is listed in the report.
 #include "core/program.h"
+#include "core/set_aside.h"
+#include "settings/settings_model.h"
 #include "settings/settings_table.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -62,6 +65,27 @@ void SettingsPage::LoadTextSetting(SettingControl& control, const QString& secti
     } catch (const std::exception&) {
         // One bad setting never stops the loading of the others.
     }
+}
+
+void SettingsPage::UnreadableSettingsFile(const QString& fileLabel, const QString& why)
+{
+    const QString file = prog_.g.strSettingsFile;
+    prog_.ini.Forget(file);
+    const core::SetAsideResult aside = core::SetAside(file);
+    frmMain& f = prog_.form();
+    if (!f.fraDefaults->isEnabled()) {
+        // Rebuild Settings: listed on its report page.
+        setAside_ << fileLabel + QStringLiteral(": ") + why +
+                         (aside.ok ? QStringLiteral("; set aside as %1").arg(QFileInfo(aside.path).fileName())
+                                   : QStringLiteral("; it could not be set aside (%1)").arg(aside.error));
+        return;
+    }
+    prog_.settings().SetDefaults();
+    prog_.MsgBox(QStringLiteral("The settings file %1 cannot be read (%2).\r\r").arg(file, why) +
+                     (aside.ok ? QStringLiteral("It has been set aside as %1.  ").arg(aside.path)
+                               : QStringLiteral("It could not be set aside (%1) and is left as it is.  ").arg(aside.error)) +
+                     QStringLiteral("The page shows MAME's default values."),
+                 platform::Icon::Exclamation, platform::Buttons::Ok, 1, f.fraDefaults->title());
 }
 
 void SettingsPage::LoadValueSetting(OnOffBox& control, const QString& section, const QString& key, int def,

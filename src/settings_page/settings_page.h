@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Program;
 class frmMain;
 
@@ -33,14 +35,24 @@ public:
     // The page's controls; null before a main window is attached.
     PageControls* controls() const;
 
-    // --- Start-up ---
-    // Fills the value lists of the page's drop-down lists, once per run. An
-    // error sets blnFatalError.
+    // --- Value lists and BIOS lists ---
+    // Start-up notes what the value lists are made from (the folder options as
+    // they are then); the lists themselves are filled at their first need.
+    void NoteValueListSources();
+    // Fills the value lists once per run, when the page first needs them (an
+    // entry point, Rebuild Settings, the settings model reaching the controls).
+    // False when the filling failed: the message is shown, blnFatalError is set
+    // and the program is ending.
+    bool ValueListsNeeded();
+    // Fills the value lists of the page's drop-down lists from the noted
+    // sources (the current options when none were noted). An error shows its
+    // message and sets blnFatalError.
     void DefineCombos();
-    // Reads output/arcadebios.txt and output/otherbios.txt.
+    // Reads output/arcadebios.txt and output/otherbios.txt; the lists below read
+    // them at their first use.
     void LoadBiosLists();
-    const QStringList& arcadeBiosList() const { return arcadeBios_; }
-    const QStringList& otherBiosList() const { return otherBios_; }
+    const QStringList& arcadeBiosList();
+    const QStringList& otherBiosList();
 
     // --- BIOS choices ---
     // Refills cboBIOS: "Default", and on a custom page the machine's BIOS sets
@@ -60,6 +72,9 @@ public:
                           const QString& fileLabel);
     // One setting of the settings table through the loader of its kind.
     void LoadSetting(const settings::Setting& s, const QString& fileLabel);
+    // strSettingsFile cannot be read (`why`): it is set aside, never deleted. An
+    // open page gets MAME's defaults and says so; Rebuild Settings lists it.
+    void UnreadableSettingsFile(const QString& fileLabel, const QString& why);
 
     // --- Dependent-control rules ---
     // Applies every rule in order, then ends the loading state.
@@ -150,6 +165,8 @@ public:
     void RebuildReport();
     // What the last repair loads could not write back ("<file>\t<label>").
     const QStringList& unrepaired() const { return unrepaired_; }
+    // The files the last repair loads could not read, and where they went.
+    const QStringList& setAside() const { return setAside_; }
 
     // --- Pickers and the slot list ---
     void HLSLPath();
@@ -184,9 +201,19 @@ private:
 
     Program& prog_;
     QPointer<PageControls> controls_;
+    // What the value lists are made from, as start-up noted it.
+    struct ValueListSources {
+        QStringList artwork;
+        QString controllers;
+        QString languages;
+    };
+    std::optional<ValueListSources> valueListSources_;
+    bool valueListsFilled_ = false;
     QStringList arcadeBios_;
     QStringList otherBios_;
+    bool biosListsRead_ = false;
     QStringList unrepaired_;
+    QStringList setAside_;
 };
 
 }  // namespace settings_page

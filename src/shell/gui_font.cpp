@@ -69,7 +69,11 @@ void SetGUIFont(Program& prog)
     const QString& family = prog.g.strGUIFont;
 
     if (f.lblToggle) f.lblToggle->clear();
-    for (QWidget* w : WindowControls(f)) {
+    // Children before their parents: a parent's new font then reaches children
+    // that already hold it, instead of being handed down again at every level.
+    const std::vector<QWidget*> controls = WindowControls(f);
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        QWidget* w = *it;
         if (takesNoFont(w)) continue;
         QFont font = w->font();
         font.setFamily(family);

@@ -139,10 +139,14 @@ void Tools::cmdArtSamDL_Click()
             const QString name = QString::fromLatin1(QUrl::toPercentEncoding(archive));
             const QString url = artwork ? site + QStringLiteral("/artwork/") + name
                                         : site + QStringLiteral("/download?tipo=samples&file=/samples/zip/") + name;
-            const platform::HttpReply reply = prog_.services.network.get(url, kConnectTimeoutMs, kReceiveTimeoutMs);
+            const platform::HttpReply reply =
+                prog_.services.network.get(url, kConnectTimeoutMs, kReceiveTimeoutMs, downloadLimitBytes);
             // Only a whole 2xx answer is kept, and only once it is safely on disk.
             const bool saved = reply.ok && WriteFileAtomically(folder + QLatin1Char('/') + archive, reply.body);
-            downloadStatus(saved ? QStringLiteral("Download Successful") : QStringLiteral("Download Failed"));
+            downloadStatus(saved           ? QStringLiteral("Download Successful")
+                           : reply.tooLarge ? QStringLiteral("Download Failed: larger than %1")
+                                                  .arg(core::SizeText(downloadLimitBytes))
+                                           : QStringLiteral("Download Failed"));
         }
         downloadStatus(QStringLiteral("Operation Completed"));
     } catch (const std::exception& e) {

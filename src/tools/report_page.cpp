@@ -170,7 +170,7 @@ void Tools::SetFindMode(const QString& linkCaption, const QString& buttonCaption
 
 QString Tools::OtherMachine() const { return prog_.form().strOtherMachine; }
 
-int Tools::RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors)
+int Tools::RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors, QString* notWritten)
 {
     Program& prog = prog_;
     const Globals& g = prog.g;
@@ -183,6 +183,7 @@ int Tools::RunMame(const QStringList& arguments, const QString& stdoutFile, bool
                          QStringLiteral(".errors");
     run.windowStyle = 2;
     int status = prog.runner().ExecCmd(run);
+    if (notWritten) *notWritten = prog.runner().outputFailure();
     if (run.stderrFile.isEmpty()) return status;
     QFile errors(run.stderrFile);
     if (status >= 0 && errors.size() > 0) {
@@ -192,7 +193,11 @@ int Tools::RunMame(const QStringList& arguments, const QString& stdoutFile, bool
             const QByteArray bytes = errors.readAll();
             added = errors.error() == QFileDevice::NoError && out.write(bytes) == bytes.size() && out.flush();
         }
-        if (!added) status = -1;
+        if (!added) {
+            status = -1;
+            if (notWritten && notWritten->isEmpty())
+                *notWritten = out.error() != QFileDevice::NoError ? out.errorString() : errors.errorString();
+        }
     }
     errors.close();
     QFile::remove(run.stderrFile);

@@ -5,6 +5,7 @@
 // developer-only tools. The maintenance page lives in src/maintenance/.
 #pragma once
 
+#include "core/size_limits.h"
 #include "tools/crc_compare.h"
 
 #include <functional>
@@ -83,6 +84,8 @@ public:
     // Where the tools write; empty: the desktop and ~/Portable Programs/ClrMAME.
     QString strDesktopPath;
     QString strClrMAMEPath;
+    // The largest archive the download takes (tests make it small).
+    qint64 downloadLimitBytes = core::kDownloadLimitBytes;
 
 private:
     // --- The report page while a MAME run or a comparison fills it ---
@@ -115,7 +118,9 @@ private:
     // Runs MAME with the arguments; its standard output goes to `stdoutFile`,
     // and with `withErrors` its error output is added at the end (MAME prints
     // some verify messages there). The exit status, -1 when nothing ran.
-    int RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors);
+    // `notWritten` (optional) gets why the file does not hold all MAME printed.
+    int RunMame(const QStringList& arguments, const QString& stdoutFile, bool withErrors,
+                QString* notWritten = nullptr);
 
     QString desktopFolder() const;
     QString clrMAMEFolder() const;

@@ -12,6 +12,7 @@
 #include "shell/uc_menu.h"
 #include "tools/report_errors.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QTextEdit>
 
@@ -97,15 +98,23 @@ void Tools::VerifyRun(const QString& title, const QStringList& arguments, const 
         QString why;
         if (!pending.Open(&why)) throw ReportError(ReportError::kPathFileAccess, report + QStringLiteral(": ") + why);
         // MAME prints a set it cannot find, and its summary, on its error output.
-        const int status = RunMame(arguments, pending.tempPath(), true);
+        QString notWritten;
+        const int status = RunMame(arguments, pending.tempPath(), true, &notWritten);
         if (prog.ended() || !prog.mainWindow) return;
-        // Ended from outside (the way to cancel it), or it could not write its report.
-        if (status < 0)
-            throw ReportError(ReportError::kPathFileAccess, prog.runner().lastFailure());
-        if (!pending.Commit(&why)) throw ReportError(ReportError::kPathFileAccess, report + QStringLiteral(": ") + why);
-
-        box->setPlainText(ReadReportFile(report));
-        BadSetCheck();
+        if (!notWritten.isEmpty()) {
+            // A report cut short (a full disk) must not pass for a whole one.
+            box->setPlainText(QStringLiteral("Verify Cancelled\n\nMAME's report could not be written whole (%1), ")
+                                  .arg(notWritten) +
+                              (QFileInfo::exists(report) ? QStringLiteral("so the last report is kept.")
+                                                         : QStringLiteral("so no report was saved.")));
+        } else {
+            // Ended from outside (the way to cancel it), or it could not be run.
+            if (status < 0) throw ReportError(ReportError::kPathFileAccess, prog.runner().lastFailure());
+            if (!pending.Commit(&why))
+                throw ReportError(ReportError::kPathFileAccess, report + QStringLiteral(": ") + why);
+            box->setPlainText(ReadReportFile(report));
+            BadSetCheck();
+        }
     } catch (const ReportError& e) {
         box->setPlainText(e.isFileAccess() ? QStringLiteral("Verify Cancelled")
                                            : QStringLiteral("Error: ") + NumberedDescription(std::current_exception()));

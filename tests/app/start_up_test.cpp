@@ -11,6 +11,10 @@
 #include "machines/software_lists.h"
 #include "options/frm_options.h"
 #include "settings/settings_model.h"
+#include "settings_page/page_controls.h"
+#include "settings_page/settings_page.h"
+#include "settings_page/value_lists.h"
+#include "main_window_env.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
 #include "shell/frm_gradient.h"
@@ -32,6 +36,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -41,6 +46,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -48,6 +54,10 @@
 #include <thread>
 
 namespace {
+
+// The databases a start builds in output/.
+const QStringList kDatabaseFiles = {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
+                                    "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"};
 
 // The release the stored options of a test were written by.
 const QString kRelease = QStringLiteral("10.4.0");
@@ -128,9 +138,9 @@ protected:
             services.emplace(platform::Services{fakes.prompter, fakes.runner, qtNetwork, fakes.clock, fakes.beeper,
                                                 fakes.printer, fakes.desktop, fakes.screens});
         else
-            services.emplace(fakes.services());
+            services.emplace(fakes.services(realDatabases));
         prog = std::make_unique<Program>(*services);
-        standin::Install<RecordedDatabases>(*prog).log = &recorder;
+        if (!realDatabases) standin::Install<RecordedDatabases>(*prog).log = &recorder;
         if (!realLists) standin::Install<RecordedSoftwareLists>(*prog).log = &recorder;
         standin::Install<RecordedSettings>(*prog).log = &recorder;
         if (!realLists) standin::Install<UnloadedLists>(*prog);
@@ -162,8 +172,9 @@ protected:
         if (!version.isEmpty()) ini += "Gallivex Version=" + version + "\r\n";
         ini += "Other.txt Size=5\r\nCatver.ini Size=7\r\nNews=2026-01-01\r\n" + extra;
         testenv::writeAll(data + "/settings/options.ini", ini.toUtf8());
-        for (const char* f : {"listinfo.xml", "arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
-                              "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"})
+        testenv::writeAll(data + "/output/listinfo.xml", "<mame>\n</mame>\n");
+        for (const char* f : {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt", "arcadebios.txt",
+                              "otherbios.txt", "bios.ini", "softfilter.ini"})
             testenv::writeAll(data + "/output/" + f, "x");
     }
 
@@ -184,6 +195,8 @@ protected:
     QStringList& calls = recorder.calls;
     bool optionsOk = true;
     bool realLists = false;  // the lists and software lists load from the data folder
+    // The real database builder, and real processes (a fake MAME script as MAME).
+    bool realDatabases = false;
 };
 
 TEST_F(StartUpTest, EmptyDataFolderCreatesFoldersAndCancelledFirstRunEndsStartUp)
@@ -228,6 +241,171 @@ TEST_F(StartUpTest, FirstRunWithOkRecordsSizesAndVersionAndBuildsMissingDatabase
     EXPECT_EQ(Opt("Miscellaneous", "Auto Run"), "False");
     EXPECT_FALSE(prog->g.blnStartUp);
     EXPECT_EQ(prog->g.strListView, "All Arcade Machines");
+}
+
+// Every value list of the settings page: control name -> entries.
+std::map<QString, QStringList> ValueListEntries(Program& prog)
+{
+    std::map<QString, QStringList> out;
+    settings_page::PageControls& c = *prog.settingsPage().controls();
+    for (const settings_page::ValueList& list : settings_page::ValueLists()) {
+        const QString name = QString::fromLatin1(list.Control);
+        for (int i = 0; i < std::max(list.Members, 1); ++i) {
+            const QString control = list.Members ? QStringLiteral("%1(%2)").arg(name).arg(i) : name;
+            auto* box = qobject_cast<QComboBox*>(c.find(control));
+            if (!box) {
+                out[control] = {"<no list>"};
+                continue;
+            }
+            QStringList entries;
+            for (int n = 0; n < box->count(); ++n) entries << box->itemText(n);
+            out[control] = entries;
+        }
+    }
+    return out;
+}
+
+// Start-up leaves the value lists and the BIOS lists to the settings page: the
+// first page opened finds the lists DefineCombos fills from the folders the
+// start had (the Options dialog may change them before), and the BIOS lists
+// and choices are those of the files the build wrote.
+TEST_F(StartUpTest, SettingsPageListsComeAtItsFirstOpeningAsTheStartHadThem)
+{
+    const QString art = root + "/artwork", ctrlr = root + "/ctrlr", lang = root + "/lang";
+    QDir().mkpath(lang + "/German");
+    QDir().mkpath(ctrlr);
+    QDir().mkpath(art);
+    testenv::writeAll(art + "/Scan LINES.png", "");
+    testenv::writeAll(ctrlr + "/Pad.cfg", "");
+    Start();
+    WriteOptions(kRelease, 1000);
+    QByteArray ini = testenv::readAll(data + "/settings/options.ini");
+    ini.replace("[Miscellaneous]", ("Artwork=" + art + "\r\nController=" + ctrlr + "\r\nLanguage=" + lang +
+                                    "\r\n[Miscellaneous]").toUtf8());
+    testenv::writeAll(data + "/settings/options.ini", ini);
+    testenv::writeAll(data + "/output/arcadeinfo.txt", testenv::readAll(testenv::fixture("lists/arcadeinfo.txt")));
+    testenv::writeAll(data + "/output/arcadebios.txt", "pacman: Pac-Man> a\r\npacman: Pac-Man> b\r\n");
+    testenv::writeAll(data + "/output/otherbios.txt", "c64: C64> pal\r\n");
+    testenv::writeAll(data + "/output/bios.ini", "[BIOS]\r\npacman=a;;b\r\n");
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    ASSERT_EQ(prog->g.arrArtworkPaths, QStringList{art});
+    EXPECT_EQ(qobject_cast<QComboBox*>(prog->settingsPage().controls()->find("cboSpeed"))->count(), 0);  // left to the page
+
+    // What DefineCombos fills with the start's folders, on a window of its own.
+    MainWindowEnv reference;
+    reference.prog.g.strOS = prog->g.strOS;
+    reference.prog.g.arrArtworkPaths = {art};
+    reference.prog.g.strPath[Folder::Ctrlr] = ctrlr;
+    reference.prog.g.strPath[Folder::Language] = lang;
+    reference.prog.settingsPage().DefineCombos();
+    const auto expected = ValueListEntries(reference.prog);
+    ASSERT_EQ(expected.at("cboEffect"), (QStringList{"None", "Scan Lines"}));
+    ASSERT_EQ(expected.at("cboController"), (QStringList{"None", "Pad.cfg"}));
+
+    // Options changes the folders before the page is first opened.
+    prog->g.arrArtworkPaths = {root};
+    prog->g.strPath[Folder::Ctrlr] = root;
+    prog->g.strPath[Folder::Language] = root;
+    prog->settingsPage().LCDSettings();
+    EXPECT_EQ(prog->g.intPageShown, 1);
+    EXPECT_EQ(ValueListEntries(*prog), expected);
+    EXPECT_TRUE(fakes.prompter.texts().isEmpty()) << fakes.prompter.texts().join(" | ").toStdString();
+
+    // A machine's own page offers its BIOS sets from bios.ini.
+    prog->lists().MachineLists::LoadListsArcade();
+    form->lvAll->setSelectedItem(form->lvAll->item("k.pacman"));
+    prog->settingsPage().CustomSettings();
+    QStringList bios;
+    for (int n = 0; n < prog->settingsPage().controls()->cboBIOS->count(); ++n)
+        bios << prog->settingsPage().controls()->cboBIOS->itemText(n);
+    EXPECT_EQ(bios, (QStringList{"Default", "a", "b"}));
+    EXPECT_EQ(prog->settingsPage().arcadeBiosList(), (QStringList{"pacman: Pac-Man> a", "pacman: Pac-Man> b"}));
+    EXPECT_EQ(prog->settingsPage().otherBiosList(), QStringList{"c64: C64> pal"});
+}
+
+// The database builder, noting whether MAME was already running when the load
+// asked for its listing (a fake MAME that notes its starts in starts.txt).
+class AheadWatch : public machines::DatabaseBuilder {
+public:
+    using DatabaseBuilder::DatabaseBuilder;
+    void CreateListInfoXml() override
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(starts) && waited.elapsed() < 5000) QThread::msleep(10);
+        runningWhenAsked = QFileInfo::exists(starts);
+        DatabaseBuilder::CreateListInfoXml();
+    }
+    QString starts;
+    bool runningWhenAsked = false;
+};
+
+// A start that will list the machines (a database missing) starts MAME before
+// its window is built, and the load takes that run: MAME runs once, and the
+// databases are those of the listing. A start with every database starts none.
+TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
+{
+    testenv::ensureApp();
+    for (const bool databases : {false, true}) {
+        SCOPED_TRACE(databases ? "databases present" : "databases missing");
+        QTemporaryDir tmp;
+        const QString data = tmp.path() + "/appdata/Gallivex", mame = tmp.path() + "/mame";
+        for (const char* sub : {"/settings", "/output/soft", "/support", "/temp"}) QDir().mkpath(data + sub);
+        QDir().mkpath(mame);
+        QDir().mkpath(tmp.path() + "/app");
+        QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/fake-mame");
+        testenv::writeAll(mame + "/mame", "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nexec \"$PWD/fake-mame\" \"$@\"\n");
+        QFile::setPermissions(mame + "/mame", QFile::permissions(mame + "/mame") | QFileDevice::ExeOwner);
+        const QByteArray other = testenv::readAll(testenv::fixture("machines/other.txt"));
+        const QByteArray catver = testenv::readAll(testenv::fixture("machines/catver.ini"));
+        testenv::writeAll(data + "/support/other.txt", other);
+        testenv::writeAll(data + "/support/catver.ini", catver);
+        testenv::writeAll(data + "/settings/!skipnews.txt", "");
+        testenv::writeAll(data + "/settings/options.ini",
+                          ("[MAME]\r\nExecutable=mame\r\nMame.exe Size=" + QString::number(QFileInfo(mame + "/mame").size()) +
+                           "\r\n[Core Search Path Options]\r\nMAME=" + mame + "\r\nArcade ROMs=" + tmp.path() +
+                           "/roms\r\n[Miscellaneous]\r\nGallivex Version=10.4.0\r\nOther.txt Size=" +
+                           QString::number(other.size()) + "\r\nCatver.ini Size=" + QString::number(catver.size()) +
+                           "\r\nNews=2026-01-01\r\n")
+                              .toUtf8());
+        testenv::writeAll(data + "/output/listinfo.xml", testenv::readAll(testenv::fixture("machines/listinfo.xml")));
+        if (databases)
+            for (const QString& name : kDatabaseFiles)
+                testenv::writeAll(data + "/output/" + name,
+                                  testenv::readAll(testenv::fixture("machines/golden/" + name)));
+        qputenv("FAKE_MAME_MODE", "listxml");
+        qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
+
+        fakes::FakeServices fakes;
+        platform::Services services = fakes.services(true);
+        Program prog(services);
+        auto& builder = standin::Install<AheadWatch>(prog);
+        builder.starts = mame + "/starts.txt";
+        app::StartUp& s = prog.startUp();
+        s.appPath = tmp.path() + "/app";
+        s.appDataRoot = tmp.path() + "/appdata";
+        s.instanceName = "gallivex-ahead-" + QString::number(QCoreApplication::applicationPid());
+        const bool started = s.Main();
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_LISTING");
+
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(fakes.prompter.texts().isEmpty()) << fakes.prompter.texts().join(" | ").toStdString();
+        ASSERT_TRUE(prog.mainWindow);
+        EXPECT_GT(prog.form().lvAll->count(), 0);
+        if (databases) {
+            EXPECT_FALSE(QFileInfo::exists(mame + "/starts.txt"));
+        } else {
+            EXPECT_TRUE(builder.runningWhenAsked);
+            EXPECT_EQ(testenv::readAll(mame + "/starts.txt"), "started\n");
+        }
+        for (const QString& name : kDatabaseFiles)
+            EXPECT_EQ(testenv::readAll(data + "/output/" + name),
+                      testenv::readAll(testenv::fixture("machines/golden/" + name)))
+                << name.toStdString();
+        delete prog.mainWindow;
+    }
 }
 
 TEST_F(StartUpTest, VersionGate)
@@ -418,6 +596,84 @@ TEST_F(StartUpTest, ChangeDetectionDecisionTable)
     }
 }
 
+// A killed run leaves its temporary files behind; the next start removes them
+// from its own folders and leaves every other file there alone.
+TEST_F(StartUpTest, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
+{
+    WriteOptions(kRelease, 1000);
+    QDir().mkpath(data + "/support");
+    const QStringList leftovers = {
+        data + "/output/.listinfo.xml.gallivex-Ab12Cd",   data + "/output/.arcadefavs.txt.gallivex-Cd34Ef",
+        data + "/settings/.pong.cfg.gallivex-Ef56Gh",     data + "/settings/.options.ini.gallivex-Gh78Ij",
+        data + "/output/soft/.a2600.txt.gallivex-Ij90Kl", data + "/temp/.mame.ini.gallivex-Kl12Mn",
+        data + "/support/.other.txt.gallivex-Mn34Op",
+    };
+    for (const QString& f : leftovers) testenv::writeAll(f, "cut short");
+    const QStringList users = {data + "/output/.listinfo.xml.backup", data + "/settings/options.ini.AbC123",
+                               data + "/output/soft/notes.txt"};
+    for (const QString& f : users) testenv::writeAll(f, "mine");
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : users) EXPECT_EQ(testenv::readAll(f), "mine") << f.toStdString();
+}
+
+// A stored listing cut short (a full disk, a killed run) with a changed
+// other.txt: every start asks MAME for a new listing until one is whole, and
+// no start ends over the cut file itself.
+TEST_F(StartUpTest, ACutListingWithAChangedOtherTxtAsksMameAgain)
+{
+    const QString mameFolder = root + "/mame";
+    QFile::remove(exe);
+    ASSERT_TRUE(QFile::copy(testenv::fixture("fake-mame/mame"), exe));
+    const QByteArray listing = testenv::readAll(testenv::fixture("machines/listinfo.xml"));
+    const QByteArray cut = listing.left(3000);
+    qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
+    const auto unset = qScopeGuard([] {
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_LISTING");
+    });
+    realDatabases = true;
+    const struct {
+        const char* mode;
+        bool mameSucceeds;
+    } cases[] = {{"listxml", true}, {"listxml-fail", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        qputenv("FAKE_MAME_MODE", c.mode);
+        WriteOptions(kRelease, QFileInfo(exe).size());
+        testenv::writeAll(data + "/output/listinfo.xml", cut);
+        QDir().mkpath(data + "/support");
+        testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            QFile::remove(mameFolder + "/argv.txt");
+            fakes.prompter.messages.clear();
+            Start();
+            prog->startUp().Form_Load();
+            // MAME is asked while the listing is cut; a whole one and the same other.txt need nothing.
+            EXPECT_EQ(QFileInfo::exists(mameFolder + "/argv.txt"), start == 1 || !c.mameSucceeds);
+            if (c.mameSucceeds) {
+                EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join('|').toStdString();
+                EXPECT_FALSE(prog->g.blnFatalError);
+                EXPECT_FALSE(prog->g.blnCancel);
+                EXPECT_EQ(testenv::readAll(data + "/output/listinfo.xml"), listing);
+                EXPECT_TRUE(testenv::readAll(data + "/output/arcadeinfo.txt").startsWith("\""));
+                EXPECT_EQ(Opt("Miscellaneous", "Other.txt Size"),
+                          QString::number(QFileInfo(data + "/support/other.txt").size()));
+            } else {
+                // MAME's own failure is what this start reports; the next one asks again.
+                ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+                EXPECT_TRUE(fakes.prompter.texts().first().startsWith(
+                    "The listinfo.xml was not created.  Gallivex will now close."));
+                EXPECT_TRUE(prog->g.blnFatalError);
+                EXPECT_EQ(testenv::readAll(data + "/output/listinfo.xml"), cut);
+            }
+        }
+    }
+}
+
 // A list font size no list can show (a damaged options.ini) leaves the lists'
 // font as it is instead of laying the rows out in giant letters.
 TEST_F(StartUpTest, ListFontSizeOutsideASaneRangeIsNotApplied)
@@ -505,18 +761,20 @@ TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
     }
 }
 
-// A tiny HTTP server on 127.0.0.1 that answers every request with `body`.
+// A tiny HTTP server on 127.0.0.1 that answers every request with `body`,
+// its length announced or (`announced` false) only ended by the close.
 class LocalSite {
 public:
-    explicit LocalSite(QByteArray body) : body_(std::move(body))
+    explicit LocalSite(QByteArray body, bool announced = true) : body_(std::move(body))
     {
         server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced] {
                     s->readAll();
-                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
-                             "\r\nConnection: close\r\n\r\n" + body_);
+                    const QByteArray length =
+                        announced ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n" : QByteArray();
+                    s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" + body_);
                     s->disconnectFromHost();
                 });
             }
@@ -734,6 +992,35 @@ TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)
         EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(c.message)) << fakes.prompter.messages[0].text.toStdString();
         EXPECT_EQ(fakes.prompter.messages[0].title, "Check For Update");
     }
+}
+
+// News or an update page larger than the limit is not taken in, and the user
+// is told why, whether the site announces its length or not.
+TEST_F(StartUpTest, NewsOrAnUpdatePageLargerThanTheLimitIsNotTakenIn)
+{
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "length announced" : "length not announced");
+        LocalSite site("20260315 " + QByteArray(64 * 1024, 'x'), announced);
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
+        Start(true);
+        fakes.prompter.messages.clear();
+        prog->startUp().Form_Load();
+        prog->startUp().textLimitBytes = 1024;
+        prog->startUp().NewsAtStart();
+        prog->startUp().News();
+        prog->startUp().Updates();
+        const QString tooLarge = "The news on the website is larger than 1 KB, so Gallivex does not show it.";
+        EXPECT_EQ(fakes.prompter.texts(),
+                  (QStringList{tooLarge, tooLarge,
+                               "Error checking for updates.  The page on the website is larger than 1 KB."}));
+        EXPECT_NE(form->fraVerify->title(), "Gallivex News");
+        EXPECT_EQ(Opt("Miscellaneous", "News"), "2026-01-01");
+    }
+    // Without a limit set by a test, the program's own applies.
+    Start();
+    prog->startUp().News();
+    ASSERT_FALSE(fakes.network.limits.empty());
+    EXPECT_EQ(fakes.network.limits.back(), qint64(64) << 20);
 }
 
 TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -164,6 +167,70 @@ TEST_F(AtomicFileTest, ALinkStaysALinkAndItsFileIsReplaced)
     ASSERT_TRUE(WriteFileAtomically(path("arcadefavs.txt"), "new"));
     EXPECT_TRUE(QFileInfo(path("arcadefavs.txt")).isSymLink());
     EXPECT_EQ(readAll(path("real/arcadefavs.txt")), "new");
+}
+
+}  // namespace
+
+namespace {
+
+// The one writer's temporary names, as PendingFile and a QTemporaryFile make
+// them, are recognised; a user's file, however close its name, is not.
+TEST_F(AtomicFileTest, TemporaryNamesAreRecognisedAndNoUserFileIs)
+{
+    core::PendingFile pending(path("listinfo.xml"));
+    ASSERT_TRUE(pending.Open());
+    QTemporaryFile options(core::TemporaryFileTemplate(path("options.ini")));
+    ASSERT_TRUE(options.open());
+    for (const QString& ours : {pending.tempPath(), options.fileName()})
+        EXPECT_TRUE(core::IsTemporaryFileName(QFileInfo(ours).fileName())) << ours.toStdString();
+    for (const char* theirs : {"options.ini.backup", "options.ini.AbC123", ".arcadefavs.txt.backup",
+                               ".a2600.txt.Ab12Cd", "arcadefavs.txt", ".gallivex-AbC123", "pong.cfg.gallivex-AbC123",
+                               ".pong.cfg.gallivex-AbC12", ".pong.cfg.gallivex-AbC1234", ".pong.cfg.gallivex-AbC_23"})
+        EXPECT_FALSE(core::IsTemporaryFileName(theirs)) << theirs;
+}
+
+// A killed run's temporary files go; one that is still being written (here, or
+// by another running program) and every other file stay.
+TEST_F(AtomicFileTest, LeftoversGoButAFileStillBeingWrittenAndEveryOtherFileStay)
+{
+    const QString soft = path("soft");
+    QDir().mkpath(soft + "/deeper");
+    const QStringList leftovers = {path(".listinfo.xml.gallivex-Ab12Cd"), soft + "/.a2600.txt.gallivex-Xy34Zw"};
+    for (const QString& f : leftovers) writeAll(f, "cut");
+    const QStringList kept = {path("options.ini.backup"), path(".arcadefavs.txt.Ab12Cd"), path("notes.txt"),
+                              soft + "/deeper/.nes.txt.gallivex-Qq11Rr"};
+    for (const QString& f : kept) writeAll(f, "mine");
+    // A link named like a leftover is no file of ours: it and its file stay.
+    ASSERT_TRUE(QFile::link(path("notes.txt"), path(".notes.txt.gallivex-Li9k00")));
+    core::PendingFile writing(path("arcadeinfo.txt"));
+    ASSERT_TRUE(writing.Write("half"));
+    // Another program holds one of them, as a second running copy would.
+    const QString held = soft + "/.pong.cfg.gallivex-Ot44Er";
+    writeAll(held, "theirs");
+    QProcess other;
+    const QString flock = QStandardPaths::findExecutable("flock");
+    if (!flock.isEmpty()) {
+        // The lock stays with flock itself, not with the command it runs.
+        other.start(flock, {"--exclusive", "--close", held, "-c", "echo locked; exec sleep 10"});
+        ASSERT_TRUE(other.waitForReadyRead(10000));
+    }
+
+    core::RemoveLeftoverTemporaryFiles({dir.path(), soft});
+
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : kept) EXPECT_EQ(readAll(f), "mine") << f.toStdString();
+    EXPECT_TRUE(QFileInfo(path(".notes.txt.gallivex-Li9k00")).isSymLink());
+    EXPECT_EQ(readAll(writing.tempPath()), "half");
+    ASSERT_TRUE(writing.Commit());
+    EXPECT_EQ(readAll(path("arcadeinfo.txt")), "half");
+    if (!flock.isEmpty()) {
+        EXPECT_EQ(readAll(held), "theirs");
+        // Once that program has ended (killed), its file is a leftover like any other.
+        other.kill();
+        other.waitForFinished();
+        core::RemoveLeftoverTemporaryFiles({soft});
+        EXPECT_FALSE(QFileInfo::exists(held));
+    }
 }
 
 }  // namespace

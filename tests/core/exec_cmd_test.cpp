@@ -4,10 +4,12 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,6 +227,47 @@ TEST(ExecCmd, StreamedOutputArrivesInPiecesWhileTheProgramRuns)
         EXPECT_TRUE(env.fakes.prompter.messages.empty());
         EXPECT_FALSE(env.prog.runner().running());
     }
+}
+
+// A run started ahead is the run that follows when the request is the same:
+// one process, its whole output streamed from the start of its file. Another
+// request stops it and runs its own; a run nobody takes is stopped.
+TEST(ExecCmd, ARunStartedAheadIsTakenByTheSameRequestOnly)
+{
+    RealEnv env;
+    const QString script = env.path("counting-mame");
+    testenv::writeAll(script, "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nsleep 0.3\ncat \"$1\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    testenv::writeAll(env.path("one.txt"), "one\n");
+    testenv::writeAll(env.path("two.txt"), "two\n");
+    const core::ExecRequest one{script, {env.path("one.txt")}, env.path("out.txt"), QString()};
+    const core::ExecRequest two{script, {env.path("two.txt")}, env.path("out.txt"), QString()};
+    auto streamed = [&env](const core::ExecRequest& request, QByteArray& received) {
+        return env.prog.runner().ExecCmdStreamed(request, [&](QByteArrayView piece) { received.append(piece); });
+    };
+
+    env.prog.runner().StartAhead(one, env.dir.path());
+    // Running before it is asked for.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(env.path("starts.txt")) && waited.elapsed() < 5000) QThread::msleep(10);
+    QByteArray received;
+    EXPECT_EQ(streamed(one, received), 0);
+    EXPECT_EQ(received, "one\n");
+    EXPECT_EQ(testenv::readAll(env.path("starts.txt")), "started\n");
+
+    env.prog.runner().StartAhead(one, env.dir.path());
+    received.clear();
+    EXPECT_EQ(streamed(two, received), 0);
+    EXPECT_EQ(received, "two\n");
+    EXPECT_EQ(testenv::readAll(env.path("out.txt")), "two\n");
+
+    QFile::remove(env.path("out.txt"));
+    env.prog.runner().StartAhead(one, env.dir.path());
+    env.prog.runner().DropAhead();
+    QThread::msleep(600);
+    EXPECT_EQ(testenv::readAll(env.path("out.txt")), "");
+    EXPECT_TRUE(env.fakes.prompter.messages.empty());
 }
 
 }  // namespace

@@ -122,6 +122,37 @@ TEST_F(IniFileTest, AnyLineEndIsRead)
     EXPECT_EQ(ini.ReadIni(file, "B", "z"), "3");
 }
 
+// Another encoding is read as its text; a write and the spacing write UTF-8.
+TEST_F(IniFileTest, AFileInAnotherEncodingIsReadAsItsTextAndWrittenBackAsUtf8)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Windows-1252", "[A]\r\nx=Caf\xE9\r\n[B]\r\ny=1\r\n"},
+        {"UTF-16LE", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0C\0a\0f\0\xE9\0\r\0\n\0[\0B\0]\0\r\0\n\0y\0=\0001\0", 44)},
+        {"UTF-16BE", QByteArray("\xFE\xFF\0[\0A\0]\0\r\0\n\0x\0=\0C\0a\0f\0\xE9\0\r\0\n\0[\0B\0]\0\r\0\n\0y\0=\0001", 44)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("encoded.ini");
+        writeAll(file, c.bytes);
+        {
+            IniFile ini;
+            EXPECT_EQ(ini.ReadIni(file, "A", "x"), QString::fromUtf8("Caf\xC3\xA9"));
+            EXPECT_EQ(ini.ReadIni(file, "B", "y"), "1");
+        }
+        // Spacing alone (no value changed) rewrites the text, never the bytes, in UTF-8.
+        INISpacing(file);
+        EXPECT_EQ(readAll(file), "[A]\r\nx=Caf\xC3\xA9\r\n\r\n[B]\r\ny=1\r\n");
+        writeAll(file, c.bytes);
+        IniFile ini;
+        ini.WriteIni(file, "B", "y", "2");
+        ASSERT_TRUE(ini.Flush(file));
+        EXPECT_EQ(readAll(file), "[A]\r\nx=Caf\xC3\xA9\r\n[B]\r\ny=2\r\n");
+    }
+}
+
 TEST_F(IniFileTest, CacheServesUnflushedWritesAndNoticesOutsideChanges)
 {
     const QString file = path("cache.ini");

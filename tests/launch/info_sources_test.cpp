@@ -394,6 +394,23 @@ TEST_F(CheatReportTest, ADamagedOrMissingArchiveIsAnError)
     EXPECT_EQ(leftInTemp(), QStringList());
 }
 
+// A cheat file larger than the limit is neither extracted nor read (a tiny
+// archive can hold a huge one); up to the limit it is read as any other.
+TEST_F(CheatReportTest, ACheatFileLargerThanTheLimitIsNotRead)
+{
+    const QByteArray big = "<cheat desc=\"Big\">\n" + QByteArray(200 * 1024, ' ') + "\n";
+    Write7z(archive, {{"big.xml", big}});
+    launch::CheatRequest request{"big"};
+    request.maxEntryBytes = 64 * 1024;
+    const auto [number, description] = ErrorOf([&] { launch::CheatReport(archive, temp, request); });
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(description, "big.xml in " + archive + " is larger than 64 KB, so Gallivex does not read it.");
+    EXPECT_EQ(leftInTemp(), QStringList());
+    request.maxEntryBytes = big.size();
+    EXPECT_EQ(launch::CheatReport(archive, temp, request), "Big\n");
+    EXPECT_EQ(launch::CheatRequest{}.maxEntryBytes, qint64(64) << 20);
+}
+
 TEST(SourceText, UTF8OrWindows1252)
 {
     EXPECT_EQ(launch::DecodeSourceText("Caf\xc3\xa9 \xe2\x80\x94"), "Caf\u00E9 \u2014");

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using machines::SplashLabel;
@@ -414,6 +416,19 @@ TEST_F(DatabaseBuilderTest, BundledOtherTxtIsInstalledOnlyWhenMissing)
 
 namespace {
 
+// A data folder in `dir` for a run of the fake MAME: the support files, an old
+// listing and old databases.
+QString FakeMameDataFolder(const QTemporaryDir& dir)
+{
+    const QString data = dir.path() + "/data";
+    for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
+    testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
+    testenv::writeAll(data + "/support/catver.ini", testenv::readAll(testenv::fixture("machines/catver.ini")));
+    testenv::writeAll(data + "/output/listinfo.xml", "<mame>old list</mame>\n");
+    for (const QString& name : kDatabases) testenv::writeAll(data + "/output/" + name, "old\r\n");
+    return data;
+}
+
 // The fake MAME script run for real: what reaches the program is a real
 // process's output, arriving in parts, ending as the mode says.
 TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDatabases)
@@ -433,14 +448,9 @@ TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         QTemporaryDir dir;
-        const QString data = dir.path() + "/data";
+        const QString data = FakeMameDataFolder(dir);
         const QString out = data + "/output/";
-        for (const char* sub : {"output", "support", "temp"}) QDir().mkpath(data + "/" + sub);
-        testenv::writeAll(data + "/support/other.txt", testenv::readAll(testenv::fixture("machines/other.txt")));
-        testenv::writeAll(data + "/support/catver.ini", testenv::readAll(testenv::fixture("machines/catver.ini")));
         QFile::copy(testenv::fixture("fake-mame/mame"), dir.path() + "/mame");
-        testenv::writeAll(out + "listinfo.xml", "<mame>old list</mame>\n");
-        for (const QString& name : kDatabases) testenv::writeAll(out + name, "old\r\n");
         qputenv("FAKE_MAME_MODE", c.mode);
         qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
 
@@ -474,6 +484,49 @@ TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDa
         EXPECT_EQ(testenv::readAll(out + "listinfo.xml"), "<mame>old list</mame>\n");
         for (const QString& name : kDatabases) EXPECT_EQ(testenv::readAll(out + name), "old\r\n") << name.toStdString();
     }
+}
+
+// MAME's run started ahead of CreateListInfoXml is the run it takes: MAME
+// runs once, and the listing and the databases are those of a run started by
+// CreateListInfoXml itself.
+TEST(ListInfoFakeMameTest, ARunStartedAheadIsTakenAndGivesTheSameFiles)
+{
+    testenv::ensureApp();
+    QTemporaryDir dir;
+    const QString data = FakeMameDataFolder(dir);
+    const QString out = data + "/output/";
+    QFile::copy(testenv::fixture("fake-mame/mame"), dir.path() + "/fake-mame");
+    // The fake MAME behind a script that counts its starts.
+    testenv::writeAll(dir.path() + "/mame", "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nexec \"$PWD/fake-mame\" \"$@\"\n");
+    QFile::setPermissions(dir.path() + "/mame", QFile::permissions(dir.path() + "/mame") | QFileDevice::ExeOwner);
+    qputenv("FAKE_MAME_MODE", "listxml");
+    qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
+
+    fakes::FakeServices fake;
+    platform::Services services = fake.services(true);
+    Program prog(services);
+    prog.databases().StartListInfoXmlAhead(data, dir.path(), "mame");
+    // MAME is running before CreateListInfoXml asks for it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(dir.path() + "/starts.txt") && waited.elapsed() < 5000) QThread::msleep(10);
+    ASSERT_TRUE(QFileInfo::exists(dir.path() + "/starts.txt"));
+    prog.g.strDataPath = data;
+    prog.g.strPath[Folder::MAME] = dir.path();
+    prog.g.strExecutable = "mame";
+    prog.g.blnCatverFound = true;
+    prog.databases().CreateListInfoXml();
+    if (!prog.g.blnFatalError) prog.databases().CreateSupportFiles();
+    qunsetenv("FAKE_MAME_MODE");
+    qunsetenv("FAKE_MAME_LISTING");
+
+    EXPECT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    EXPECT_EQ(testenv::readAll(dir.path() + "/starts.txt"), "started\n");
+    EXPECT_EQ(testenv::readAll(out + "listinfo.xml"), testenv::readAll(testenv::fixture("machines/listinfo.xml")));
+    for (const QString& name : kDatabases)
+        EXPECT_EQ(testenv::readAll(out + name), testenv::readAll(testenv::fixture("machines/golden/" + name)))
+            << name.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")), QStringList());
 }
 
 }  // namespace

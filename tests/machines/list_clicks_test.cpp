@@ -94,10 +94,14 @@ TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting
         int status;
         bool present;  // the archive is already in the cabinet folder
         QString panel;
-    } cases[] = {{200, false, " Download Successful"}, {404, false, " Download Failed"},
-                 {200, true, " Download Failed"}};
+        qint64 limit = qint64(1) << 30;  // the largest archive taken
+    } cases[] = {{200, false, " Download Successful"},
+                 {404, false, " Download Failed"},
+                 {200, true, " Download Failed"},
+                 {200, false, " Download Failed: larger than 8 bytes", 8}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.panel.toStdString());
+        clicks().downloadLimitBytes = c.limit;
         QFile::remove(target);
         if (c.present) testenv::writeAll(target, "mine");
         fakes.network.urls.clear();
@@ -109,14 +113,17 @@ TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting
         EXPECT_EQ(f().lblPanel[1]->text(), c.panel);
         EXPECT_FALSE(clicks().blnShiftDown);
         EXPECT_TRUE(fakes.runner.requests.empty());
-        EXPECT_EQ(QDir(f().strCabinetPath).entryList(QDir::Files), c.status == 404 ? QStringList() : QStringList{"pong.zip"});
+        const bool saved = c.present || (c.status == 200 && c.limit >= 10);
+        EXPECT_EQ(QDir(f().strCabinetPath).entryList(QDir::Files | QDir::Hidden),
+                  saved ? QStringList{"pong.zip"} : QStringList());
         if (c.present) {
             EXPECT_TRUE(fakes.network.urls.empty());
             EXPECT_EQ(read(target), "mine");
         } else {
             ASSERT_EQ(fakes.network.urls.size(), 1u);
             EXPECT_EQ(fakes.network.urls[0], prog->startUp().WebSite() + "/artwork/pong.zip");
-            if (c.status == 200) {
+            EXPECT_EQ(fakes.network.limits.back(), c.limit);
+            if (saved) {
                 EXPECT_EQ(read(target), "PK-archive");
             }
         }

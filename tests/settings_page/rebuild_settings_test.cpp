@@ -144,3 +144,25 @@ TEST(RebuildSettings, AValueThatCannotBeWrittenBackIsNotReportedAsRepaired)
     EXPECT_EQ(e.stored("bad", "Core Performance Options", "Frame Skip"), "Bogus");
     EXPECT_TRUE(e.frm->cmdGameList->isEnabled());
 }
+
+TEST(RebuildSettings, AFileThatCannotBeReadIsSetAsideAndListed)
+{
+    RebuildEnv e;
+    const QByteArray good = "[Core Screen Options]\r\nGamma=1.10\r\n";
+    const QByteArray broken("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    e.writeSettings("broken", broken);
+    e.writeSettings("raster", good);
+    e.fakes.prompter.answers = {platform::Answer::Yes};
+    e.run(shell::Op::RebuildSettings);
+
+    EXPECT_EQ(e.fakes.prompter.messages.size(), 1u);  // the question alone
+    EXPECT_EQ(e.frm->rtfVerify->toPlainText(),
+              "These setting files could not be read and were left out:\n"
+              "broken.cfg: it holds none of the settings' sections; set aside as broken.cfg.bad\n");
+    EXPECT_EQ(e.page().setAside(),
+              QStringList{"broken.cfg: it holds none of the settings' sections; set aside as broken.cfg.bad"});
+    EXPECT_FALSE(e.exists("broken"));
+    EXPECT_EQ(testenv::readAll(e.settingsFile("broken") + ".bad"), broken);
+    EXPECT_EQ(testenv::readAll(e.settingsFile("raster")), good);
+    EXPECT_FALSE(QFile::exists(e.report()));
+}

@@ -1,6 +1,7 @@
 // The GUI font on the real main window.
 #include "shell/gui_font.h"
 #include "shell/main_shell.h"
+#include "shell/window_controls.h"
 
 #include "appearance_env.h"
 
@@ -61,6 +62,45 @@ TEST(GUIFont, EveryTextControlTakesTheFontAtTenPointsButTheFixedOnes)
         EXPECT_EQ(f.rtfVerify->document()->defaultFont().family(), QString::fromLatin1(family));
         f.rtfListSlots->setPlainText(QStringLiteral("slots"));
         EXPECT_EQ(f.rtfListSlots->document()->defaultFont().family(), QStringLiteral("Lucida Console"));
+    }
+}
+
+// Every widget of the window, inner parts included, ends with the very font
+// (attributes and which of them are its own) it has when the controls take the
+// face one at a time in window order, parents before children.
+TEST(GUIFont, SameFontsAsControlByControlInWindowOrder)
+{
+    AppearanceEnv fast, reference;
+    for (AppearanceEnv* env : {&fast, &reference}) {
+        QFont bold = env->frm->fraList->font();
+        bold.setBold(true);
+        env->frm->fraList->setFont(bold);  // a parent with a look of its own
+        env->prog.g.strGUIFont = QStringLiteral("Georgia");
+    }
+    SetGUIFont(fast.prog);
+
+    for (QWidget* w : WindowControls(*reference.frm)) {
+        const QString name = w->objectName();
+        if (qobject_cast<QScrollBar*>(w) || qobject_cast<QProgressBar*>(w) || w->inherits("UCMenu") ||
+            name.startsWith(QLatin1String("img")) || name.startsWith(QLatin1String("shp")))
+            continue;
+        QFont font = w->font();
+        font.setFamily(QStringLiteral("Georgia"));
+        font.setPointSize(10);
+        w->setFont(font);
+    }
+    SetGUIFont(reference.prog);  // the fixed fonts; the rest already holds the face
+
+    const QList<QWidget*> a = fast.frm->findChildren<QWidget*>();
+    const QList<QWidget*> b = reference.frm->findChildren<QWidget*>();
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 500);
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const std::string name = b[i]->objectName().toStdString() + " of " +
+                                 (b[i]->parent() ? b[i]->parent()->objectName().toStdString() : std::string());
+        EXPECT_EQ(a[i]->font(), b[i]->font()) << name;
+        EXPECT_EQ(a[i]->font().resolveMask(), b[i]->font().resolveMask()) << name;
+        EXPECT_EQ(a[i]->testAttribute(Qt::WA_SetFont), b[i]->testAttribute(Qt::WA_SetFont)) << name;
     }
 }
 

@@ -112,11 +112,19 @@ platform::ProcessResult FakeRunner::runStreamed(const platform::ProcessRequest& 
     return result;
 }
 
-platform::HttpReply FakeNetwork::get(const QString& url, int, int)
+platform::HttpReply FakeNetwork::get(const QString& url, int, int, qint64 maxBytes)
 {
     urls.push_back(url);
+    limits.push_back(maxBytes);
     if (!handler) return {false, 0, {}, QStringLiteral("Host not found")};
-    return handler(url);
+    platform::HttpReply reply = handler(url);
+    if (reply.body.size() > maxBytes) {
+        reply.ok = false;
+        reply.body.clear();
+        reply.errorText = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+        reply.tooLarge = true;
+    }
+    return reply;
 }
 
 bool FakePrinter::print(QTextDocument& document, int leftTwips, int topTwips, int rightTwips, int bottomTwips)

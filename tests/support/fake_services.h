@@ -72,8 +72,11 @@ public:
 class FakeNetwork : public platform::Network {
 public:
     std::vector<QString> urls;
+    std::vector<qint64> limits;  // the size limit of each request
     std::function<platform::HttpReply(const QString&)> handler;
-    platform::HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs) override;
+    // A body longer than the limit comes back as the real network gives it: too large, empty.
+    platform::HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs,
+                            qint64 maxBytes) override;
 };
 
 class FakeClock : public platform::Clock {

@@ -192,6 +192,22 @@ TEST(DeveloperTools, DownloadShowsEachMachinesOutcome)
                                         "Download Failed", "Operation Completed"}));
 }
 
+TEST(DeveloperTools, AnArchiveLargerThanTheLimitIsNotSaved)
+{
+    DevEnv env;
+    env.machines({"pacman", "galaxian"});
+    env.http.files["/artwork/pacman.zip"] = QByteArray(64 * 1024, 'P');
+    env.http.files["/artwork/galaxian.zip"] = "PK";
+    env.prog.tools().downloadLimitBytes = 1024;
+    env.frm->fraArtSamDL->show();
+    env.frm->show();
+    PaintedTexts shown(env.frm->lblDownloadStatus);
+    env.frm->cmdArtSamDL->click();
+    EXPECT_EQ(shown.texts, (QStringList{"Trying pacman.zip", "Download Failed: larger than 1 KB", "Trying galaxian.zip",
+                                        "Download Successful", "Operation Completed"}));
+    EXPECT_EQ(QDir(env.d + "/artworkdl").entryList(QDir::Files | QDir::Hidden), QStringList{"galaxian.zip"});
+}
+
 TEST(DeveloperTools, DownloadSamplesOnlyForMachinesThatUseThem)
 {
     DevEnv env;

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -227,6 +228,55 @@ TEST_F(VerifyTest, LastReportsShowTheirFileOrSayItIsMissing)
     testenv::writeAll(report("arcadeauditsamples.txt"), "sampleset zaxxon is good\r\n");
     prog->tools().LastSample();
     expectBadSetsOffered(false);
+}
+
+// The fake MAME script run for real on a full disk: its report is cut, yet it
+// ends with status 0, as MAME does.
+class FullDiskVerifyTest : public VerifyTest {
+protected:
+    void SetUp() override { Make(true); }
+};
+
+TEST_F(FullDiskVerifyTest, AReportThatCannotBeWrittenWholeKeepsTheLastOneAndSaysSo)
+{
+    const QByteArray whole = QByteArray("romset pong is best available\n").repeated(8192);
+    const QString printed = tmp.path() + "/printed.txt";
+    testenv::writeAll(printed, whole);
+    qputenv("FAKE_MAME_MODE", "report");
+    qputenv("FAKE_MAME_REPORT", QFile::encodeName(printed));
+    const auto unset = qScopeGuard([] {
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_REPORT");
+    });
+    const QString last = report("arcadeauditroms.txt");
+    const struct {
+        bool lastReport;
+        const char* said;
+    } cases[] = {{true, "so the last report is kept."}, {false, "so no report was saved."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        QFile::remove(last);
+        if (c.lastReport) testenv::writeAll(last, "the last full report\r\n");
+        {
+            const testenv::FileSizeLimit full(64 * 1024);
+            prog->tools().VerifyROMs();
+        }
+        // The system's own reason: a full disk says "No space left on device", this limit:
+        EXPECT_EQ(page(), QString("Verify Cancelled\n\nMAME's report could not be written whole (File too large), ") +
+                              c.said);
+        EXPECT_EQ(QFileInfo::exists(last), c.lastReport);
+        if (c.lastReport) {
+            EXPECT_EQ(testenv::readAll(last), "the last full report\r\n");
+        }
+        EXPECT_EQ(QDir(data + "/output").entryList(QDir::Files | QDir::Hidden),
+                  c.lastReport ? QStringList{"arcadeauditroms.txt"} : QStringList{});
+        expectPageGivenBack();
+        expectBadSetsOffered(false);
+    }
+    // With room on the disk the same run gives the whole report.
+    prog->tools().VerifyROMs();
+    EXPECT_EQ(testenv::readAll(last), whole);
+    EXPECT_EQ(page(), QString::fromUtf8(whole));
 }
 
 class RealMameVerifyTest : public VerifyTest {

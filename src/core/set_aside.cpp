@@ -1,9 +1,9 @@
-#include "app/set_aside.h"
+#include "core/set_aside.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-namespace app {
+namespace core {
 
 SetAsideResult SetAside(const QString& file)
 {
@@ -24,4 +24,4 @@ SetAsideResult SetAside(const QString& file)
     return out;
 }
 
-}  // namespace app
+}  // namespace core

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace app {
+namespace core {
 
 struct SetAsideResult {
     bool ok = false;
@@ -15,4 +15,4 @@ struct SetAsideResult {
 // damaged copy, which is kept), to the first free "<file>.<n>.bad", n = 1 to 99.
 SetAsideResult SetAside(const QString& file);
 
-}  // namespace app
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "app/set_aside.h"
+#include "core/set_aside.h"
 
 #include "test_env.h"
 
@@ -15,7 +15,7 @@ TEST(SetAside, KeepsEveryEarlierCopyAndTakesTheFirstFreeNumber)
     const QString file = dir.filePath("options.ini");
     for (const char* expected : {"options.ini.bad", "options.ini.1.bad", "options.ini.2.bad"}) {
         testenv::writeAll(file, expected);
-        const app::SetAsideResult r = app::SetAside(file);
+        const core::SetAsideResult r = core::SetAside(file);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.path, dir.filePath(expected));
         EXPECT_FALSE(QFileInfo::exists(file));
@@ -26,7 +26,7 @@ TEST(SetAside, KeepsEveryEarlierCopyAndTakesTheFirstFreeNumber)
     // A folder in the way is passed over like a file.
     QDir(dir.path()).mkdir("options.ini.3.bad");
     testenv::writeAll(file, "4");
-    EXPECT_EQ(app::SetAside(file).path, dir.filePath("options.ini.4.bad"));
+    EXPECT_EQ(core::SetAside(file).path, dir.filePath("options.ini.4.bad"));
 }
 
 TEST(SetAside, WithNoFreeNameTheFileStaysAndTheReasonIsGiven)
@@ -36,7 +36,7 @@ TEST(SetAside, WithNoFreeNameTheFileStaysAndTheReasonIsGiven)
     testenv::writeAll(file, "damaged");
     testenv::writeAll(file + ".bad", "0");
     for (int n = 1; n <= 99; ++n) testenv::writeAll(file + "." + QString::number(n) + ".bad", "n");
-    const app::SetAsideResult r = app::SetAside(file);
+    const core::SetAsideResult r = core::SetAside(file);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "every name from options.ini.bad to options.ini.99.bad is taken");
     EXPECT_EQ(testenv::readAll(file), "damaged");
