@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "machines/database_builder.h"
 #include "machines/software_lists.h"
+#include "core/save_options.h"
 #include "core/text_lines.h"
 #include "shell/frm_main.h"
 #include "shell/uc_menu.h"
@@ -175,8 +176,7 @@ void StartUp::verifyFavorites(bool arcade)
         }
         core::WriteOption(prog_.ini, g.strOptionsIni, g,
                           arcade ? &Globals::blnFavoriteArcade : &Globals::blnFavoriteOther);
-        prog_.ini.Flush(g.strOptionsIni);
-        INISpacing(g.strOptionsIni);
+        core::SaveOptions(prog_);
         prog_.MsgBox(arcade ? QStringLiteral("Your favorite Arcade Machine list is now empty.  Gallivex will now "
                                              "load the full Arcade Machine list.")
                             : QStringLiteral("Your favorite Other Machine list is now empty.  Gallivex will now "

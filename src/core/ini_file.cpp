@@ -163,11 +163,12 @@ namespace {
 
 QString cacheKey(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
 
-QByteArray readFile(const QString& path, bool* ok)
+QByteArray readFile(const QString& path, bool* ok, QString* error = nullptr)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *ok = false;
+        if (error) *error = f.errorString();
         return {};
     }
     *ok = true;
@@ -224,13 +225,13 @@ void IniFile::WriteIni(const QString& file, const QString& section, const QStrin
     if (c.set(section, key, oneLine(value))) c.dirty = true;
 }
 
-bool IniFile::Flush(const QString& file)
+bool IniFile::Flush(const QString& file, QString* error)
 {
     const QString path = cacheKey(file);
     const auto it = cache_.constFind(path);
     if (it == cache_.cend() || !(*it)->dirty) return true;
     Cached& c = **it;
-    if (!WriteFileAtomically(path, c.text())) return false;
+    if (!WriteFileAtomically(path, c.text(), error)) return false;
     c.dirty = false;
     c.stamp = stampOf(path);
     return true;
@@ -247,9 +248,16 @@ void IniFile::Forget(const QString& file) { cache_.remove(cacheKey(file)); }
 
 void INISpacing(const QString& file)
 {
+    QString why;
+    if (!INISpacing(file, &why))
+        throw std::runtime_error(QStringLiteral("cannot rewrite %1: %2").arg(file, why).toStdString());
+}
+
+bool INISpacing(const QString& file, QString* error)
+{
     bool ok = false;
-    const QByteArray raw = readFile(file, &ok);
-    if (!ok) throw std::runtime_error("cannot read " + file.toStdString());
+    const QByteArray raw = readFile(file, &ok, error);
+    if (!ok) return false;
     const QByteArray bytes = core::TextAsUtf8(raw);
 
     // Every byte is kept, a zero byte too: what follows it is still the user's.
@@ -260,6 +268,6 @@ void INISpacing(const QString& file)
         if (i > 0 && lines[i].startsWith('[') && !lines[i - 1].isEmpty()) out += "\r\n";
         out += lines[i] + "\r\n";
     }
-    if (out == raw) return;
-    if (!WriteFileAtomically(file, out)) throw std::runtime_error("cannot write " + file.toStdString());
+    if (out == raw) return true;
+    return WriteFileAtomically(file, out, error);
 }
