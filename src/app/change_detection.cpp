@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/whole_file.h"
 #include "machines/database_builder.h"
 #include "machines/software_lists.h"
 #include "core/save_options.h"
@@ -26,9 +27,9 @@ namespace {
 // A favourites or database file; empty lines are no records.
 QList<QByteArray> ReadLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(("Cannot open " + path).toStdString());
-    return core::SplitLines(file.readAll(), core::EmptyLines::Skip);
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) throw std::runtime_error(("Cannot open " + path).toStdString());
+    return core::SplitLines(*bytes, core::EmptyLines::Skip);
 }
 
 QByteArray KeyOf(const QByteArray& line)

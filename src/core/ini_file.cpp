@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/text_decoding.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -163,17 +164,6 @@ namespace {
 
 QString cacheKey(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
 
-QByteArray readFile(const QString& path, bool* ok, QString* error = nullptr)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *ok = false;
-        if (error) *error = f.errorString();
-        return {};
-    }
-    *ok = true;
-    return f.readAll();
-}
 
 }  // namespace
 
@@ -194,9 +184,10 @@ IniFile::Cached& IniFile::load(const QString& file)
     }
     Cached& c = **it;
     c.stamp = stampOf(path);
-    bool ok = false;
-    const QByteArray bytes = c.stamp.exists ? readFile(path, &ok) : QByteArray();
-    if (!ok) c.stamp = {};  // unreadable: read it again next time
+    std::optional<QByteArray> read;
+    if (c.stamp.exists) read = core::ReadWholeFile(path);
+    if (!read) c.stamp = {};  // unreadable: read it again next time
+    const QByteArray bytes = read.value_or(QByteArray());
     // A file saved in another encoding is read as its text and written back as UTF-8.
     c.parse(core::TextAsUtf8(bytes));
     c.dirty = false;
@@ -255,9 +246,9 @@ void INISpacing(const QString& file)
 
 bool INISpacing(const QString& file, QString* error)
 {
-    bool ok = false;
-    const QByteArray raw = readFile(file, &ok, error);
-    if (!ok) return false;
+    const std::optional<QByteArray> read = core::ReadWholeFile(file, error);
+    if (!read) return false;
+    const QByteArray& raw = *read;
     const QByteArray bytes = core::TextAsUtf8(raw);
 
     // Every byte is kept, a zero byte too: what follows it is still the user's.

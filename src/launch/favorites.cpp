@@ -4,6 +4,7 @@
 #include "core/machine_record.h"
 #include "core/program.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"
@@ -23,10 +24,10 @@ const QString kAvailableArcade = QStringLiteral("Available Arcade Machines");
 
 QByteArray ReadWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("Cannot read " + path + ": " + file.errorString()).toStdString());
-    return file.readAll();
+    QString why;
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) throw std::runtime_error(("Cannot read " + path + ": " + why).toStdString());
+    return *std::move(bytes);
 }
 
 void WriteWhole(const QString& path, const QByteArray& bytes)

@@ -1,9 +1,11 @@
 #include "machines/list_loader.h"
 
 #include "core/error_message.h"
+#include "core/input_pump.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "machines/availability.h"
 #include "machines/database_builder.h"
 #include "machines/list_columns.h"
@@ -11,8 +13,6 @@
 #include "core/machine_record.h"
 #include "platform/wait_cursor.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
@@ -28,21 +28,6 @@ const QColor kAvailableColor(0, 0, 0);
 // A load error with the statement number it happened at.
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// Lets input through at most every 50 ms while a long loop runs.
-class InputPump {
-public:
-    InputPump() { timer_.start(); }
-    void operator()()
-    {
-        if (timer_.elapsed() < 50) return;
-        timer_.restart();
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    }
-
-private:
-    QElapsedTimer timer_;
 };
 
 // Rows added inside reach the views when the scope ends, also after an error.
@@ -127,18 +112,18 @@ ListLoader::ListLoader(Program& prog) : prog_(prog) {}
 
 QByteArray ListLoader::ReadDatabase(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw LoadError("File not found: " + path.toStdString());
-    return f.readAll();
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) throw LoadError("File not found: " + path.toStdString());
+    return *std::move(bytes);
 }
 
 void ListLoader::LoadPlayers()
 {
     players_.clear();
     playersLoaded_ = true;
-    QFile f(prog_.g.strDataPath + QStringLiteral("/support/nplayers.ini"));
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray data = f.readAll();
+    const std::optional<QByteArray> read = core::ReadWholeFile(prog_.g.strDataPath + QStringLiteral("/support/nplayers.ini"));
+    if (!read) return;
+    const QByteArray& data = *read;
     bool inSection = false;
     ForEachFilledLine(data, [&](QByteArrayView line, int) {
         const QByteArrayView t = line.trimmed();
@@ -270,7 +255,7 @@ LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews&
     core::MachineRecord& rec = g.recMachine;
     ListFilters filters(g);
     Bulk bulk{lists.lvAll, lists.lvAvailable, lists.lvUnavailable};
-    InputPump pump;
+    core::InputPump pump;
     const int lines = CountLines(data);
     lists.lvAll->rows().store().adopt(data);
     lists.lvAll->rows().store().reserve(16 * qsizetype(lines), lines, arcade_col::Count);
@@ -332,7 +317,7 @@ LoadDamage ListLoader::FillOther(const QByteArray& data, platform::ListView& lv,
     core::MachineRecord& rec = g.recMachine;
     ListFilters filters(g);
     Bulk bulk{&lv};
-    InputPump pump;
+    core::InputPump pump;
     const int lines = CountLines(data);
     lv.rows().store().adopt(data);
     lv.rows().store().reserve(16 * qsizetype(lines), lines, other_col::Count);

@@ -6,6 +6,7 @@
 #include "core/folder_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/whole_file.h"
 #include "settings/settings_model.h"
 
 #include <QFile>
@@ -307,13 +308,11 @@ void SettingsModel::BuildIni(const CoreIniInput& in)
             return std::runtime_error(
                 QStringLiteral("cannot %1 %2 (%3)").arg(QLatin1String(what), mameIniPath(), why).toStdString());
         };
-        QFile f(mameIniPath());
-        if (!f.open(QIODevice::ReadOnly)) throw failed("read", f.errorString());
-        QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) throw failed("read", f.errorString());
-        f.close();
-        bytes += (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
         QString why;
+        std::optional<QByteArray> read = core::ReadWholeFile(mameIniPath(), &why);
+        if (!read) throw failed("read", why);
+        QByteArray bytes = *std::move(read);
+        bytes += (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
         if (!WriteFileAtomically(mameIniPath(), bytes, &why)) throw failed("write", why);
         prog_.g.strCommandLine = commands;
     } catch (const std::exception& e) {
