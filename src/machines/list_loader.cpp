@@ -14,6 +14,9 @@
 #include "platform/wait_cursor.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <array>
 #include <QFileInfo>
 #include <cstring>
 #include <stdexcept>
@@ -73,13 +76,20 @@ int CountLines(const QByteArray& data)
     return n;
 }
 
-// The database field each list column shows (the Players column of the
-// arcade lists comes from nplayers.ini instead).
-constexpr int kArcadeColumnField[core::kArcadeInfoFields] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                             11, 12, 0,  13, 14, 15, 16, 17, 18, 19};
-constexpr int kOtherColumnField[core::kOtherInfoFields] = {1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-static_assert(arcade_col::Count == core::kArcadeInfoFields + 1 && arcade_col::ROM == 12);
-static_assert(other_col::Count == core::kOtherInfoFields && other_col::ROM == 5);
+// Where in a database line the field of each list column stands (the
+// Players column of the arcade lists comes from nplayers.ini instead).
+template <size_t N, size_t M>
+constexpr std::array<int, N> LineIndexes(const core::RecordField (&columns)[N], const core::RecordField (&layout)[M])
+{
+    static_assert(N == M, "every field of the line has its column");
+    std::array<int, N> at{};
+    for (size_t c = 0; c < N; ++c) at[c] = core::FieldIndex(layout, columns[c]);
+    return at;
+}
+constexpr auto kArcadeColumnField = LineIndexes(kArcadeColumnFields, core::kArcadeInfoLayout);
+constexpr auto kOtherColumnField = LineIndexes(kOtherColumnFields, core::kOtherInfoLayout);
+static_assert(std::ranges::find(kArcadeColumnField, -1) == kArcadeColumnField.end());
+static_assert(std::ranges::find(kOtherColumnField, -1) == kOtherColumnField.end());
 
 QString FieldCountDamage(int found, int expected)
 {
@@ -152,25 +162,9 @@ void ListLoader::SetArcadeSubItems()
 {
     const core::MachineRecord& r = prog_.g.recMachine;
     platform::ListItem& it = itmMachine;
-    it.setSubItem(arcade_col::Year, r.Year);
-    it.setSubItem(arcade_col::Driver, r.Driver);
-    it.setSubItem(arcade_col::Palette, r.Palette);
-    it.setSubItem(arcade_col::Sound, r.Sound);
-    it.setSubItem(arcade_col::Graphics, r.Graphics);
-    it.setSubItem(arcade_col::ControlType, r.ControlType);
-    it.setSubItem(arcade_col::Manufacturer, r.Manufacturer);
-    it.setSubItem(arcade_col::Images, r.Images);
-    it.setSubItem(arcade_col::Resolutions, r.Resolutions);
-    it.setSubItem(arcade_col::Orientations, r.Orientations);
-    it.setSubItem(arcade_col::RefreshRates, r.RefreshRates);
-    it.setSubItem(arcade_col::ROM, r.ROM);
-    it.setSubItem(arcade_col::SetType, r.SetType);
-    it.setSubItem(arcade_col::Source, r.Source);
-    it.setSubItem(arcade_col::ROMOf, r.ROMOf);
-    it.setSubItem(arcade_col::ROMRequired, r.ROMRequired);
-    it.setSubItem(arcade_col::DeviceROMsRequired, r.DeviceROMsRequired);
-    it.setSubItem(arcade_col::CHDRequired, r.CHDRequired);
-    it.setSubItem(arcade_col::Category, r.Category);
+    // The Machine column is the row's text.
+    for (int c = arcade_col::Machine + 1; c < int(std::size(kArcadeColumnFields)); ++c)
+        it.setSubItem(c, core::FieldOf(r, kArcadeColumnFields[c]));
     if (prog_.g.blnNPlayersFound) {
         if (!playersLoaded_) LoadPlayers();
         it.setSubItem(arcade_col::Players, QString::fromUtf8(PlayersOf(r.ROM)));
@@ -181,22 +175,8 @@ void ListLoader::SetOtherSubItems()
 {
     const core::MachineRecord& r = prog_.g.recMachine;
     platform::ListItem& it = itmMachine;
-    it.setSubItem(other_col::Driver, r.Driver);
-    it.setSubItem(other_col::Resolutions, r.Resolutions);
-    it.setSubItem(other_col::Orientations, r.Orientations);
-    it.setSubItem(other_col::RefreshRates, r.RefreshRates);
-    it.setSubItem(other_col::ROM, r.ROM);
-    it.setSubItem(other_col::SetType, r.SetType);
-    it.setSubItem(other_col::BriefNames, r.BriefNames);
-    it.setSubItem(other_col::SoftwareLists, r.SoftwareLists);
-    it.setSubItem(other_col::Source, r.Source);
-    it.setSubItem(other_col::ROMOf, r.ROMOf);
-    it.setSubItem(other_col::ROMRequired, r.ROMRequired);
-    it.setSubItem(other_col::DeviceROMsRequired, r.DeviceROMsRequired);
-    it.setSubItem(other_col::CHDRequired, r.CHDRequired);
-    it.setSubItem(other_col::Category, r.Category);
-    it.setSubItem(other_col::Year, r.Year);
-    it.setSubItem(other_col::Manufacturer, r.Manufacturer);
+    for (int c = other_col::Machine + 1; c < int(std::size(kOtherColumnFields)); ++c)
+        it.setSubItem(c, core::FieldOf(r, kOtherColumnFields[c]));
 }
 
 void ListLoader::SetListItemColor(platform::ListView& lv, const QColor& color)

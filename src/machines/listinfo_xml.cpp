@@ -1,5 +1,6 @@
 #include "machines/listinfo_xml.h"
 
+#include "core/machine_record.h"
 #include "core/text_lines.h"
 
 #include <algorithm>
@@ -586,6 +587,23 @@ private:
         o += '"';
     }
 
+    // One database line in a layout's order, each empty field as the layout
+    // writes it; Device ROMs Required may be left open to patch.
+    template <size_t N>
+    void putRecord(QByteArray& o, const core::RecordField (&layout)[N], const sv* values, bool devOpen,
+                   std::vector<Patch>* patches)
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if (i) o += ',';
+            const core::RecordField f = layout[i];
+            if (patches && f == core::RecordField::DeviceROMsRequired)
+                putDeviceField(o, values[size_t(f)], devOpen, *patches);
+            else
+                putField(o, values[size_t(f)], core::EmptyFieldText(f));
+        }
+        o += "\r\n";
+    }
+
     void endMachine()
     {
         if (hasDisplay_) {
@@ -596,99 +614,40 @@ private:
                 category_ = c ? *c : std::string("Unknown");
             }
             if (manufacturer_ == "unknown") manufacturer_ = "Unknown";
-            const sv romReq = romRequired_ ? "Yes" : "No";
-            const sv devReq = deviceROMs_ ? "Yes" : "No";
-            const sv chd = chd_ ? "Yes" : "No";
+            using F = core::RecordField;
+            sv values[size_t(F::Count)];
+            auto set = [&values](F f, sv v) { values[size_t(f)] = v; };
+            set(F::ROM, rom_);
+            set(F::Machine, machine_);
+            set(F::Year, year_);
+            set(F::Driver, driver_);
+            set(F::Palette, palette_);
+            set(F::Sound, sound_);
+            set(F::Graphics, graphics_);
+            set(F::ControlType, control_);
+            set(F::Manufacturer, manufacturer_);
+            set(F::Images, images_);
+            set(F::Resolutions, resolutions_);
+            set(F::Orientations, orientations_);
+            set(F::RefreshRates, refresh_);
+            set(F::SetType, setType_);
+            set(F::Source, source_);
+            set(F::ROMOf, romOf_);
+            set(F::ROMRequired, romRequired_ ? "Yes" : "No");
+            set(F::DeviceROMsRequired, deviceROMs_ ? "Yes" : "No");
+            set(F::CHDRequired, chd_ ? "Yes" : "No");
+            set(F::Category, category_);
+            set(F::BriefNames, brief_);
+            set(F::SoftwareLists, softLists_);
+            set(F::CrcList, crc_);
             if (isOther_) {
-                QByteArray& o = out_.otherInfo;
-                putField(o, rom_, {});
-                o += ',';
-                putField(o, machine_, {});
-                o += ',';
-                putField(o, driver_, {});
-                o += ',';
-                putField(o, resolutions_, "N/A");
-                o += ',';
-                putField(o, orientations_, "N/A");
-                o += ',';
-                putField(o, refresh_, "N/A");
-                o += ',';
-                putField(o, setType_, "Parent");
-                o += ',';
-                putField(o, brief_, "N/A");
-                o += ',';
-                putField(o, softLists_, "N/A");
-                o += ',';
-                putField(o, source_, "?");
-                o += ',';
-                putField(o, romOf_, "N/A");
-                o += ',';
-                putField(o, romReq, {});
-                o += ',';
-                putDeviceField(o, devReq, devOpen, out_.otherPatches);
-                o += ',';
-                putField(o, chd, {});
-                o += ',';
-                putField(o, category_, "Catver.ini Not Found");
-                o += ',';
-                putField(o, year_, "Unknown");
-                o += ',';
-                putField(o, manufacturer_, {});
-                o += "\r\n";
+                putRecord(out_.otherInfo, core::kOtherInfoLayout, values, devOpen, &out_.otherPatches);
                 ++out_.otherCount;
             } else {
-                QByteArray& o = out_.arcadeInfo;
-                putField(o, rom_, {});
-                o += ',';
-                putField(o, machine_, {});
-                o += ',';
-                putField(o, year_, "Unknown");
-                o += ',';
-                putField(o, driver_, {});
-                o += ',';
-                putField(o, palette_, "Good");
-                o += ',';
-                putField(o, sound_, "Good");
-                o += ',';
-                putField(o, graphics_, "Good");
-                o += ',';
-                putField(o, control_, "N/A");
-                o += ',';
-                putField(o, manufacturer_, {});
-                o += ',';
-                putField(o, images_, "N/A");
-                o += ',';
-                putField(o, resolutions_, "N/A");
-                o += ',';
-                putField(o, orientations_, "N/A");
-                o += ',';
-                putField(o, refresh_, "N/A");
-                o += ',';
-                putField(o, setType_, "Parent");
-                o += ',';
-                putField(o, source_, "?");
-                o += ',';
-                putField(o, romOf_, "N/A");
-                o += ',';
-                putField(o, romReq, {});
-                o += ',';
-                putDeviceField(o, devReq, devOpen, out_.arcadePatches);
-                o += ',';
-                putField(o, chd, {});
-                o += ',';
-                putField(o, category_, "Catver.ini Not Found");
-                o += "\r\n";
+                putRecord(out_.arcadeInfo, core::kArcadeInfoLayout, values, devOpen, &out_.arcadePatches);
                 ++out_.arcadeCount;
             }
-            if (!crc_.empty()) {
-                QByteArray& o = out_.crcInfo;
-                putField(o, rom_, {});
-                o += ',';
-                putField(o, machine_, {});
-                o += ',';
-                putField(o, crc_, {});
-                o += "\r\n";
-            }
+            if (!crc_.empty()) putRecord(out_.crcInfo, core::kCrcLayout, values, false, nullptr);
             if (!biosPending_.empty()) out_.biosSets.push_back({"BIOS", rom_, biosPending_.substr(2)});
         }
         biosPending_.clear();
