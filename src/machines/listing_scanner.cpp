@@ -1,18 +1,13 @@
-#include "machines/listinfo_xml.h"
+#include "machines/listing_scanner.h"
 
 #include "core/machine_record.h"
-#include "core/text_lines.h"
 
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <map>
-#include <mutex>
-#include <thread>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,9 +15,9 @@
 
 namespace machines {
 
-namespace {
+using namespace listing;
 
-using sv = std::string_view;
+namespace {
 
 // Steps of the build, reported with a failure.
 constexpr int kStepMachines = 80;
@@ -35,12 +30,6 @@ struct DamagedLine {
 };
 // The listing ends inside a machine being skipped.
 struct UnexpectedEnd {};
-
-inline const char* findIn(const char* b, const char* e, sv needle)
-{
-    if (e - b < static_cast<std::ptrdiff_t>(needle.size())) return nullptr;
-    return static_cast<const char*>(memmem(b, size_t(e - b), needle.data(), needle.size()));
-}
 
 // Searches inside one line: short haystacks, where memmem's set-up costs more than the search.
 inline const char* findInLine(sv line, sv needle)
@@ -85,16 +74,6 @@ inline sv trimBlanks(sv s)
     return s;
 }
 
-inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-
-std::string lowerCopy(sv s)
-{
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
-
 // The first `c` at or after `p`, or null. Lines are short (45 bytes on
 // average), so an inline 16-byte scan beats a library call per line.
 inline const char* findByte(const char* p, const char* end, char c)
@@ -128,8 +107,6 @@ inline void putField(QByteArray& out, sv value, sv fallback)
     out += '"';
 }
 
-inline void append(QByteArray& out, sv s) { out.append(s.data(), qsizetype(s.size())); }
-
 // Adds a value to a joined field: the first value sets it, later ones follow `separator`.
 inline void addValue(std::string& field, bool seen, sv separator, sv value)
 {
@@ -139,84 +116,6 @@ inline void addValue(std::string& field, bool seen, sv separator, sv value)
         field.append(value);
     }
 }
-
-// An INI file made of fresh sections, written in one go. Sections and keys
-// compare without regard to case; a repeated key keeps its place and takes the
-// new value, as the INI writer does.
-class IniBuilder {
-public:
-    void set(sv section, sv key, sv value)
-    {
-        const std::string sectionKey = lowerCopy(section);
-        auto it = index_.find(sectionKey);
-        if (it == index_.end()) {
-            it = index_.emplace(sectionKey, sections_.size()).first;
-            sections_.push_back(Section{std::string(section), {}, {}});
-        }
-        Section& s = sections_[it->second];
-        const auto [at, added] = s.index.try_emplace(lowerCopy(key), s.keys.size());
-        if (added) s.keys.emplace_back(std::string(key), std::string(value));
-        else s.keys[at->second].second.assign(value);
-    }
-    bool empty() const { return sections_.empty(); }
-    // One empty line between sections when `spaced`.
-    QByteArray bytes(bool spaced) const
-    {
-        QByteArray out;
-        for (size_t i = 0; i < sections_.size(); ++i) {
-            if (i && spaced) out += "\r\n";
-            out += '[';
-            append(out, sections_[i].name);
-            out += "]\r\n";
-            for (const auto& [k, v] : sections_[i].keys) {
-                append(out, k);
-                out += '=';
-                append(out, v);
-                out += "\r\n";
-            }
-        }
-        return out;
-    }
-
-private:
-    struct Section {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> keys;
-        std::unordered_map<std::string, size_t> index;  // lower-case key -> place in keys
-    };
-    std::vector<Section> sections_;
-    std::unordered_map<std::string, size_t> index_;
-};
-
-// One INI assignment, kept in listing order so that pieces read apart give the
-// same file as one reading from the top.
-struct IniSet {
-    std::string section, key, value;
-};
-
-// Where a record's DeviceROMsRequired goes, and the device names it references
-// (indices into Piece::refNames).
-struct Patch {
-    qsizetype offset;
-    size_t refBegin, refEnd;
-};
-
-// What one piece of the listing (whole machines, in order) gives.
-struct Piece {
-    QByteArray arcadeInfo, otherInfo, crcInfo, biosFilter, arcadeBios, otherBios;
-    std::vector<Patch> arcadePatches, otherPatches;
-    std::vector<uint32_t> refs;
-    std::vector<std::string> refNames;
-    std::vector<std::string> devicesWithROMs;
-    std::vector<IniSet> biosSets, softFilters;
-    int arcadeCount = 0, otherCount = 0;
-    std::string lastDescription;
-    long lines = 0;  // line ends in the piece
-    // A failure: which, on which line of a damaged one, and at which step.
-    enum class Failure { None, DamagedLine, UnexpectedEnd } failure = Failure::None;
-    long failedLine = 0;  // counted from the piece's first line
-    int step = 0;
-};
 
 class Scanner {
 public:
@@ -683,431 +582,10 @@ private:
 
 }  // namespace
 
-CatverCategories CatverCategories::fromBytes(QByteArrayView ini)
+Piece listing::ScanPiece(const char* data, const char* end, char sep, const std::unordered_set<std::string>& others,
+                         const CatverCategories* catver)
 {
-    CatverCategories result;
-    bool inSection = false;
-    bool seenSection = false;
-    auto trim = [](sv s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        return s;
-    };
-    bool first = true;
-    core::ForEachLine(ini, [&](QByteArrayView raw) {
-        sv line = trim(sv(raw.data(), size_t(raw.size())));
-        if (first && line.substr(0, 3) == "\xEF\xBB\xBF") line = trim(line.substr(3));
-        first = false;
-        if (!line.empty() && line.front() == '[') {
-            // Only the first [Category] section counts.
-            size_t close = line.find(']');
-            if (close == sv::npos) close = line.size();
-            const bool isCategory = lowerCopy(trim(line.substr(1, close - 1))) == "category";
-            inSection = isCategory && !seenSection;
-            if (isCategory) seenSection = true;
-            return;
-        }
-        if (!inSection) return;
-        const size_t eq = line.find('=');
-        if (eq == sv::npos || eq == 0) return;
-        // A record line cannot hold a double quote, so none is kept.
-        std::string value(trim(line.substr(eq + 1)));
-        value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-        result.map_.try_emplace(lowerCopy(trim(line.substr(0, eq))), std::move(value));
-    });
-    return result;
-}
-
-const std::string* CatverCategories::find(QByteArrayView shortName) const
-{
-    const auto it = map_.find(lowerCopy(sv(shortName.data(), size_t(shortName.size()))));
-    return it == map_.end() ? nullptr : &it->second;
-}
-
-std::vector<std::string> ReadOtherNames(QByteArrayView otherTxt)
-{
-    std::vector<std::string> names;
-    core::ForEachLine(otherTxt, [&](QByteArrayView raw) {
-        const sv line(raw.data(), size_t(raw.size()));
-        if (line.empty() || line.find('[') != sv::npos || line.find('#') != sv::npos) return;
-        names.emplace_back(line);
-    });
-    return names;
-}
-
-namespace {
-
-// True when the line [ls, le) is the first line of a machine that is not a
-// device, with no tab after its indent: reading it starts from an empty record.
-bool startsFreshMachine(const char* ls, const char* le)
-{
-    if (le > ls && le[-1] == '\r') --le;
-    while (ls < le && *ls == '\t') ++ls;
-    if (le - ls < 9 || std::memcmp(ls, "<machine ", 9) != 0) return false;
-    if (memchr(ls, '\t', size_t(le - ls))) return false;
-    return !findIn(ls, le, R"(isdevice="yes")");
-}
-
-// True when the line [ls, le) ends a machine.
-bool endsMachine(const char* ls, const char* le)
-{
-    while (ls < le && *ls == '\t') ++ls;
-    return le - ls >= 6 && std::memcmp(ls, "</mach", 6) == 0;
-}
-
-}  // namespace
-
-struct ListingBuilder::Impl {
-    Impl(const std::vector<std::string>& otherNames, const CatverCategories* catver, const ListingHooks& hooks,
-         const ListingBuildOptions& options)
-        : catver(catver), hooks(hooks), pieceBytes(std::max<qsizetype>(options.pieceBytes, 1))
-    {
-        others.insert(otherNames.begin(), otherNames.end());
-        threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
-        pending.reserve(pieceBytes + (qsizetype(1) << 16));
-    }
-
-    ~Impl()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        workReady.notify_all();
-        for (std::thread& t : workers) t.join();
-    }
-
-    // --- Cutting the listing into pieces ---
-
-    void take(qsizetype from)
-    {
-        const char* fresh = pending.constData() + from;
-        const qsizetype n = pending.size() - from;
-        total += n;
-        tail.append(fresh + std::max<qsizetype>(0, n - 256), size_t(std::min<qsizetype>(n, 256)));
-        if (tail.size() > 512) tail.erase(0, tail.size() - 256);
-        if (!sepKnown) {
-            // Files with no LF at all but CRs use the lone CR as their line end:
-            // until an LF is seen nothing is cut, and finish() decides.
-            if (!memchr(fresh, '\n', size_t(n))) return;
-            sepKnown = true;
-        }
-        if (pending.size() >= pieceBytes) cut();
-    }
-
-    // Cuts the pending bytes before the last line that starts a fresh machine
-    // right after a line that ends one; the piece before goes to be read.
-    void cut()
-    {
-        const char* b = pending.constData();
-        const char* lastSep = static_cast<const char*>(memrchr(b, sep, size_t(pending.size())));
-        if (!lastSep) return;
-        qsizetype at = 0;
-        const char* le = lastSep;
-        while (true) {
-            const char* prevSep = static_cast<const char*>(memrchr(b, sep, size_t(le - b)));
-            if (!prevSep) break;
-            const char* ls = prevSep + 1;
-            if (ls - b < searched) break;
-            if (startsFreshMachine(ls, le)) {
-                const char* prevStart = static_cast<const char*>(memrchr(b, sep, size_t(prevSep - b)));
-                if (endsMachine(prevStart ? prevStart + 1 : b, prevSep)) {
-                    at = ls - b;
-                    break;
-                }
-            }
-            le = prevSep;
-        }
-        searched = (lastSep + 1) - b;
-        if (at == 0) return;
-        QByteArray piece = std::move(pending);
-        pending = spare();
-        pending.append(piece.constData() + at, piece.size() - at);
-        piece.truncate(at);
-        searched = std::max<qsizetype>(0, searched - at);
-        submit(std::move(piece));
-    }
-
-    QByteArray spare()
-    {
-        QByteArray b;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!pool.empty()) {
-                b = std::move(pool.back());
-                pool.pop_back();
-            }
-        }
-        b.resize(0);
-        b.reserve(pieceBytes + (qsizetype(1) << 16));
-        return b;
-    }
-
-    // --- Reading pieces ---
-
-    Piece scan(const QByteArray& bytes) const
-    {
-        Scanner scanner(bytes.constData(), bytes.constData() + bytes.size(), sep, others, catver);
-        return scanner.run();
-    }
-
-    void submit(QByteArray piece)
-    {
-        if (threads == 1) {
-            join(scan(piece));
-            ++submitted;
-            ++joined;
-            if (hooks.pump) hooks.pump();
-            return;
-        }
-        if (workers.empty())
-            for (int i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
-        // Pieces in flight are bounded, so memory stays small when reading outruns the workers.
-        while (submitted - joined >= size_t(threads) + 2) joinNext(true);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            jobs.push_back({std::move(piece), submitted++});
-        }
-        workReady.notify_one();
-        joinReady();
-        if (hooks.pump) hooks.pump();
-    }
-
-    void work()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (true) {
-            workReady.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (stopping) return;
-            Job job = std::move(jobs.front());
-            jobs.pop_front();
-            const bool skip = failedPiece;
-            lock.unlock();
-            Piece result = skip ? Piece{} : scan(job.bytes);
-            lock.lock();
-            pool.push_back(std::move(job.bytes));
-            done.emplace(job.index, std::move(result));
-            pieceDone.notify_all();
-        }
-    }
-
-    // Joins the next piece in listing order; waits for it when `wait`. False when it is not read yet.
-    bool joinNext(bool wait)
-    {
-        Piece piece;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (wait) pieceDone.wait(lock, [this] { return done.count(joined) != 0; });
-            auto it = done.find(joined);
-            if (it == done.end()) return false;
-            piece = std::move(it->second);
-            done.erase(it);
-        }
-        join(std::move(piece));
-        ++joined;
-        return true;
-    }
-
-    void joinReady()
-    {
-        while (joinNext(false)) {
-        }
-    }
-
-    // --- Joining the pieces in listing order ---
-
-    void join(Piece&& p)
-    {
-        if (failure) return;
-        if (p.failure != Piece::Failure::None) {
-            const std::string what = p.failure == Piece::Failure::DamagedLine
-                                         ? "Line " + std::to_string(linesBefore + p.failedLine) +
-                                               " of listinfo.xml is damaged"
-                                         : std::string("listinfo.xml ends inside a machine");
-            failure = std::make_unique<ListingError>(what, p.step);
-            std::lock_guard<std::mutex> lock(mutex);
-            failedPiece = true;
-            return;
-        }
-        linesBefore += p.lines;
-        for (const IniSet& set : p.biosSets) biosIni.set(set.section, set.key, set.value);
-        for (const IniSet& set : p.softFilters) softFilter.set(set.section, set.key, set.value);
-        for (std::string& name : p.devicesWithROMs) devicesWithROMs.insert(std::move(name));
-        out.arcadeCount += p.arcadeCount;
-        out.otherCount += p.otherCount;
-        lastDescription = std::move(p.lastDescription);
-        report(out.arcadeCount, shownArcade, hooks.arcadeCount);
-        report(out.otherCount, shownOther, hooks.otherCount);
-        // The files are put together once, at the end, when their sizes are known.
-        p.biosSets.clear();
-        p.softFilters.clear();
-        p.devicesWithROMs.clear();
-        pieces.push_back(std::move(p));
-    }
-
-    // Shows the newest count among the first and every 25th that was reached.
-    static void report(int count, int& shown, const std::function<void(int)>& hook)
-    {
-        const int reached = count >= 25 ? count - count % 25 : (count >= 1 ? 1 : 0);
-        if (reached <= shown) return;
-        shown = reached;
-        if (hook) hook(reached);
-    }
-
-    // Devices usually follow the machines that use them, so whether a machine
-    // needs device ROMs is known only at the end: its record leaves the field
-    // open and it is filled in here, in one copy of each piece that has any.
-    void resolve(Piece& p, QByteArray& bytes, const std::vector<Patch>& open, std::vector<char>& hasROMs) const
-    {
-        if (open.empty()) return;
-        if (hasROMs.size() != p.refNames.size()) {
-            hasROMs.resize(p.refNames.size());
-            for (size_t i = 0; i < p.refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(p.refNames[i]) != 0;
-        }
-        QByteArray done;
-        done.reserve(bytes.size() + qsizetype(open.size()) * 3);
-        qsizetype at = 0;
-        for (const Patch& patch : open) {
-            bool yes = false;
-            for (size_t i = patch.refBegin; i < patch.refEnd && !yes; ++i) yes = hasROMs[p.refs[i]] != 0;
-            done.append(bytes.constData() + at, patch.offset - at);
-            done.append(yes ? "Yes" : "No");
-            at = patch.offset;
-        }
-        done.append(bytes.constData() + at, bytes.size() - at);
-        bytes = std::move(done);
-    }
-
-    ListingBuild finish()
-    {
-        if (!sepKnown) sep = memchr(pending.constData(), '\r', size_t(pending.size())) ? '\r' : '\n';
-        if (!pending.isEmpty()) submit(std::move(pending));
-        pending = QByteArray();
-        while (joined < submitted) joinNext(true);
-        if (failure) throw *failure;
-        for (Piece& p : pieces) {
-            std::vector<char> hasROMs;
-            hasROMs.reserve(p.refNames.size());
-            resolve(p, p.arcadeInfo, p.arcadePatches, hasROMs);
-            resolve(p, p.otherInfo, p.otherPatches, hasROMs);
-            const std::pair<ListingText*, QByteArray*> files[] = {
-                {&out.arcadeInfo, &p.arcadeInfo}, {&out.otherInfo, &p.otherInfo},   {&out.crcInfo, &p.crcInfo},
-                {&out.biosFilter, &p.biosFilter}, {&out.arcadeBios, &p.arcadeBios}, {&out.otherBios, &p.otherBios}};
-            for (const auto& [text, bytes] : files)
-                if (!bytes->isEmpty()) text->parts.push_back(std::move(*bytes));
-        }
-        pieces.clear();
-        out.biosIni = biosIni.bytes(false);
-        out.softFilterIni = softFilter.bytes(true);
-        out.lastDescription = QString::fromUtf8(lastDescription.data(), qsizetype(lastDescription.size()));
-        return std::move(out);
-    }
-
-    struct Job {
-        QByteArray bytes;
-        size_t index;
-    };
-
-    std::unordered_set<std::string> others;
-    const CatverCategories* catver;
-    ListingHooks hooks;
-    qsizetype pieceBytes;
-    int threads = 1;
-
-    QByteArray pending;       // bytes not yet cut into a piece
-    qsizetype searched = 0;   // lines of `pending` starting before this were looked at for a cut
-    qsizetype spaceAt = -1;   // where the bytes of space() go
-    bool sepKnown = false;
-    char sep = '\n';
-    qint64 total = 0;
-    std::string tail;         // the last bytes added
-
-    std::mutex mutex;
-    std::condition_variable workReady, pieceDone;
-    std::deque<Job> jobs;
-    std::map<size_t, Piece> done;
-    std::vector<QByteArray> pool;  // buffers of read pieces, for the next ones
-    std::vector<std::thread> workers;
-    size_t submitted = 0, joined = 0;
-    bool stopping = false;
-    bool failedPiece = false;
-
-    ListingBuild out;  // the counts as the pieces are joined; the files at the end
-    std::vector<Piece> pieces;
-    long linesBefore = 0;
-    std::unordered_set<std::string> devicesWithROMs;
-    IniBuilder biosIni, softFilter;
-    std::string lastDescription;
-    int shownArcade = 0, shownOther = 0;
-    std::unique_ptr<ListingError> failure;
-};
-
-ListingBuilder::ListingBuilder(const std::vector<std::string>& otherNames, const CatverCategories* catver,
-                               const ListingHooks& hooks, const ListingBuildOptions& options)
-    : d_(std::make_unique<Impl>(otherNames, catver, hooks, options))
-{
-}
-
-ListingBuilder::~ListingBuilder() = default;
-
-void ListingBuilder::add(QByteArrayView bytes)
-{
-    if (bytes.isEmpty()) return;
-    const qsizetype from = d_->pending.size();
-    d_->pending.append(bytes.data(), bytes.size());
-    d_->take(from);
-}
-
-char* ListingBuilder::space(qsizetype size)
-{
-    d_->spaceAt = d_->pending.size();
-    d_->pending.resize(d_->spaceAt + size);
-    return d_->pending.data() + d_->spaceAt;
-}
-
-void ListingBuilder::added(qsizetype size)
-{
-    const qsizetype from = d_->spaceAt;
-    d_->pending.resize(from + size);
-    d_->spaceAt = -1;
-    if (size > 0) d_->take(from);
-}
-
-void ListingBuilder::poll()
-{
-    if (d_->threads > 1) d_->joinReady();
-}
-
-bool ListingBuilder::complete() const
-{
-    sv end(d_->tail);
-    while (!end.empty() && (end.back() == '\n' || end.back() == '\r' || end.back() == ' ' || end.back() == '\t'))
-        end.remove_suffix(1);
-    return end.size() >= 7 && end.substr(end.size() - 7) == "</mame>";
-}
-
-qint64 ListingBuilder::bytesAdded() const { return d_->total; }
-
-ListingBuild ListingBuilder::finish() { return d_->finish(); }
-
-ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::string>& otherNames,
-                              const CatverCategories* catver, const ListingHooks& hooks,
-                              const ListingBuildOptions& options)
-{
-    ListingBuilder builder(otherNames, catver, hooks, options);
-    const qsizetype step = std::max<qsizetype>(options.pieceBytes, 1);
-    for (qsizetype at = 0; at < listing.size(); at += step) builder.add(listing.sliced(at, std::min(step, listing.size() - at)));
-    return builder.finish();
-}
-
-QByteArray ListingText::joined() const
-{
-    QByteArray all;
-    qsizetype size = 0;
-    for (const QByteArray& part : parts) size += part.size();
-    all.reserve(size);
-    for (const QByteArray& part : parts) all.append(part);
-    return all;
+    return Scanner(data, end, sep, others, catver).run();
 }
 
 void CleanEntities(std::string_view in, std::string& out)
