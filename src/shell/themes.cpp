@@ -271,7 +271,6 @@ qint32 ButtonLinkColour(const QString& name)
     return t ? t->buttonLinks : rgb(0x0000FF);
 }
 
-bool Is3D(const QWidget* w) { return w && w->property("Appearance").toInt() != 0; }
 
 void SetTheme(Program& prog)
 {

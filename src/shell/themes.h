@@ -51,9 +51,6 @@ QColor RichTextColour(const QString& name);
 qint32 MenuLinkColour(const QString& name);
 qint32 ButtonLinkColour(const QString& name);
 
-// Whether the control has the three-dimensional look (the launch boxes and
-// the software choice are flat outside the Gallivex theme).
-bool Is3D(const QWidget* w);
 
 // Applies g.strTheme to the main window. Never reports an error.
 void SetTheme(Program& prog);
