@@ -5,8 +5,10 @@
 #include "app/start_up.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/whole_file.h"
 #include "machines/database_builder.h"
 #include "machines/software_lists.h"
+#include "core/save_options.h"
 #include "core/text_lines.h"
 #include "shell/frm_main.h"
 #include "shell/uc_menu.h"
@@ -25,9 +27,9 @@ namespace {
 // A favourites or database file; empty lines are no records.
 QList<QByteArray> ReadLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(("Cannot open " + path).toStdString());
-    return core::SplitLines(file.readAll(), core::EmptyLines::Skip);
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) throw std::runtime_error(("Cannot open " + path).toStdString());
+    return core::SplitLines(*bytes, core::EmptyLines::Skip);
 }
 
 QByteArray KeyOf(const QByteArray& line)
@@ -175,8 +177,7 @@ void StartUp::verifyFavorites(bool arcade)
         }
         core::WriteOption(prog_.ini, g.strOptionsIni, g,
                           arcade ? &Globals::blnFavoriteArcade : &Globals::blnFavoriteOther);
-        prog_.ini.Flush(g.strOptionsIni);
-        INISpacing(g.strOptionsIni);
+        core::SaveOptions(prog_);
         prog_.MsgBox(arcade ? QStringLiteral("Your favorite Arcade Machine list is now empty.  Gallivex will now "
                                              "load the full Arcade Machine list.")
                             : QStringLiteral("Your favorite Other Machine list is now empty.  Gallivex will now "

@@ -4,6 +4,7 @@
 #include "core/exec_cmd.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/save_options.h"
 #include "options/options_dialog.h"
 #include "shell/main_shell.h"
 #include "shell/frm_main.h"
@@ -97,14 +98,7 @@ void StartUp::SaveViewSettings()
     view.strUnavailableKey = f.lvUnavailable->selectedItem().key();
     view.strOtherMachineKey = f.lvMESSMachine->selectedItem().key();
     core::WriteOptions(ini, opt, view, core::kByViewSave);
-    if (!ini.Flush(opt)) {
-        prog_.MsgBox(QStringLiteral("Cannot write ") + opt, platform::Icon::Critical);
-        return;
-    }
-    try {
-        INISpacing(opt);
-    } catch (const std::exception&) {
-    }
+    core::SaveOptions(prog_);
 }
 
 void StartUp::Form_Unload()

@@ -8,6 +8,7 @@
 #include "core/ini_file.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/save_options.h"
 #include "core/set_aside.h"
 #include "core/shared_procedures.h"
 #include "machines/database_builder.h"
@@ -374,8 +375,7 @@ void StartUp::afterOptions()
         line = 300;
         const QString& opt = g.strOptionsIni;
         core::WriteOptions(prog_.ini, opt, g, core::kByStartUp);
-        if (!prog_.ini.Flush(opt)) throw std::runtime_error("options.ini could not be written");
-        INISpacing(opt);
+        core::SaveOptions(prog_);
 
         line = 310;
         splash();

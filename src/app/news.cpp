@@ -4,6 +4,7 @@
 #include "core/error_message.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/save_options.h"
 #include "core/shared_procedures.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
@@ -82,8 +83,7 @@ void StartUp::writeNewsDate(const QDate& d)
     Globals& g = prog_.g;
     g.dteNews = d;
     core::WriteOption(prog_.ini, g.strOptionsIni, g, &Globals::dteNews);
-    prog_.ini.Flush(g.strOptionsIni);
-    INISpacing(g.strOptionsIni);
+    core::SaveOptions(prog_);
 }
 
 bool StartUp::closedDuringFetch()

@@ -4,6 +4,7 @@
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QFile>
 
@@ -36,10 +37,10 @@ public:
         if (*total == 0) return;
         if (*total < 0) return damage(QStringLiteral("[%1] Total: %2").arg(QLatin1String(section)).arg(*total));
 
-        QFile file(prog_.g.strOptionsIni);
-        if (!file.open(QIODevice::ReadOnly))
-            return damage(QStringLiteral("[%1]: %2").arg(QLatin1String(section), file.errorString()));
-        const QStringList lines = SplitLines(QString::fromUtf8(file.readAll()));
+        QString why;
+        const std::optional<QByteArray> bytes = ReadWholeFile(prog_.g.strOptionsIni, &why);
+        if (!bytes) return damage(QStringLiteral("[%1]: %2").arg(QLatin1String(section), why));
+        const QStringList lines = SplitLines(QString::fromUtf8(*bytes));
         const QString header = QStringLiteral("[%1]").arg(QLatin1String(section));
         const qsizetype at = lines.indexOf(header);
         if (at < 0 || lines.size() - (at + 1) < *total)

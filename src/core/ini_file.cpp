@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/text_decoding.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -163,16 +164,6 @@ namespace {
 
 QString cacheKey(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
 
-QByteArray readFile(const QString& path, bool* ok)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *ok = false;
-        return {};
-    }
-    *ok = true;
-    return f.readAll();
-}
 
 }  // namespace
 
@@ -193,9 +184,10 @@ IniFile::Cached& IniFile::load(const QString& file)
     }
     Cached& c = **it;
     c.stamp = stampOf(path);
-    bool ok = false;
-    const QByteArray bytes = c.stamp.exists ? readFile(path, &ok) : QByteArray();
-    if (!ok) c.stamp = {};  // unreadable: read it again next time
+    std::optional<QByteArray> read;
+    if (c.stamp.exists) read = core::ReadWholeFile(path);
+    if (!read) c.stamp = {};  // unreadable: read it again next time
+    const QByteArray bytes = read.value_or(QByteArray());
     // A file saved in another encoding is read as its text and written back as UTF-8.
     c.parse(core::TextAsUtf8(bytes));
     c.dirty = false;
@@ -224,13 +216,13 @@ void IniFile::WriteIni(const QString& file, const QString& section, const QStrin
     if (c.set(section, key, oneLine(value))) c.dirty = true;
 }
 
-bool IniFile::Flush(const QString& file)
+bool IniFile::Flush(const QString& file, QString* error)
 {
     const QString path = cacheKey(file);
     const auto it = cache_.constFind(path);
     if (it == cache_.cend() || !(*it)->dirty) return true;
     Cached& c = **it;
-    if (!WriteFileAtomically(path, c.text())) return false;
+    if (!WriteFileAtomically(path, c.text(), error)) return false;
     c.dirty = false;
     c.stamp = stampOf(path);
     return true;
@@ -247,9 +239,16 @@ void IniFile::Forget(const QString& file) { cache_.remove(cacheKey(file)); }
 
 void INISpacing(const QString& file)
 {
-    bool ok = false;
-    const QByteArray raw = readFile(file, &ok);
-    if (!ok) throw std::runtime_error("cannot read " + file.toStdString());
+    QString why;
+    if (!INISpacing(file, &why))
+        throw std::runtime_error(QStringLiteral("cannot rewrite %1: %2").arg(file, why).toStdString());
+}
+
+bool INISpacing(const QString& file, QString* error)
+{
+    const std::optional<QByteArray> read = core::ReadWholeFile(file, error);
+    if (!read) return false;
+    const QByteArray& raw = *read;
     const QByteArray bytes = core::TextAsUtf8(raw);
 
     // Every byte is kept, a zero byte too: what follows it is still the user's.
@@ -260,6 +259,6 @@ void INISpacing(const QString& file)
         if (i > 0 && lines[i].startsWith('[') && !lines[i - 1].isEmpty()) out += "\r\n";
         out += lines[i] + "\r\n";
     }
-    if (out == raw) return;
-    if (!WriteFileAtomically(file, out)) throw std::runtime_error("cannot write " + file.toStdString());
+    if (out == raw) return true;
+    return WriteFileAtomically(file, out, error);
 }

@@ -59,8 +59,9 @@ public:
         WriteIni(file, section, key, QString::number(value));
     }
 
-    // Writes the cached changes of one file; false (old file kept) when that fails.
-    bool Flush(const QString& file);
+    // Writes the cached changes of one file; false (old file kept) when that
+    // fails, `error` says why.
+    bool Flush(const QString& file, QString* error = nullptr);
     bool FlushAll();
     // Drops what is cached of a file, after the caller deleted or replaced it.
     void Forget(const QString& file);
@@ -79,3 +80,6 @@ private:
 // the file changes but its line ends. Throws
 // std::runtime_error when the file cannot be read or written.
 void INISpacing(const QString& file);
+// The same without the exception: false when the file cannot be read or
+// written, `error` says why.
+bool INISpacing(const QString& file, QString* error);

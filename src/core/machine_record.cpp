@@ -8,33 +8,25 @@ namespace {
 
 using Field = QString MachineRecord::*;
 
-constexpr Field kArcadeLayout[kArcadeInfoFields] = {
+// The member of each field, in the order of RecordField.
+constexpr Field kMembers[] = {
     &MachineRecord::ROM,          &MachineRecord::Machine,      &MachineRecord::Year,
     &MachineRecord::Driver,       &MachineRecord::Palette,      &MachineRecord::Sound,
     &MachineRecord::Graphics,     &MachineRecord::ControlType,  &MachineRecord::Manufacturer,
     &MachineRecord::Images,       &MachineRecord::Resolutions,  &MachineRecord::Orientations,
     &MachineRecord::RefreshRates, &MachineRecord::SetType,      &MachineRecord::Source,
     &MachineRecord::ROMOf,        &MachineRecord::ROMRequired,  &MachineRecord::DeviceROMsRequired,
-    &MachineRecord::CHDRequired,  &MachineRecord::Category,
+    &MachineRecord::CHDRequired,  &MachineRecord::Category,     &MachineRecord::BriefNames,
+    &MachineRecord::SoftwareLists, &MachineRecord::CrcList,
 };
-
-constexpr Field kOtherLayout[kOtherInfoFields] = {
-    &MachineRecord::ROM,          &MachineRecord::Machine,       &MachineRecord::Driver,
-    &MachineRecord::Resolutions,  &MachineRecord::Orientations,  &MachineRecord::RefreshRates,
-    &MachineRecord::SetType,      &MachineRecord::BriefNames,    &MachineRecord::SoftwareLists,
-    &MachineRecord::Source,       &MachineRecord::ROMOf,         &MachineRecord::ROMRequired,
-    &MachineRecord::DeviceROMsRequired, &MachineRecord::CHDRequired, &MachineRecord::Category,
-    &MachineRecord::Year,         &MachineRecord::Manufacturer,
-};
-
-constexpr Field kCrcLayout[kCrcFields] = {&MachineRecord::ROM, &MachineRecord::Machine, &MachineRecord::CrcList};
+static_assert(std::size(kMembers) == size_t(RecordField::Count));
 
 template <size_t N>
-QByteArray lineOf(const MachineRecord& rec, const Field (&layout)[N])
+QByteArray lineOf(const MachineRecord& rec, const RecordField (&layout)[N])
 {
     QStringList fields;
     fields.reserve(N);
-    for (Field f : layout) fields << rec.*f;
+    for (RecordField f : layout) fields << FieldOf(rec, f);
     return QuotedRecordLine(fields);
 }
 
@@ -50,15 +42,15 @@ void assignUtf8(QString& to, QByteArrayView from)
 }
 
 template <size_t N>
-bool readFields(std::span<const QByteArrayView> parts, MachineRecord& rec, const Field (&layout)[N])
+bool readFields(std::span<const QByteArrayView> parts, MachineRecord& rec, const RecordField (&layout)[N])
 {
     if (parts.size() != N) return false;
-    for (size_t i = 0; i < N; ++i) assignUtf8(rec.*layout[i], parts[i]);
+    for (size_t i = 0; i < N; ++i) assignUtf8(FieldOf(rec, layout[i]), parts[i]);
     return true;
 }
 
 template <size_t N>
-bool readInto(QByteArrayView line, MachineRecord& rec, const Field (&layout)[N])
+bool readInto(QByteArrayView line, MachineRecord& rec, const RecordField (&layout)[N])
 {
     return readFields(SplitQuotedRecordLine(line), rec, layout);
 }
@@ -73,6 +65,9 @@ qsizetype indexOf(QByteArrayView line, char c, qsizetype from)
 }
 
 }  // namespace
+
+QString& FieldOf(MachineRecord& rec, RecordField field) { return rec.*kMembers[size_t(field)]; }
+const QString& FieldOf(const MachineRecord& rec, RecordField field) { return rec.*kMembers[size_t(field)]; }
 
 void ClearRecordFields(MachineRecord& rec)
 {
@@ -134,19 +129,19 @@ QByteArray QuotedRecordLine(const QStringList& fields)
     return out;
 }
 
-QByteArray ArcadeInfoLine(const MachineRecord& rec) { return lineOf(rec, kArcadeLayout); }
-QByteArray OtherInfoLine(const MachineRecord& rec) { return lineOf(rec, kOtherLayout); }
+QByteArray ArcadeInfoLine(const MachineRecord& rec) { return lineOf(rec, kArcadeInfoLayout); }
+QByteArray OtherInfoLine(const MachineRecord& rec) { return lineOf(rec, kOtherInfoLayout); }
 QByteArray CrcLine(const MachineRecord& rec) { return lineOf(rec, kCrcLayout); }
 
-bool ReadArcadeInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kArcadeLayout); }
-bool ReadOtherInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kOtherLayout); }
+bool ReadArcadeInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kArcadeInfoLayout); }
+bool ReadOtherInfoLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kOtherInfoLayout); }
 bool ReadArcadeInfoFields(std::span<const QByteArrayView> fields, MachineRecord& rec)
 {
-    return readFields(fields, rec, kArcadeLayout);
+    return readFields(fields, rec, kArcadeInfoLayout);
 }
 bool ReadOtherInfoFields(std::span<const QByteArrayView> fields, MachineRecord& rec)
 {
-    return readFields(fields, rec, kOtherLayout);
+    return readFields(fields, rec, kOtherInfoLayout);
 }
 bool ReadCrcLine(QByteArrayView line, MachineRecord& rec) { return readInto(line, rec, kCrcLayout); }
 

@@ -1,22 +1,13 @@
 // One machine as the program knows it, and the line layouts of the machine
 // database files in <data>/output:
 //
-//   arcadeinfo.txt, arcadefavs.txt   ArcadeInfoRecord, 20 fields
-//   otherinfo.txt, otherfavs.txt     OtherInfoRecord, 17 fields
-//   crcinfo.txt, crcinfolast.txt     CrcRecord, 3 fields
+//   arcadeinfo.txt, arcadefavs.txt   kArcadeInfoLayout, 20 fields
+//   otherinfo.txt, otherfavs.txt     kOtherInfoLayout, 17 fields
+//   crcinfo.txt, crcinfolast.txt     kCrcLayout, 3 fields
 //
 // Every line is a quoted record line: each field in double quotes, fields
 // separated by ",", CR LF at the end, no escaping (a field never holds a double
 // quote; the writer drops any). Text is UTF-8 and passes through as bytes.
-//
-//   ArcadeInfoRecord: ROM, Machine, Year, Driver, Palette, Sound, Graphics,
-//     ControlType, Manufacturer, Images, Resolutions, Orientations,
-//     RefreshRates, SetType, Source, ROMOf, ROMRequired, DeviceROMsRequired,
-//     CHDRequired, Category
-//   OtherInfoRecord: ROM, Machine, Driver, Resolutions, Orientations,
-//     RefreshRates, SetType, BriefNames, SoftwareLists, Source, ROMOf,
-//     ROMRequired, DeviceROMsRequired, CHDRequired, Category, Year, Manufacturer
-//   CrcRecord: ROM, Machine, CrcList
 //
 // Values as the database build writes them:
 //   Year          "1981", or "Unknown"
@@ -44,7 +35,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -75,10 +68,74 @@ struct MachineRecord {
     QString CrcList;
 };
 
+// The fields a database line can hold, named as the record's members.
+enum class RecordField : int {
+    ROM, Machine, Year, Driver, Palette, Sound, Graphics, ControlType, Manufacturer, Images, Resolutions,
+    Orientations, RefreshRates, SetType, Source, ROMOf, ROMRequired, DeviceROMsRequired, CHDRequired, Category,
+    BriefNames, SoftwareLists, CrcList, Count
+};
+
+// The three line layouts: the fields of a line in file order. The build
+// writes, and every reader reads, by these.
+inline constexpr RecordField kArcadeInfoLayout[] = {
+    RecordField::ROM,          RecordField::Machine,      RecordField::Year,
+    RecordField::Driver,       RecordField::Palette,      RecordField::Sound,
+    RecordField::Graphics,     RecordField::ControlType,  RecordField::Manufacturer,
+    RecordField::Images,       RecordField::Resolutions,  RecordField::Orientations,
+    RecordField::RefreshRates, RecordField::SetType,      RecordField::Source,
+    RecordField::ROMOf,        RecordField::ROMRequired,  RecordField::DeviceROMsRequired,
+    RecordField::CHDRequired,  RecordField::Category,
+};
+inline constexpr RecordField kOtherInfoLayout[] = {
+    RecordField::ROM,          RecordField::Machine,       RecordField::Driver,
+    RecordField::Resolutions,  RecordField::Orientations,  RecordField::RefreshRates,
+    RecordField::SetType,      RecordField::BriefNames,    RecordField::SoftwareLists,
+    RecordField::Source,       RecordField::ROMOf,         RecordField::ROMRequired,
+    RecordField::DeviceROMsRequired, RecordField::CHDRequired, RecordField::Category,
+    RecordField::Year,         RecordField::Manufacturer,
+};
+inline constexpr RecordField kCrcLayout[] = {RecordField::ROM, RecordField::Machine, RecordField::CrcList};
+
 // Field counts of the three line layouts.
-inline constexpr int kArcadeInfoFields = 20;
-inline constexpr int kOtherInfoFields = 17;
-inline constexpr int kCrcFields = 3;
+inline constexpr int kArcadeInfoFields = int(std::size(kArcadeInfoLayout));
+inline constexpr int kOtherInfoFields = int(std::size(kOtherInfoLayout));
+inline constexpr int kCrcFields = int(std::size(kCrcLayout));
+
+// Where a field stands in a layout, counted from 0; -1 when the layout lacks it.
+constexpr int FieldIndex(std::span<const RecordField> layout, RecordField field)
+{
+    for (size_t i = 0; i < layout.size(); ++i)
+        if (layout[i] == field) return int(i);
+    return -1;
+}
+
+// What the build writes for a field it found no value for (the values above);
+// empty where an empty field is written.
+constexpr std::string_view EmptyFieldText(RecordField field)
+{
+    switch (field) {
+    case RecordField::Year: return "Unknown";
+    case RecordField::Palette:
+    case RecordField::Sound:
+    case RecordField::Graphics: return "Good";
+    case RecordField::ControlType:
+    case RecordField::Images:
+    case RecordField::Resolutions:
+    case RecordField::Orientations:
+    case RecordField::RefreshRates:
+    case RecordField::ROMOf:
+    case RecordField::BriefNames:
+    case RecordField::SoftwareLists: return "N/A";
+    case RecordField::SetType: return "Parent";
+    case RecordField::Source: return "?";
+    case RecordField::Category: return "Catver.ini Not Found";
+    default: return {};
+    }
+}
+
+// The member of the record that holds a field.
+QString& FieldOf(MachineRecord& rec, RecordField field);
+const QString& FieldOf(const MachineRecord& rec, RecordField field);
 
 // Empties every field except ROM and Machine.
 void ClearRecordFields(MachineRecord& rec);

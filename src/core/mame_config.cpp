@@ -3,6 +3,7 @@
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +63,7 @@ ShowConfigAnswer MameShowConfig(Program& prog, const QString& executable, const 
     if (status < 0) {
         answer.failure = prog.runner().lastFailure();
     } else if (status == 0) {
-        QFile f(out);
-        if (f.open(QIODevice::ReadOnly)) answer.text = QString::fromUtf8(f.readAll());
+        if (const std::optional<QByteArray> bytes = ReadWholeFile(out)) answer.text = QString::fromUtf8(*bytes);
     }
     QFile::remove(out);
     return answer;

@@ -1,5 +1,6 @@
 #include "core/options_table.h"
 
+#include "core/folder_table.h"
 #include "core/ini_file.h"
 
 #include <QLocale>
@@ -17,10 +18,15 @@ using K = OptionKind;
 static_assert(std::is_same_v<qint32, int>);
 
 constexpr const char* kOther = "Preferences Other";
-constexpr const char* kSearch = "Core Search Path Options";
-constexpr const char* kOutput = "Core Output Directory Options";
 constexpr const char* kMisc = "Miscellaneous";
 constexpr const char* kView = "View";
+
+// A folder option's row, from the folder table.
+constexpr OptionRow folderOption(Folder f)
+{
+    const FolderRow& row = FolderOf(f);
+    return {row.section, row.key, K::Text, f, "", row.byOptionsOk ? kByOptionsOk : 0u};
+}
 
 // The order is start-up's reading order; the group writes follow it too, so a
 // new key lands where each writer has always put it.
@@ -56,25 +62,25 @@ constexpr OptionRow kRows[] = {
     {"MAME", "Executable", K::Text, &G::strExecutable, "", kByOptionsOk},
     {"MAME", "Mame.exe Size", K::Int64, &G::lngMameExeSize, "0", kByStartUp},
 
-    {kSearch, "MAME", K::Text, Folder::MAME, "", kByOptionsOk},
-    {kSearch, "Arcade ROMs", K::Text, Folder::ArcadeROM, "", kByOptionsOk},
-    {kSearch, "Other ROMs", K::Text, Folder::MESSROM, "", kByOptionsOk},
-    {kSearch, "Hash", K::Text, Folder::MESSHash, "", kByOptionsOk},
-    {kSearch, "Software", K::Text, Folder::MESSSoftware, "", kByOptionsOk},
-    {kSearch, "Samples", K::Text, Folder::Sam, "", kByOptionsOk},
-    {kSearch, "Artwork", K::Text, Folder::Artwork, "", kByOptionsOk},
-    {kSearch, "Controller", K::Text, Folder::Ctrlr, "", kByOptionsOk},
-    {kSearch, "Ini", K::Text, &G::strINIPath, "", kByOptionsOk},
-    {kSearch, "Cheat", K::Text, Folder::Cheat, "", kByOptionsOk},
-    {kSearch, "Crosshair", K::Text, Folder::Crosshair, "", 0},  // read, never written
-    {kSearch, "Plugins", K::Text, Folder::Plugins, "", kByOptionsOk},
-    {kSearch, "Language", K::Text, Folder::Language, "", kByOptionsOk},
-    {kOutput, "Cfg", K::Text, Folder::Cfg, "", kByOptionsOk},
-    {kOutput, "Nvram", K::Text, Folder::Nvram, "", kByOptionsOk},
-    {kOutput, "Input", K::Text, Folder::Inp, "", kByOptionsOk},
-    {kOutput, "State", K::Text, Folder::State, "", kByOptionsOk},
-    {kOutput, "Snapshot", K::Text, Folder::Snap, "", kByOptionsOk},
-    {kOutput, "Diff", K::Text, Folder::Diff, "", kByOptionsOk},
+    folderOption(Folder::MAME),
+    folderOption(Folder::ArcadeROM),
+    folderOption(Folder::MESSROM),
+    folderOption(Folder::MESSHash),
+    folderOption(Folder::MESSSoftware),
+    folderOption(Folder::Sam),
+    folderOption(Folder::Artwork),
+    folderOption(Folder::Ctrlr),
+    {kSearchPaths, "Ini", K::Text, &G::strINIPath, "", kByOptionsOk},
+    folderOption(Folder::Cheat),
+    folderOption(Folder::Crosshair),
+    folderOption(Folder::Plugins),
+    folderOption(Folder::Language),
+    folderOption(Folder::Cfg),
+    folderOption(Folder::Nvram),
+    folderOption(Folder::Inp),
+    folderOption(Folder::State),
+    folderOption(Folder::Snap),
+    folderOption(Folder::Diff),
 
     // The news writes its date; start-up writes the rest in this order.
     {kMisc, "News", K::Date, &G::dteNews, nullptr, kFirstRun},
@@ -217,17 +223,12 @@ const OptionRow& OptionOf(const OptionMember& member)
     throw std::logic_error("no options.ini row for this variable");
 }
 
-QString FolderKey(Folder f) { return QString::fromUtf8(OptionOf(f).key); }
+QString FolderKey(Folder f) { return QString::fromUtf8(FolderOf(f).key); }
 
 PathList* PathListOf(Globals& g, Folder f)
 {
-    switch (f) {
-    case Folder::ArcadeROM: return &g.arrArcadeROMPaths;
-    case Folder::MESSROM: return &g.arrMESSROMPaths;
-    case Folder::MESSSoftware: return &g.arrMESSSoftwarePaths;
-    case Folder::Artwork: return &g.arrArtworkPaths;
-    default: return nullptr;
-    }
+    const FolderRow& row = FolderOf(f);
+    return row.paths ? &(g.*row.paths) : nullptr;
 }
 
 QString DefaultText(const OptionRow& row, const QDate& today)

@@ -3,6 +3,7 @@
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,9 +305,9 @@ bool IsMonochrome(Program& prog, const QString& name)
 {
     const QString path = prog.g.strDataPath + QStringLiteral("/support/monochrome.ini");
     if (!QFileInfo(path).isFile()) return BuiltInMonochromeNames().contains(name);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
-    QString text = QString::fromUtf8(f.readAll());
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) throw std::runtime_error("cannot read " + path.toStdString());
+    QString text = QString::fromUtf8(*bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     for (const QString& line : core::SplitLines(text))
         if (line.toLower() == name) return true;

@@ -3,6 +3,7 @@
 #include "app/start_up.h"
 #include "core/atomic_file.h"
 #include "core/program.h"
+#include "core/whole_file.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
@@ -21,10 +22,10 @@ namespace {
 
 QString readWhole(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read %1 (%2)").arg(path, f.errorString()).toStdString());
-    return QString::fromUtf8(f.readAll());
+    QString why;
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) throw std::runtime_error(QStringLiteral("cannot read %1 (%2)").arg(path, why).toStdString());
+    return QString::fromUtf8(*bytes);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/whole_file.h"
 #include "launch/info_sources.h"
 #include "shell/frm_main.h"
 #include "tools/tools.h"
@@ -26,10 +27,10 @@ const QString kComesWithMame =
 
 QString ReadDocument(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("Cannot read " + path + ": " + file.errorString()).toStdString());
-    QString text = DecodeSourceText(file.readAll());
+    QString why;
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) throw std::runtime_error(("Cannot read " + path + ": " + why).toStdString());
+    QString text = DecodeSourceText(*bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;

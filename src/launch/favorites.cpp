@@ -4,6 +4,7 @@
 #include "core/machine_record.h"
 #include "core/program.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"
@@ -23,10 +24,10 @@ const QString kAvailableArcade = QStringLiteral("Available Arcade Machines");
 
 QByteArray ReadWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("Cannot read " + path + ": " + file.errorString()).toStdString());
-    return file.readAll();
+    QString why;
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) throw std::runtime_error(("Cannot read " + path + ": " + why).toStdString());
+    return *std::move(bytes);
 }
 
 void WriteWhole(const QString& path, const QByteArray& bytes)
@@ -58,23 +59,16 @@ QByteArrayView FavoriteKey(QByteArrayView line)
     return key;
 }
 
-QStringList ArcadeFavoriteFields(const platform::ListView& lv)
+// The selected row as a database line's fields, in the line's order.
+QStringList FavoriteFields(const platform::ListView& lv, std::span<const core::RecordField> columns,
+                           std::span<const core::RecordField> layout)
 {
-    namespace col = machines::arcade_col;
     const platform::ListItem row = lv.selectedItem();
-    QStringList fields{row.subItem(col::ROM), row.text()};
-    for (int c = 1; c <= col::RefreshRates; ++c) fields << row.subItem(c);
-    for (int c = col::SetType; c <= col::Category; ++c) fields << row.subItem(c);
-    return fields;
-}
-
-QStringList OtherFavoriteFields(const platform::ListView& lv)
-{
-    namespace col = machines::other_col;
-    const platform::ListItem row = lv.selectedItem();
-    QStringList fields{row.subItem(col::ROM), row.text()};
-    for (int c = 1; c < col::ROM; ++c) fields << row.subItem(c);
-    for (int c = col::SetType; c < col::Count; ++c) fields << row.subItem(c);
+    QStringList fields;
+    for (core::RecordField field : layout) {
+        const int c = core::FieldIndex(columns, field);
+        fields << (c == 0 ? row.text() : row.subItem(c));
+    }
     return fields;
 }
 
@@ -88,7 +82,8 @@ void Favorites::Add(bool arcade, const platform::ListView& lv)
 {
     // Without a selected row there is nothing to add.
     if (lv.selectedItem().isNull()) return;
-    const QStringList fields = arcade ? ArcadeFavoriteFields(lv) : OtherFavoriteFields(lv);
+    const QStringList fields = arcade ? FavoriteFields(lv, machines::kArcadeColumnFields, core::kArcadeInfoLayout)
+                                      : FavoriteFields(lv, machines::kOtherColumnFields, core::kOtherInfoLayout);
     const QByteArray rom = fields.first().toUtf8();
     const QString file = favoritesFile(arcade);
 

@@ -2,6 +2,7 @@
 
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -344,9 +345,9 @@ QString CheatReport(const QString& archive, const QString& tempFolder, const Che
     const QString target = tempFolder + QLatin1Char('/') + stem + QStringLiteral(".xml");
     if (!ExtractArchiveEntry(archive, entry, target, r.maxEntryBytes)) return report + none;
     const auto removeTarget = qScopeGuard([&target] { QFile::remove(target); });
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly)) throw ViewerError(kErrFileNotFound, QStringLiteral("File not found: ") + target);
-    return report + CheatLines(file.readAll());
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(target);
+    if (!bytes) throw ViewerError(kErrFileNotFound, QStringLiteral("File not found: ") + target);
+    return report + CheatLines(*bytes);
 }
 
 }  // namespace launch

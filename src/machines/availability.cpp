@@ -24,7 +24,6 @@ FolderIndex::FolderIndex(const PathList& folders)
         while (it.hasNext()) {
             it.next();
             const QString name = it.fileName();
-            names_.insert(name);
             if (name.endsWith(QLatin1String(".zip")))
                 archives_.insert(name.chopped(4));
             else if (name.endsWith(QLatin1String(".7z")))

@@ -11,18 +11,15 @@
 
 namespace machines {
 
-// The names in a set of folders, read once per load: a load asks about tens of
+// The archives in a set of folders, read once per load: a load asks about tens of
 // thousands of archives, and one listing is far cheaper than that many file tests.
 class FolderIndex {
 public:
     explicit FolderIndex(const PathList& folders);
-    // True when <folder>/<name> exists in one of the folders (file or folder).
-    bool Contains(const QString& name) const { return names_.contains(name); }
     // True when <folder>/<stem>.zip or <folder>/<stem>.7z does.
     bool ContainsArchive(const QString& stem) const { return archives_.contains(stem); }
 
 private:
-    QSet<QString> names_;
     QSet<QString> archives_;  // the stems of the .zip and .7z names
 };
 

@@ -27,10 +27,11 @@ TargetFiles filesOf(CategoryTarget target)
     if (target == CategoryTarget::Arcade)
         return {QStringLiteral("arcadeinfo.txt"), QStringLiteral("arcadefavs.txt"),
                 QStringLiteral("Adding catver info to arcadeinfo.txt..."),
-                QStringLiteral("AddCatverToArcadeInfo"), core::kArcadeInfoFields, 19};
+                QStringLiteral("AddCatverToArcadeInfo"), core::kArcadeInfoFields,
+                core::FieldIndex(core::kArcadeInfoLayout, core::RecordField::Category)};
     return {QStringLiteral("otherinfo.txt"), QStringLiteral("otherfavs.txt"),
             QStringLiteral("Adding catver info to otherinfo.txt..."), QStringLiteral("AddCatverToOtherInfo"),
-            core::kOtherInfoFields, 14};
+            core::kOtherInfoFields, core::FieldIndex(core::kOtherInfoLayout, core::RecordField::Category)};
 }
 
 // Writes `source` again with each record's category looked up anew, through

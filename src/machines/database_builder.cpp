@@ -68,7 +68,7 @@ struct DatabaseBuilder::Pending {
     Inputs inputs;
 };
 
-DatabaseBuilder::DatabaseBuilder(Program& prog) : prog_(prog) { sincePump_.start(); }
+DatabaseBuilder::DatabaseBuilder(Program& prog) : prog_(prog) {}
 
 DatabaseBuilder::~DatabaseBuilder() = default;
 
@@ -89,9 +89,7 @@ void DatabaseBuilder::repaint()
 
 void DatabaseBuilder::pump()
 {
-    if (sincePump_.elapsed() < 50) return;
-    sincePump_.restart();
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    pump_();
 }
 
 void DatabaseBuilder::setWaitCursor(bool on)

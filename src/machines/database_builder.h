@@ -5,10 +5,10 @@
 #pragma once
 
 #include "machines/build_progress.h"
+#include "core/input_pump.h"
 #include "platform/wait_cursor.h"
 #include "machines/listinfo_xml.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
@@ -89,7 +89,7 @@ private:
 
     Program& prog_;
     BuildProgress* progress_ = nullptr;
-    QElapsedTimer sincePump_;
+    core::InputPump pump_;
     std::optional<platform::WaitCursor> waitCursor_;
     ListingBuildOptions options_;
     qint64 arcadeShownMs_ = -1, otherShownMs_ = -1;

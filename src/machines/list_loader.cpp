@@ -1,9 +1,11 @@
 #include "machines/list_loader.h"
 
 #include "core/error_message.h"
+#include "core/input_pump.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "machines/availability.h"
 #include "machines/database_builder.h"
 #include "machines/list_columns.h"
@@ -11,9 +13,10 @@
 #include "core/machine_record.h"
 #include "platform/wait_cursor.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
+#include <array>
 #include <QFileInfo>
 #include <cstring>
 #include <stdexcept>
@@ -28,21 +31,6 @@ const QColor kAvailableColor(0, 0, 0);
 // A load error with the statement number it happened at.
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// Lets input through at most every 50 ms while a long loop runs.
-class InputPump {
-public:
-    InputPump() { timer_.start(); }
-    void operator()()
-    {
-        if (timer_.elapsed() < 50) return;
-        timer_.restart();
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    }
-
-private:
-    QElapsedTimer timer_;
 };
 
 // Rows added inside reach the views when the scope ends, also after an error.
@@ -88,13 +76,20 @@ int CountLines(const QByteArray& data)
     return n;
 }
 
-// The database field each list column shows (the Players column of the
-// arcade lists comes from nplayers.ini instead).
-constexpr int kArcadeColumnField[core::kArcadeInfoFields] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                             11, 12, 0,  13, 14, 15, 16, 17, 18, 19};
-constexpr int kOtherColumnField[core::kOtherInfoFields] = {1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-static_assert(arcade_col::Count == core::kArcadeInfoFields + 1 && arcade_col::ROM == 12);
-static_assert(other_col::Count == core::kOtherInfoFields && other_col::ROM == 5);
+// Where in a database line the field of each list column stands (the
+// Players column of the arcade lists comes from nplayers.ini instead).
+template <size_t N, size_t M>
+constexpr std::array<int, N> LineIndexes(const core::RecordField (&columns)[N], const core::RecordField (&layout)[M])
+{
+    static_assert(N == M, "every field of the line has its column");
+    std::array<int, N> at{};
+    for (size_t c = 0; c < N; ++c) at[c] = core::FieldIndex(layout, columns[c]);
+    return at;
+}
+constexpr auto kArcadeColumnField = LineIndexes(kArcadeColumnFields, core::kArcadeInfoLayout);
+constexpr auto kOtherColumnField = LineIndexes(kOtherColumnFields, core::kOtherInfoLayout);
+static_assert(std::ranges::find(kArcadeColumnField, -1) == kArcadeColumnField.end());
+static_assert(std::ranges::find(kOtherColumnField, -1) == kOtherColumnField.end());
 
 QString FieldCountDamage(int found, int expected)
 {
@@ -127,18 +122,18 @@ ListLoader::ListLoader(Program& prog) : prog_(prog) {}
 
 QByteArray ListLoader::ReadDatabase(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw LoadError("File not found: " + path.toStdString());
-    return f.readAll();
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) throw LoadError("File not found: " + path.toStdString());
+    return *std::move(bytes);
 }
 
 void ListLoader::LoadPlayers()
 {
     players_.clear();
     playersLoaded_ = true;
-    QFile f(prog_.g.strDataPath + QStringLiteral("/support/nplayers.ini"));
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray data = f.readAll();
+    const std::optional<QByteArray> read = core::ReadWholeFile(prog_.g.strDataPath + QStringLiteral("/support/nplayers.ini"));
+    if (!read) return;
+    const QByteArray& data = *read;
     bool inSection = false;
     ForEachFilledLine(data, [&](QByteArrayView line, int) {
         const QByteArrayView t = line.trimmed();
@@ -167,25 +162,9 @@ void ListLoader::SetArcadeSubItems()
 {
     const core::MachineRecord& r = prog_.g.recMachine;
     platform::ListItem& it = itmMachine;
-    it.setSubItem(arcade_col::Year, r.Year);
-    it.setSubItem(arcade_col::Driver, r.Driver);
-    it.setSubItem(arcade_col::Palette, r.Palette);
-    it.setSubItem(arcade_col::Sound, r.Sound);
-    it.setSubItem(arcade_col::Graphics, r.Graphics);
-    it.setSubItem(arcade_col::ControlType, r.ControlType);
-    it.setSubItem(arcade_col::Manufacturer, r.Manufacturer);
-    it.setSubItem(arcade_col::Images, r.Images);
-    it.setSubItem(arcade_col::Resolutions, r.Resolutions);
-    it.setSubItem(arcade_col::Orientations, r.Orientations);
-    it.setSubItem(arcade_col::RefreshRates, r.RefreshRates);
-    it.setSubItem(arcade_col::ROM, r.ROM);
-    it.setSubItem(arcade_col::SetType, r.SetType);
-    it.setSubItem(arcade_col::Source, r.Source);
-    it.setSubItem(arcade_col::ROMOf, r.ROMOf);
-    it.setSubItem(arcade_col::ROMRequired, r.ROMRequired);
-    it.setSubItem(arcade_col::DeviceROMsRequired, r.DeviceROMsRequired);
-    it.setSubItem(arcade_col::CHDRequired, r.CHDRequired);
-    it.setSubItem(arcade_col::Category, r.Category);
+    // The Machine column is the row's text.
+    for (int c = arcade_col::Machine + 1; c < int(std::size(kArcadeColumnFields)); ++c)
+        it.setSubItem(c, core::FieldOf(r, kArcadeColumnFields[c]));
     if (prog_.g.blnNPlayersFound) {
         if (!playersLoaded_) LoadPlayers();
         it.setSubItem(arcade_col::Players, QString::fromUtf8(PlayersOf(r.ROM)));
@@ -196,22 +175,8 @@ void ListLoader::SetOtherSubItems()
 {
     const core::MachineRecord& r = prog_.g.recMachine;
     platform::ListItem& it = itmMachine;
-    it.setSubItem(other_col::Driver, r.Driver);
-    it.setSubItem(other_col::Resolutions, r.Resolutions);
-    it.setSubItem(other_col::Orientations, r.Orientations);
-    it.setSubItem(other_col::RefreshRates, r.RefreshRates);
-    it.setSubItem(other_col::ROM, r.ROM);
-    it.setSubItem(other_col::SetType, r.SetType);
-    it.setSubItem(other_col::BriefNames, r.BriefNames);
-    it.setSubItem(other_col::SoftwareLists, r.SoftwareLists);
-    it.setSubItem(other_col::Source, r.Source);
-    it.setSubItem(other_col::ROMOf, r.ROMOf);
-    it.setSubItem(other_col::ROMRequired, r.ROMRequired);
-    it.setSubItem(other_col::DeviceROMsRequired, r.DeviceROMsRequired);
-    it.setSubItem(other_col::CHDRequired, r.CHDRequired);
-    it.setSubItem(other_col::Category, r.Category);
-    it.setSubItem(other_col::Year, r.Year);
-    it.setSubItem(other_col::Manufacturer, r.Manufacturer);
+    for (int c = other_col::Machine + 1; c < int(std::size(kOtherColumnFields)); ++c)
+        it.setSubItem(c, core::FieldOf(r, kOtherColumnFields[c]));
 }
 
 void ListLoader::SetListItemColor(platform::ListView& lv, const QColor& color)
@@ -270,7 +235,7 @@ LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews&
     core::MachineRecord& rec = g.recMachine;
     ListFilters filters(g);
     Bulk bulk{lists.lvAll, lists.lvAvailable, lists.lvUnavailable};
-    InputPump pump;
+    core::InputPump pump;
     const int lines = CountLines(data);
     lists.lvAll->rows().store().adopt(data);
     lists.lvAll->rows().store().reserve(16 * qsizetype(lines), lines, arcade_col::Count);
@@ -332,7 +297,7 @@ LoadDamage ListLoader::FillOther(const QByteArray& data, platform::ListView& lv,
     core::MachineRecord& rec = g.recMachine;
     ListFilters filters(g);
     Bulk bulk{&lv};
-    InputPump pump;
+    core::InputPump pump;
     const int lines = CountLines(data);
     lv.rows().store().adopt(data);
     lv.rows().store().reserve(16 * qsizetype(lines), lines, other_col::Count);

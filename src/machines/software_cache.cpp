@@ -4,16 +4,16 @@
 
 #include "core/atomic_file.h"
 #include "core/error_message.h"
+#include "core/input_pump.h"
 #include "core/machine_record.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "machines/list_columns.h"
 #include "shell/frm_main.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -183,28 +183,23 @@ void SoftwareLists::PopulateSoftwareFromTXT()
     QByteArrayView device, software;
     int line = 10;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("Cannot read %1 (%2)").arg(path, file.errorString()).toStdString());
-        text = file.readAll();
-        file.close();
+        QString why;
+        std::optional<QByteArray> read = core::ReadWholeFile(path, &why);
+        if (!read) throw std::runtime_error(QStringLiteral("Cannot read %1 (%2)").arg(path, why).toStdString());
+        text = *std::move(read);
         line = 20;
         platform::ListView& lv = *f.lvMESSSoftware;
         // The rows keep their cells in the text read.
         lv.rows().store().adopt(text);
         const bool availableView = f.optMESSSoftware[0]->isChecked();
-        QElapsedTimer pump;
-        pump.start();
+        core::InputPump pump;
         std::vector<QByteArrayView> fields;
         int record = 0;
         Bulk bulk(lv);
         core::ForEachLine(text, [&](QByteArrayView recordLine) {
             if (recordLine.isEmpty()) return;
             ++record;
-            if (pump.elapsed() >= 50) {
-                pump.restart();
-                QCoreApplication::processEvents();
-            }
+            pump();
             line = 30;
             core::SplitQuotedRecordLine(recordLine, fields);
             device = fields.size() > 5 ? fields[5] : QByteArrayView();

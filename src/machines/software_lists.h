@@ -75,7 +75,6 @@ private:
     QByteArray cache_;
     QStringList filter_;
     QStringList listFolders_;  // the software folders that hold a folder of the list being read
-    bool populateFailed_ = false;
     qint64 rowKey_ = 0;
     // The row that carries the mark, however the list was sorted since.
     int markedId_ = -1;

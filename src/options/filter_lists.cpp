@@ -1,6 +1,7 @@
 #include "options/filter_lists.h"
 
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,9 +20,9 @@ bool nonEmptyFile(const QString& path)
 
 QStringList readLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
-    return core::SplitLines(QString::fromUtf8(f.readAll()));
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) throw std::runtime_error("cannot read " + path.toStdString());
+    return core::SplitLines(QString::fromUtf8(*bytes));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "options/options_writer.h"
 #include "platform/colour_combo.h"
 #include "settings/settings_model.h"
+#include "shell/themes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,40 +38,6 @@ constexpr int kDefaultColourEntry = 25;
 constexpr qint32 kBlack = 0;
 constexpr qint32 kWhite = 0xFFFFFF;
 constexpr int kDragStripPixels = 300 / options::kTwipsPerPixel;
-
-struct ThemeSample {
-    const char* name;
-    int r, g, b;
-    bool whiteOnThemeChange;
-    bool whiteOnStarfieldOff;
-};
-
-// "Gallivex" takes its sample colour from the colour list; the others are fixed.
-constexpr ThemeSample kThemes[] = {
-    {"Gallivex", 0, 0, 0, false, false},
-    {"Amethyst", 153, 102, 204, true, true},
-    {"Black", 0, 0, 0, true, true},
-    {"Bronze", 205, 127, 50, false, false},
-    {"Emerald", 40, 114, 51, false, false},
-    {"Gold", 255, 215, 0, false, false},
-    {"Onyx", 53, 56, 57, true, true},
-    {"Pearl", 234, 224, 200, false, false},
-    {"Ruby", 155, 17, 30, true, false},
-    {"Sapphire", 15, 82, 186, true, false},
-    {"Silver", 192, 192, 192, false, false},
-    {"White", 255, 255, 255, false, false},
-    {"Windows 11 Dark", 32, 32, 32, true, true},
-    {"Windows 11 Light", 243, 243, 243, false, false},
-};
-
-const ThemeSample* themeSample(const QString& name)
-{
-    for (const ThemeSample& t : kThemes)
-        if (name == QLatin1String(t.name)) return &t;
-    return nullptr;
-}
-
-qint32 rgbValue(int r, int g, int b) { return qint32(r | (g << 8) | (b << 16)); }
 
 const char* const kLevelTexts[] = {
     "You can set options for Raster, Vector, and LCD titles.  You can also set custom options for "
@@ -117,16 +84,6 @@ frmOptions::frmOptions(Program& p, QWidget* parent, std::function<void()> please
 }
 
 frmOptions::~frmOptions() = default;
-
-const QStringList& frmOptions::Themes()
-{
-    static const QStringList themes = [] {
-        QStringList t;
-        for (const ThemeSample& s : kThemes) t << QString::fromLatin1(s.name);
-        return t;
-    }();
-    return themes;
-}
 
 const QStringList& frmOptions::FontSizes()
 {
@@ -233,7 +190,7 @@ void frmOptions::Form_Load()
         step = 11;
         chkUseLinks->setChecked(g.blnUseLinks);
         step = 12;
-        cboTheme->addItems(Themes());
+        cboTheme->addItems(shell::ThemeNames());
         cboTheme->setCurrentIndex(cboTheme->findText(g.strTheme));
         step = 13;
         chkListGridlines->setChecked(g.blnListGridlines);
@@ -298,11 +255,11 @@ void frmOptions::Form_Load()
         if (!g.blnUseStarfield) {
             chkStarfield->setChecked(false);
             imgStarfield->hide();
-            if (const ThemeSample* t = themeSample(g.strTheme)) {
+            if (const auto t = shell::FindTheme(g.strTheme)) {
                 const bool gallivex = g.strTheme == QLatin1String("Gallivex");
                 odclListBackColor->setEnabled(gallivex);
                 lblListBackColor->setEnabled(gallivex);
-                setListBack(gallivex ? g.lngListBackColor : rgbValue(t->r, t->g, t->b));
+                setListBack(gallivex ? g.lngListBackColor : t->back);
             }
         } else {
             chkStarfield->setChecked(true);
@@ -518,7 +475,7 @@ void frmOptions::optSettingsLevel_Click(int index)
 void frmOptions::applyThemeSample(bool onThemeChange)
 {
     const QString theme = cboTheme->currentText();
-    const ThemeSample* t = themeSample(theme);
+    const auto t = shell::FindTheme(theme);
     const bool starfield = ticked(chkStarfield);
     // A theme the list does not hold (a hand-edited options.ini) has no sample of its own.
     if (!t && onThemeChange) return;
@@ -546,9 +503,8 @@ void frmOptions::applyThemeSample(bool onThemeChange)
         setListText(kBlack);
         return;
     }
-    setListBack(rgbValue(t->r, t->g, t->b));
-    const bool white = onThemeChange ? t->whiteOnThemeChange : t->whiteOnStarfieldOff;
-    setListText(white ? kWhite : kBlack);
+    setListBack(t->back);
+    setListText(onThemeChange ? t->text : t->sampleTextNoStars);
 }
 
 void frmOptions::cboTheme_Click()

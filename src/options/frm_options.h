@@ -206,7 +206,6 @@ public:
     static void SetColours(QWidget* w, const QColor& back, const QColor& text);
 
     // The fixed lists.
-    static const QStringList& Themes();
     static const QStringList& FontSizes();
     static const QStringList& GUIFonts();
 

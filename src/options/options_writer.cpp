@@ -4,6 +4,7 @@
 #include "core/options_table.h"
 #include "core/program.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,9 +79,9 @@ void WriteOptionsIni(Program& prog)
     if (!prog.ini.Flush(file)) failed(QStringLiteral("cannot write ") + file);
     QByteArray text;
     if (QFile::exists(file)) {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) failed(QStringLiteral("cannot read ") + file);
-        text = in.readAll();
+        std::optional<QByteArray> read = core::ReadWholeFile(file);
+        if (!read) failed(QStringLiteral("cannot read ") + file);
+        text = *std::move(read);
     }
 
     // The filter sections are read back as raw lines right after their header,

@@ -36,17 +36,14 @@ QString removeElement(const QString& text, const QString& folder)
 
 bool IsMultiPathKind(const QString& kind)
 {
-    return kind == QLatin1String("Arcade ROMs") || kind == QLatin1String("Other ROMs") ||
-           kind == QLatin1String("Software") || kind == QLatin1String("Artwork");
+    const core::FolderRow* row = core::FolderOfKey(kind);
+    return row && row->paths;
 }
 
 PathClass PathClassOf(const QString& kind)
 {
-    static const QStringList optional{"Other ROMs", "Hash", "Software"};
-    static const QStringList untested{"Cfg", "Nvram", "Input", "State", "Snapshot", "Diff"};
-    if (optional.contains(kind)) return PathClass::Optional;
-    if (untested.contains(kind)) return PathClass::Untested;
-    return PathClass::Required;
+    const core::FolderRow* row = core::FolderOfKey(kind);
+    return row ? row->check : PathClass::Required;
 }
 
 bool IsRootFolder(const QString& folder) { return folder.isEmpty() || folder == QLatin1String("/"); }
@@ -76,6 +73,7 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
 
         switch (PathClassOf(kind)) {
         case PathClass::Required:
+        case PathClass::Given:
             // The root alone is no folder for MAME's files.
             if (IsRootFolder(value)) {
                 box->clear();
@@ -109,7 +107,7 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
             if (missing.isNull()) return;
             box->setText(removeElement(box->text(), missing));
         } else {
-            if (FileExists(value) || kind == QLatin1String("Cheat")) return;
+            if (FileExists(value) || PathClassOf(kind) == PathClass::Given) return;
             missing = value;
             box->clear();
         }
@@ -125,42 +123,6 @@ void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths)
     }
 }
 
-namespace {
-
-enum class Fill {
-    Always,    // filled whether or not the folder exists; OK reports a missing one
-    IfExists,  // filled only with a folder that exists
-    Output,    // MAME's output folder: MAME creates it when it first writes there
-};
-
-struct FolderRow {
-    const char* kind;
-    const char* sub;     // the folder beside the MAME executable
-    const char* option;  // MAME's own setting for it; null: none
-    Fill fill;
-};
-
-constexpr FolderRow kFolderRows[] = {
-    {"Arcade ROMs", "roms/arcade/main", "rompath", Fill::Always},
-    {"Samples", "samples", "samplepath", Fill::Always},
-    {"Other ROMs", "roms/other/main", nullptr, Fill::IfExists},
-    {"Hash", "hash", "hashpath", Fill::IfExists},
-    {"Software", "roms/other/software", "swpath", Fill::IfExists},
-    {"Artwork", "artwork", "artpath", Fill::Always},
-    {"Controller", "ctrlr", "ctrlrpath", Fill::Always},
-    {"Cheat", "cheat", "cheatpath", Fill::Always},
-    {"Plugins", "plugins", "pluginspath", Fill::Always},
-    {"Language", "language", "languagepath", Fill::Always},
-    {"Cfg", "cfg", "cfg_directory", Fill::Output},
-    {"Nvram", "nvram", "nvram_directory", Fill::Output},
-    {"Input", "inp", "input_directory", Fill::Output},
-    {"State", "sta", "state_directory", Fill::Output},
-    {"Snapshot", "snap", "snapshot_directory", Fill::Output},
-    {"Diff", "diff", "diff_directory", Fill::Output},
-};
-
-}  // namespace
-
 std::vector<ProposedFolder> ProposedFolders(const QString& mame, const FolderProbe& probe)
 {
     const auto& exists = probe.exists;
@@ -168,15 +130,16 @@ std::vector<ProposedFolder> ProposedFolders(const QString& mame, const FolderPro
         if (exists(extra)) value += ';' + extra;
         return value;
     };
+    using core::FolderFill;
+    using core::FolderRow;
     // The value for a self-contained MAME folder, which keeps its folders beside the executable.
     auto besideMame = [&](const FolderRow& row) {
-        const QString own = mame + '/' + QLatin1String(row.sub);
-        const QString kind = QLatin1String(row.kind);
-        if (kind == QLatin1String("Arcade ROMs") || kind == QLatin1String("Other ROMs")) {
+        const QString own = mame + '/' + QLatin1String(row.besideMame);
+        if (row.folder == Folder::ArcadeROM || row.folder == Folder::MESSROM) {
             const QString base = own.left(own.lastIndexOf('/') + 1);
             return withIfExists(withIfExists(own, base + "bios"), base + "device");
         }
-        if (kind == QLatin1String("Artwork")) return withIfExists(own, own + "/cabinet");
+        if (row.folder == Folder::Artwork) return withIfExists(own, own + "/cabinet");
         return own;
     };
 
@@ -184,26 +147,27 @@ std::vector<ProposedFolder> ProposedFolders(const QString& mame, const FolderPro
     auto fromMame = [&](const FolderRow& row) -> QString {
         if (!config) config = probe.showConfig ? core::ParseShowConfig(probe.showConfig()) : QHash<QString, QString>();
         const QStringList folders =
-            core::MameOptionFolders(config->value(QLatin1String(row.option)), mame, probe.home);
+            core::MameOptionFolders(config->value(QLatin1String(row.mameOption)), mame, probe.home);
         if (folders.isEmpty()) return QString();
-        if (row.fill == Fill::Output) return folders.first();
+        if (row.fill == FolderFill::Output) return folders.first();
         for (const QString& folder : folders)
             if (exists(folder)) return folder;
-        return row.fill == Fill::Always ? folders.first() : QString();
+        return row.fill == FolderFill::Always ? folders.first() : QString();
     };
 
     std::vector<ProposedFolder> out;
-    for (const FolderRow& row : kFolderRows) {
-        const QString kind = QString::fromLatin1(row.kind);
+    for (const FolderRow& row : core::kFolderRows) {
+        if (row.fill == FolderFill::None) continue;
+        const QString kind = QString::fromLatin1(row.key);
         if (probe.wanted && !probe.wanted(kind)) continue;
-        const QString own = mame + '/' + QLatin1String(row.sub);
+        const QString own = mame + '/' + QLatin1String(row.besideMame);
         QString value;
-        if (exists(own) || !row.option) {
-            if (row.fill != Fill::IfExists || exists(own)) value = besideMame(row);
+        if (exists(own) || !row.mameOption) {
+            if (row.fill != FolderFill::IfExists || exists(own)) value = besideMame(row);
         } else {
             value = fromMame(row);
             // MAME could not be asked or has no such setting.
-            if (value.isEmpty() && row.fill != Fill::IfExists) value = besideMame(row);
+            if (value.isEmpty() && row.fill != FolderFill::IfExists) value = besideMame(row);
         }
         if (!value.isEmpty()) out.push_back({kind, value});
     }

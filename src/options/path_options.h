@@ -1,9 +1,10 @@
-// The folder rows of the Options dialog: which kinds hold several folders,
-// which must be given, the folder check that OK runs on every box, and the
-// folders MAME usually has, proposed for the empty boxes when the MAME
-// executable is picked.
+// The folder boxes of the Options dialog: which kinds hold several folders,
+// which must be given (both from the folder table), the folder check that OK
+// runs on every box, and the folders MAME usually has, proposed for the empty
+// boxes when the MAME executable is picked.
 #pragma once
 
+#include "core/folder_table.h"
 #include "core/globals.h"
 
 #include <QString>
@@ -16,13 +17,9 @@ class QLineEdit;
 
 namespace options {
 
-enum class PathClass {
-    Required,   // must be given and must exist (Cheat may be missing on disk)
-    Optional,   // may be empty; when given, must exist
-    Untested,   // stored as typed
-};
+using PathClass = core::FolderCheck;
 
-// "Arcade ROMs", "Other ROMs", "Software" and "Artwork".
+// Whether the folder box of that kind may hold several folders.
 bool IsMultiPathKind(const QString& kind);
 PathClass PathClassOf(const QString& kind);
 

@@ -1,13 +1,5 @@
 // The rows of the report-style list views, as Qt's model/view intends: one
-// record store, and views over it.
-//
-// A RowStore holds the records: per row a key, its cells and a few marks
-// (colours, availability, small icon). Cells are UTF-8 bytes addressed by
-// (offset, length) spans: a loader's cells stay in the file contents it read
-// (adopted by the store), other text goes into one growing byte arena. So a
-// row costs no allocation of its own and tens of thousands load in a blink. Several list
-// views may share one store: a machine shown in both the All and the Available
-// arcade lists is one record.
+// record store (platform/row_store.h), and views over it.
 //
 // A ListModel is one view: which records it shows (each id at most once) and in
 // which order. Ids stay valid for a record's whole life in a view (handles stay
@@ -16,120 +8,18 @@
 // announces all new rows to the views at once.
 #pragma once
 
+#include "platform/row_store.h"
+
 #include <QAbstractTableModel>
-#include <QByteArrayView>
-#include <QColor>
-#include <QHash>
 #include <QIcon>
-#include <QString>
-#include <QStringList>
 #include <memory>
-#include <span>
-#include <vector>
 
 namespace platform {
-
-// Whether the machine on a row can be started. Kept as data so that a theme
-// can recolour the rows without the program reading colours back.
-enum class Availability : quint8 { Unknown, Available, Unavailable };
 
 // A cell as a list shows it: a text longer than a list can show (a damaged
 // database may hold megabytes in one field) is cut, and "…" marks the cut.
 inline constexpr qsizetype kShownChars = 1000;
 QString ShownText(const QString& text);
-
-class ListModel;
-
-class RowStore {
-public:
-    RowStore() = default;
-    RowStore(const RowStore&) = delete;
-    RowStore& operator=(const RowStore&) = delete;
-
-    int size() const { return static_cast<int>(records_.size()); }
-    // The record with this key; -1 when there is none.
-    int find(QByteArrayView keyUtf8) const;
-    // A new record with these cells (cell 0 the item text); the key must not be in the store.
-    int add(QByteArrayView keyUtf8, std::span<const QByteArrayView> cellsUtf8);
-    // Room for `rows` more records of `cellsPerRow` cells and `bytes` of arena text.
-    void reserve(qsizetype bytes, int rows, int cellsPerRow);
-    // Empties a record that no view shows any more, before it is shown again.
-    void reset(int id);
-    // Keeps `text` (a file's contents) as it is: cells given to add() that lie
-    // in the text adopted last are kept there instead of being copied.
-    void adopt(const QByteArray& text);
-
-    QString key(int id) const;
-    QString cell(int id, int column) const;
-    QByteArrayView cellBytes(int id, int column) const;
-    // False when the cell already held this text.
-    bool setCell(int id, int column, const QString& text);
-
-    QColor itemColor(int id) const;
-    QColor subItemColor(int id, int column) const;
-    // The setters say whether anything changed.
-    bool setItemColor(int id, const QColor& c);
-    bool setSubItemColor(int id, int column, const QColor& c);
-    // One colour for every sub-item of the row (column 1 and up).
-    bool setAllSubItemColors(int id, const QColor& c);
-    Availability availability(int id) const { return static_cast<Availability>(records_[idx(id)].availability); }
-    void setAvailability(int id, Availability a) { records_[idx(id)].availability = static_cast<quint8>(a); }
-    QString smallIcon(int id) const;
-    bool setSmallIcon(int id, const QString& iconKey);
-
-    // How many views show the record.
-    int views(int id) const { return records_[idx(id)].views; }
-
-private:
-    friend class ListModel;
-    struct Span {
-        quint32 at = 0;
-        quint32 size = 0;
-    };
-    struct Record {
-        Span key;
-        quint32 firstCell = 0;  // into cells_
-        quint16 cellCount = 0;
-        quint8 availability = 0;
-        quint8 flags = 0;
-        quint16 views = 0;
-        quint16 icon = 0;  // 0 none, else 1 + index into iconKeys_
-        QRgb itemColor = 0;
-        QRgb subColor = 0;
-    };
-    enum : quint8 { ItemColorSet = 1, SubColorSet = 2, SubExceptions = 4 };
-
-    static size_t idx(int id) { return static_cast<size_t>(id); }
-    // A span's `at` with this bit set is in the arena; without it, at the
-    // offset in the adopted texts laid end to end.
-    static constexpr quint32 kOwn = 0x80000000u;
-    Span put(QByteArrayView bytes);
-    QByteArrayView bytes(Span s) const;
-    void growSlots();
-    void insertSlot(int id);
-
-    // Views keep the store informed; when no view shows a record any more the
-    // arena can start again.
-    void attach(ListModel* view);
-    void detach(ListModel* view);
-    void shown(int id) { ++records_[idx(id)].views; ++shown_; }
-    void hidden(int id);
-    void clearAll();
-    void notifyCell(int id, int column);
-    void notifyRole(int id, int firstColumn, int lastColumn, int role);
-
-    std::vector<char> arena_;
-    std::vector<QByteArray> texts_;  // adopted file contents
-    std::vector<quint32> textBase_;  // where each begins, laid end to end
-    quint32 textEnd_ = 0;
-    std::vector<Span> cells_;
-    std::vector<Record> records_;
-    std::vector<qint32> slots_;  // open addressing over record ids, -1 free
-    QStringList iconKeys_;
-    QHash<int, QHash<int, QColor>> subColors_;  // by id, column: sub-item colours that differ from the row's
-    std::vector<ListModel*> views_;
-    qint64 shown_ = 0;  // records shown, counted once per view
-};
 
 class ListModel : public QAbstractTableModel {
     Q_OBJECT

@@ -3,8 +3,10 @@
 #include "core/atomic_file.h"
 
 #include "core/error_message.h"
+#include "core/folder_table.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/whole_file.h"
 #include "settings/settings_model.h"
 
 #include <QFile>
@@ -185,11 +187,17 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         };
         auto kv = [&](const char* key, const QString& value) { l << IniKeyLine(QLatin1String(key), value); };
         auto bare = [&](const char* key) { l << QLatin1String(key); };
-        // A data folder that would leave MAME without it gets MAME's own value;
-        // `emptyToo` for the folders MAME needs for its own files.
-        auto folder = [&](const char* key, const QString& value, bool emptyToo = false) {
-            kv(key, dataFolders_.Resolve(QLatin1String(key), value, emptyToo));
+        // A folder option under its MAME option; a data folder that would leave
+        // MAME without it gets MAME's own value.
+        auto folder = [&](Folder f, const QString& value) {
+            const core::FolderRow& row = core::FolderOf(f);
+            const QString key = QLatin1String(row.mameOption);
+            l << IniKeyLine(key, row.mameIni == core::MameIniFolder::AsGiven
+                                     ? value
+                                     : dataFolders_.Resolve(key, value,
+                                                            row.mameIni == core::MameIniFolder::ResolvedIfEmpty));
         };
+        auto bareFolder = [&](Folder f) { bare(core::FolderOf(f).mameOption); };
 
         header("CORE CONFIGURATION OPTIONS");
         kv("readconfig", QStringLiteral("1"));
@@ -197,33 +205,30 @@ void SettingsModel::CreateMAMEIni(const CoreIniInput& in)
         l << QString();
         header("CORE SEARCH PATH OPTIONS");
         kv("homepath", QStringLiteral("."));
-        folder("rompath", romPath);
-        if (g.blnMESSView) folder("hashpath", g.strPath[Folder::MESSHash]); else bare("hashpath");
-        folder("samplepath", g.strPath[Folder::Sam]);
-        folder("artpath", g.strPath[Folder::Artwork]);
-        folder("ctrlrpath", g.strPath[Folder::Ctrlr], true);
+        folder(Folder::ArcadeROM, romPath);
+        if (g.blnMESSView) folder(Folder::MESSHash, g.strPath[Folder::MESSHash]); else bareFolder(Folder::MESSHash);
+        folder(Folder::Sam, g.strPath[Folder::Sam]);
+        folder(Folder::Artwork, g.strPath[Folder::Artwork]);
+        folder(Folder::Ctrlr, g.strPath[Folder::Ctrlr]);
         kv("inipath", g.strINIPath);
         kv("fontpath", QStringLiteral("."));
-        folder("cheatpath", g.strPath[Folder::Cheat]);
+        folder(Folder::Cheat, g.strPath[Folder::Cheat]);
         if (!g.strPath[Folder::Crosshair].isEmpty())
-            folder("crosshairpath", g.strPath[Folder::Crosshair]);
+            folder(Folder::Crosshair, g.strPath[Folder::Crosshair]);
         else
-            bare("crosshairpath");
-        folder("pluginspath", g.strPath[Folder::Plugins], true);
-        folder("languagepath", g.strPath[Folder::Language], true);
-        bare("swpath");
+            bareFolder(Folder::Crosshair);
+        folder(Folder::Plugins, g.strPath[Folder::Plugins]);
+        folder(Folder::Language, g.strPath[Folder::Language]);
+        // The software folders reach MAME in rompath.
+        bareFolder(Folder::MESSSoftware);
         // Only the option blocks name the BGFX folder; without them MAME takes its
         // built-in "bgfx", which names nothing where MAME keeps its data elsewhere.
         const QString bgfx = dataFolders_.Resolve(QStringLiteral("bgfx_path"), QStringLiteral("bgfx"));
         if (bgfx != QLatin1String("bgfx")) kv("bgfx_path", bgfx);
         l << QString();
         header("CORE OUTPUT DIRECTORY OPTIONS");
-        kv("cfg_directory", g.strPath[Folder::Cfg]);
-        kv("nvram_directory", g.strPath[Folder::Nvram]);
-        kv("input_directory", g.strPath[Folder::Inp]);
-        kv("state_directory", g.strPath[Folder::State]);
-        kv("snapshot_directory", g.strPath[Folder::Snap]);
-        kv("diff_directory", g.strPath[Folder::Diff]);
+        for (const Folder f : {Folder::Cfg, Folder::Nvram, Folder::Inp, Folder::State, Folder::Snap, Folder::Diff})
+            folder(f, g.strPath[f]);
         l << QStringLiteral("# comment_directory") << QStringLiteral("# share_directory");
         l << QString();
         header("CORE STATE/PLAYBACK OPTIONS");
@@ -303,13 +308,11 @@ void SettingsModel::BuildIni(const CoreIniInput& in)
             return std::runtime_error(
                 QStringLiteral("cannot %1 %2 (%3)").arg(QLatin1String(what), mameIniPath(), why).toStdString());
         };
-        QFile f(mameIniPath());
-        if (!f.open(QIODevice::ReadOnly)) throw failed("read", f.errorString());
-        QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) throw failed("read", f.errorString());
-        f.close();
-        bytes += (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
         QString why;
+        std::optional<QByteArray> read = core::ReadWholeFile(mameIniPath(), &why);
+        if (!read) throw failed("read", why);
+        QByteArray bytes = *std::move(read);
+        bytes += (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
         if (!WriteFileAtomically(mameIniPath(), bytes, &why)) throw failed("write", why);
         prog_.g.strCommandLine = commands;
     } catch (const std::exception& e) {

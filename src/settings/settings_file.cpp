@@ -2,6 +2,7 @@
 
 #include "core/text_decoding.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "settings/settings_table.h"
 
 #include <QFile>
@@ -115,11 +116,11 @@ bool IsDefaultValue(const Setting& s, const QString& controlText)
 
 QString SettingsFileProblem(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists()) return QString();  // no file: MAME's defaults
-    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return file.errorString();
+    if (!QFile::exists(path)) return QString();  // no file: MAME's defaults
+    QString why;
+    const std::optional<QByteArray> read = core::ReadWholeFile(path, &why);
+    if (!read) return why;
+    const QByteArray& bytes = *read;
     if (bytes.trimmed().isEmpty()) return QString();
     static const QSet<QString> sections = [] {
         QSet<QString> names;

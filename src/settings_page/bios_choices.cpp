@@ -1,6 +1,7 @@
 // The BIOS lists and the BIOS choices of the settings page.
 #include "core/program.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
@@ -15,9 +16,9 @@ namespace {
 // The lines of a text file; none when it cannot be read.
 QStringList readLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return core::SplitLines(QString::fromUtf8(f.readAll()));
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) return {};
+    return core::SplitLines(QString::fromUtf8(*bytes));
 }
 
 }  // namespace

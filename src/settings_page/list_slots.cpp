@@ -5,6 +5,7 @@
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/whole_file.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 
@@ -35,10 +36,10 @@ void SettingsPage::ListSlots()
         prog_.runner().ExecCmd(run);
         if (prog_.ended() || !prog_.mainWindow) return;
     }
-    QFile output(file);
-    if (!output.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot read %1 (%2)").arg(file, output.errorString()).toStdString());
-    f.rtfListSlots->setPlainText(QString::fromUtf8(output.readAll()));
+    QString why;
+    const std::optional<QByteArray> output = core::ReadWholeFile(file, &why);
+    if (!output) throw std::runtime_error(QStringLiteral("Cannot read %1 (%2)").arg(file, why).toStdString());
+    f.rtfListSlots->setPlainText(QString::fromUtf8(*output));
 }
 
 }  // namespace settings_page

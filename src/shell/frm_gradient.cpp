@@ -3,6 +3,7 @@
 #include "core/error_message.h"
 #include "core/options_table.h"
 #include "core/program.h"
+#include "core/save_options.h"
 #include "platform/colour_combo.h"
 #include "platform/system_colours.h"
 #include "shell/frm_main.h"
@@ -105,15 +106,7 @@ void frmGradient::cmdOK_Click()
 {
     const QString& opt = prog_.g.strOptionsIni;
     core::WriteOption(prog_.ini, opt, prog_.g, &Globals::lngGradientColor);
-    if (!prog_.ini.Flush(opt)) {
-        prog_.MsgBox(QStringLiteral("Cannot write ") + opt, platform::Icon::Critical);
-    } else {
-        try {
-            INISpacing(opt);
-        } catch (const std::exception&) {
-            // The value is saved; only the blank lines between sections are missing.
-        }
-    }
+    core::SaveOptions(prog_);
     accept();
 }
 

@@ -52,11 +52,6 @@ OpCall EnterKeyCall(bool blnUseLinks, int keyCode, const PageFrames& pages, bool
     return {};
 }
 
-bool IsItalic(const QLabel* label)
-{
-    return label && label->font().italic();
-}
-
 void SetItalic(QLabel* label, bool italic)
 {
     if (!label || label->font().italic() == italic) return;

@@ -35,7 +35,6 @@ OpCall EnterKeyCall(bool blnUseLinks, int keyCode, const PageFrames& pages, bool
 
 // Sets the label italic or upright.
 void SetItalic(QLabel* label, bool italic);
-bool IsItalic(const QLabel* label);
 
 // The mouse over menu-bar label `index`: it alone becomes italic. Nothing while
 // the hourglass pointer shows.

@@ -14,30 +14,50 @@ struct Globals;
 
 namespace shell {
 
+// Every operation once: its name (which its error messages carry) and, for an
+// operation that acts on the selected machine, the title its messages carry
+// (empty: the program's name); kNotOnMachine for every other.
+#define GALLIVEX_OPERATIONS(X)                                                                                  \
+    X(None, kNotOnMachine)                                                                                      \
+    /* Main menu, list page */                                                                                  \
+    X(PlayArcade, "Start") X(PlayOther, "Start") X(AuditArcade, "Audit") X(AuditOther, "Audit")                 \
+    /* Information shows the machine's entries */                                                               \
+    X(Info, "") X(Export, kNotOnMachine) X(Exit, kNotOnMachine)                                                 \
+    /* View */                                                                                                  \
+    X(ViewAllArcade, kNotOnMachine) X(ViewAvailableArcade, kNotOnMachine) X(ViewUnavailableArcade, kNotOnMachine) \
+    X(ViewFavoritesArcade, kNotOnMachine) X(ViewOther, kNotOnMachine) X(ViewFavoritesOther, kNotOnMachine)      \
+    X(RefreshListsArcade, kNotOnMachine) X(RefreshListsOther, kNotOnMachine) X(ViewShots, kNotOnMachine)        \
+    /* Tools; Arcade Settings opens the class of the machine */                                                 \
+    X(SettingsArcade, "") X(SettingsOther, kNotOnMachine) X(LCDSettings, kNotOnMachine)                         \
+    X(CustomSettings, "Custom Settings") X(RebuildSettings, kNotOnMachine) X(Maintenance, kNotOnMachine)        \
+    X(Options, kNotOnMachine) /* followed by FixAllHidden */                                                    \
+    X(FixAllHidden, kNotOnMachine) X(OpenAppFolder, kNotOnMachine) X(OpenDataFolder, kNotOnMachine)             \
+    /* Reports; Find shows the machine's mame.ini in its MAME.Ini mode */                                       \
+    X(VerifyROMs, kNotOnMachine) X(LastROM, kNotOnMachine) X(VerifySoftware, kNotOnMachine)                     \
+    X(LastSoftware, kNotOnMachine) X(VerifySamples, kNotOnMachine) X(LastSample, kNotOnMachine)                 \
+    X(CompareCRCInfos, kNotOnMachine) X(WhatROMsChangedReport, kNotOnMachine) X(RebuildReport, kNotOnMachine)   \
+    X(FavoriteChangesArcade, kNotOnMachine) X(FavoriteChangesOther, kNotOnMachine) X(Find, "")                  \
+    /* Help */                                                                                                  \
+    X(GallivexHelp, kNotOnMachine) X(MAMECommandLines, kNotOnMachine) X(MAMEDefaultKeys, kNotOnMachine)         \
+    X(MAMEBGFX, kNotOnMachine) X(MAMEHLSL, kNotOnMachine) X(MAMEGLSL, kNotOnMachine) X(News, kNotOnMachine)     \
+    X(Updates, kNotOnMachine) X(About, kNotOnMachine)                                                           \
+    /* Right-click menu */                                                                                      \
+    X(AddFavoriteArcade, "Add To Favorites") X(AddFavoriteOther, "Add To Favorites")                            \
+    X(RemoveFavoriteArcade, "Remove Favorite") X(RemoveFavoriteOther, "Remove Favorite")                        \
+    X(KillSoftsOther, kNotOnMachine) X(DeleteROM, kNotOnMachine) X(DeleteSamples, kNotOnMachine)                \
+    /* Pages */                                                                                                 \
+    X(OK, kNotOnMachine) X(Restore, kNotOnMachine) X(Cancel, kNotOnMachine) X(ReturnList1, kNotOnMachine)       \
+    X(ReturnList2, kNotOnMachine) X(SelectAll, kNotOnMachine) X(CleanOutputDirectories, kNotOnMachine)          \
+    X(CleanReports, kNotOnMachine) X(UnneededFileSearch, kNotOnMachine) X(UnneededFileRemove, kNotOnMachine)    \
+    X(HLSLPath, kNotOnMachine) X(BGFXPath, kNotOnMachine) X(ListSlots, "") X(SetDefaults, kNotOnMachine)        \
+    X(SetDefaultsHLSL, kNotOnMachine) X(SetDefaultsYIQ, kNotOnMachine) X(SetDefaultsVectorPost, kNotOnMachine)  \
+    X(SetDefaultsBloomPost, kNotOnMachine) X(GLSLShader, kNotOnMachine) X(SelectControllerMap, kNotOnMachine)   \
+    X(GenerateClrMAMEFiles, kNotOnMachine) X(GradientDialog, kNotOnMachine)
+
 enum class Op {
-    None,
-    // Main menu, list page
-    PlayArcade, PlayOther, AuditArcade, AuditOther, Info, Export, Exit,
-    // View
-    ViewAllArcade, ViewAvailableArcade, ViewUnavailableArcade, ViewFavoritesArcade, ViewOther,
-    ViewFavoritesOther, RefreshListsArcade, RefreshListsOther, ViewShots,
-    // Tools
-    SettingsArcade, SettingsOther, LCDSettings, CustomSettings, RebuildSettings, Maintenance,
-    Options,  // followed by FixAllHidden
-    FixAllHidden, OpenAppFolder, OpenDataFolder,
-    // Reports
-    VerifyROMs, LastROM, VerifySoftware, LastSoftware, VerifySamples, LastSample, CompareCRCInfos,
-    WhatROMsChangedReport, RebuildReport, FavoriteChangesArcade, FavoriteChangesOther, Find,
-    // Help
-    GallivexHelp, MAMECommandLines, MAMEDefaultKeys, MAMEBGFX, MAMEHLSL, MAMEGLSL, News, Updates, About,
-    // Right-click menu
-    AddFavoriteArcade, AddFavoriteOther, RemoveFavoriteArcade, RemoveFavoriteOther, KillSoftsOther,
-    DeleteROM, DeleteSamples,
-    // Pages
-    OK, Restore, Cancel, ReturnList1, ReturnList2, SelectAll, CleanOutputDirectories, CleanReports,
-    UnneededFileSearch, UnneededFileRemove, HLSLPath, BGFXPath, ListSlots,
-    SetDefaults, SetDefaultsHLSL, SetDefaultsYIQ, SetDefaultsVectorPost, SetDefaultsBloomPost,
-    GLSLShader, SelectControllerMap, GenerateClrMAMEFiles, GradientDialog,
+#define GALLIVEX_OP_ENUM(name, title) name,
+    GALLIVEX_OPERATIONS(GALLIVEX_OP_ENUM)
+#undef GALLIVEX_OP_ENUM
 };
 
 // One call: the operation, its text argument (software list, description, short
@@ -49,6 +69,7 @@ struct OpCall {
     bool operator==(const OpCall&) const = default;
 };
 
+// The operation's name; "?" for a value past the last operation.
 const char* OpName(Op op);
 
 // The operations that act on the selected machine, with the title their own

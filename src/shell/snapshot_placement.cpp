@@ -139,12 +139,6 @@ bool PlaceSnapshot(frmMain& frm, QString* error)
                  error);
 }
 
-bool SnapshotStretched(const frmMain& frm)
-{
-    const QVariant v = frm.imgShots->property("gxStretch");
-    return v.isValid() ? v.toBool() : true;
-}
-
 void RefreshScroll(frmMain& frm)
 {
     if (!frm.picScroll || !frm.picScrollInsert) return;

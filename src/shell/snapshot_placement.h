@@ -50,8 +50,4 @@ IniReader NoStretchReader(frmMain& frm);
 // Sets the stretch mode of imgShots.
 void SetSnapshotStretch(frmMain& frm, bool stretch);
 
-// The stretch mode of imgShots as last placed (the snapshot loader scales the
-// picture by it).
-bool SnapshotStretched(const frmMain& frm);
-
 }  // namespace shell

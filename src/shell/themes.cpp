@@ -35,37 +35,27 @@ constexpr qint32 rgb(quint32 hex) { return qint32(((hex >> 16) & 0xFF) | (hex & 
 constexpr qint32 kSys2 = SystemColourCode(2);
 constexpr qint32 kSys15 = SystemColourCode(15);
 
+using G = ThemeGroup;
+constexpr qint32 kBlack = rgb(0x000000);
+constexpr qint32 kWhite = rgb(0xFFFFFF);
+
 constexpr Theme kThemes[] = {
-    {"Gallivex", "TitleGallivex", kSys15, rgb(0x000000), kSys2, rgb(0xFFFF00), rgb(0x0000FF)},
-    {"Amethyst", "TitleAmethyst", rgb(0x9966CC), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFF00), rgb(0xFFFF00)},
-    {"Black", "TitleBlack", rgb(0x000000), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)},
-    {"Bronze", "TitleBronze", rgb(0xCD7F32), rgb(0x000000), rgb(0xFFFFFF), rgb(0xFFFF00), rgb(0xFFFF00)},
-    {"Emerald", "TitleEmerald", rgb(0x287233), rgb(0x000000), rgb(0xFFFFFF), rgb(0xFFFF00), rgb(0xFFFF00)},
-    {"Gold", "TitleGold", rgb(0xFFD700), rgb(0x000000), rgb(0xFFFFFF), rgb(0x0000FF), rgb(0x0000FF)},
-    {"Onyx", "TitleOnyx", rgb(0x353839), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)},
-    {"Pearl", "TitlePearl", rgb(0xEAE0C8), rgb(0x000000), rgb(0xFFFFFF), rgb(0x0000FF), rgb(0x0000FF)},
-    {"Ruby", "TitleRuby", rgb(0x9B111E), rgb(0xFFFFFF), kSys2, rgb(0xFFFF00), rgb(0xFFFF00)},
-    {"Sapphire", "TitleSapphire", rgb(0x0F52BA), rgb(0xFFFFFF), kSys2, rgb(0xFFFF00), rgb(0xFFFF00)},
-    {"Silver", "TitleSilver", rgb(0xC0C0C0), rgb(0x000000), rgb(0xFFFFFF), rgb(0x0000FF), rgb(0x0000FF)},
-    {"White", "TitleWhite", rgb(0xFFFFFF), rgb(0x000000), kSys2, rgb(0x0000FF), rgb(0x0000FF)},
-    {"Windows 11 Dark", "TitleDark", rgb(0x202020), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)},
-    {"Windows 11 Light", "TitleLight", rgb(0xF3F3F3), rgb(0x000000), rgb(0x000000), rgb(0x0000FF), rgb(0x0000FF)},
+    {"Gallivex", "TitleGallivex", kSys15, kBlack, kSys2, rgb(0xFFFF00), rgb(0x0000FF), G::Light, kBlack},
+    {"Amethyst", "TitleAmethyst", rgb(0x9966CC), kWhite, kWhite, rgb(0xFFFF00), rgb(0xFFFF00), G::Jewel, kWhite},
+    {"Black", "TitleBlack", kBlack, kWhite, kWhite, kWhite, kWhite, G::Dark, kWhite},
+    {"Bronze", "TitleBronze", rgb(0xCD7F32), kBlack, kWhite, rgb(0xFFFF00), rgb(0xFFFF00), G::Light, kBlack},
+    {"Emerald", "TitleEmerald", rgb(0x287233), kBlack, kWhite, rgb(0xFFFF00), rgb(0xFFFF00), G::Light, kBlack},
+    {"Gold", "TitleGold", rgb(0xFFD700), kBlack, kWhite, rgb(0x0000FF), rgb(0x0000FF), G::Light, kBlack},
+    {"Onyx", "TitleOnyx", rgb(0x353839), kWhite, kWhite, kWhite, kWhite, G::Dark, kWhite},
+    {"Pearl", "TitlePearl", rgb(0xEAE0C8), kBlack, kWhite, rgb(0x0000FF), rgb(0x0000FF), G::Light, kBlack},
+    {"Ruby", "TitleRuby", rgb(0x9B111E), kWhite, kSys2, rgb(0xFFFF00), rgb(0xFFFF00), G::Jewel, kBlack},
+    {"Sapphire", "TitleSapphire", rgb(0x0F52BA), kWhite, kSys2, rgb(0xFFFF00), rgb(0xFFFF00), G::Jewel, kBlack},
+    {"Silver", "TitleSilver", rgb(0xC0C0C0), kBlack, kWhite, rgb(0x0000FF), rgb(0x0000FF), G::Light, kBlack},
+    {"White", "TitleWhite", kWhite, kBlack, kSys2, rgb(0x0000FF), rgb(0x0000FF), G::Light, kBlack},
+    {"Windows 11 Dark", "TitleDark", rgb(0x202020), kWhite, kWhite, kWhite, kWhite, G::Dark, kWhite},
+    {"Windows 11 Light", "TitleLight", rgb(0xF3F3F3), kBlack, kBlack, rgb(0x0000FF), rgb(0x0000FF), G::Light,
+     kBlack},
 };
-
-enum class Group { Light, Dark, Jewel, None };
-
-Group groupOf(const QString& name)
-{
-    static const QStringList light = {QStringLiteral("Gallivex"), QStringLiteral("Bronze"), QStringLiteral("Emerald"),
-                                      QStringLiteral("Gold"),     QStringLiteral("Pearl"),  QStringLiteral("Silver"),
-                                      QStringLiteral("White"),    QStringLiteral("Windows 11 Light")};
-    static const QStringList dark = {QStringLiteral("Black"), QStringLiteral("Onyx"), QStringLiteral("Windows 11 Dark")};
-    static const QStringList jewel = {QStringLiteral("Amethyst"), QStringLiteral("Ruby"), QStringLiteral("Sapphire")};
-    if (light.contains(name)) return Group::Light;
-    if (dark.contains(name)) return Group::Dark;
-    if (jewel.contains(name)) return Group::Jewel;
-    return Group::None;
-}
 
 QColor colour(qint32 value) { return platform::ResolveColour(value); }
 
@@ -253,19 +243,20 @@ QStringList ThemeNames()
 
 std::optional<ThemeItemColours> FindThemeItemColours(const QString& name)
 {
-    switch (groupOf(name)) {
-    case Group::Light: return ThemeItemColours{kRed, QColor(0, 0, 0), QColor(0, 0, 0)};
-    case Group::Dark: return ThemeItemColours{kRed, QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0xFF)};
-    case Group::Jewel: return ThemeItemColours{kMaroon, QColor(0xFF, 0xFF, 0xFF), QColor(0xFF, 0xFF, 0xFF)};
-    case Group::None: break;
+    const auto t = FindTheme(name);
+    if (!t) return std::nullopt;
+    switch (t->group) {
+    case ThemeGroup::Light: return ThemeItemColours{kRed, QColor(0, 0, 0), QColor(0, 0, 0)};
+    case ThemeGroup::Dark: return ThemeItemColours{kRed, QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0xFF)};
+    case ThemeGroup::Jewel: return ThemeItemColours{kMaroon, QColor(0xFF, 0xFF, 0xFF), QColor(0xFF, 0xFF, 0xFF)};
     }
     return std::nullopt;
 }
 
 QColor RichTextColour(const QString& name)
 {
-    const Group g = groupOf(name);
-    return g == Group::Dark || g == Group::Jewel ? QColor(0xFF, 0xFF, 0xFF) : QColor(0, 0, 0);
+    const auto t = FindTheme(name);
+    return t && t->group != ThemeGroup::Light ? QColor(0xFF, 0xFF, 0xFF) : QColor(0, 0, 0);
 }
 
 qint32 MenuLinkColour(const QString& name)
@@ -280,7 +271,6 @@ qint32 ButtonLinkColour(const QString& name)
     return t ? t->buttonLinks : rgb(0x0000FF);
 }
 
-bool Is3D(const QWidget* w) { return w && w->property("Appearance").toInt() != 0; }
 
 void SetTheme(Program& prog)
 {

@@ -12,8 +12,12 @@ class QWidget;
 
 namespace shell {
 
+// The colours of the other-machines list's items and of the rich text boxes.
+enum class ThemeGroup { Light, Dark, Jewel };
+
 // Colours are stored values: RGB with red in the low byte, or a system colour
-// code 0x80000000 + n.
+// code 0x80000000 + n. The Options dialog's list sample shows a theme's back
+// and text colours.
 struct Theme {
     const char* name;
     const char* titleKey;
@@ -22,6 +26,9 @@ struct Theme {
     qint32 version;
     qint32 menuLinks;
     qint32 buttonLinks;
+    ThemeGroup group;
+    // The sample's text colour when its star field is switched off.
+    qint32 sampleTextNoStars;
 };
 
 // The theme of that exact name (letter case included); nothing for any other name.
@@ -44,9 +51,6 @@ QColor RichTextColour(const QString& name);
 qint32 MenuLinkColour(const QString& name);
 qint32 ButtonLinkColour(const QString& name);
 
-// Whether the control has the three-dimensional look (the launch boxes and
-// the software choice are flat outside the Gallivex theme).
-bool Is3D(const QWidget* w);
 
 // Applies g.strTheme to the main window. Never reports an error.
 void SetTheme(Program& prog);

@@ -6,8 +6,10 @@
 #include "core/atomic_file.h"
 #include "core/error_message.h"
 #include "core/exec_cmd.h"
+#include "core/input_pump.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/whole_file.h"
 #include "machines/list_columns.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
@@ -17,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -43,9 +44,10 @@ std::runtime_error failure(const QString& why) { return std::runtime_error(why.t
 // A whole file, or an error naming it.
 QByteArray readWhole(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw failure(path + QStringLiteral(": ") + f.errorString());
-    return f.readAll();
+    QString why;
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) throw failure(path + QStringLiteral(": ") + why);
+    return *std::move(bytes);
 }
 
 void writeWhole(const QString& path, const QByteArray& bytes)
@@ -53,21 +55,6 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     QString why;
     if (!WriteFileAtomically(path, bytes, &why)) throw failure(path + QStringLiteral(": ") + why);
 }
-
-// Lets input through at most every 50 ms while a large file is read.
-class InputPump {
-public:
-    InputPump() { clock_.start(); }
-    void operator()()
-    {
-        if (clock_.elapsed() < 50) return;
-        clock_.restart();
-        QCoreApplication::processEvents();
-    }
-
-private:
-    QElapsedTimer clock_;
-};
 
 QString mameExecutable(const Globals& g) { return g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable; }
 
@@ -194,7 +181,7 @@ void Tools::cmdDebug_Click()
         };
         in.version = version;
         in.date = QLocale::system().toString(prog_.services.clock.now().date(), QLocale::ShortFormat);
-        InputPump pump;
+        core::InputPump pump;
         in.pump = [&pump] { pump(); };
         const QByteArray catver = BuildCatverIni(in);
         prog_.ini.Forget(previous);
@@ -263,7 +250,7 @@ void Tools::GenerateClrMAMEFiles()
             const uchar* mapped = size > 0 ? soft.map(0, size) : nullptr;
             const QByteArrayView bytes =
                 mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView();
-            InputPump pump;
+            core::InputPump pump;
             writeWhole(folder + QStringLiteral("/software.txt"),
                        BuildSoftwareList(bytes, machines.wantedLists, [&pump] { pump(); }));
         } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "launch/launcher.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
@@ -88,10 +89,10 @@ void WriteTempFile(const QString& path, const QByteArray& bytes)
 
 QByteArray ReadTempFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
-    return file.readAll();
+    QString why;
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) throw std::runtime_error((path + QStringLiteral(": ") + why).toStdString());
+    return *std::move(bytes);
 }
 
 }  // namespace

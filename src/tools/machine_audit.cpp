@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "machines/machine_lists.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
@@ -25,15 +26,14 @@ struct MissingAuditFile {};
 // An output of the audit, read whole and deleted.
 QByteArray TakeOutput(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) throw MissingAuditFile{};
-        throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
+    QString why;
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) {
+        if (!QFile::exists(path)) throw MissingAuditFile{};
+        throw std::runtime_error((path + QStringLiteral(": ") + why).toStdString());
     }
-    QByteArray bytes = file.readAll();
-    file.close();
     QFile::remove(path);
-    return bytes;
+    return *std::move(bytes);
 }
 
 // Every line of MAME's output with the box's line break.

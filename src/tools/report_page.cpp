@@ -4,6 +4,7 @@
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/whole_file.h"
 #include "shell/frm_main.h"
 #include "tools/report_errors.h"
 
@@ -37,9 +38,8 @@ void Tools::ShowReportPage(const QString& title, const QString& text)
 
 QString Tools::ReadReportText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    return BoxText(file.readAll());
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    return bytes ? BoxText(*bytes) : QString();
 }
 
 QString Tools::BoxText(const QByteArray& bytes)
@@ -52,13 +52,10 @@ QString Tools::BoxText(const QByteArray& bytes)
 
 QString Tools::ReadReportFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(ReportError::kPathFileAccess, path + QStringLiteral(": ") + file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ReportError(ReportError::kPathFileAccess, path + QStringLiteral(": ") + file.errorString());
-    return BoxText(bytes);
+    QString why;
+    const std::optional<QByteArray> bytes = core::ReadWholeFile(path, &why);
+    if (!bytes) throw ReportError(ReportError::kPathFileAccess, path + QStringLiteral(": ") + why);
+    return BoxText(*bytes);
 }
 
 void Tools::HidePanelForReport()

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
+#include "core/whole_file.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 #include "shell/uc_menu.h"
@@ -28,14 +29,13 @@ namespace {
 template <class Add>
 void ReadCrcFile(const QString& path, Add add)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int number = file.exists() ? ReportError::kPathFileAccess : ReportError::kFileNotFound;
-        throw ReportError(number, path + QStringLiteral(": ") + file.errorString());
+    QString why;
+    const std::optional<QByteArray> read = core::ReadWholeFile(path, &why);
+    if (!read) {
+        const int number = QFile::exists(path) ? ReportError::kPathFileAccess : ReportError::kFileNotFound;
+        throw ReportError(number, path + QStringLiteral(": ") + why);
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ReportError(ReportError::kPathFileAccess, path + QStringLiteral(": ") + file.errorString());
+    const QByteArray& bytes = *read;
     std::vector<QByteArrayView> fields;
     int number = 0;
     core::ForEachLine(bytes, [&](QByteArrayView line) {

@@ -877,6 +877,49 @@ TEST_F(StartUpTest, EveryWriteOfOptionsIniKeepsItsPermissions)
     }
 }
 
+// A write of options.ini the program makes on its own that fails (a full disk)
+// is told once, naming the file and the reason; the old file stays and
+// nothing is thrown out of the handler.
+TEST_F(StartUpTest, AFailedSaveOfOptionsIsToldAndThrowsNothing)
+{
+    LocalSite site("20260315 New release.");
+    const QString opt = data + "/settings/options.ini";
+    struct Case {
+        const char* write;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the saved view", [&] { prog->startUp().SaveViewSettings(); }},
+        {"the gradient",
+         [&] {
+             shell::frmGradient dialog(*prog);
+             ASSERT_TRUE(dialog.Form_Load());
+             prog->g.lngGradientColor = 0x123456;
+             dialog.cmdOK_Click();
+         }},
+        {"the news read", [&] { prog->startUp().NewsAtStart(); }},
+    };
+    QDir().mkpath(root + "/roms");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        WriteOptions(kRelease, 1000, "Web Site=" + site.url() + "\r\n");
+        Start(true);
+        prog->startUp().Form_Load();
+        ASSERT_FALSE(prog->g.blnCancel);
+        prog->g.strListView = "Available Arcade Machines";
+        const QByteArray before = testenv::readAll(opt);
+        fakes.prompter.messages.clear();
+        {
+            const testenv::FileSizeLimit full(16);
+            EXPECT_NO_THROW(c.run());
+        }
+        EXPECT_EQ(testenv::readAll(opt), before);
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u) << fakes.prompter.texts().join("|").toStdString();
+        EXPECT_EQ(fakes.prompter.messages[0].text.toStdString(), ("Cannot write " + opt + ": File too large").toStdString());
+        EXPECT_EQ(fakes.prompter.messages[0].icon, platform::Icon::Critical);
+    }
+}
+
 TEST_F(StartUpTest, NewsClosedDuringItsFetchIsNeitherShownNorMarkedRead)
 {
     // At start and from the Help menu; the close handled at once, or queued by

@@ -179,6 +179,42 @@ INSTANTIATE_TEST_SUITE_P(
         Preview{"UnknownThemeStarsOff", "", true, {"star"}, -1, -1, false, false, "Midnight"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every theme but "Gallivex" (which takes the colour list's entry) shows its
+// colour in the sample, with its text colour when chosen and with the text
+// colour of its own when the star field is switched on and off again.
+TEST(frmOptionsPreviews, EveryThemePaintsItsSample)
+{
+    const struct {
+        const char* theme;
+        int r, g, b;
+        bool whiteWhenChosen, whiteAfterStars;
+    } cases[] = {
+        {"Amethyst", 153, 102, 204, true, true},   {"Black", 0, 0, 0, true, true},
+        {"Bronze", 205, 127, 50, false, false},    {"Emerald", 40, 114, 51, false, false},
+        {"Gold", 255, 215, 0, false, false},       {"Onyx", 53, 56, 57, true, true},
+        {"Pearl", 234, 224, 200, false, false},    {"Ruby", 155, 17, 30, true, false},
+        {"Sapphire", 15, 82, 186, true, false},    {"Silver", 192, 192, 192, false, false},
+        {"White", 255, 255, 255, false, false},    {"Windows 11 Dark", 32, 32, 32, true, true},
+        {"Windows 11 Light", 243, 243, 243, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        Env env;
+        env.prog.g.blnUseStarfield = false;
+        env.prog.g.strTheme = "Gallivex";
+        frmOptions f(env.prog);
+        f.Form_Activate();
+        f.cboTheme->setCurrentText(QString::fromLatin1(c.theme));
+        const qint32 back = c.r | (c.g << 8) | (c.b << 16);
+        EXPECT_EQ(f.listBackValue(), back);
+        EXPECT_EQ(f.listTextValue(), c.whiteWhenChosen ? 0xFFFFFF : 0);
+        f.chkStarfield->click();
+        f.chkStarfield->click();
+        EXPECT_EQ(f.listBackValue(), back);
+        EXPECT_EQ(f.listTextValue(), c.whiteAfterStars ? 0xFFFFFF : 0);
+    }
+}
+
 TEST(frmOptionsPreviews, ThemeDuringTheLoadPaintsNothingAndFontSizeMovesTheGridLines)
 {
     Env env;

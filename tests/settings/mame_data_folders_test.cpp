@@ -171,4 +171,28 @@ TEST_F(MameDataFoldersTest, MameThatCannotBeAskedLeavesTheValues)
     }
 }
 
+// Every folder option empty, or naming nothing beside MAME: each folder line
+// shows whether it takes MAME's own value, and when.
+TEST_F(MameDataFoldersTest, EachFolderLineTakesMamesOwnValueByItsRule)
+{
+    const struct {
+        const char* golden;
+        bool otherMode;
+        QString value;
+    } cases[] = {
+        {"core_folders_empty.ini", false, ""},
+        {"core_folders_naming_nothing.ini", true, "nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        Globals& g = prog->g;
+        g.blnMESSView = c.otherMode;
+        for (int f = 0; f < kFolderCount; ++f)
+            if (Folder(f) != Folder::MAME) g.strPath[Folder(f)] = c.value;
+        model().CreateMAMEIni(settings::CoreIniInput{});
+        EXPECT_FALSE(g.blnFatalError);
+        EXPECT_EQ(testenv::readAll(mameIni()), golden(c.golden));
+    }
+}
+
 }  // namespace

@@ -27,6 +27,9 @@ using namespace shell;
 
 namespace {
 
+
+bool IsItalic(const QLabel* label) { return label && label->font().italic(); }
+
 // Enables the control and every frame it sits in, so a click reaches it.
 void Reachable(QWidget* w)
 {

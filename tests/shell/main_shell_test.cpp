@@ -32,6 +32,14 @@ using namespace shell;
 
 namespace {
 
+
+// The stretch mode of imgShots as last placed.
+bool SnapshotStretched(const frmMain& frm)
+{
+    const QVariant v = frm.imgShots->property("gxStretch");
+    return v.isValid() ? v.toBool() : true;
+}
+
 struct Env {
     Env()
     {

@@ -25,6 +25,11 @@ using namespace shell;
 
 namespace {
 
+
+// Whether a control has the three-dimensional look (the launch boxes and the
+// software choice are flat outside the Gallivex theme).
+bool Is3D(const QWidget* w) { return w && w->property("Appearance").toInt() != 0; }
+
 QColor hex(quint32 rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 const QColor kSys2(153, 180, 209);
 const QColor kSys5(255, 255, 255);

@@ -1,0 +1,16 @@
+// Reading a whole file: the one reader of every file the program reads in
+// one piece. Each caller decides what a missing or unreadable file means.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace core {
+
+// The file's bytes; none when it cannot be opened or read to its end, and
+// `error` then holds the system's reason ("No such file or directory", ...).
+std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error = nullptr);
+
+}  // namespace core
