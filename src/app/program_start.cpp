@@ -28,15 +28,15 @@ namespace app {
 void StartUp::AttachWindow(frmMain& f)
 {
     // The push buttons of the commands start-up owns run the same operations as their links.
-    auto run = [this](shell::Op op) { return [this, op] { prog_.shell().Run({op, QString(), -1}); }; };
-    QObject::connect(f.cmdExit, &QPushButton::clicked, &f, run(shell::Op::Exit));
-    QObject::connect(f.cmdGameList, &QPushButton::clicked, &f, run(shell::Op::ReturnList1));
-    QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(shell::Op::ReturnList2));
+    auto run = [this](core::Op op) { return [this, op] { prog_.shell().Run({op, QString(), -1}); }; };
+    QObject::connect(f.cmdExit, &QPushButton::clicked, &f, run(core::Op::Exit));
+    QObject::connect(f.cmdGameList, &QPushButton::clicked, &f, run(core::Op::ReturnList1));
+    QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(core::Op::ReturnList2));
     // The report page's action button, also the list page's MAME.Ini button.
-    QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(shell::Op::Find));
+    QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(core::Op::Find));
     // Audit: the other machine in the other-machines view, the arcade machine otherwise.
     QObject::connect(f.cmdVerify, &QPushButton::clicked, &f, [this] {
-        prog_.shell().Run({prog_.g.blnMESSView ? shell::Op::AuditOther : shell::Op::AuditArcade, QString(), -1});
+        prog_.shell().Run({prog_.g.blnMESSView ? core::Op::AuditOther : core::Op::AuditArcade, QString(), -1});
     });
     QObject::connect(f.imgCabinet, &LinkLabel::clicked, &f,
                      core::Handler(prog_, "imgCabinet_Click", [this] { imgCabinet_Click(); }));

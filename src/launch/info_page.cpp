@@ -68,7 +68,7 @@ void Viewers::Attach(frmMain& f)
 }
 
 // Through the operations, which refuse Information without a machine.
-void Viewers::cmdInfo_Click() { prog_.shell().Run({shell::Op::Info, QString(), -1}); }
+void Viewers::cmdInfo_Click() { prog_.shell().Run({core::Op::Info, QString(), -1}); }
 
 void Viewers::ShowPageCommands()
 {

@@ -129,7 +129,7 @@ void ListClicks::Attach(frmMain& f)
 // ---------------------------------------------------------------- double-clicks
 
 // Starts go through the operations, which refuse a start without a machine.
-void ListClicks::lvAll_DblClick() { prog_.shell().Run({shell::Op::PlayArcade, QString(), -1}); }
+void ListClicks::lvAll_DblClick() { prog_.shell().Run({core::Op::PlayArcade, QString(), -1}); }
 
 void ListClicks::lvAvailable_DblClick()
 {
@@ -137,7 +137,7 @@ void ListClicks::lvAvailable_DblClick()
     if (!f.lblPanel[2]->text().isEmpty() && blnShiftDown && !f.lblArtwork->isVisible())
         DownloadArtwork();
     else
-        prog_.shell().Run({shell::Op::PlayArcade, QString(), -1});
+        prog_.shell().Run({core::Op::PlayArcade, QString(), -1});
     blnShiftDown = false;
 }
 
@@ -153,7 +153,7 @@ void ListClicks::lvMESSSoftware_DblClick()
         info(prog_, QStringLiteral("This software is not available."));
         return;
     }
-    prog_.shell().Run({shell::Op::PlayOther, QString(), -1});
+    prog_.shell().Run({core::Op::PlayOther, QString(), -1});
 }
 
 // ---------------------------------------------------------------- keys

@@ -11,7 +11,7 @@
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -54,15 +54,15 @@ void Maintenance::connectHandlers(frmMain& f)
     PageControls& c = *controls_;
     // The buttons run their operations as their link twins do, through the
     // guard of the window's operations.
-    auto run = [this](shell::Op op, int number = -1) {
+    auto run = [this](core::Op op, int number = -1) {
         return [this, op, number] { prog_.shell().Run({op, QString(), number}); };
     };
-    QObject::connect(f.cmdSelectAll[0], &QPushButton::clicked, &c, run(shell::Op::SelectAll, 0));
-    QObject::connect(f.cmdSelectAll[1], &QPushButton::clicked, &c, run(shell::Op::SelectAll, 1));
-    QObject::connect(f.cmdOutputDirectories, &QPushButton::clicked, &c, run(shell::Op::CleanOutputDirectories));
-    QObject::connect(f.cmdReports, &QPushButton::clicked, &c, run(shell::Op::CleanReports));
-    QObject::connect(f.cmdROMs, &QPushButton::clicked, &c, run(shell::Op::UnneededFileSearch));
-    QObject::connect(f.cmdRemove, &QPushButton::clicked, &c, run(shell::Op::UnneededFileRemove));
+    QObject::connect(f.cmdSelectAll[0], &QPushButton::clicked, &c, run(core::Op::SelectAll, 0));
+    QObject::connect(f.cmdSelectAll[1], &QPushButton::clicked, &c, run(core::Op::SelectAll, 1));
+    QObject::connect(f.cmdOutputDirectories, &QPushButton::clicked, &c, run(core::Op::CleanOutputDirectories));
+    QObject::connect(f.cmdReports, &QPushButton::clicked, &c, run(core::Op::CleanReports));
+    QObject::connect(f.cmdROMs, &QPushButton::clicked, &c, run(core::Op::UnneededFileSearch));
+    QObject::connect(f.cmdRemove, &QPushButton::clicked, &c, run(core::Op::UnneededFileRemove));
     for (int i = 0; i < 2; ++i)
         QObject::connect(c.optCompression[i], &QRadioButton::clicked, &c,
                          core::Handler(prog_, "optCompression_Click", [this, i] { optCompression_Click(i); }));

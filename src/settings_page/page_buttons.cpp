@@ -15,7 +15,7 @@
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -52,25 +52,25 @@ bool removeSettingsFile(Program& prog, const QString& path)
 void SettingsPage::connectButtons()
 {
     frmMain& f = controls_->form;
-    auto run = [this](shell::Op op, int number = -1) {
+    auto run = [this](core::Op op, int number = -1) {
         return [this, op, number] { prog_.shell().Run({op, QString(), number}); };
     };
     auto click = [&f](QPushButton* b, auto slot) { QObject::connect(b, &QPushButton::clicked, &f, slot); };
-    click(f.cmdMAMESettings, run(shell::Op::SettingsArcade));
-    click(f.cmdMESSSettings, run(shell::Op::SettingsOther));
+    click(f.cmdMAMESettings, run(core::Op::SettingsArcade));
+    click(f.cmdMESSSettings, run(core::Op::SettingsOther));
     // Hidden like its link; when shown it does what its link does.
-    click(f.cmdLCD, run(shell::Op::LCDSettings));
-    click(f.cmdOK, run(shell::Op::OK));
-    click(f.cmdRestore, run(shell::Op::Restore));
-    click(f.cmdCancel, run(shell::Op::Cancel));
-    click(f.cmdHLSLDefaults, run(shell::Op::SetDefaultsHLSL));
-    click(f.cmdYIQDefaults, run(shell::Op::SetDefaultsYIQ));
-    click(f.cmdVectorPostDefaults, run(shell::Op::SetDefaultsVectorPost));
-    click(f.cmdBloomPostDefaults, run(shell::Op::SetDefaultsBloomPost));
-    click(f.cmdSelectHLSL, run(shell::Op::HLSLPath));
-    click(f.cmdSelectBGFX, run(shell::Op::BGFXPath));
-    click(f.cmdSelectControllerMap, run(shell::Op::SelectControllerMap));
-    for (int i = 0; i < int(f.cmdSelectGLSL.size()); ++i) click(f.cmdSelectGLSL[i], run(shell::Op::GLSLShader, i));
+    click(f.cmdLCD, run(core::Op::LCDSettings));
+    click(f.cmdOK, run(core::Op::OK));
+    click(f.cmdRestore, run(core::Op::Restore));
+    click(f.cmdCancel, run(core::Op::Cancel));
+    click(f.cmdHLSLDefaults, run(core::Op::SetDefaultsHLSL));
+    click(f.cmdYIQDefaults, run(core::Op::SetDefaultsYIQ));
+    click(f.cmdVectorPostDefaults, run(core::Op::SetDefaultsVectorPost));
+    click(f.cmdBloomPostDefaults, run(core::Op::SetDefaultsBloomPost));
+    click(f.cmdSelectHLSL, run(core::Op::HLSLPath));
+    click(f.cmdSelectBGFX, run(core::Op::BGFXPath));
+    click(f.cmdSelectControllerMap, run(core::Op::SelectControllerMap));
+    for (int i = 0; i < int(f.cmdSelectGLSL.size()); ++i) click(f.cmdSelectGLSL[i], run(core::Op::GLSLShader, i));
     // A choice of the user, also of the entry it shows already; a choice made by
     // code calls the handler itself.
     QObject::connect(f.cboSettings, &QComboBox::activated, &f,

@@ -1,12 +1,6 @@
 #include "shell/frm_main.h"
 
 #include "core/program.h"
-#include "launch/launcher.h"
-#include "launch/viewers.h"
-#include "machines/list_clicks.h"
-#include "machines/software_lists.h"
-#include "maintenance/maintenance.h"
-#include "settings_page/settings_page.h"
 #include "shell/appearance.h"
 #include "shell/link_dispatch.h"
 #include "shell/link_label.h"
@@ -102,12 +96,8 @@ frmMain::frmMain(Program& p, QWidget* parent) : QWidget(parent), prog(p)
     UCMenu1 = new UCMenu(this);
     prog.shell().Attach(*this);
     shell::AttachAppearance(prog, *this);
-    prog.launcher().Attach(*this);
-    prog.viewers().Attach(*this);
-    prog.listClicks().Attach(*this);
-    prog.softwareLists().Attach(*this);
-    prog.settingsPage().Attach(*this);
-    prog.maintenance().Attach(*this);
+    // The subsystems with controls of their own on this window.
+    prog.AttachWindow(*this);
 }
 
 frmMain::~frmMain() = default;

@@ -35,6 +35,9 @@
 
 namespace shell {
 
+using core::Op;
+using core::OpCall;
+
 namespace {
 
 int rowCount(const QTreeView* lv)

@@ -8,7 +8,7 @@
 
 #include "shell/layout.h"
 #include "shell/menu_states.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QObject>
 
@@ -30,7 +30,7 @@ public:
     frmMain* form() const { return frm_; }
 
     // Runs what a menu item, link, button or key asks for.
-    void Run(const OpCall& call);
+    void Run(const core::OpCall& call);
 
     // --- Layout ---
     void Form_Resize();

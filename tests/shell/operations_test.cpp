@@ -1,5 +1,5 @@
 // The fixed table from an operation to the subsystem that owns it.
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include "core/program.h"
 #include "machines/machine_lists.h"
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-using shell::Op;
-using shell::OpCall;
+using core::Op;
+using core::OpCall;
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(Operations, EachOperationReachesItsSubsystem)
     for (const Case& c : cases) {
         log.clear();
         env.prog.operations().Run(c.call);
-        EXPECT_EQ(log, QStringList{c.reached}) << shell::OpName(c.call.op);
+        EXPECT_EQ(log, QStringList{c.reached}) << core::OpName(c.call.op);
         const Globals& g = env.prog.g;
         EXPECT_FALSE(g.blnHLSLDefaults || g.blnYIQDefaults || g.blnVectorPostDefaults || g.blnBloomPostDefaults);
     }
