@@ -101,6 +101,8 @@ public:
     std::function<void()> onEndProgram;
 
     static QString productName() { return QStringLiteral("Gallivex"); }
+    // The program's version, major.minor.revision.
+    static QString ProgramVersion() { return QStringLiteral(GALLIVEX_VERSION); }
 
 private:
     std::unique_ptr<core::Runner> runner_;

@@ -1,9 +1,9 @@
 #include "machines/list_clicks.h"
 
+#include "core/front_end_options.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "app/start_up.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
@@ -165,7 +165,7 @@ void ListClicks::lvUnavailable_KeyUp() { blnShiftDown = false; }
 
 // ---------------------------------------------------------------- artwork
 
-QString ListClicks::ArtworkSite() const { return prog_.startUp().WebSite(); }
+QString ListClicks::ArtworkSite() const { return core::WebSite(prog_); }
 
 void ListClicks::DownloadArtwork()
 {
@@ -297,11 +297,11 @@ void ListClicks::lvMESSMachine_ItemClick()
     // The flag is consumed by the cover; set it only when a cover is laid.
     if (prog_.g.intWindowState == 0) {
         f.blnCoverTransparent = true;
-        prog_.startUp().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+        prog_.shell().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
         softwareCover_ = true;
     } else if (prog_.g.intWindowState == 2) {
         f.blnCoverTransparent = true;
-        prog_.startUp().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+        prog_.shell().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
         softwareCover_ = true;
     }
     f.tmrMESSSoftware->start();
@@ -316,7 +316,7 @@ void ListClicks::tmrMESSSoftware_Timer()
     const auto settle = qScopeGuard([this] {
         if (prog_.g.blnFatalError) return;
         softwareCover_ = false;
-        prog_.startUp().UnloadCover();
+        prog_.shell().UnloadCover();
     });
     SoftwareLists& software = prog_.softwareLists();
     software.ClearSoftwareStuff();
@@ -328,7 +328,7 @@ void ListClicks::LiftSoftwareCover()
 {
     if (!softwareCover_) return;
     softwareCover_ = false;
-    prog_.startUp().UnloadCover();
+    prog_.shell().UnloadCover();
 }
 
 }  // namespace machines

@@ -2,7 +2,6 @@
 // lists, Select All and the reset of its unneeded-file section.
 #include "maintenance/maintenance.h"
 
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "machines/list_columns.h"
@@ -82,8 +81,8 @@ void Maintenance::OpenPage()
     f.fraMaintenance->setEnabled(true);
     prog.settingsPage().ResetScroll(1);
     g.intPageShown = 1;
-    prog.startUp().DisableFormButtons();
-    prog.startUp().PanelTextHide();
+    prog.shell().DisableFormButtons();
+    prog.shell().PanelTextHide();
 
     // The machine that Current Game Files means.
     auto takeArcade = [&](platform::ListView& lv, bool writePanel) {

@@ -3,7 +3,6 @@
 // lists, Cancel returns without storing, Restore puts back what the machine
 // would get without the edits; and the connections of the page's push buttons
 // and of the class list, which run the same operations as their links.
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -139,7 +138,7 @@ void SettingsPage::closePage()
     Globals& g = prog_.g;
     if (!g.blnNoScroll) f.tmrScroll->start();
     g.intPageShown = 0;
-    prog_.startUp().UpdateModeButtons();
+    prog_.shell().UpdateModeButtons();
     f.fraDefaults->setTitle(QString());
     f.fraDefaults->setEnabled(false);
     f.cboSettings->setEnabled(false);

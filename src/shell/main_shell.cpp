@@ -70,7 +70,7 @@ SelectedRow selectedRow(const platform::ListView* lv)
 
 MainShell::MainShell(Program& prog) : prog_(prog) {}
 
-MainShell::~MainShell() = default;
+MainShell::~MainShell() { delete cover_; }
 
 // ---------------------------------------------------------------- attaching
 
