@@ -35,7 +35,7 @@ bool OperationSwitch::MachineMissing(const OpCall& call)
 void OperationSwitch::SetDefaultsOf(bool Globals::*group)
 {
     const QScopedValueRollback<bool> hold(prog_.g.*group, true);
-    prog_.settings().SetDefaults();
+    prog_.settingsPage().SetDefaults();
 }
 
 void OperationSwitch::Run(const OpCall& call)
@@ -118,7 +118,7 @@ void OperationSwitch::Run(const OpCall& call)
     case Op::HLSLPath: return p.settingsPage().HLSLPath();
     case Op::BGFXPath: return p.settingsPage().BGFXPath();
     case Op::ListSlots: return p.settingsPage().ListSlots();
-    case Op::SetDefaults: return p.settings().SetDefaults();
+    case Op::SetDefaults: return p.settingsPage().SetDefaults();
     // The Defaults links of one group hold its flag for the length of the call.
     case Op::SetDefaultsHLSL: return SetDefaultsOf(&Globals::blnHLSLDefaults);
     case Op::SetDefaultsYIQ: return SetDefaultsOf(&Globals::blnYIQDefaults);

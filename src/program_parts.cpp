@@ -49,6 +49,7 @@ void Program::Replace(std::unique_ptr<settings::SettingsModel> standIn) { settin
 void Program::Replace(std::unique_ptr<machines::DatabaseBuilder> standIn) { databases_ = std::move(standIn); }
 void Program::Replace(std::unique_ptr<machines::MachineLists> standIn) { lists_ = std::move(standIn); }
 void Program::Replace(std::unique_ptr<machines::SoftwareLists> standIn) { softwareLists_ = std::move(standIn); }
+void Program::Replace(std::unique_ptr<settings_page::SettingsPage> standIn) { settingsPage_ = std::move(standIn); }
 void Program::Replace(std::unique_ptr<options::OptionsDialog> standIn) { options_ = std::move(standIn); }
 
 void Program::AttachWindow(frmMain& window)

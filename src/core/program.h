@@ -87,6 +87,7 @@ public:
     void Replace(std::unique_ptr<machines::DatabaseBuilder> standIn);
     void Replace(std::unique_ptr<machines::MachineLists> standIn);
     void Replace(std::unique_ptr<machines::SoftwareLists> standIn);
+    void Replace(std::unique_ptr<settings_page::SettingsPage> standIn);
     void Replace(std::unique_ptr<options::OptionsDialog> standIn);
 
     // A message box titled with the product name unless another title is given.

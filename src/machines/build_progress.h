@@ -26,7 +26,7 @@ public:
     virtual void setVisible(SplashLabel label, bool visible) = 0;
     // A running count (ArcadeCount, OtherCount), repainted at the window's own
     // pace; `last` repaints the final count at once.
-    virtual void setCount(SplashLabel label, const QString& text, bool last) { setCaption(label, text); }
+    virtual void setCount(SplashLabel label, const QString& text, bool /*last*/) { setCaption(label, text); }
     // Repaints the whole window.
     virtual void repaintWindow() = 0;
 };

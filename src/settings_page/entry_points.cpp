@@ -166,9 +166,9 @@ void SettingsPage::openClassPage(const QString& caption, bool vector)
     const QString file = settingsFolder(g) + stem + QStringLiteral(".cfg");
     if (!stem.isEmpty() && !IsPathLikeName(stem) && FileExists(file)) {
         g.strSettingsFile = file;
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
     } else {
-        prog_.settings().SetDefaults();
+        prog_.settingsPage().SetDefaults();
     }
     enableVectorGroup(vector);
     enableUIModeKey(false);
@@ -284,9 +284,9 @@ void SettingsPage::SettingsOther()
     const QString file = settingsFolder(g) + QStringLiteral("other.cfg");
     if (FileExists(file)) {
         g.strSettingsFile = file;
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
     } else {
-        prog_.settings().SetDefaults();
+        prog_.settingsPage().SetDefaults();
     }
     enableVectorGroup(true);
     enableUIModeKey(true);
@@ -349,7 +349,7 @@ void SettingsPage::CustomSettings()
             setRestoreCaptions(family == QLatin1String("Other") ? QStringLiteral("Other Defaults")
                                                                 : QStringLiteral("MAME Defaults"));
         g.strSettingsFile = machineFile;
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
         enableVectorGroup(family == QLatin1String("Vector"));
         enableUIModeKey(false);
         ControlStateAll();

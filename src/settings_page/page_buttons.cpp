@@ -82,14 +82,14 @@ void SettingsPage::OK()
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     settings::SettingsModel& model = prog_.settings();
-    model.CheckDefaults();
+    CheckDefaults();
     g.strCommandLine.clear();
 
     const QString folder = g.strDataPath + QStringLiteral("/settings/");
     auto save = [&](const QString& file) {
         g.strSettingsFile = file;
         try {
-            model.SaveControls();
+            SaveControls();
             return true;
         } catch (const std::exception& e) {
             prog_.MsgBox(core::ErrorMessage(u"SaveControls", QString::fromUtf8(e.what())) +
@@ -166,9 +166,9 @@ void SettingsPage::Restore()
     g.strSettingsFile = folder + stem + QStringLiteral(".cfg");
     if (custom && !IsPathLikeName(g.recMachine.ROM) && FileExists(folder + g.recMachine.ROM + QStringLiteral(".cfg"))
         && !IsPathLikeName(stem) && FileExists(g.strSettingsFile))
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
     else
-        prog_.settings().SetDefaults();
+        prog_.settingsPage().SetDefaults();
     ControlStateAll();
     if (!g.blnUseLinks) f.cmdOK->setFocus();
 }

@@ -136,7 +136,7 @@ void SettingsPage::RebuildSettings()
             // A class file offers only MAME's BIOS; a machine's file its own sets.
             fillBiosList(settings::IsClassStem(stem) ? QString() : stem);
             g.strSettingsFile = folder.filePath(name);
-            prog.settings().LoadControls(name);
+            prog.settingsPage().LoadControls(name);
             if (g.blnSettingFixed) {
                 append(f.rtfVerify, QStringLiteral("\n"));
                 g.blnSettingFixed = false;

@@ -44,9 +44,9 @@ using core::OpCall;
 namespace {
 
 // Neighbours that note what reached them and then do what the program does.
-class NotingSettings : public settings::SettingsModel {
+class NotingSettings : public settings_page::SettingsPage {
 public:
-    using SettingsModel::SettingsModel;
+    using SettingsPage::SettingsPage;
     void SetDefaults() override
     {
         const Globals& g = *globals;
@@ -55,7 +55,7 @@ public:
                     .arg(g.blnYIQDefaults)
                     .arg(g.blnVectorPostDefaults)
                     .arg(g.blnBloomPostDefaults);
-        SettingsModel::SetDefaults();
+        SettingsPage::SetDefaults();
     }
     QStringList* log = nullptr;
     const Globals* globals = nullptr;

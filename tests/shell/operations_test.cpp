@@ -5,6 +5,7 @@
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
 #include "settings/settings_model.h"
+#include "settings_page/settings_page.h"
 
 #include "program_env.h"
 #include "stand_ins.h"
@@ -17,9 +18,9 @@ using core::OpCall;
 namespace {
 
 // Each stand-in writes what reached it into the test's log.
-class Settings : public settings::SettingsModel {
+class Settings : public settings_page::SettingsPage {
 public:
-    explicit Settings(Program& p) : SettingsModel(p), g_(p.g) {}
+    explicit Settings(Program& p) : SettingsPage(p), g_(p.g) {}
     void SetDefaults() override
     {
         *log << QStringLiteral("SetDefaults %1%2%3%4")
