@@ -16,6 +16,7 @@
 #include "options/options_dialog.h"
 #include "settings/settings_model.h"
 #include "settings_page/settings_page.h"
+#include "shell/appearance.h"
 #include "shell/main_shell.h"
 #include "tools/tools.h"
 #include "operation_switch.h"
@@ -54,6 +55,8 @@ void Program::Replace(std::unique_ptr<options::OptionsDialog> standIn) { options
 
 void Program::AttachWindow(frmMain& window)
 {
+    shell().Attach(window);
+    shell::AttachAppearance(*this, window);
     launcher().Attach(window);
     viewers().Attach(window);
     listClicks().Attach(window);

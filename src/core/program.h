@@ -45,8 +45,9 @@ public:
     // The main window, set by program start when it creates it (null before).
     frmMain* mainWindow = nullptr;
     frmMain& form() { return *mainWindow; }
-    // Connects the subsystems that own controls of the main window to it; the
-    // window calls it as it is built, after its layout, menus and appearance.
+    // Puts the layout, menus, links, keys and appearance on the main window and
+    // connects the subsystems that own controls of it; the window calls it as
+    // it is built, once its controls and menu control are there.
     void AttachWindow(frmMain& window);
 
     // --- The subsystems ---

@@ -1,10 +1,8 @@
 #include "shell/frm_main.h"
 
 #include "core/program.h"
-#include "shell/appearance.h"
 #include "shell/link_dispatch.h"
 #include "shell/link_label.h"
-#include "shell/main_shell.h"
 #include "shell/twips_geometry.h"
 #include "shell/uc_menu.h"
 
@@ -94,9 +92,8 @@ frmMain::frmMain(Program& p, QWidget* parent) : QWidget(parent), prog(p)
     buildControls();
     // The menu control, and the layout, menus, links and keys on this window.
     UCMenu1 = new UCMenu(this);
-    prog.shell().Attach(*this);
-    shell::AttachAppearance(prog, *this);
-    // The subsystems with controls of their own on this window.
+    // The layout, menus, links and keys, the appearance and the subsystems
+    // with controls of their own on this window.
     prog.AttachWindow(*this);
 }
 
