@@ -3,12 +3,14 @@
 // yardstick, and min / median / max of the times.
 #pragma once
 
+#include "app/start_up.h"
 #include "core/program.h"
 #include "machines/build_progress.h"
 #include "machines/database_builder.h"
 #include "platform/services.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +136,35 @@ inline bool PrepareData(platform::Services& services, const QString& listing, co
             QFile(data + "/" + folder + "/" + names[i] + ".zip").open(QIODevice::WriteOnly);
     }
     return true;
+}
+
+// The options.ini of a user whose MAME is /usr/games/mame and whose ROM
+// folders are <data>/roms and <data>/otherroms, with settings/!skipnews.txt
+// (nothing waits for the network) and settings/!noscroll.txt (the ticker stands
+// still, so the screen goes quiet once the window is painted).
+inline bool WriteOptions(const QString& data)
+{
+    const QFileInfo mame(QStringLiteral("/usr/games/mame"));
+    if (!mame.isFile()) {
+        std::fprintf(stderr, "no /usr/games/mame\n");
+        return false;
+    }
+    for (const char* sub : {"settings", "roms", "otherroms"}) QDir().mkpath(data + "/" + sub);
+    const QString ini = QStringLiteral(
+                            "[MAME]\r\nExecutable=mame\r\nMame.exe Size=%1\r\n\r\n"
+                            "[Core Search Path Options]\r\nMAME=/usr/games\r\nArcade ROMs=%2/roms\r\nOther ROMs=%2/otherroms\r\n\r\n"
+                            "[Miscellaneous]\r\nGallivex Version=%5\r\nNews=%3\r\nOther.txt Size=%4\r\nCatver.ini Size=0\r\n\r\n"
+                            "[View]\r\nList View=All Arcade Machines\r\nSnapshots=True\r\n")
+                            .arg(mame.size())
+                            .arg(data)
+                            .arg(QDate::currentDate().toString(Qt::ISODate))
+                            .arg(QFileInfo(data + "/support/other.txt").size())
+                            .arg(Program::ProgramVersion());
+    QFile f(data + "/settings/options.ini");
+    if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) != ini.toUtf8().size()) return false;
+    f.close();
+    return QFile(data + "/settings/!skipnews.txt").open(QIODevice::WriteOnly) &&
+           QFile(data + "/settings/!noscroll.txt").open(QIODevice::WriteOnly);
 }
 
 // The listing named on the command line, or the full 0.251 listing where this

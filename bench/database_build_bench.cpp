@@ -1,8 +1,11 @@
 // What the user waits for when the machine databases are built, each run in a
 // fresh process, interleaved with its yardstick in the same run:
 //
-//   database_build_bench [listinfo.xml] [--runs N]        build from a stored listing vs `wc -l`
-//   database_build_bench --first-start [--runs N]          MAME -listxml, build and list load vs MAME alone
+//   database_build_bench [listinfo.xml] [--runs N] [--threads T]
+//                                                         build from a stored listing vs `wc -l`, on T
+//                                                         reading threads (one per core without it)
+//   database_build_bench --first-start [--runs N]          MAME -listxml, build and list load vs MAME alone,
+//                                                         in-process (the breakdown of first_start_bench)
 //
 // Without a listing it uses build/bench-data/listinfo.xml or /work/listinfo-0.251.xml.
 // Each figure is min / median / max over the runs; peak memory is the largest
@@ -137,7 +140,7 @@ void printDigests(const QString& data)
 
 // --- Child modes: one measured run each ---
 
-int childBuild(int argc, char* argv[], const QString& data)
+int childBuild(int argc, char* argv[], const QString& data, int threads)
 {
     QCoreApplication app(argc, argv);
     platform::QtServices qt;
@@ -145,6 +148,11 @@ int childBuild(int argc, char* argv[], const QString& data)
     prog.g.strDataPath = data;
     QuietProgress quiet;
     prog.databases().setProgress(&quiet);
+    if (threads > 0) {
+        machines::ListingBuildOptions options;
+        options.threads = threads;
+        prog.databases().setBuildOptions(options);
+    }
     prog.databases().CreateSupportFiles();
     return prog.g.blnFatalError ? 1 : 0;
 }
@@ -198,16 +206,18 @@ QString defaultListing()
 int main(int argc, char* argv[])
 {
     if (argc >= 3 && std::strcmp(argv[1], "--child-build") == 0)
-        return childBuild(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return childBuild(argc, argv, QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 0);
     if (argc >= 3 && std::strcmp(argv[1], "--child-first-start") == 0)
         return childFirstStart(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
     int runs = 7;
+    int threads = 0;
     bool firstStart = false;
     QString listing;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--first-start") == 0) firstStart = true;
         else listing = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
     }
@@ -220,7 +230,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s is not installed\n", kMame);
             return 1;
         }
-        Figures mame, start;
+        Figures mame, start, over;
         QString lastData;
         for (int i = 0; i < runs; ++i) {
             const std::string alone = dir.path().toStdString() + "/alone.xml";
@@ -238,21 +248,23 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "first start failed\n");
                 return 1;
             }
+            over.add({s.seconds - mame.seconds.back(), 0, s.cpu - mame.cpu.back()});
             if (!lastData.isEmpty()) QDir(QFileInfo(lastData).path()).removeRecursively();
             lastData = data;
         }
-        std::printf("first start, %d runs each, fresh processes (min / median / max):\n", runs);
+        // In-process, without the window: a breakdown of first_start_bench, which times the real program.
+        std::printf("first start in-process, %d pairs, fresh processes (min / median / max):\n", runs);
         mame.print("mame -listxml -nodtd > file");
-        start.print("first start to loaded lists");
+        start.print("MAME, build and list load (no window)");
         std::printf("(the first start's peak is the program's own, without MAME's)\n");
-        std::printf("%-34s %.3f s (median minus median)\n", "more than MAME alone", start.median() - mame.median());
+        over.print("more than MAME alone, per pair");
         printDigests(lastData);
         return 0;
     }
 
     if (listing.isEmpty()) listing = defaultListing();
     if (!QFileInfo(listing).isFile()) {
-        std::fprintf(stderr, "usage: database_build_bench [listinfo.xml] [--runs N] | --first-start [--runs N]\n");
+        std::fprintf(stderr, "usage: database_build_bench [listinfo.xml] [--runs N] [--threads T] | --first-start [--runs N]\n");
         return 1;
     }
     const QString data = makeDataFolder(dir.path(), listing);
@@ -262,13 +274,14 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "wc -l failed\n");
             return 1;
         }
-        if (!build.add(spawnTimed({self, "--child-build", data.toStdString()}))) {
+        if (!build.add(spawnTimed({self, "--child-build", data.toStdString(), std::to_string(threads)}))) {
             std::fprintf(stderr, "build failed\n");
             return 1;
         }
     }
     std::printf("listing: %s (%.1f MB)\n", qPrintable(listing), QFileInfo(listing).size() / 1e6);
-    std::printf("database build, %d runs each, fresh processes (min / median / max):\n", runs);
+    std::printf("database build, %d runs each, fresh processes, %s (min / median / max):\n", runs,
+                threads > 0 ? (std::to_string(threads) + " reading threads").c_str() : "a reading thread per core");
     wc.print("wc -l");
     build.print("build from the stored listing");
     std::printf("%-34s %.1f (median / median)\n", "build / wc -l", build.median() / wc.median());

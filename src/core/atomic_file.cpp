@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <utility>
 
 namespace core {
@@ -42,6 +45,15 @@ QString TemporaryFileTemplate(const QString& target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".gallivex-XXXXXX");
+}
+
+QString RandomTemporaryName(const QString& target)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = TemporaryFileTemplate(target);
+    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+        name[i] = QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+    return name;
 }
 
 bool IsTemporaryFileName(const QString& fileName) { return temporaryName().match(fileName).hasMatch(); }
@@ -163,23 +175,53 @@ bool PendingFile::Commit(QString* error)
 {
     if (!Open(error)) return false;
     // The file stays open, and so locked, until it has its name.
-    const auto fail = [&](int err) {
-        closeFd();
-        return this->fail(error, err);
-    };
     // Synced by its path: whoever rewrote it since may have put a new file there.
+    if (const int err = syncPath(QFile::encodeName(temp_), O_RDONLY)) return failClosed(error, err);
+    if (!replaceTarget(error)) return false;
+    // The rename itself reaches the disk with the folder.
+    syncPath(QFile::encodeName(QFileInfo(target_).absolutePath()), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+bool PendingFile::failClosed(QString* error, int err)
+{
+    closeFd();
+    return fail(error, err);
+}
+
+bool PendingFile::replaceTarget(QString* error)
+{
     const QByteArray temp = QFile::encodeName(temp_);
-    if (const int err = syncPath(temp, O_RDONLY)) return fail(err);
     struct stat st {};
     const QByteArray target = QFile::encodeName(target_);
     const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (::chmod(temp.constData(), mode) != 0) return fail(errno);
-    if (std::rename(temp.constData(), target.constData()) != 0) return fail(errno);
+    if (::chmod(temp.constData(), mode) != 0) return failClosed(error, errno);
+    if (std::rename(temp.constData(), target.constData()) != 0) return failClosed(error, errno);
     closeFd();
     committed_ = true;
     temp_.clear();
-    // The rename itself reaches the disk with the folder.
-    syncPath(QFile::encodeName(QFileInfo(target_).absolutePath()), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+bool PendingFile::CommitAll(std::vector<PendingFile>& files, QString* error)
+{
+    for (PendingFile& f : files)
+        if (!f.Open(error)) return false;
+    // The syncs wait for the disk: side by side, they share its flushes.
+    std::vector<int> errors(files.size(), 0);
+    std::vector<std::thread> syncs;
+    for (size_t i = 1; i < files.size(); ++i)
+        syncs.emplace_back([&files, &errors, i] { errors[i] = syncPath(QFile::encodeName(files[i].temp_), O_RDONLY); });
+    if (!files.empty()) errors[0] = syncPath(QFile::encodeName(files[0].temp_), O_RDONLY);
+    for (std::thread& t : syncs) t.join();
+    std::vector<QString> folders;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (errors[i]) return files[i].failClosed(error, errors[i]);
+        if (!files[i].replaceTarget(error)) return false;
+        const QString folder = QFileInfo(files[i].target_).absolutePath();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const QString& folder : folders) syncPath(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // False when any step failed (the old file is untouched); `error` says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
@@ -18,6 +20,9 @@ namespace core {
 // replaced by six letters or digits (mkstemp, QTemporaryFile). A name of this
 // form is one of ours, never a user's file.
 QString TemporaryFileTemplate(const QString& target);
+// That name with the X's filled in at random, for a file made otherwise than
+// by mkstemp (a hard link); the caller retries when it is taken.
+QString RandomTemporaryName(const QString& target);
 bool IsTemporaryFileName(const QString& fileName);
 // Removes the temporary files a killed run left in these folders (not in their
 // sub-folders). A temporary file that is still being written is locked by its
@@ -51,6 +56,11 @@ public:
     // for a new file) and renames it over the target in one step. The file may
     // have been rewritten by its path since the last Write.
     bool Commit(QString* error = nullptr);
+    // Commits files written together, as Commit would one by one but with
+    // fewer waits for the disk: all are synced side by side, then each is
+    // renamed over its target in turn, then each folder is synced once. Stops
+    // at the first failure: the files before it are committed, the others not.
+    static bool CommitAll(std::vector<PendingFile>& files, QString* error = nullptr);
     // Removes the temporary file; the target stays as it was.
     void Discard();
     // Starts writing what the temporary file holds so far to the disk, so that
@@ -65,7 +75,11 @@ public:
 
 private:
     bool fail(QString* error, int err);
+    // Closes the file (and so ends its lock) and fails.
+    bool failClosed(QString* error, int err);
     void closeFd();
+    // Gives the synced temporary file the target's permissions and renames it over the target.
+    bool replaceTarget(QString* error);
 
     QString target_;
     QString temp_;

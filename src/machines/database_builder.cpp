@@ -293,7 +293,7 @@ void DatabaseBuilder::BackupListInfoXml()
     if (!QFileInfo(listing).isFile()) return;
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     try {
-        CopyFileAtomically(listing, outputFile(QStringLiteral("listinfolast.xml")));
+        KeepLastCopy(listing, outputFile(QStringLiteral("listinfolast.xml")));
     } catch (const DatabaseFileError&) {
         // Reports nothing: the copy is only kept for the user's reference.
     }
@@ -304,14 +304,11 @@ ListingBuild DatabaseBuilder::buildFromFile(const QString& listing, const Inputs
     const QString incomplete = QStringLiteral(
         "listinfo.xml does not end with </mame>, so MAME's machine list in it is incomplete; "
         "the databases built before are kept");
+    const FileReader file(listing);
     ListingBuilder builder(inputs.otherNames, inputs.catver.get(), countHooks(false), options_);
-    const qsizetype piece = std::max<qsizetype>(options_.pieceBytes, 4096);
-    ReadFileInPieces(
-        listing, piece, [&](qsizetype n) { return builder.space(n); },
-        [&](qsizetype n) {
-            builder.added(n);
-            builder.poll();
-        });
+    builder.addWhole(file.size(), [&file](qint64 offset, char* into, qsizetype size) {
+        return file.ReadAt(offset, into, size);
+    });
     if (!builder.complete()) throw DatabaseFileError(incomplete);
     return builder.finish();
 }
@@ -327,10 +324,9 @@ void DatabaseBuilder::CreateSupportFiles()
 
         step = 20;
         if (QFileInfo(outputFile(QStringLiteral("biosfilter.txt"))).isFile())
-            CopyFileAtomically(outputFile(QStringLiteral("biosfilter.txt")),
-                               outputFile(QStringLiteral("biosfilterlast.txt")));
+            KeepLastCopy(outputFile(QStringLiteral("biosfilter.txt")), outputFile(QStringLiteral("biosfilterlast.txt")));
         if (QFileInfo(outputFile(QStringLiteral("crcinfo.txt"))).isFile())
-            CopyFileAtomically(outputFile(QStringLiteral("crcinfo.txt")), outputFile(QStringLiteral("crcinfolast.txt")));
+            KeepLastCopy(outputFile(QStringLiteral("crcinfo.txt")), outputFile(QStringLiteral("crcinfolast.txt")));
 
         step = 30;
         const QString listing = outputFile(QStringLiteral("listinfo.xml"));

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <thread>
 
 namespace machines {
 
@@ -64,20 +65,30 @@ MappedFile::~MappedFile()
 
 void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)
 {
-    // All are written before the first replaces its target.
+    // All are written before the first replaces its target. They are written
+    // side by side and each starts on its way to the disk at once, so the
+    // syncs of the commits find little left to do.
     std::vector<core::PendingFile> pending;
+    for (const auto& file : files) pending.emplace_back(file.first);
+    std::vector<QString> errors(files.size());
+    auto write = [&](size_t i) {
+        QString error;
+        bool ok = pending[i].Open(&error);
+        for (const QByteArray& part : files[i].second) ok = ok && pending[i].Write(part, &error);
+        if (ok) pending[i].StartWriteback();
+        else errors[i] = QStringLiteral("Cannot write %1: %2").arg(files[i].first, error);
+    };
+    std::vector<std::thread> writers;
+    for (size_t i = 1; i < files.size(); ++i) writers.emplace_back(write, i);
+    if (!files.empty()) write(0);
+    for (std::thread& t : writers) t.join();
+    for (const QString& error : errors)
+        if (!error.isEmpty()) throw DatabaseFileError(error);
     QString error;
-    for (const auto& [path, parts] : files) {
-        pending.emplace_back(path);
-        bool ok = pending.back().Open(&error);
-        for (const QByteArray& part : parts) ok = ok && pending.back().Write(part, &error);
-        if (!ok) throw DatabaseFileError(QStringLiteral("Cannot write %1: %2").arg(path, error));
-        // On its way to the disk while the next ones are written: the syncs below wait less.
-        pending.back().StartWriteback();
+    if (!core::PendingFile::CommitAll(pending, &error)) {
+        const auto failed = std::find_if(pending.begin(), pending.end(), [](const core::PendingFile& f) { return !f.committed(); });
+        throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(failed->target(), error));
     }
-    for (core::PendingFile& file : pending)
-        if (!file.Commit(&error))
-            throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(file.target(), error));
 }
 
 void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files)
@@ -97,35 +108,61 @@ void CopyFileAtomically(const QString& from, const QString& to)
         throw DatabaseFileError(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, error));
 }
 
-void ReadFileInPieces(const QString& path, qsizetype piece, const std::function<char*(qsizetype)>& room,
-                      const std::function<void(qsizetype)>& got)
+void KeepLastCopy(const QString& from, const QString& to)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (!QFileInfo(from).isFile())
+        throw DatabaseFileError(QStringLiteral("Cannot read %1: file not found").arg(from), true);
+    // As the atomic writer does: a link at `to` stays, the file it points to is replaced.
+    QFileInfo target(to);
+    if (target.isSymLink()) target = QFileInfo(target.symLinkTarget());
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(target.absoluteFilePath());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray temp = QFile::encodeName(core::RandomTemporaryName(target.absoluteFilePath()));
+        // The file `from` names, not a link it may be.
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            break;  // no links here: a copy of the bytes
+        }
+        if (std::rename(temp.constData(), destination.constData()) != 0) {
+            ::unlink(temp.constData());
+            break;
+        }
+        // The data is the file's, synced when it was written; the new name reaches the
+        // disk with the folder, synced when the files rebuilt after the copy replace theirs.
+        return;
+    }
+    CopyFileAtomically(from, to);
+}
+
+FileReader::FileReader(const QString& path) : path_(path)
+{
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
         const int err = errno;
         throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)), err == ENOENT);
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
         throw DatabaseFileError(QStringLiteral("Cannot read %1: not a file").arg(path));
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    while (true) {
-        char* into = room(piece);
-        ssize_t n;
-        do n = ::read(fd, into, size_t(piece));
-        while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            const int err = errno;
-            got(0);
-            throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)));
-        }
-        got(qsizetype(n));
-        if (n == 0) return;
     }
+    size_ = qint64(st.st_size);
+}
+
+FileReader::~FileReader() { ::close(fd_); }
+
+qsizetype FileReader::ReadAt(qint64 offset, char* into, qsizetype size) const
+{
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd_, into + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path_, systemError(errno)));
+        if (n == 0) break;
+        got += qsizetype(n);
+    }
+    return got;
 }
 
 QByteArray ReadFileTail(const QString& path, qsizetype size)

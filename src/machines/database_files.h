@@ -1,5 +1,5 @@
 // File handling shared by the database build and the category refresh: small
-// inputs read through a memory map, the listing read in pieces, and every
+// inputs read through a memory map, the listing read at any offset, and every
 // database written through the checked atomic writer (a temporary file beside
 // it, synced, renamed over the old file only when complete).
 #pragma once
@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -50,12 +49,31 @@ void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByte
 
 // Copies `from` to `to` through the atomic writer; `to` keeps its old content on failure.
 void CopyFileAtomically(const QString& from, const QString& to);
+// The same for the copies kept of the databases and the listing before they are
+// rebuilt: the copy shares the file's data (a hard link) where the file system
+// allows. Every writer of those files replaces them whole, by a rename, never
+// in place, so the copy keeps the old bytes. Its folder is not synced here: the
+// rebuilt files, committed in the same folder, sync it.
+void KeepLastCopy(const QString& from, const QString& to);
 
-// Reads a file from its start to its end in pieces of at most `piece` bytes:
-// `room(n)` gives where the next bytes go, `got(n)` says how many arrived there.
-// Throws DatabaseFileError when the file cannot be opened or read.
-void ReadFileInPieces(const QString& path, qsizetype piece, const std::function<char*(qsizetype)>& room,
-                      const std::function<void(qsizetype)>& got);
+// A file read at any offset, by several threads at once.
+class FileReader {
+public:
+    // Throws DatabaseFileError when the file cannot be opened or is no file.
+    explicit FileReader(const QString& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    qint64 size() const { return size_; }
+    // Up to `size` bytes from `offset` into `into`: fewer only where the file
+    // ends. Throws DatabaseFileError when the read fails.
+    qsizetype ReadAt(qint64 offset, char* into, qsizetype size) const;
+
+private:
+    QString path_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
 
 // The last `size` bytes of a file (fewer when it is shorter); throws DatabaseFileError.
 QByteArray ReadFileTail(const QString& path, qsizetype size);

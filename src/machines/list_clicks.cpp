@@ -1,5 +1,6 @@
 #include "machines/list_clicks.h"
 
+#include "core/atomic_file.h"
 #include "core/front_end_options.h"
 #include "core/error_message.h"
 #include "core/program.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QTimer>
 
 namespace machines {
@@ -46,13 +46,7 @@ void info(Program& prog, const QString& text)
 bool SaveDownload(const QString& target, const QByteArray& body)
 {
     if (QFileInfo::exists(target)) return false;
-    QTemporaryFile tmp(target + QStringLiteral(".XXXXXX.part"));
-    if (!tmp.open()) return false;
-    if (tmp.write(body) != body.size() || !tmp.flush()) return false;
-    tmp.close();
-    if (!QFile::rename(tmp.fileName(), target)) return false;
-    tmp.setAutoRemove(false);
-    return true;
+    return WriteFileAtomically(target, body);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include "core/text_lines.h"
 
 #include <algorithm>
+#include <array>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -113,13 +115,13 @@ inline const char* findByte(const char* p, const char* end, char c)
 inline bool isKey(const char* p, const char (&key)[6]) { return std::memcmp(p, key, 5) == 0; }
 
 // Appends a field in double quotes, dropping any double quote inside it.
-inline void putField(QByteArray& out, sv value, sv fallback)
+inline void putField(std::string& out, sv value, sv fallback)
 {
     if (value.empty()) value = fallback;
     out += '"';
     // memchr must not be given the null pointer that an empty view may hold.
     if (value.empty() || !memchr(value.data(), '"', value.size())) {
-        out.append(value.data(), qsizetype(value.size()));
+        out.append(value);
     } else {
         for (char c : value)
             if (c != '"') out += c;
@@ -128,6 +130,7 @@ inline void putField(QByteArray& out, sv value, sv fallback)
 }
 
 inline void append(QByteArray& out, sv s) { out.append(s.data(), qsizetype(s.size())); }
+inline void append(std::string& out, sv s) { out.append(s); }
 
 // Adds a value to a joined field: the first value sets it, later ones follow `separator`.
 inline void addValue(std::string& field, bool seen, sv separator, sv value)
@@ -200,6 +203,12 @@ struct Patch {
     size_t refBegin, refEnd;
 };
 
+// The files of a piece while it is read: strings, which take small appends
+// fast, kept by the reading thread from piece to piece so they seldom grow.
+struct Files {
+    std::string arcadeInfo, otherInfo, crcInfo, biosFilter, arcadeBios, otherBios;
+};
+
 // What one piece of the listing (whole machines, in order) gives.
 struct Piece {
     QByteArray arcadeInfo, otherInfo, crcInfo, biosFilter, arcadeBios, otherBios;
@@ -213,6 +222,8 @@ struct Piece {
     long lines = 0;  // line ends in the piece
     // A failure: which, on which line of a damaged one, and at which step.
     enum class Failure { None, DamagedLine, UnexpectedEnd } failure = Failure::None;
+    std::exception_ptr readError;  // the listing could not be read
+    bool empty = true;              // a piece without bytes, which changes nothing
     long failedLine = 0;  // counted from the piece's first line
     int step = 0;
 };
@@ -220,9 +231,14 @@ struct Piece {
 class Scanner {
 public:
     Scanner(const char* data, const char* end, char sep, const std::unordered_set<std::string>& others,
-            const CatverCategories* catver)
-        : data_(data), end_(end), sep_(sep), catver_(catver), others_(others)
+            const CatverCategories* catver, Files& files)
+        : data_(data), end_(end), sep_(sep), catver_(catver), others_(others), files_(files)
     {
+        for (std::string* f : {&files.arcadeInfo, &files.otherInfo, &files.crcInfo, &files.biosFilter,
+                               &files.arcadeBios, &files.otherBios})
+            f->clear();
+        // A piece of MAME's listing references a device every 400 bytes or so.
+        pendingRefs_.reserve(size_t(end - data) / 256);
     }
 
     Piece run()
@@ -239,7 +255,8 @@ public:
             out_.failure = Piece::Failure::UnexpectedEnd;
             out_.step = step_;
         }
-        out_.lines = long(std::count(data_, end_, sep_));
+        out_.lines = lines_;
+        out_.empty = data_ == end_;
         // The pending references become names: the piece's bytes do not outlive it.
         std::unordered_map<sv, uint32_t> index;
         out_.refs.reserve(pendingRefs_.size());
@@ -251,6 +268,13 @@ public:
         out_.devicesWithROMs.reserve(devicesWithROMs_.size());
         for (const sv name : devicesWithROMs_) out_.devicesWithROMs.emplace_back(name);
         out_.lastDescription = machine_;
+        // The piece's files at their own size, the strings kept for the next piece.
+        const std::pair<QByteArray*, const std::string*> files[] = {
+            {&out_.arcadeInfo, &files_.arcadeInfo}, {&out_.otherInfo, &files_.otherInfo},
+            {&out_.crcInfo, &files_.crcInfo},       {&out_.biosFilter, &files_.biosFilter},
+            {&out_.arcadeBios, &files_.arcadeBios}, {&out_.otherBios, &files_.otherBios}};
+        for (const auto& [bytes, text] : files)
+            if (!text->empty()) *bytes = QByteArray(text->data(), qsizetype(text->size()));
         return std::move(out_);
     }
 
@@ -276,6 +300,7 @@ private:
         if (!close) throw UnexpectedEnd{};
         const char* after = nextLineFrom(close);
         if (findIn(next, after, "<rom ")) devicesWithROMs_.insert(name);
+        lines_ += std::count(next, after, sep_);
         return after;
     }
 
@@ -288,11 +313,13 @@ private:
     }
 
     // Moves past the line that holds "</mach", starting with the line at `p`.
-    const char* skipMachine(const char* p) const
+    const char* skipMachine(const char* p)
     {
         const char* close = findIn(p, end_, "</mach");
         if (!close) throw UnexpectedEnd{};
-        return nextLineFrom(close);
+        const char* after = nextLineFrom(close);
+        lines_ += std::count(p, after, sep_);
+        return after;
     }
 
     void newMachine()
@@ -325,6 +352,7 @@ private:
             current_ = ls;
             const char* le = lineEndFrom(p);
             p = le < end_ ? le + 1 : end_;
+            lines_ += le < end_;
             if (sep_ == '\n' && le > ls && le[-1] == '\r') --le;
             while (ls < le && *ls == '\t') ++ls;
             if (le - ls < 5 || *ls != '<') {
@@ -524,7 +552,7 @@ private:
     {
         const sv name = attr(line, "biosset name=");
         CleanEntities(trimBlanks(attr(line, "description=")), scratch2_);
-        QByteArray& out = isOther_ ? out_.otherBios : out_.arcadeBios;
+        std::string& out = isOther_ ? files_.otherBios : files_.arcadeBios;
         append(out, rom_);
         out += ": ";
         append(out, scratch2_);
@@ -567,22 +595,22 @@ private:
             }
             joined += name[i++];
         }
-        out_.biosFilter += "Hide ";
-        append(out_.biosFilter, trimBlanks(joined));
-        out_.biosFilter += " Machines: ";
+        files_.biosFilter += "Hide ";
+        append(files_.biosFilter, trimBlanks(joined));
+        files_.biosFilter += " Machines: ";
         ProperCase(rom_, scratch2_);
-        append(out_.biosFilter, scratch2_);
-        out_.biosFilter += "\r\n";
+        append(files_.biosFilter, scratch2_);
+        files_.biosFilter += "\r\n";
     }
 
-    void putDeviceField(QByteArray& o, sv value, bool open, std::vector<Patch>& patches)
+    void putDeviceField(std::string& o, sv value, bool open, std::vector<Patch>& patches)
     {
         if (!open) {
             putField(o, value, {});
             return;
         }
         o += '"';
-        patches.push_back({o.size(), refsBegin_, pendingRefs_.size()});
+        patches.push_back({qsizetype(o.size()), refsBegin_, pendingRefs_.size()});
         o += '"';
     }
 
@@ -600,7 +628,7 @@ private:
             const sv devReq = deviceROMs_ ? "Yes" : "No";
             const sv chd = chd_ ? "Yes" : "No";
             if (isOther_) {
-                QByteArray& o = out_.otherInfo;
+                std::string& o = files_.otherInfo;
                 putField(o, rom_, {});
                 o += ',';
                 putField(o, machine_, {});
@@ -637,7 +665,7 @@ private:
                 o += "\r\n";
                 ++out_.otherCount;
             } else {
-                QByteArray& o = out_.arcadeInfo;
+                std::string& o = files_.arcadeInfo;
                 putField(o, rom_, {});
                 o += ',';
                 putField(o, machine_, {});
@@ -681,7 +709,7 @@ private:
                 ++out_.arcadeCount;
             }
             if (!crc_.empty()) {
-                QByteArray& o = out_.crcInfo;
+                std::string& o = files_.crcInfo;
                 putField(o, rom_, {});
                 o += ',';
                 putField(o, machine_, {});
@@ -698,6 +726,7 @@ private:
     const char* data_;
     const char* end_;
     const char* current_ = nullptr;  // start of the line being read
+    long lines_ = 0;                 // line ends read so far
     char sep_;
     int step_ = 0;
     const CatverCategories* catver_;
@@ -710,6 +739,7 @@ private:
     size_t refsBegin_ = 0;
     std::deque<std::string> owned_;
     Piece out_;
+    Files& files_;
 
     // The machine being read.
     std::string rom_, machine_, year_, driver_, palette_, sound_, graphics_, control_, manufacturer_, images_,
@@ -886,16 +916,40 @@ struct ListingBuilder::Impl {
 
     // --- Reading pieces ---
 
-    Piece scan(const QByteArray& bytes) const
+    Piece scan(QByteArrayView bytes, Files& files) const
     {
-        Scanner scanner(bytes.constData(), bytes.constData() + bytes.size(), sep, others, catver);
+        Scanner scanner(bytes.data(), bytes.data() + bytes.size(), sep, others, catver, files);
         return scanner.run();
     }
 
-    void submit(QByteArray piece)
+    // The bytes [from, from + bytes.size()) of a whole listing that a thread has read.
+    struct Window {
+        QByteArray bytes;
+        qint64 from = 0;
+        bool atEnd = false;
+        qint64 to() const { return from + bytes.size(); }
+    };
+
+    // What a reading thread keeps from one piece to the next.
+    struct Reader {
+        Window window;
+        Files files;
+    };
+
+    // A piece is either bytes of its own (`bytes`) or piece `whole` of a whole
+    // listing, which the thread that reads it reads itself.
+    struct Job {
+        QByteArray bytes;
+        qint64 whole = -1;
+        size_t index = 0;
+    };
+
+    void submit(QByteArray piece) { submit(Job{std::move(piece)}); }
+
+    void submit(Job job)
     {
         if (threads == 1) {
-            join(scan(piece));
+            join(read(job, ownReader));
             ++submitted;
             ++joined;
             if (hooks.pump) hooks.pump();
@@ -907,7 +961,8 @@ struct ListingBuilder::Impl {
         while (submitted - joined >= size_t(threads) + 2) joinNext(true);
         {
             std::lock_guard<std::mutex> lock(mutex);
-            jobs.push_back({std::move(piece), submitted++});
+            job.index = submitted++;
+            jobs.push_back(std::move(job));
         }
         workReady.notify_one();
         joinReady();
@@ -916,6 +971,7 @@ struct ListingBuilder::Impl {
 
     void work()
     {
+        Reader reader;  // kept for this thread's next piece
         std::unique_lock<std::mutex> lock(mutex);
         while (true) {
             workReady.wait(lock, [this] { return stopping || !jobs.empty(); });
@@ -924,12 +980,139 @@ struct ListingBuilder::Impl {
             jobs.pop_front();
             const bool skip = failedPiece;
             lock.unlock();
-            Piece result = skip ? Piece{} : scan(job.bytes);
+            Piece result = skip ? Piece{} : read(job, reader);
             lock.lock();
-            pool.push_back(std::move(job.bytes));
+            if (!job.bytes.isNull()) pool.push_back(std::move(job.bytes));
             done.emplace(job.index, std::move(result));
             pieceDone.notify_all();
         }
+    }
+
+    Piece read(const Job& job, Reader& reader) const
+    {
+        if (job.whole < 0) return scan(job.bytes, reader.files);
+        try {
+            return scan(wholePiece(job.whole, reader.window), reader.files);
+        } catch (...) {
+            Piece failed;
+            failed.readError = std::current_exception();
+            return failed;
+        }
+    }
+
+    // --- A whole listing read at any offset ---
+    // Piece k is the bytes from cutAt(k * pieceBytes) to cutAt((k + 1) * pieceBytes),
+    // found and read by the thread that reads the piece: no thread reads for the others.
+
+    // A line that ends a machine is short: the line before a cut is looked for this far back.
+    static constexpr qint64 kLookBack = 256;
+    // How far past a piece's end a thread reads on, looking for the cut (machines are some KB).
+    static constexpr qint64 kStep = qint64(1) << 16;
+
+    void takeWhole(qint64 size, ListingBuilder::ReadAt read)
+    {
+        readAt = std::move(read);
+        wholeSize = total = size;
+        QByteArray end(qsizetype(std::min<qint64>(size, 256)), Qt::Uninitialized);
+        end.resize(readAt(size - end.size(), end.data(), end.size()));
+        tail.assign(end.constData(), size_t(end.size()));
+        sep = wholeLineEnd();
+        sepKnown = true;
+        const qint64 count = (size + pieceBytes - 1) / pieceBytes;
+        for (qint64 k = 0; k < count && !failure; ++k) submit(Job{QByteArray(), k});
+    }
+
+    // LF when the listing has one, else CR when it has one.
+    char wholeLineEnd() const
+    {
+        QByteArray chunk(qsizetype(1) << 16, Qt::Uninitialized);
+        bool cr = false;
+        for (qint64 at = 0; at < wholeSize; at += chunk.size()) {
+            const qsizetype n = readAt(at, chunk.data(), chunk.size());
+            if (memchr(chunk.constData(), '\n', size_t(n))) return '\n';
+            cr = cr || memchr(chunk.constData(), '\r', size_t(n));
+            if (n < chunk.size()) break;
+        }
+        return cr ? '\r' : '\n';
+    }
+
+    // Reads more of the listing into the window, to at least `upTo` unless it ends first.
+    void extend(Window& w, qint64 upTo) const
+    {
+        while (!w.atEnd && w.to() < upTo) {
+            const qint64 at = w.to();
+            const qsizetype want = qsizetype(upTo - at);
+            const qsizetype had = w.bytes.size();
+            w.bytes.resize(had + want);
+            const qsizetype got = readAt(at, w.bytes.data() + had, want);
+            w.bytes.resize(had + got);
+            if (got < want) w.atEnd = true;
+        }
+    }
+
+    // Where the line end at or after `p` lies in the window (read on as needed), or -1 at the end.
+    qint64 lineEndFrom(Window& w, qint64 p) const
+    {
+        while (true) {
+            if (p < w.to()) {
+                const char* d = w.bytes.constData();
+                const void* s = memchr(d + (p - w.from), sep, size_t(w.to() - p));
+                if (s) return w.from + (static_cast<const char*>(s) - d);
+                p = w.to();
+            }
+            if (w.atEnd) return -1;
+            extend(w, w.to() + kStep);
+        }
+    }
+
+    // The first line at or after `x` that starts a fresh machine right after a
+    // line that ends one (found within kLookBack bytes), or the listing's end.
+    // It reads nothing before x - kLookBack - 1, so every thread finds the same.
+    qint64 cutAt(Window& w, qint64 x) const
+    {
+        if (x <= 0) return 0;
+        if (x >= wholeSize) return wholeSize;
+        extend(w, x);
+        if (w.to() < x) return wholeSize;  // the file became shorter than it was
+        qint64 p = x;
+        if (w.bytes[qsizetype(p - 1 - w.from)] != sep) {
+            const qint64 s = lineEndFrom(w, p);
+            if (s < 0) return wholeSize;
+            p = s + 1;
+        }
+        while (p < wholeSize) {
+            const qint64 s = lineEndFrom(w, p);
+            const qint64 le = s < 0 ? w.to() : s;
+            const char* d = w.bytes.constData() - w.from;  // indexed by listing offsets
+            if (startsFreshMachine(d + p, d + le)) {
+                const qint64 lo = std::max<qint64>(0, p - 1 - kLookBack);
+                const void* before = memrchr(d + lo, sep, size_t(p - 1 - lo));
+                if (before || lo == 0) {
+                    const char* ps = before ? static_cast<const char*>(before) + 1 : d;
+                    if (endsMachine(ps, d + p - 1)) return p;
+                }
+            }
+            if (s < 0) break;
+            p = s + 1;
+        }
+        return wholeSize;
+    }
+
+    // Piece k of a whole listing, read into the window.
+    QByteArrayView wholePiece(qint64 k, Window& w) const
+    {
+        const qint64 x = k * pieceBytes;
+        w.bytes.resize(0);
+        // Room for the piece, the bytes before it and a step or two past its end, so the window seldom grows.
+        w.bytes.reserve(qsizetype(kLookBack + 1 + pieceBytes + 2 * kStep));
+        w.from = std::max<qint64>(0, x - kLookBack - 1);
+        w.atEnd = false;
+        extend(w, x + pieceBytes + kStep);
+        const qint64 from = cutAt(w, x);
+        const qint64 to = cutAt(w, x + pieceBytes);
+        extend(w, to);
+        if (to <= from) return {};
+        return QByteArrayView(w.bytes.constData() + (from - w.from), to - from);
     }
 
     // Joins the next piece in listing order; waits for it when `wait`. False when it is not read yet.
@@ -960,12 +1143,19 @@ struct ListingBuilder::Impl {
     void join(Piece&& p)
     {
         if (failure) return;
+        if (p.empty && !p.readError) return;
+        if (p.readError) {
+            failure = p.readError;
+            std::lock_guard<std::mutex> lock(mutex);
+            failedPiece = true;
+            return;
+        }
         if (p.failure != Piece::Failure::None) {
             const std::string what = p.failure == Piece::Failure::DamagedLine
                                          ? "Line " + std::to_string(linesBefore + p.failedLine) +
                                                " of listinfo.xml is damaged"
                                          : std::string("listinfo.xml ends inside a machine");
-            failure = std::make_unique<ListingError>(what, p.step);
+            failure = std::make_exception_ptr(ListingError(what, p.step));
             std::lock_guard<std::mutex> lock(mutex);
             failedPiece = true;
             return;
@@ -995,12 +1185,12 @@ struct ListingBuilder::Impl {
         if (hook) hook(reached);
     }
 
-    // Devices usually follow the machines that use them, so whether a machine
-    // needs device ROMs is known only at the end: its record leaves the field
-    // open and it is filled in here, in one copy of each piece that has any.
-    void resolve(Piece& p, QByteArray& bytes, const std::vector<Patch>& open, std::vector<char>& hasROMs) const
+    // A file's bytes of one piece. Devices usually follow the machines that use
+    // them, so whether a machine needs device ROMs is known only at the end: its
+    // record leaves the field open and it is filled in here, in a copy.
+    QByteArray resolve(Piece& p, const QByteArray& bytes, const std::vector<Patch>& open, std::vector<char>& hasROMs) const
     {
-        if (open.empty()) return;
+        if (open.empty()) return bytes;
         if (hasROMs.size() != p.refNames.size()) {
             hasROMs.resize(p.refNames.size());
             for (size_t i = 0; i < p.refNames.size(); ++i) hasROMs[i] = devicesWithROMs.count(p.refNames[i]) != 0;
@@ -1016,7 +1206,7 @@ struct ListingBuilder::Impl {
             at = patch.offset;
         }
         done.append(bytes.constData() + at, bytes.size() - at);
-        bytes = std::move(done);
+        return done;
     }
 
     ListingBuild finish()
@@ -1025,39 +1215,57 @@ struct ListingBuilder::Impl {
         if (!pending.isEmpty()) submit(std::move(pending));
         pending = QByteArray();
         while (joined < submitted) joinNext(true);
-        if (failure) throw *failure;
-        for (Piece& p : pieces) {
-            std::vector<char> hasROMs;
-            hasROMs.reserve(p.refNames.size());
-            resolve(p, p.arcadeInfo, p.arcadePatches, hasROMs);
-            resolve(p, p.otherInfo, p.otherPatches, hasROMs);
-            const std::pair<ListingText*, QByteArray*> files[] = {
-                {&out.arcadeInfo, &p.arcadeInfo}, {&out.otherInfo, &p.otherInfo},   {&out.crcInfo, &p.crcInfo},
-                {&out.biosFilter, &p.biosFilter}, {&out.arcadeBios, &p.arcadeBios}, {&out.otherBios, &p.otherBios}};
-            for (const auto& [text, bytes] : files)
-                if (!bytes->isEmpty()) text->parts.push_back(std::move(*bytes));
+        if (failure) std::rethrow_exception(failure);
+        // The device ROMs of each piece and the two INI files are put together side by side.
+        std::vector<std::array<QByteArray, 6>> bytes(pieces.size());
+        auto resolvePieces = [this, &bytes](size_t first, size_t step) {
+            for (size_t i = first; i < pieces.size(); i += step) {
+                Piece& p = pieces[i];
+                std::vector<char> hasROMs;
+                hasROMs.reserve(p.refNames.size());
+                std::array<QByteArray, 6>& b = bytes[i];
+                b[0] = resolve(p, p.arcadeInfo, p.arcadePatches, hasROMs);
+                b[1] = resolve(p, p.otherInfo, p.otherPatches, hasROMs);
+                b[2] = std::move(p.crcInfo);
+                b[3] = std::move(p.biosFilter);
+                b[4] = std::move(p.arcadeBios);
+                b[5] = std::move(p.otherBios);
+                p = Piece{};
+            }
+        };
+        const size_t helpers = size_t(std::max(1, threads));
+        std::vector<std::thread> side;
+        if (helpers > 1) {
+            side.emplace_back([this] { out.biosIni = biosIni.bytes(false); });
+            side.emplace_back([this] { out.softFilterIni = softFilter.bytes(true); });
+            for (size_t h = 1; h < helpers; ++h) side.emplace_back(resolvePieces, h, helpers);
+        } else {
+            out.biosIni = biosIni.bytes(false);
+            out.softFilterIni = softFilter.bytes(true);
         }
+        resolvePieces(0, helpers);
+        for (std::thread& t : side) t.join();
+        ListingText* texts[] = {&out.arcadeInfo, &out.otherInfo,  &out.crcInfo,
+                                &out.biosFilter, &out.arcadeBios, &out.otherBios};
+        for (std::array<QByteArray, 6>& b : bytes)
+            for (size_t f = 0; f < 6; ++f)
+                if (!b[f].isEmpty()) texts[f]->parts.push_back(std::move(b[f]));
         pieces.clear();
-        out.biosIni = biosIni.bytes(false);
-        out.softFilterIni = softFilter.bytes(true);
         out.lastDescription = QString::fromUtf8(lastDescription.data(), qsizetype(lastDescription.size()));
         return std::move(out);
     }
 
-    struct Job {
-        QByteArray bytes;
-        size_t index;
-    };
-
     std::unordered_set<std::string> others;
     const CatverCategories* catver;
     ListingHooks hooks;
+    ListingBuilder::ReadAt readAt;  // a whole listing's bytes
+    qint64 wholeSize = 0;
+    Reader ownReader;               // when there are no reading threads
     qsizetype pieceBytes;
     int threads = 1;
 
     QByteArray pending;       // bytes not yet cut into a piece
     qsizetype searched = 0;   // lines of `pending` starting before this were looked at for a cut
-    qsizetype spaceAt = -1;   // where the bytes of space() go
     bool sepKnown = false;
     char sep = '\n';
     qint64 total = 0;
@@ -1080,7 +1288,7 @@ struct ListingBuilder::Impl {
     IniBuilder biosIni, softFilter;
     std::string lastDescription;
     int shownArcade = 0, shownOther = 0;
-    std::unique_ptr<ListingError> failure;
+    std::exception_ptr failure;  // the first in listing order: a ListingError or the reader's own
 };
 
 ListingBuilder::ListingBuilder(const std::vector<std::string>& otherNames, const CatverCategories* catver,
@@ -1099,19 +1307,9 @@ void ListingBuilder::add(QByteArrayView bytes)
     d_->take(from);
 }
 
-char* ListingBuilder::space(qsizetype size)
+void ListingBuilder::addWhole(qint64 size, ReadAt readAt)
 {
-    d_->spaceAt = d_->pending.size();
-    d_->pending.resize(d_->spaceAt + size);
-    return d_->pending.data() + d_->spaceAt;
-}
-
-void ListingBuilder::added(qsizetype size)
-{
-    const qsizetype from = d_->spaceAt;
-    d_->pending.resize(from + size);
-    d_->spaceAt = -1;
-    if (size > 0) d_->take(from);
+    if (size > 0) d_->takeWhole(size, std::move(readAt));
 }
 
 void ListingBuilder::poll()
@@ -1136,8 +1334,11 @@ ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::str
                               const ListingBuildOptions& options)
 {
     ListingBuilder builder(otherNames, catver, hooks, options);
-    const qsizetype step = std::max<qsizetype>(options.pieceBytes, 1);
-    for (qsizetype at = 0; at < listing.size(); at += step) builder.add(listing.sliced(at, std::min(step, listing.size() - at)));
+    builder.addWhole(listing.size(), [listing](qint64 offset, char* into, qsizetype size) {
+        const qsizetype n = std::clamp<qsizetype>(listing.size() - qsizetype(offset), 0, size);
+        if (n > 0) std::memcpy(into, listing.data() + offset, size_t(n));
+        return n;
+    });
     return builder.finish();
 }
 

@@ -94,9 +94,14 @@ public:
 
     // Adds the next bytes of the listing.
     void add(QByteArrayView bytes);
-    // Room for `size` more bytes, to be filled by a read and then confirmed by added().
-    char* space(qsizetype size);
-    void added(qsizetype size);
+    // Reads `size` more bytes from `offset` into `into`: fewer only where the
+    // listing ends; it may throw, and may be called by several threads at once.
+    using ReadAt = std::function<qsizetype(qint64 offset, char* into, qsizetype size)>;
+    // Adds a whole listing of `size` bytes read through `readAt`: each reading
+    // thread finds the ends of its own pieces and reads them itself, so no
+    // thread waits for one that reads for all. Not mixed with add(). What
+    // `readAt` throws is thrown again by finish().
+    void addWhole(qint64 size, ReadAt readAt);
     // Joins the pieces read so far (count hooks) without waiting for the others.
     void poll();
     // True when the bytes so far end with "</mame>" (blanks and line ends after it allowed).
@@ -110,8 +115,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// Builds every database from a whole listing. `catver` is null when catver.ini
-// was not found (Category then reads "Catver.ini Not Found").
+// Builds every database from a whole listing in memory. `catver` is null
+// when catver.ini was not found (Category then reads "Catver.ini Not Found").
 ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::string>& otherNames,
                               const CatverCategories* catver, const ListingHooks& hooks = {},
                               const ListingBuildOptions& options = {});

@@ -61,6 +61,15 @@ QByteArray ProperCase(QByteArrayView utf8)
     return out;
 }
 
+// A line break inside a field (a character reference such as &#10; in the
+// hash file) would split the title's cache line in two: it shows as a blank.
+void OnOneLine(QByteArray& field)
+{
+    if (!field.contains('\n') && !field.contains('\r')) return;
+    for (char& c : field)
+        if (c == '\n' || c == '\r') c = ' ';
+}
+
 }  // namespace
 
 QStringList SoftwareTitle::fields() const
@@ -171,6 +180,9 @@ bool ReadSoftwareElement(const XmlDocument& doc, const QString& name, const QStr
     }
     if (out.requirement.isEmpty()) out.requirement = "N/A";
     if (out.disks.isEmpty()) out.disks = "N/A";
+    for (QByteArray* f : {&out.title, &out.year, &out.supported, &out.publisher, &out.parts, &out.software,
+                          &out.requirement, &out.disks})
+        OnOneLine(*f);
     return true;
 }
 

@@ -46,7 +46,8 @@ QStringList CompatibilityFilter(const QString& entry);
 
 // Reads one <software> element (node 0 of its document). False when the
 // compatibility filter drops the title (a filter is active and none of the
-// title's compatibility values is one of it). Fills everything but status and list.
+// title's compatibility values is one of it). Fills everything but status and list,
+// each on one line: a line break in the file's text shows as a blank.
 bool ReadSoftwareElement(const XmlDocument& software, const QString& name, const QStringList& filter,
                          SoftwareTitle& out);
 

@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         t.list = "list";
         const QByteArray line = t.cacheLine();
         if (!line.endsWith("\r\n")) std::abort();
-        // A line break inside a field would split the record.
-        if (!line.chopped(2).contains('\n') && !line.chopped(2).contains('\r') &&
-            core::SplitQuotedRecordLine(line).size() != 10)
+        // No line break inside a field: the record stays one line of ten fields.
+        if (line.chopped(2).contains('\n') || line.chopped(2).contains('\r') ||
+            core::SplitQuotedRecordLine(line.chopped(2)).size() != 10)
             std::abort();
     };
     machines::XmlScanner scanner(builder);

@@ -59,4 +59,28 @@ TEST(HelpText, NamesEveryCommandAndOptionOfTheListsPage)
     EXPECT_TRUE(missing.isEmpty()) << "not in the help: " << missing.join(" | ").toStdString();
 }
 
+// Where users got stuck, the help says what the window does: in the other
+// machines' list a double-click on a machine starts nothing, the corner steps
+// through four views, Maintenance finds no unneeded ROM files (that section is
+// hidden), and the other machines' view waits for an Other ROMs folder.
+TEST(HelpText, SaysWhatTheWindowDoesWhereUsersGotStuck)
+{
+    QFile file(QStringLiteral(GALLIVEX_SOURCE_DIR "/support/gallivex.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(file.readAll());
+    const struct {
+        const char* text;
+        bool said;
+    } cases[] = {
+        {"A double-click on the machine itself starts nothing", true},
+        {"steps through the views: All, Available, Unavailable, and Other Machines", true},
+        {"It stays greyed until an Other ROMs folder is set in Options", true},
+        {"<Software folder>/<list>/<name>.zip", true},
+        {"three views", false},
+        {"unneeded", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(help.contains(QLatin1String(c.text), Qt::CaseInsensitive), c.said) << c.text;
+}
+
 }  // namespace

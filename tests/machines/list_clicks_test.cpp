@@ -127,6 +127,9 @@ TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting
             EXPECT_EQ(fakes.network.limits.back(), c.limit);
             if (saved) {
                 EXPECT_EQ(read(target), "PK-archive");
+                // Written as every file of the program is: readable by all, like an archive copied there.
+                EXPECT_EQ(QFile::permissions(target) & (QFile::ReadGroup | QFile::ReadOther),
+                          QFile::ReadGroup | QFile::ReadOther);
             }
         }
     }

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 using namespace machines;
@@ -127,10 +129,23 @@ std::vector<QByteArray> filesOf(const ListingBuild& b)
             b.arcadeBios.joined(), b.otherBios.joined(), b.biosIni,          b.softFilterIni};
 }
 
-std::string failureOf(QByteArrayView listing, const ListingBuildOptions& options)
+// The listing as MAME prints it: given in slices as they arrive, not read whole.
+ListingBuild BuildStreamed(QByteArrayView listing, const std::vector<std::string>& others,
+                           const CatverCategories* catver, const ListingBuildOptions& options)
+{
+    ListingBuilder builder(others, catver, {}, options);
+    for (qsizetype at = 0; at < listing.size(); at += 777) {
+        builder.add(listing.sliced(at, std::min<qsizetype>(777, listing.size() - at)));
+        builder.poll();
+    }
+    return builder.finish();
+}
+
+std::string failureOf(QByteArrayView listing, const ListingBuildOptions& options, bool streamed = false)
 {
     try {
-        BuildFromListing(listing, {}, nullptr, {}, options);
+        if (streamed) BuildStreamed(listing, {}, nullptr, options);
+        else BuildFromListing(listing, {}, nullptr, {}, options);
     } catch (const ListingError& e) {
         return e.what() + std::string(" at step ") + std::to_string(e.step);
     }
@@ -164,6 +179,11 @@ TEST(ListInfoXmlTest, PiecesAndThreadsGiveTheSameBytesAsOneReading)
         EXPECT_EQ(b.otherCount, whole.otherCount);
         EXPECT_EQ(b.lastDescription, whole.lastDescription);
         EXPECT_EQ(filesOf(BuildFromListing(crlf, others, &catver, {}, cut)), filesOf(wholeCrlf));
+        // Read whole or given as it arrives: the same bytes.
+        const ListingBuild streamed = BuildStreamed(listing, others, &catver, cut);
+        EXPECT_EQ(filesOf(streamed), filesOf(whole));
+        EXPECT_EQ(streamed.lastDescription, whole.lastDescription);
+        EXPECT_EQ(filesOf(BuildStreamed(crlf, others, &catver, cut)), filesOf(wholeCrlf));
     }
 }
 
@@ -179,7 +199,10 @@ TEST(ListInfoXmlTest, TheFirstFailureInListingOrderIsReportedWhateverThePieces)
     const int line = int(listing.left(listing.indexOf("<machine name=\"svgmach\"")).count('\n')) + 1;
     const std::string expected = "Line " + std::to_string(line) + " of listinfo.xml is damaged at step 80";
     EXPECT_EQ(failureOf(damaged, {1, qsizetype(1) << 20}), expected);
-    for (const ListingBuildOptions& cut : kCuts) EXPECT_EQ(failureOf(damaged, cut), expected) << cut.pieceBytes;
+    for (const ListingBuildOptions& cut : kCuts) {
+        EXPECT_EQ(failureOf(damaged, cut), expected) << cut.pieceBytes;
+        EXPECT_EQ(failureOf(damaged, cut, true), expected) << cut.pieceBytes << " streamed";
+    }
 
     // A machine skipped to its end that never ends.
     const QByteArray unended = "<mame>\n\t<machine name=\"b\" isbios=\"yes\">\n\t\t<description>B BIOS</description>\n";
@@ -219,4 +242,28 @@ TEST(ListInfoXmlTest, EmptyFieldsWithoutDefaultStayEmpty)
     EXPECT_EQ(b.arcadeInfo.joined(), "\"bare\",\"bare\",\"Unknown\",\"\",\"Good\",\"Good\",\"Good\",\"N/A\",\"\",\"Raster\","
                             "\"1x1\",\"Horizontal\",\"1\",\"Parent\",\"s.cpp\",\"N/A\",\"No\",\"No\",\"No\","
                             "\"Catver.ini Not Found\"\r\n");
+}
+
+TEST(ListInfoXmlTest, WhatTheReaderOfAWholeListingThrowsComesOutOfFinish)
+{
+    QByteArray listing = "<mame>\n";
+    for (int i = 0; i < 1000; ++i) listing += machine(("m" + std::to_string(i)).c_str()) + "\t</machine>\n";
+    listing += "</mame>\n";
+    const qint64 bad = listing.size() * 3 / 4;
+    ASSERT_GT(bad, qint64(1) << 16);  // past what is read before the pieces
+    for (const ListingBuildOptions& cut : {ListingBuildOptions{1, 4096}, ListingBuildOptions{4, 4096}}) {
+        ListingBuilder builder({}, nullptr, {}, cut);
+        builder.addWhole(listing.size(), [&](qint64 offset, char* into, qsizetype size) -> qsizetype {
+            if (offset <= bad && bad < offset + size) throw std::runtime_error("the disk went away");
+            const qsizetype n = std::min<qsizetype>(size, listing.size() - qsizetype(offset));
+            std::memcpy(into, listing.constData() + offset, size_t(n));
+            return n;
+        });
+        try {
+            builder.finish();
+            ADD_FAILURE() << "no error with " << cut.threads << " threads";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "the disk went away");
+        }
+    }
 }

@@ -2,6 +2,8 @@
 // publisher clean-up, proper case and the compatibility filter.
 #include "machines/software_rows.h"
 
+#include "core/machine_record.h"
+
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,41 @@ TEST(SoftwareRows, FieldsOfEachTitle)
     t.list = "sample_cass";
     EXPECT_EQ(t.cacheLine(), "\"U\",\"10 Mega Games Volume One (UK)\",\"1989\",\"Yes\",\"Homebrew\",\"Flop1;Flop2\","
                              "\"twoflops\",\"N/A\",\"N/A\",\"sample_cass\"\r\n");
+}
+
+// A line break in any field, written as a character reference or as it is,
+// stays inside the title's one cache line, which reads back as ten fields.
+TEST(SoftwareRows, LineBreaksInAFieldStayOnTheTitlesLine)
+{
+    const QByteArray hash =
+        "<softwarelist name=\"l\">\n"
+        "<software name=\"brk\" supported=\"partial&#10;\">\n"
+        "  <description>First&#10;Second&#13;&#10;Third\nFourth</description>\n"
+        "  <year>19&#13;84</year>\n"
+        "  <publisher>Pub&#10;lisher</publisher>\n"
+        "  <sharedfeat name=\"requirement\" value=\"cart&#10;x\"/>\n"
+        "  <part name=\"flop&#10;1\"><diskarea><disk name=\"disk&#13;a\"/></diskarea></part>\n"
+        "</software>\n"
+        "</softwarelist>\n";
+    std::vector<SoftwareTitle> titles;
+    machines::CutBuilder builder;
+    builder.cutElement = "software";
+    builder.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
+        SoftwareTitle t;
+        if (machines::ReadSoftwareElement(doc, name, {}, t)) titles.push_back(t);
+    };
+    machines::XmlScanner scanner(builder);
+    ASSERT_TRUE(scanner.scan(hash));
+    ASSERT_EQ(titles.size(), 1u);
+    SoftwareTitle t = titles.front();
+    t.status = "A";
+    t.list = "l";
+    EXPECT_EQ(t.fields(), QStringList({"A", "First Second  Third Fourth", "19 84", "Partial ", "Pub lisher",
+                                       "Flop 1", "brk", "cart x", "Disk A", "l"}));
+    const QByteArray line = t.cacheLine();
+    EXPECT_EQ(line.count('\n'), 1);
+    EXPECT_EQ(line.count('\r'), 1);
+    EXPECT_EQ(core::SplitQuotedRecordLine(line.chopped(2)).size(), 10u);
 }
 
 TEST(SoftwareRows, CompatibilityFilterKeepsTheTitlesTheMachineAccepts)

@@ -1,0 +1,166 @@
+// The files of the database build: the copies kept before a rebuild, the listing
+// read at any offset, and the databases written and committed together.
+#include "machines/database_files.h"
+
+#include "core/atomic_file.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace machines;
+
+namespace {
+
+class DatabaseFilesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList hidden() const { return QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(DatabaseFilesTest, TheKeptCopyHoldsTheOldBytesAfterTheFileIsReplaced)
+{
+    testenv::writeAll(path("crcinfo.txt"), "old crc");
+    testenv::writeAll(path("crcinfolast.txt"), "older crc");
+    KeepLastCopy(path("crcinfo.txt"), path("crcinfolast.txt"));
+    EXPECT_EQ(testenv::readAll(path("crcinfolast.txt")), "old crc");
+    ASSERT_TRUE(WriteFileAtomically(path("crcinfo.txt"), "new crc"));
+    EXPECT_EQ(testenv::readAll(path("crcinfo.txt")), "new crc");
+    EXPECT_EQ(testenv::readAll(path("crcinfolast.txt")), "old crc");
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+TEST_F(DatabaseFilesTest, TheKeptCopyIsMadeUnderANameTheStartUpCleanUpKnows)
+{
+    // A run killed between making the copy and naming it leaves that name behind.
+    testenv::writeAll(path("crcinfo.txt"), "old crc");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
+    KeepLastCopy(path("crcinfo.txt"), path("crcinfolast.txt"));
+    alignas(inotify_event) char events[8192];
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ::close(watch);
+    ASSERT_GT(n, 0);
+    QStringList made;
+    for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        if (e->len) made << QFile::decodeName(e->name);
+        at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+    ASSERT_FALSE(made.isEmpty());
+    for (const QString& name : made)
+        EXPECT_TRUE(name == "crcinfolast.txt" || core::IsTemporaryFileName(name)) << name.toStdString();
+    EXPECT_EQ(testenv::readAll(path("crcinfolast.txt")), "old crc");
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+TEST_F(DatabaseFilesTest, LinksAreFollowedOnBothSides)
+{
+    // The listing is a link to the file it names; the kept copy is a link that stays one.
+    QDir().mkpath(path("store"));
+    testenv::writeAll(path("store/listing.xml"), "the listing");
+    testenv::writeAll(path("store/last.xml"), "last one");
+    ASSERT_TRUE(QFile::link(path("store/listing.xml"), path("listinfo.xml")));
+    ASSERT_TRUE(QFile::link(path("store/last.xml"), path("listinfolast.xml")));
+    KeepLastCopy(path("listinfo.xml"), path("listinfolast.xml"));
+    EXPECT_TRUE(QFileInfo(path("listinfolast.xml")).isSymLink());
+    EXPECT_EQ(testenv::readAll(path("store/last.xml")), "the listing");
+    // A new listing written through the link does not reach the copy.
+    ASSERT_TRUE(WriteFileAtomically(path("listinfo.xml"), "a new listing"));
+    EXPECT_EQ(testenv::readAll(path("store/listing.xml")), "a new listing");
+    EXPECT_EQ(testenv::readAll(path("store/last.xml")), "the listing");
+}
+
+TEST_F(DatabaseFilesTest, AMissingFileIsReportedAndNothingIsKept)
+{
+    testenv::writeAll(path("crcinfolast.txt"), "older crc");
+    try {
+        KeepLastCopy(path("crcinfo.txt"), path("crcinfolast.txt"));
+        FAIL() << "no error";
+    } catch (const DatabaseFileError& e) {
+        EXPECT_TRUE(e.notFound);
+    }
+    EXPECT_EQ(testenv::readAll(path("crcinfolast.txt")), "older crc");
+}
+
+TEST_F(DatabaseFilesTest, AFileIsReadAtAnyOffsetToItsEnd)
+{
+    testenv::writeAll(path("listinfo.xml"), "0123456789");
+    const FileReader reader(path("listinfo.xml"));
+    EXPECT_EQ(reader.size(), 10);
+    char buf[8] = {};
+    EXPECT_EQ(reader.ReadAt(3, buf, 4), 4);
+    EXPECT_EQ(QByteArray(buf, 4), "3456");
+    EXPECT_EQ(reader.ReadAt(7, buf, 8), 3);
+    EXPECT_EQ(QByteArray(buf, 3), "789");
+    EXPECT_EQ(reader.ReadAt(10, buf, 8), 0);
+    EXPECT_THROW(FileReader(path("missing.xml")), DatabaseFileError);
+    EXPECT_THROW(FileReader(dir.path()), DatabaseFileError);
+}
+
+TEST_F(DatabaseFilesTest, FilesWrittenTogetherReplaceTheirsAndKeepTheirPermissions)
+{
+    testenv::writeAll(path("arcadeinfo.txt"), "old arcade");
+    ::chmod(QFile::encodeName(path("arcadeinfo.txt")).constData(), 0600);
+    std::vector<std::pair<QString, std::vector<QByteArray>>> files;
+    files.push_back({path("arcadeinfo.txt"), {"new ", "arcade"}});
+    files.push_back({path("bios.ini"), {}});
+    files.push_back({path("crcinfo.txt"), {"crc"}});
+    WriteFilesAtomically(files);
+    EXPECT_EQ(testenv::readAll(path("arcadeinfo.txt")), "new arcade");
+    EXPECT_TRUE(QFileInfo(path("bios.ini")).isFile());
+    EXPECT_EQ(testenv::readAll(path("crcinfo.txt")), "crc");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("arcadeinfo.txt")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+TEST_F(DatabaseFilesTest, AFileThatCannotBeWrittenKeepsEveryOldOne)
+{
+    testenv::writeAll(path("arcadeinfo.txt"), "old arcade");
+    std::vector<std::pair<QString, std::vector<QByteArray>>> files;
+    files.push_back({path("arcadeinfo.txt"), {"new arcade"}});
+    files.push_back({path("no such folder/crcinfo.txt"), {"crc"}});
+    try {
+        WriteFilesAtomically(files);
+        FAIL() << "no error";
+    } catch (const DatabaseFileError& e) {
+        EXPECT_TRUE(e.description.contains("crcinfo.txt")) << e.description.toStdString();
+    }
+    EXPECT_EQ(testenv::readAll(path("arcadeinfo.txt")), "old arcade");
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+TEST_F(DatabaseFilesTest, CommittedTogetherUpToTheFirstThatFails)
+{
+    testenv::writeAll(path("one.txt"), "old one");
+    testenv::writeAll(path("three.txt"), "old three");
+    QDir().mkpath(path("two.txt"));  // a folder where the second file goes: its rename fails
+    std::vector<core::PendingFile> pending;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        pending.emplace_back(path(name));
+        ASSERT_TRUE(pending.back().Write(QByteArray("new ") + name));
+    }
+    QString error;
+    EXPECT_FALSE(core::PendingFile::CommitAll(pending, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(pending[0].committed());
+    EXPECT_FALSE(pending[1].committed());
+    EXPECT_FALSE(pending[2].committed());
+    EXPECT_EQ(testenv::readAll(path("one.txt")), "new one.txt");
+    EXPECT_EQ(testenv::readAll(path("three.txt")), "old three");
+    pending.clear();
+    EXPECT_EQ(hidden(), QStringList());
+}
+
+}  // namespace
