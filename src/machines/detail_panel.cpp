@@ -74,6 +74,14 @@ QString AvailableArcadeStatus(const QString& dataPath, const QString& rom, const
 namespace machines {
 
 namespace {
+
+// A button and its link are always set together.
+void setBoth(QPushButton* b, QLabel* l, bool enabled)
+{
+    b->setEnabled(enabled);
+    l->setEnabled(enabled);
+}
+
 void SetStart(frmMain& f, bool on)
 {
     f.cmdStart->setEnabled(on);
@@ -203,13 +211,6 @@ void MachineLists::SetStartControlsOther()
     const bool on = row.availability() != platform::Availability::Unavailable;
     SetStart(f, on);
     f.chkMESSStringEdit->setEnabled(on);
-}
-
-// A button and its link are always set together.
-static void setBoth(QPushButton* b, QLabel* l, bool enabled)
-{
-    b->setEnabled(enabled);
-    l->setEnabled(enabled);
 }
 
 void MachineLists::ClearMachinePanel()
