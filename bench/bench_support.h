@@ -159,7 +159,7 @@ inline bool WriteOptions(const QString& data)
                             .arg(data)
                             .arg(QDate::currentDate().toString(Qt::ISODate))
                             .arg(QFileInfo(data + "/support/other.txt").size())
-                            .arg(app::StartUp::ProgramVersion());
+                            .arg(Program::ProgramVersion());
     QFile f(data + "/settings/options.ini");
     if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) != ini.toUtf8().size()) return false;
     f.close();

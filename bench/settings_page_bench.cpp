@@ -107,15 +107,15 @@ int main(int argc, char** argv)
     // What OK costs: the check against the defaults and the whole file written
     // through the atomic writer (temporary file, sync, rename).
     report("CheckDefaults (first difference at Video)",
-           time(50, [&] { prog.settings().CheckDefaults(); }));
+           time(50, [&] { prog.settingsPage().CheckDefaults(); }));
     g.strSettingsFile = dir.path() + QStringLiteral("/settings/pong.cfg");
     report("SaveControls: 210 settings written whole, renamed in place",
-           time(50, [&] { prog.settings().SaveControls(); }));
+           time(50, [&] { prog.settingsPage().SaveControls(); }));
     g.blnLoadingSettings = true;
-    prog.settings().SetDefaults();
+    prog.settingsPage().SetDefaults();
     page.ControlStateAll();
     report("CheckDefaults on an all-defaults page (all 210 read)",
-           time(50, [&] { prog.settings().CheckDefaults(); }));
+           time(50, [&] { prog.settingsPage().CheckDefaults(); }));
 
     // The page's own controls alone (a second set, into the same frames).
     report("Building the page's controls (PageControls)",

@@ -335,7 +335,7 @@ void StartUp::firstRun()
 {
     Globals& g = prog_.g;
     core::SetFirstRunDefaults(g, prog_.services.clock.now().date());
-    ShowOptions();
+    prog_.options().ShowOptions();
     if (g.blnFatalError) return;
     QFile::remove(g.strDataPath + QStringLiteral("/output/listinfo.xml"));
     QFile::remove(g.strDataPath + QStringLiteral("/output/listsoft.xml"));
@@ -466,7 +466,7 @@ void StartUp::afterOptions()
             lists.ViewAllArcade();
 
         line = 460;
-        f.lblVersion->setText(ProgramVersion());
+        f.lblVersion->setText(Program::ProgramVersion());
         line = 470;
         QFont toggle = f.lblToggle->font();
         toggle.setFamily(QStringLiteral("Wingdings"));
@@ -476,13 +476,13 @@ void StartUp::afterOptions()
         line = 490;
         lists.FixAllHidden();
         line = 500;
-        ApplyLinkStyle();
+        prog_.shell().ApplyLinkStyle();
         prog_.shell().SetTheme();
         line = 510;
         if (g.intWindowState == 0)
-            ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+            prog_.shell().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
         else if (g.intWindowState == 2)
-            ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+            prog_.shell().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
         g.blnStartUp = false;
     } catch (const std::exception& e) {
         prog_.MsgBox(core::ErrorMessage(u"Form_Load", QString::fromUtf8(e.what()), line, u"\r", core::ErrorIn::Small),

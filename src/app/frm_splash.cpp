@@ -42,14 +42,6 @@ frmSplash::frmSplash(const QString& appPath, const QString& version)
     lblArcadeCount->clear();
 }
 
-void CountPainter::show(QLabel* label, const QString& text, bool last)
-{
-    label->setText(text);
-    if (!last && since_.isValid() && since_.elapsed() < 100) return;
-    label->repaint();
-    since_.start();
-}
-
 void frmSplash::SetLabel(QLabel* label, const QString& text)
 {
     label->setText(text);

@@ -3,25 +3,13 @@
 #pragma once
 
 #include "machines/build_progress.h"
+#include "shell/count_painter.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
 
 namespace app {
-
-// Shows a running count in a label: the text changes at every call, the label
-// is repainted at once for the first call and then at most every 100 ms (and
-// always for the last count). Between those repaints the label is painted when
-// input is let through.
-class CountPainter {
-public:
-    void show(QLabel* label, const QString& text, bool last = false);
-
-private:
-    QElapsedTimer since_;
-};
 
 class frmSplash : public QWidget, public machines::BuildProgress {
     Q_OBJECT
@@ -46,6 +34,10 @@ public:
     void setCaption(machines::SplashLabel label, const QString& text) override;
     using QWidget::setVisible;
     void setVisible(machines::SplashLabel label, bool visible) override;
+    void setCount(machines::SplashLabel label, const QString& text, bool last) override
+    {
+        SetCount(this->label(label), text, last);
+    }
     void repaintWindow() override;
     QLabel* label(machines::SplashLabel label) const;
 
@@ -54,7 +46,7 @@ protected:
 
 private:
     QPixmap picture_;
-    CountPainter counts_;
+    shell::CountPainter counts_;
 };
 
 }  // namespace app

@@ -3,11 +3,13 @@
 #include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/options_table.h"
+#include "core/front_end_options.h"
 #include "core/program.h"
 #include "core/save_options.h"
 #include "core/shared_procedures.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "tools/tools.h"
 
 #include <QApplication>
@@ -35,17 +37,6 @@ QDate NewsDate(const QString& news)
 
 }  // namespace
 
-QString StartUp::WebSite()
-{
-    QString site;
-    if (!prog_.g.strOptionsIni.isEmpty())
-        site = prog_.ini.ReadIni(prog_.g.strOptionsIni, QStringLiteral("Miscellaneous"), QStringLiteral("Web Site"),
-                                 DefaultWebSite());
-    if (site.trimmed().isEmpty()) site = DefaultWebSite();
-    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
-    return site;
-}
-
 QString StartUp::GetURLText(const QString& url, bool* tooLarge)
 {
     // Whatever body arrives is the text, an error page's included.
@@ -68,7 +59,7 @@ void StartUp::showNewsPage(const QString& news, int boldChars)
     f.fraVerify->setEnabled(true);
     f.fraList->setEnabled(false);
     prog_.g.intPageShown = 1;
-    DisableFormButtons();
+    prog_.shell().DisableFormButtons();
     f.fraVerify->raise();
     f.fraVerify->setTitle(QStringLiteral("Gallivex News"));
     f.fraVerify->repaint();
@@ -100,7 +91,7 @@ void StartUp::NewsAtStart()
     platform::WaitCursor wait;
     try {
         bool tooLarge = false;
-        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"), &tooLarge);
+        g.strNews = GetURLText(core::WebSite(prog_) + QStringLiteral("/news.txt"), &tooLarge);
         if (closedDuringFetch()) return;
         if (g.strNews.isEmpty()) {
             wait.Restore();
@@ -135,7 +126,7 @@ void StartUp::News()
     try {
         g.strNews.clear();
         bool tooLarge = false;
-        g.strNews = GetURLText(WebSite() + QStringLiteral("/news.txt"), &tooLarge);
+        g.strNews = GetURLText(core::WebSite(prog_) + QStringLiteral("/news.txt"), &tooLarge);
         if (closedDuringFetch()) return;
         if (g.strNews.isEmpty()) {
             wait.Restore();
@@ -162,12 +153,12 @@ void StartUp::Updates()
     const QString title = QStringLiteral("Check For Update");
     QCoreApplication::processEvents();
     try {
-        const QVersionNumber own = QVersionNumber::fromString(ProgramVersion());
+        const QVersionNumber own = QVersionNumber::fromString(Program::ProgramVersion());
         QString page;
         bool tooLarge = false;
         {
             platform::WaitCursor wait;
-            page = GetURLText(WebSite() + QStringLiteral("/index.html"), &tooLarge);
+            page = GetURLText(core::WebSite(prog_) + QStringLiteral("/index.html"), &tooLarge);
         }
         if (page.isEmpty()) {
             prog_.MsgBox(tooLarge ? QStringLiteral("Error checking for updates.  The page on the website is larger "
@@ -191,7 +182,7 @@ void StartUp::Updates()
         const int cmp = QVersionNumber::compare(web, own);
         if (cmp > 0)
             prog_.MsgBox(QStringLiteral("There is a new version of Gallivex available.\r\nYou can get it from ") +
-                             WebSite() + QStringLiteral("."),
+                             core::WebSite(prog_) + QStringLiteral("."),
                          platform::Icon::Information, platform::Buttons::Ok, 1, title);
         else if (cmp < 0)
             prog_.MsgBox(QStringLiteral("You are running a newer version of Gallivex than the one available on the "

@@ -1,7 +1,6 @@
 // The pages of the main window: the returns from the report and maintenance
 // pages, the Please Wait frame, hiding the detail panel's texts, opening the
 // Options dialog, unloading the other windows and the cover window.
-#include "app/frm_cover.h"
 #include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
@@ -9,6 +8,7 @@
 #include "options/options_dialog.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +48,7 @@ void StartUp::ReturnList1()
         f.rtfVerify->clear();
         line = 70;
         prog.g.intPageShown = 0;
-        UpdateModeButtons();
+        prog_.shell().UpdateModeButtons();
         line = 80;
         f.fraVerify->lower();
         f.fraVerify->setEnabled(false);
@@ -128,82 +128,22 @@ void StartUp::ReturnList2()
     lists.ResetPanelLabels();
     lists.LoadSnapshot();
     prog.g.intPageShown = 0;
-    UpdateModeButtons();
+    prog_.shell().UpdateModeButtons();
     f.fraMaintenance->lower();
     f.fraMaintenance->setEnabled(false);
     f.cmdGameList2->setEnabled(true);
     f.lblBLinks[10]->setEnabled(true);
 }
 
-void StartUp::ShowPleaseWait(const QString& message, const QString& heading)
-{
-    Program& prog = prog_;
-    frmMain& f = prog.form();
-    f.lblRefresh[0]->setText(message);
-    f.lblRefresh[1]->clear();
-    f.lblRefresh[2]->clear();
-    f.lblRefresh[3]->setText(heading);
-    f.lblRefresh[4]->clear();
-    f.fraPleaseWait->show();
-    f.fraPleaseWait->raise();
-    f.fraPleaseWait->repaint();
-}
-
-void StartUp::PanelTextHide()
-{
-    Program& prog = prog_;
-    frmMain& f = prog.form();
-    const QColor back = f.palette().color(QPalette::Window);
-    for (QLabel* l : f.lblPanel) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, back);
-        l->setPalette(p);
-        l->setToolTip(QString());
-    }
-}
-
-void StartUp::ShowOptions()
-{
-    // Without the main window (tests) there is no Please Wait frame to show.
-    if (prog_.mainWindow)
-        ShowPleaseWait(QStringLiteral("Please wait while Gallivex loads the Options form."), QString());
-    prog_.options().frmOptionsShow();
-}
-
 void StartUp::UnloadAllForms(const QString& formToKeep)
 {
     Program& prog = prog_;
     if (splashIfLoaded() && formToKeep != QLatin1String("frmSplash")) UnloadSplash();
-    if (coverIfLoaded() && formToKeep != QLatin1String("frmCover")) UnloadCover();
+    if (prog_.shell().coverIfLoaded() && formToKeep != QLatin1String("frmCover")) prog_.shell().UnloadCover();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == formToKeep || w == prog.mainWindow) continue;
         if (w->isWindow() && w->objectName().startsWith(QLatin1String("frm"))) w->close();
     }
-}
-
-void StartUp::ShowCover(long height, long width, long top, long left)
-{
-    Program& prog = prog_;
-    frmMain& f = prog.form();
-    frmCover* cover = this->cover();
-    if (f.blnCoverTransparent) {
-        f.blnCoverTransparent = false;
-        cover->lblPreparing->hide();
-        cover->MakeFormTransparent(QColor(0x56, 0x34, 0x12));  // &H123456: red in the low byte
-    } else {
-        QPalette p = cover->palette();
-        p.setColor(QPalette::Window, f.palette().color(QPalette::Window));
-        cover->setPalette(p);
-    }
-    // The rectangle is the window's (or, maximised, the screen's) in screen
-    // twips; the cover lies over the part of the main window inside it.
-    const QRect onScreen(frmMain::tw(left), frmMain::tw(top), frmMain::tw(width), frmMain::tw(height));
-    QRect inWindow = QRect(f.mapFromGlobal(onScreen.topLeft()), onScreen.size()) & f.rect();
-    if (inWindow.isEmpty()) inWindow = f.rect();
-    cover->setGeometry(inWindow);
-    cover->show();
-    cover->raise();
-    cover->repaint();
 }
 
 void StartUp::cmdExit_Click() { prog_.form().close(); }

@@ -1,6 +1,5 @@
 // Program start: one copy per user, the main window's load, then the steps
 // that need the finished window (Auto Run, the cover, the news, the ticker).
-#include "app/frm_cover.h"
 #include "app/frm_splash.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
@@ -28,15 +27,15 @@ namespace app {
 void StartUp::AttachWindow(frmMain& f)
 {
     // The push buttons of the commands start-up owns run the same operations as their links.
-    auto run = [this](shell::Op op) { return [this, op] { prog_.shell().Run({op, QString(), -1}); }; };
-    QObject::connect(f.cmdExit, &QPushButton::clicked, &f, run(shell::Op::Exit));
-    QObject::connect(f.cmdGameList, &QPushButton::clicked, &f, run(shell::Op::ReturnList1));
-    QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(shell::Op::ReturnList2));
+    auto run = [this](core::Op op) { return [this, op] { prog_.shell().Run({op, QString(), -1}); }; };
+    QObject::connect(f.cmdExit, &QPushButton::clicked, &f, run(core::Op::Exit));
+    QObject::connect(f.cmdGameList, &QPushButton::clicked, &f, run(core::Op::ReturnList1));
+    QObject::connect(f.cmdGameList2, &QPushButton::clicked, &f, run(core::Op::ReturnList2));
     // The report page's action button, also the list page's MAME.Ini button.
-    QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(shell::Op::Find));
+    QObject::connect(f.cmdFind, &QPushButton::clicked, &f, run(core::Op::Find));
     // Audit: the other machine in the other-machines view, the arcade machine otherwise.
     QObject::connect(f.cmdVerify, &QPushButton::clicked, &f, [this] {
-        prog_.shell().Run({prog_.g.blnMESSView ? shell::Op::AuditOther : shell::Op::AuditArcade, QString(), -1});
+        prog_.shell().Run({prog_.g.blnMESSView ? core::Op::AuditOther : core::Op::AuditArcade, QString(), -1});
     });
     QObject::connect(f.imgCabinet, &LinkLabel::clicked, &f,
                      core::Handler(prog_, "imgCabinet_Click", [this] { imgCabinet_Click(); }));
@@ -60,11 +59,8 @@ StartUp::StartUp(Program& prog) : prog_(prog)
 StartUp::~StartUp()
 {
     // The database builder is already gone here; only the windows are left to close.
-    delete cover_;
     delete splash_;
 }
-
-QString StartUp::ProgramVersion() { return QStringLiteral(GALLIVEX_VERSION); }
 
 double StartUp::clockSeconds() const
 {
@@ -74,7 +70,7 @@ double StartUp::clockSeconds() const
 frmSplash* StartUp::splash()
 {
     if (!splash_) {
-        splash_ = new frmSplash(prog_.g.strAppPath.isEmpty() ? appPath : prog_.g.strAppPath, ProgramVersion());
+        splash_ = new frmSplash(prog_.g.strAppPath.isEmpty() ? appPath : prog_.g.strAppPath, Program::ProgramVersion());
         splash_->show();
         splash_->repaint();
         prog_.databases().setProgress(splash_);
@@ -87,18 +83,6 @@ void StartUp::UnloadSplash()
     if (splash_ && prog_.databases().progress() == splash_.data()) prog_.databases().setProgress(nullptr);
     delete splash_;
     splash_ = nullptr;
-}
-
-frmCover* StartUp::cover()
-{
-    if (!cover_) cover_ = new frmCover(prog_.mainWindow);
-    return cover_;
-}
-
-void StartUp::UnloadCover()
-{
-    delete cover_;
-    cover_ = nullptr;
 }
 
 void StartUp::ActivatePrevInstance()
@@ -171,7 +155,7 @@ bool StartUp::Main()
             prog_.launcher().PlayArcade();
         }
         line = 70;
-        UnloadCover();
+        prog_.shell().UnloadCover();
         line = 80;
         if (!g.blnSkipNews) NewsAtStart();
         line = 90;

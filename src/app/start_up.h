@@ -1,12 +1,9 @@
 // Start-up and the main window's own life: program start with the single
 // instance, the load, change detection and the favourites check, activation,
-// close and the saved view, the news and the update check; and the shared
-// services of the pages: the returns to the lists, the Please Wait frame and
-// the cover window (page_switching.cpp), the link style and the button states
-// of the list page (link_style.cpp).
+// close and the saved view, the news and the update check; and the returns
+// from the pages to the lists (page_switching.cpp).
 #pragma once
 
-#include "app/frm_cover.h"
 #include "app/frm_splash.h"
 #include "core/size_limits.h"
 
@@ -21,7 +18,6 @@ namespace platform { class ListView; }
 namespace app {
 
 class frmSplash;
-class frmCover;
 class SingleInstance;
 
 class StartUp {
@@ -76,9 +72,6 @@ public:
     void NewsAtStart();
     void News();
     void Updates();
-    // The web site ([Miscellaneous] "Web Site" of options.ini, or the default).
-    QString WebSite();
-    static QString DefaultWebSite() { return QStringLiteral("http://www.gallivex.org"); }
     long lngWebVersion = 0;
 
     // --- Small services ---
@@ -87,41 +80,19 @@ public:
     void OpenAppFolder();
     void OpenDataFolder();
 
-    // The splash and cover windows (created on use, null when unloaded).
+    // The splash window (created on use, null when unloaded).
     frmSplash* splash();
     void UnloadSplash();
     frmSplash* splashIfLoaded() const { return splash_; }
-    frmCover* cover();
-    void UnloadCover();
-    frmCover* coverIfLoaded() const { return cover_; }
-
-    // The program's version, major.minor.revision.
-    static QString ProgramVersion();
 
     // --- Pages ---
     // Returns from the report page and from the maintenance page.
     void ReturnList1();
     void ReturnList2();
-    void ShowPleaseWait(const QString& message, const QString& heading);
-    void PanelTextHide();
-    // Please Wait, then the Options dialog, modally.
-    void ShowOptions();
     // Unloads every top-level window whose name differs from `formToKeep`.
     void UnloadAllForms(const QString& formToKeep);
-    // Lays the cover window over the rectangle (twips).
-    void ShowCover(long height, long width, long top, long left);
     // Exit: unloads the main window; the close sequence follows.
     void cmdExit_Click();
-
-    // --- Link style and button states: a button and its link are always set
-    // together, so whichever is visible carries the state ---
-    // Shows the links and hides their buttons (Use Links on), or the reverse.
-    void ApplyLinkStyle();
-    void ClearMachinePanel();
-    void EnableMachineActions();
-    void UpdateModeButtons();
-    // While another page covers the lists or they are being rebuilt.
-    void DisableFormButtons();
 
 private:
     void dataFolder();
@@ -151,7 +122,6 @@ private:
 
     Program& prog_;
     QPointer<frmSplash> splash_;
-    QPointer<frmCover> cover_;
     std::unique_ptr<SingleInstance> instance_;
     bool handedOver_ = false;
     bool closeWaiting_ = false;

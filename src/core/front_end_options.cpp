@@ -123,4 +123,15 @@ QList<int> HideColumnMarkers(const Program& prog)
     return columns;
 }
 
+QString WebSite(Program& prog)
+{
+    QString site;
+    if (!prog.g.strOptionsIni.isEmpty())
+        site = prog.ini.ReadIni(prog.g.strOptionsIni, QStringLiteral("Miscellaneous"), QStringLiteral("Web Site"),
+                                 DefaultWebSite());
+    if (site.trimmed().isEmpty()) site = DefaultWebSite();
+    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+    return site;
+}
+
 }  // namespace core

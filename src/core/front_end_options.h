@@ -35,4 +35,8 @@ FrontEndOptionsRead ReadFrontEndOptions(Program& prog, const ColumnHidden& colum
 // before it reads the options.
 QList<int> HideColumnMarkers(const Program& prog);
 
+// The web site ([Miscellaneous] "Web Site" of options.ini, or the default).
+QString WebSite(Program& prog);
+inline QString DefaultWebSite() { return QStringLiteral("http://www.gallivex.org"); }
+
 }  // namespace core

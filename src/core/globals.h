@@ -44,7 +44,7 @@ private:
 
 struct Globals {
     // Every front-end option starts at its default from the options table.
-    Globals();
+    Globals();  // the options table's defaults (options_table.cpp)
 
     // --- Folders and files of the program itself ---
     QString strAppPath;     // folder of the executable

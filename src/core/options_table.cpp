@@ -307,3 +307,6 @@ QString ReadStoredVersion(IniFile& ini, const QString& file)
 }
 
 }  // namespace core
+
+// A new Globals holds the table's defaults.
+Globals::Globals() { core::SetOptionDefaults(*this); }

@@ -17,9 +17,9 @@
 #include <memory>
 
 class frmMain;
-namespace core { class Runner; }
+namespace core { class Runner; class Operations; }
 namespace app { class StartUp; }
-namespace shell { class MainShell; class Operations; }
+namespace shell { class MainShell; }
 namespace settings { class SettingsModel; }
 namespace machines { class DatabaseBuilder; class MachineLists; class ListClicks; class SoftwareLists; }
 namespace launch { class Launcher; class Favorites; class Viewers; }
@@ -45,6 +45,10 @@ public:
     // The main window, set by program start when it creates it (null before).
     frmMain* mainWindow = nullptr;
     frmMain& form() { return *mainWindow; }
+    // Puts the layout, menus, links, keys and appearance on the main window and
+    // connects the subsystems that own controls of it; the window calls it as
+    // it is built, once its controls and menu control are there.
+    void AttachWindow(frmMain& window);
 
     // --- The subsystems ---
     // 1 Start-up and shared services: program start, the load, change detection,
@@ -54,7 +58,7 @@ public:
     shell::MainShell& shell() { return *shell_; }
     // What a menu item, link, button or the Enter key asks for, run in the
     // subsystem that owns the operation.
-    shell::Operations& operations() { return *operations_; }
+    core::Operations& operations() { return *operations_; }
     // 3 MAME settings model and the mame.ini writer.
     settings::SettingsModel& settings() { return *settings_; }
     // 4 Machine database and list views: the databases, the lists with their
@@ -79,11 +83,12 @@ public:
     // Tests: puts a stand-in in the subsystem's place. Call it before the main
     // window is built, which connects its controls to the subsystems.
     void Replace(std::unique_ptr<shell::MainShell> standIn);
-    void Replace(std::unique_ptr<shell::Operations> standIn);
+    void Replace(std::unique_ptr<core::Operations> standIn);
     void Replace(std::unique_ptr<settings::SettingsModel> standIn);
     void Replace(std::unique_ptr<machines::DatabaseBuilder> standIn);
     void Replace(std::unique_ptr<machines::MachineLists> standIn);
     void Replace(std::unique_ptr<machines::SoftwareLists> standIn);
+    void Replace(std::unique_ptr<settings_page::SettingsPage> standIn);
     void Replace(std::unique_ptr<options::OptionsDialog> standIn);
 
     // A message box titled with the product name unless another title is given.
@@ -98,12 +103,14 @@ public:
     std::function<void()> onEndProgram;
 
     static QString productName() { return QStringLiteral("Gallivex"); }
+    // The program's version, major.minor.revision.
+    static QString ProgramVersion() { return QStringLiteral(GALLIVEX_VERSION); }
 
 private:
     std::unique_ptr<core::Runner> runner_;
     std::unique_ptr<app::StartUp> startUp_;
     std::unique_ptr<shell::MainShell> shell_;
-    std::unique_ptr<shell::Operations> operations_;
+    std::unique_ptr<core::Operations> operations_;
     std::unique_ptr<settings::SettingsModel> settings_;
     std::unique_ptr<machines::DatabaseBuilder> databases_;
     std::unique_ptr<machines::MachineLists> lists_;

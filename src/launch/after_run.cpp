@@ -1,6 +1,5 @@
 #include "launch/launcher.h"
 
-#include "app/start_up.h"
 #include "core/atomic_file.h"
 #include "core/program.h"
 #include "core/whole_file.h"
@@ -70,7 +69,7 @@ void Launcher::ShowErrorOutput()
     f.fraVerify->raise();
     f.fraVerify->setTitle(QStringLiteral("MAME Error Output"));
     f.fraVerify->repaint();
-    prog_.startUp().DisableFormButtons();
+    prog_.shell().DisableFormButtons();
 
     f.rtfVerify->setPlainText(readWhole(errorFile()));
     QFile::remove(errorFile());

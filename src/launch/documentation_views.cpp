@@ -2,12 +2,12 @@
 // reStructuredText documents with their emphasis and escape marks taken out.
 #include "launch/viewers.h"
 
-#include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/whole_file.h"
 #include "launch/info_sources.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "tools/tools.h"
 
 #include <QFile>
@@ -63,7 +63,7 @@ void Viewers::ShowDocument(const Document& doc)
     f.fraVerify->setEnabled(true);
     f.fraList->setEnabled(false);
     prog.g.intPageShown = 1;
-    prog.startUp().DisableFormButtons();
+    prog.shell().DisableFormButtons();
     f.fraVerify->raise();
     f.fraVerify->setTitle(doc.heading);
     f.fraVerify->repaint();

@@ -1,6 +1,5 @@
 #include "launch/favorites.h"
 
-#include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "tools/tools.h"

@@ -2,7 +2,6 @@
 // clicked says about the selected machine or software.
 #include "launch/viewers.h"
 
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "launch/info_sources.h"
@@ -68,7 +67,7 @@ void Viewers::Attach(frmMain& f)
 }
 
 // Through the operations, which refuse Information without a machine.
-void Viewers::cmdInfo_Click() { prog_.shell().Run({shell::Op::Info, QString(), -1}); }
+void Viewers::cmdInfo_Click() { prog_.shell().Run({core::Op::Info, QString(), -1}); }
 
 void Viewers::ShowPageCommands()
 {
@@ -94,7 +93,7 @@ void Viewers::Info()
         f.rtfVerify->hide();
         f.fraVerify->raise();
         f.fraVerify->repaint();
-        prog.startUp().DisableFormButtons();
+        prog.shell().DisableFormButtons();
         f.fraVerify->setTitle(QStringLiteral("Information"));
         f.rtfVerify->setCurrentCharFormat(QTextCharFormat());
         QString text = QStringLiteral("Gallivex supports...\n\ncheat.7z, command.dat, gameinit.dat, history.xml, "

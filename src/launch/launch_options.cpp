@@ -56,7 +56,7 @@ void Launcher::Attach(frmMain& f)
 
 void Launcher::cmdStart_Click()
 {
-    prog_.shell().Run({prog_.g.blnMESSView ? shell::Op::PlayOther : shell::Op::PlayArcade, QString(), -1});
+    prog_.shell().Run({prog_.g.blnMESSView ? core::Op::PlayOther : core::Op::PlayArcade, QString(), -1});
 }
 
 void Launcher::chkAutoRun_Click()

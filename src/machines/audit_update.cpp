@@ -2,7 +2,6 @@
 // Unavailable list whose archive has appeared moved to the Available list.
 #include "machines/machine_lists.h"
 
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -94,7 +93,7 @@ void MachineLists::AuditUpdateArcade()
                     f.lvUnavailable->ensureVisible(first);
                 } else {
                     g.strUnavailableKey.clear();
-                    prog_.startUp().ClearMachinePanel();
+                    prog_.lists().ClearMachinePanel();
                 }
 
                 line = 70;

@@ -1,5 +1,7 @@
-// Where the database build and the category refresh report their progress: the
-// splash window during start-up implements it; tests record the calls.
+// Where the database build, the category refresh and the list load at start-up
+// report their progress: the splash window during start-up implements it; tests
+// record the calls. The builders reach it through DatabaseBuilder::progress(),
+// never through the splash window's own header.
 #pragma once
 
 #include <QString>
@@ -22,6 +24,9 @@ public:
     // Sets a label's caption and repaints that label at once.
     virtual void setCaption(SplashLabel label, const QString& text) = 0;
     virtual void setVisible(SplashLabel label, bool visible) = 0;
+    // A running count (ArcadeCount, OtherCount), repainted at the window's own
+    // pace; `last` repaints the final count at once.
+    virtual void setCount(SplashLabel label, const QString& text, bool /*last*/) { setCaption(label, text); }
     // Repaints the whole window.
     virtual void repaintWindow() = 0;
 };

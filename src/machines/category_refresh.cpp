@@ -1,9 +1,10 @@
-#include "machines/category_refresh.h"
+// Giving the info files and favourites new categories from support/catver.ini
+// without a rebuild: every record keeps its other fields and its place.
+#include "machines/database_builder.h"
 
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/text_lines.h"
-#include "machines/database_builder.h"
 #include "machines/database_files.h"
 #include "machines/listinfo_xml.h"
 #include "core/machine_record.h"
@@ -15,6 +16,8 @@
 namespace machines {
 
 namespace {
+
+enum class CategoryTarget { Arcade, Other };
 
 struct TargetFiles {
     QString info, favs, status, procedure;
@@ -69,8 +72,9 @@ void rewrite(const QString& source, const TargetFiles& t, const CatverCategories
     WriteFilesAtomically({{source, out}});
 }
 
-}  // namespace
-
+// Rewrites output/arcadeinfo.txt and, when it exists, output/arcadefavs.txt
+// (Other: otherinfo.txt, otherfavs.txt) through work files in <data>/temp.
+// An error is shown to the user; a file not yet replaced keeps its content.
 void RefreshCategories(Program& prog, DatabaseBuilder& builder, CategoryTarget target)
 {
     const TargetFiles t = filesOf(target);
@@ -108,5 +112,11 @@ void RefreshCategories(Program& prog, DatabaseBuilder& builder, CategoryTarget t
                     platform::Icon::Critical, platform::Buttons::Ok, 1, QStringLiteral("Gallivex"));
     }
 }
+
+}  // namespace
+
+void DatabaseBuilder::AddCatverToArcadeInfo() { RefreshCategories(prog_, *this, CategoryTarget::Arcade); }
+
+void DatabaseBuilder::AddCatverToOtherInfo() { RefreshCategories(prog_, *this, CategoryTarget::Other); }
 
 }  // namespace machines

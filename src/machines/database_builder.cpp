@@ -4,7 +4,6 @@
 #include "core/error_message.h"
 #include "core/exec_cmd.h"
 #include "core/program.h"
-#include "machines/category_refresh.h"
 #include "machines/database_files.h"
 #include "machines/listinfo_xml.h"
 
@@ -399,10 +398,6 @@ void DatabaseBuilder::CreateSupportFiles()
         prog_.EndProgram();
     }
 }
-
-void DatabaseBuilder::AddCatverToArcadeInfo() { RefreshCategories(prog_, *this, CategoryTarget::Arcade); }
-
-void DatabaseBuilder::AddCatverToOtherInfo() { RefreshCategories(prog_, *this, CategoryTarget::Other); }
 
 void DatabaseBuilder::InstallBundledSupportFiles()
 {

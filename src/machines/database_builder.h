@@ -59,7 +59,8 @@ public:
     // Empties every field of recMachine except ROM and Machine.
     void ClearMachineRecord();
     // Re-reads the category of every record of arcadeinfo.txt (and
-    // arcadefavs.txt) / otherinfo.txt (and otherfavs.txt) from support/catver.ini.
+    // arcadefavs.txt) / otherinfo.txt (and otherfavs.txt) from support/catver.ini
+    // (category_refresh.cpp).
     virtual void AddCatverToArcadeInfo();
     virtual void AddCatverToOtherInfo();
 

@@ -59,12 +59,12 @@ QString AvailableArcadeStatus(const QString& dataPath, const QString& rom, const
 
 // --- The panel on the main window ---
 
-#include "app/start_up.h"
 #include "core/program.h"
 #include "machines/availability.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -74,6 +74,14 @@ QString AvailableArcadeStatus(const QString& dataPath, const QString& rom, const
 namespace machines {
 
 namespace {
+
+// A button and its link are always set together.
+void setBoth(QPushButton* b, QLabel* l, bool enabled)
+{
+    b->setEnabled(enabled);
+    l->setEnabled(enabled);
+}
+
 void SetStart(frmMain& f, bool on)
 {
     f.cmdStart->setEnabled(on);
@@ -205,11 +213,43 @@ void MachineLists::SetStartControlsOther()
     f.chkMESSStringEdit->setEnabled(on);
 }
 
+void MachineLists::ClearMachinePanel()
+{
+    Program& prog = prog_;
+    frmMain& f = prog.form();
+    for (int i = 1; i <= 6; ++i) f.lblPanel[i]->setText(QString());
+    if (prog.g.blnMESSView) {
+        if (f.lvMESSMachine->selectedItem().subItem(other_col::SoftwareLists) == QLatin1String("N/A")) {
+            SetStartControlsOther();
+            f.lblPanel[1]->setText(QStringLiteral(" *** This Machine Does Not Have Any Software Lists ***"));
+        }
+    } else {
+        setBoth(f.cmdStart, f.lblBLinks[4], false);
+        setBoth(f.cmdVerify, f.lblBLinks[5], false);
+        setBoth(f.cmdInfo, f.lblBLinks[6], false);
+    }
+    f.chkAutoSave->setEnabled(false);
+    f.chkAutoRun->setEnabled(false);
+    f.chkAutoRun->setChecked(false);
+    f.chkRecord->setEnabled(false);
+    f.chkPlayback->setEnabled(false);
+}
+
+void MachineLists::EnableMachineActions()
+{
+    Program& prog = prog_;
+    frmMain& f = prog.form();
+    setBoth(f.cmdStart, f.lblBLinks[4], true);
+    setBoth(f.cmdVerify, f.lblBLinks[5], true);
+    setBoth(f.cmdInfo, f.lblBLinks[6], true);
+    prog.shell().UpdateModeButtons();
+}
+
 void MachineLists::ShowNoMachine()
 {
     frmMain& f = form();
     noMachineShown_ = true;
-    prog_.startUp().ClearMachinePanel();
+    ClearMachinePanel();
     if (prog_.g.blnMESSView) {
         // The software shown was the machine's that is no longer selected;
         // choosing any machine, that one too, loads its list again.
@@ -232,7 +272,7 @@ void MachineLists::MachineShownAgain(bool unavailableView)
     noMachineShown_ = false;
     // The other-machines view takes no command away.
     if (prog_.g.blnMESSView) return;
-    if (!unavailableView) return prog_.startUp().EnableMachineActions();
+    if (!unavailableView) return EnableMachineActions();
     frmMain& f = form();
     for (QWidget* w : {static_cast<QWidget*>(f.cmdVerify), static_cast<QWidget*>(f.lblBLinks[5]),
                        static_cast<QWidget*>(f.cmdInfo), static_cast<QWidget*>(f.lblBLinks[6])})

@@ -1,10 +1,10 @@
 #include "machines/list_clicks.h"
 
 #include "core/atomic_file.h"
+#include "core/front_end_options.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "app/start_up.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
@@ -123,7 +123,7 @@ void ListClicks::Attach(frmMain& f)
 // ---------------------------------------------------------------- double-clicks
 
 // Starts go through the operations, which refuse a start without a machine.
-void ListClicks::lvAll_DblClick() { prog_.shell().Run({shell::Op::PlayArcade, QString(), -1}); }
+void ListClicks::lvAll_DblClick() { prog_.shell().Run({core::Op::PlayArcade, QString(), -1}); }
 
 void ListClicks::lvAvailable_DblClick()
 {
@@ -131,7 +131,7 @@ void ListClicks::lvAvailable_DblClick()
     if (!f.lblPanel[2]->text().isEmpty() && blnShiftDown && !f.lblArtwork->isVisible())
         DownloadArtwork();
     else
-        prog_.shell().Run({shell::Op::PlayArcade, QString(), -1});
+        prog_.shell().Run({core::Op::PlayArcade, QString(), -1});
     blnShiftDown = false;
 }
 
@@ -147,7 +147,7 @@ void ListClicks::lvMESSSoftware_DblClick()
         info(prog_, QStringLiteral("This software is not available."));
         return;
     }
-    prog_.shell().Run({shell::Op::PlayOther, QString(), -1});
+    prog_.shell().Run({core::Op::PlayOther, QString(), -1});
 }
 
 // ---------------------------------------------------------------- keys
@@ -159,7 +159,7 @@ void ListClicks::lvUnavailable_KeyUp() { blnShiftDown = false; }
 
 // ---------------------------------------------------------------- artwork
 
-QString ListClicks::ArtworkSite() const { return prog_.startUp().WebSite(); }
+QString ListClicks::ArtworkSite() const { return core::WebSite(prog_); }
 
 void ListClicks::DownloadArtwork()
 {
@@ -291,11 +291,11 @@ void ListClicks::lvMESSMachine_ItemClick()
     // The flag is consumed by the cover; set it only when a cover is laid.
     if (prog_.g.intWindowState == 0) {
         f.blnCoverTransparent = true;
-        prog_.startUp().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+        prog_.shell().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
         softwareCover_ = true;
     } else if (prog_.g.intWindowState == 2) {
         f.blnCoverTransparent = true;
-        prog_.startUp().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+        prog_.shell().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
         softwareCover_ = true;
     }
     f.tmrMESSSoftware->start();
@@ -310,7 +310,7 @@ void ListClicks::tmrMESSSoftware_Timer()
     const auto settle = qScopeGuard([this] {
         if (prog_.g.blnFatalError) return;
         softwareCover_ = false;
-        prog_.startUp().UnloadCover();
+        prog_.shell().UnloadCover();
     });
     SoftwareLists& software = prog_.softwareLists();
     software.ClearSoftwareStuff();
@@ -322,7 +322,7 @@ void ListClicks::LiftSoftwareCover()
 {
     if (!softwareCover_) return;
     softwareCover_ = false;
-    prog_.startUp().UnloadCover();
+    prog_.shell().UnloadCover();
 }
 
 }  // namespace machines

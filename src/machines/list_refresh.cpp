@@ -1,11 +1,10 @@
 // Reloading the lists after start-up, the empty-list check and the filter flag.
 #include "machines/machine_lists.h"
 
-#include "app/frm_splash.h"
-#include "app/start_up.h"
+#include "core/operations.h"
 #include "core/program.h"
+#include "machines/database_builder.h"
 #include "machines/software_lists.h"
-#include "options/options_dialog.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 
@@ -58,7 +57,7 @@ void MachineLists::RefreshListsArcade()
 {
     frmMain& f = form();
     Globals& g = prog_.g;
-    app::StartUp& startUp = prog_.startUp();
+    shell::MainShell& window = prog_.shell();
     Step([&] { RefreshCommonStart(); });
     Step([&] {
         for (auto [button, link] : {std::pair{f.cmdStart, f.lblBLinks[4]}, std::pair{f.cmdVerify, f.lblBLinks[5]},
@@ -68,7 +67,7 @@ void MachineLists::RefreshListsArcade()
         }
         f.lblBLinks[3]->setEnabled(false);
         f.cmdExit->setEnabled(false);
-        startUp.DisableFormButtons();
+        window.DisableFormButtons();
     });
     Step([&] {
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->hide();
@@ -80,12 +79,12 @@ void MachineLists::RefreshListsArcade()
     });
     if (!g.strPath[Folder::MESSROM].isEmpty() && blnReloadOther) {
         blnReloadOther = false;
-        Step([&] { startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Other Machines:")); });
+        Step([&] { window.ShowPleaseWait(kPleaseWait, QStringLiteral("Other Machines:")); });
         f.lvMESSMachine->clear();
         LoadListsOther();
         if (g.blnFatalError) return prog_.EndProgram();
     }
-    Step([&] { startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Arcade Machines:")); });
+    Step([&] { window.ShowPleaseWait(kPleaseWait, QStringLiteral("Arcade Machines:")); });
     if (f.blnOpenOptions) {
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine}) lv->clear();
         LoadListsArcade();
@@ -116,7 +115,7 @@ void MachineLists::RefreshListsArcade()
     });
     Step([&] {
         f.fraPleaseWait->lower();
-        startUp.UpdateModeButtons();
+        window.UpdateModeButtons();
         f.lblBLinks[3]->setEnabled(true);
         f.cmdExit->setEnabled(true);
     });
@@ -126,7 +125,7 @@ void MachineLists::RefreshListsOther()
 {
     frmMain& f = form();
     Globals& g = prog_.g;
-    app::StartUp& startUp = prog_.startUp();
+    shell::MainShell& window = prog_.shell();
     RefreshCommonStart();
     if (!f.lvMESSMachine->selectedItem().isNull()) SetStartControlsOther();
     for (auto [button, link] : {std::pair{f.cmdVerify, f.lblBLinks[5]}, std::pair{f.cmdInfo, f.lblBLinks[6]}}) {
@@ -135,19 +134,19 @@ void MachineLists::RefreshListsOther()
     }
     f.lblBLinks[3]->setEnabled(false);
     f.cmdExit->setEnabled(false);
-    startUp.DisableFormButtons();
+    window.DisableFormButtons();
     f.lblToggle->hide();
     SetMenuBarEnabled(f, false);
     EmptyPanel(f);
 
     if (blnReloadOther) {
         blnReloadOther = false;
-        startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Arcade Machines:"));
+        window.ShowPleaseWait(kPleaseWait, QStringLiteral("Arcade Machines:"));
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable}) lv->clear();
         LoadListsArcade();
         if (g.blnFatalError) return prog_.EndProgram();
     }
-    startUp.ShowPleaseWait(kPleaseWait, QStringLiteral("Other Machines:"));
+    window.ShowPleaseWait(kPleaseWait, QStringLiteral("Other Machines:"));
     if (f.blnOpenOptions) {
         for (auto* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSMachine}) lv->clear();
         LoadListsArcade();
@@ -183,7 +182,7 @@ void MachineLists::RefreshListsOther()
         if (f.intUnavailableSoftware >= 1 && software) ShowPanelOtherUnavailable();
     }
     f.fraPleaseWait->lower();
-    startUp.UpdateModeButtons();
+    window.UpdateModeButtons();
     f.lblBLinks[3]->setEnabled(true);
     f.cmdExit->setEnabled(true);
 }
@@ -197,12 +196,12 @@ void MachineLists::FixAllHidden()
                  platform::Icon::None, platform::Buttons::Ok);
     f.lblRefresh[2]->clear();
     f.lblRefresh[4]->clear();
-    if (app::frmSplash* s = prog_.startUp().splashIfLoaded()) {
-        s->lblOtherCount->clear();
-        s->lblArcadeCount->clear();
-        s->repaint();
+    if (BuildProgress* s = prog_.databases().progress()) {
+        s->setCaption(SplashLabel::OtherCount, QString());
+        s->setCaption(SplashLabel::ArcadeCount, QString());
+        s->repaintWindow();
     }
-    prog_.options().Options();
+    prog_.operations().Run({core::Op::Options, QString(), -1});
 }
 
 }  // namespace machines

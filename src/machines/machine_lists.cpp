@@ -1,9 +1,8 @@
 #include "machines/machine_lists.h"
 
-#include "app/frm_splash.h"
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
+#include "machines/database_builder.h"
 #include "machines/list_columns.h"
 #include "shell/frm_main.h"
 #include "shell/uc_menu.h"
@@ -98,13 +97,13 @@ void MachineLists::Attach(frmMain& f)
 void MachineLists::LoadHeading(bool arcade)
 {
     if (prog_.g.blnStartUp) {
-        if (app::frmSplash* s = prog_.startUp().splash()) {
-            app::frmSplash::SetLabel(s->lblMessage, QStringLiteral("Populating lists..."));
+        if (BuildProgress* s = prog_.databases().progress()) {
+            s->setCaption(SplashLabel::Message, QStringLiteral("Populating lists..."));
             if (arcade) {
-                s->lblArcade->show();
+                s->setVisible(SplashLabel::Arcade, true);
             } else {
-                app::frmSplash::SetLabel(s->lblOther, QStringLiteral("Other Machines:"));
-                s->lblOther->show();
+                s->setCaption(SplashLabel::Other, QStringLiteral("Other Machines:"));
+                s->setVisible(SplashLabel::Other, true);
             }
         }
         return;
@@ -121,8 +120,8 @@ void MachineLists::LoadFinished(bool arcade, int count) { ShowCount(arcade, coun
 void MachineLists::ShowCount(bool arcade, int count, bool last)
 {
     if (prog_.g.blnStartUp) {
-        if (app::frmSplash* s = prog_.startUp().splash())
-            s->SetCount(arcade ? s->lblArcadeCount : s->lblOtherCount, QString::number(count), last);
+        if (BuildProgress* s = prog_.databases().progress())
+            s->setCount(arcade ? SplashLabel::ArcadeCount : SplashLabel::OtherCount, QString::number(count), last);
         return;
     }
     pleaseWaitCount_.show(form().lblRefresh[4], QString::number(count), last);

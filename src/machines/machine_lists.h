@@ -5,7 +5,7 @@
 // candidates) live in their own files and are tested without the window.
 #pragma once
 
-#include "app/frm_splash.h"
+#include "shell/count_painter.h"
 #include "machines/list_loader.h"
 
 #include <QPointer>
@@ -91,6 +91,10 @@ public:
     virtual void ShowPanelOtherUnavailable();
     void SetStartControlsOther();
     void ResetPanelLabels();
+    // Empties the panel and takes the machine's commands away (the other
+    // machines' view keeps Start for a machine without software lists).
+    void ClearMachinePanel();
+    void EnableMachineActions();
     // No machine selected in the list shown (it is empty, or the user left it
     // without a selected row): the panel is cleared as for an empty list, the
     // arcade views take Start, Audit and Information away, and the
@@ -124,7 +128,7 @@ private:
     Program& prog_;
     QPointer<frmMain> attached_;
     bool noMachineShown_ = false;
-    app::CountPainter pleaseWaitCount_;
+    shell::CountPainter pleaseWaitCount_;
 };
 
 }  // namespace machines

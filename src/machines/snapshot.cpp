@@ -3,7 +3,6 @@
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "app/start_up.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"

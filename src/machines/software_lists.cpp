@@ -2,7 +2,6 @@
 // caches deleted, the list emptied and the machine marked.
 #include "machines/software_lists.h"
 
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -238,7 +237,7 @@ void SoftwareLists::Load()
         f.optMESSSoftware[available ? 1 : 0]->setFocusPolicy(Qt::StrongFocus);
         const int count = available ? f.intAvailableSoftware : f.intUnavailableSoftware;
         if (count < 1) {
-            prog_.startUp().ClearMachinePanel();
+            prog_.lists().ClearMachinePanel();
             f.lblPanel[2]->setText(machine);
             if (!available) f.lblShots->hide();
             f.lblScroll->clear();

@@ -2,13 +2,13 @@
 // header and row clicks of the lists with the focus rule.
 #include "core/error_message.h"
 #include "core/program.h"
-#include "app/start_up.h"
 #include "machines/list_columns.h"
 #include "machines/list_sorting.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 
 #include <QCheckBox>
@@ -79,9 +79,9 @@ void MachineLists::ViewArcade(ArcadeView view)
         // The Unavailable view sets the mode's commands too: after the other-machines
         // view it would otherwise offer Other Settings for an arcade machine.
         if (view != ArcadeView::Unavailable)
-            prog_.startUp().EnableMachineActions();
+            prog_.lists().EnableMachineActions();
         else
-            prog_.startUp().UpdateModeButtons();
+            prog_.shell().UpdateModeButtons();
 
         f.lblPanel[0]->setText(QStringLiteral("Machines: ") + QString::number(lv->count()));
 
@@ -169,7 +169,7 @@ void MachineLists::ViewOther()
             b->setChecked(false);
         }
         line = 330;
-        prog_.startUp().EnableMachineActions();
+        prog_.lists().EnableMachineActions();
         line = 340;
         f.picMESSStringEdit->show();
         f.picMESSSoftware->show();
@@ -186,7 +186,7 @@ void MachineLists::ViewOther()
         SetColumnHeaderIcon(lv, lv.sortKey(), 0, -1);
         // With every other machine filtered out there is nothing to show.
         if (lv.count() == 0) {
-            prog_.startUp().ClearMachinePanel();
+            prog_.lists().ClearMachinePanel();
             prog_.softwareLists().ClearSoftwareStuff();
             return;
         }

@@ -2,7 +2,6 @@
 // lists, Select All and the reset of its unneeded-file section.
 #include "maintenance/maintenance.h"
 
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "machines/list_columns.h"
@@ -11,7 +10,7 @@
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -54,15 +53,15 @@ void Maintenance::connectHandlers(frmMain& f)
     PageControls& c = *controls_;
     // The buttons run their operations as their link twins do, through the
     // guard of the window's operations.
-    auto run = [this](shell::Op op, int number = -1) {
+    auto run = [this](core::Op op, int number = -1) {
         return [this, op, number] { prog_.shell().Run({op, QString(), number}); };
     };
-    QObject::connect(f.cmdSelectAll[0], &QPushButton::clicked, &c, run(shell::Op::SelectAll, 0));
-    QObject::connect(f.cmdSelectAll[1], &QPushButton::clicked, &c, run(shell::Op::SelectAll, 1));
-    QObject::connect(f.cmdOutputDirectories, &QPushButton::clicked, &c, run(shell::Op::CleanOutputDirectories));
-    QObject::connect(f.cmdReports, &QPushButton::clicked, &c, run(shell::Op::CleanReports));
-    QObject::connect(f.cmdROMs, &QPushButton::clicked, &c, run(shell::Op::UnneededFileSearch));
-    QObject::connect(f.cmdRemove, &QPushButton::clicked, &c, run(shell::Op::UnneededFileRemove));
+    QObject::connect(f.cmdSelectAll[0], &QPushButton::clicked, &c, run(core::Op::SelectAll, 0));
+    QObject::connect(f.cmdSelectAll[1], &QPushButton::clicked, &c, run(core::Op::SelectAll, 1));
+    QObject::connect(f.cmdOutputDirectories, &QPushButton::clicked, &c, run(core::Op::CleanOutputDirectories));
+    QObject::connect(f.cmdReports, &QPushButton::clicked, &c, run(core::Op::CleanReports));
+    QObject::connect(f.cmdROMs, &QPushButton::clicked, &c, run(core::Op::UnneededFileSearch));
+    QObject::connect(f.cmdRemove, &QPushButton::clicked, &c, run(core::Op::UnneededFileRemove));
     for (int i = 0; i < 2; ++i)
         QObject::connect(c.optCompression[i], &QRadioButton::clicked, &c,
                          core::Handler(prog_, "optCompression_Click", [this, i] { optCompression_Click(i); }));
@@ -82,8 +81,8 @@ void Maintenance::OpenPage()
     f.fraMaintenance->setEnabled(true);
     prog.settingsPage().ResetScroll(1);
     g.intPageShown = 1;
-    prog.startUp().DisableFormButtons();
-    prog.startUp().PanelTextHide();
+    prog.shell().DisableFormButtons();
+    prog.shell().PanelTextHide();
 
     // The machine that Current Game Files means.
     auto takeArcade = [&](platform::ListView& lv, bool writePanel) {

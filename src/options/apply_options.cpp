@@ -1,6 +1,5 @@
 #include "options/apply_options.h"
 
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -161,7 +160,7 @@ void OptionsDialog::Options()
     int step = 1;
     try {
         const OptionsKept kept = KeepOptions(g);
-        prog.startUp().ShowOptions();
+        prog.options().ShowOptions();
 
         step = 2;
         if (g.blnFatalError) {
@@ -180,7 +179,7 @@ void OptionsDialog::Options()
 
         step = 5;
         const OptionsPlan plan = PlanOptions(kept, g);
-        if (plan.applyLinkStyle) prog.startUp().ApplyLinkStyle();
+        if (plan.applyLinkStyle) prog.shell().ApplyLinkStyle();
         if (plan.setTheme) prog.shell().SetTheme();
         std::vector<ListViewControl*> lists;
         if (f) lists = {f->lvAll, f->lvAvailable, f->lvUnavailable, f->lvMESSSoftware};

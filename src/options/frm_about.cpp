@@ -1,6 +1,6 @@
 #include "options/frm_about.h"
 
-#include "app/start_up.h"
+#include "core/front_end_options.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -222,7 +222,7 @@ frmAbout::frmAbout(Program& prog, QWidget* parent) : QDialog(parent), prog_(prog
     lblRights = line(this, "lblRights",
                      QStringLiteral("All trademarks belong to their owners."),
                      {12, 318, W - 24, 16}, 8);
-    strWebSite = prog_.startUp().WebSite();
+    strWebSite = core::WebSite(prog_);
     lblURL = line(this, "lblURL", QUrl(strWebSite).host(), {12, 340, W - 24, 20});
     lblURL->setToolTip(QStringLiteral("Click Here To Visit The Gallivex Website"));
     lblURL->setStyleSheet(QStringLiteral("color: #0645ad;"));
@@ -269,7 +269,7 @@ frmAbout::frmAbout(Program& prog, QWidget* parent) : QDialog(parent), prog_(prog
 
 void frmAbout::Form_Load()
 {
-    lblVersion->setText(QStringLiteral("Version ") + app::StartUp::ProgramVersion());
+    lblVersion->setText(QStringLiteral("Version ") + Program::ProgramVersion());
     if (prog_.mainWindow) prog_.form().tmrScroll->stop();
 }
 

@@ -3,6 +3,7 @@
 #include "core/program.h"
 #include "options/frm_options.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 
 #include <QGroupBox>
 
@@ -14,6 +15,14 @@ void OptionsDialog::frmOptionsShow()
     ShowOptionsDialog(prog_, prog_.mainWindow, [p] {
         if (p->mainWindow) p->form().fraPleaseWait->lower();
     });
+}
+
+void OptionsDialog::ShowOptions()
+{
+    // Without the main window (tests) there is no Please Wait frame to show.
+    if (prog_.mainWindow)
+        prog_.shell().ShowPleaseWait(QStringLiteral("Please wait while Gallivex loads the Options form."), QString());
+    frmOptionsShow();
 }
 
 QPixmap OptionsDialog::StarfieldPicture() const { return options::StarfieldPicture(); }

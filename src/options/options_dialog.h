@@ -20,6 +20,8 @@ public:
     // Shows frmOptions modally; its OK stores and writes the options, its
     // Cancel sets blnCancel.
     virtual void frmOptionsShow();
+    // Please Wait, then the Options dialog, modally.
+    void ShowOptions();
     // Help > About Gallivex: shows the About box modally.
     void ShowAbout();
     // The star-field picture behind the lists (and in the dialog's preview).

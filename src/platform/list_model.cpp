@@ -347,9 +347,13 @@ void ListModel::recolorByAvailability(const QColor& available, const QColor& una
         store_->setItemColor(id, c);
         store_->setAllSubItemColors(id, c);
     }
-    for (ListModel* v : store_->views_)
-        if (v->announced_ > 0 && v->columns() > 0)
-            emit v->dataChanged(v->index(0, 0), v->index(v->announced_ - 1, v->columns() - 1), {Qt::ForegroundRole});
+    store_->notifyColours();
+}
+
+void ListModel::coloursChanged()
+{
+    if (announced_ > 0 && columns() > 0)
+        emit dataChanged(index(0, 0), index(announced_ - 1, columns() - 1), {Qt::ForegroundRole});
 }
 
 void ListModel::setSorted(bool on)

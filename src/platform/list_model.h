@@ -21,7 +21,7 @@ namespace platform {
 inline constexpr qsizetype kShownChars = 1000;
 QString ShownText(const QString& text);
 
-class ListModel : public QAbstractTableModel {
+class ListModel : public QAbstractTableModel, private RowStoreView {
     Q_OBJECT
 public:
     explicit ListModel(QObject* parent = nullptr);
@@ -104,9 +104,10 @@ private:
     void announce();
     bool lessThan(int a, int b) const;
     // From the store: a cell or a mark of a record changed.
-    void cellChanged(int id, int column);
-    void roleChanged(int id, int firstColumn, int lastColumn, int role);
-    void storeCleared();
+    void cellChanged(int id, int column) override;
+    void roleChanged(int id, int firstColumn, int lastColumn, int role) override;
+    void storeCleared() override;
+    void coloursChanged() override;
 
     std::shared_ptr<RowStore> store_;
     QStringList headers_;

@@ -1,7 +1,5 @@
 #include "platform/row_store.h"
 
-#include "platform/list_model.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -254,9 +252,9 @@ bool RowStore::setSmallIcon(int id, const QString& iconKey)
     return true;
 }
 
-void RowStore::attach(ListModel* view) { views_.push_back(view); }
+void RowStore::attach(RowStoreView* view) { views_.push_back(view); }
 
-void RowStore::detach(ListModel* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
+void RowStore::detach(RowStoreView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
 
 void RowStore::hidden(int id)
 {
@@ -276,17 +274,22 @@ void RowStore::clearAll()
     iconKeys_.clear();
     subColors_.clear();
     shown_ = 0;
-    for (ListModel* v : views_) v->storeCleared();
+    for (RowStoreView* v : views_) v->storeCleared();
 }
 
 void RowStore::notifyCell(int id, int column)
 {
-    for (ListModel* v : views_) v->cellChanged(id, column);
+    for (RowStoreView* v : views_) v->cellChanged(id, column);
 }
 
 void RowStore::notifyRole(int id, int firstColumn, int lastColumn, int role)
 {
-    for (ListModel* v : views_) v->roleChanged(id, firstColumn, lastColumn, role);
+    for (RowStoreView* v : views_) v->roleChanged(id, firstColumn, lastColumn, role);
+}
+
+void RowStore::notifyColours()
+{
+    for (RowStoreView* v : views_) v->coloursChanged();
 }
 
 }  // namespace platform

@@ -22,7 +22,19 @@ namespace platform {
 // can recolour the rows without the program reading colours back.
 enum class Availability : quint8 { Unknown, Available, Unavailable };
 
-class ListModel;
+// What a view of the store is told when records change.
+class RowStoreView {
+public:
+    // A cell or a mark of a record changed.
+    virtual void cellChanged(int id, int column) = 0;
+    virtual void roleChanged(int id, int firstColumn, int lastColumn, int role) = 0;
+    virtual void storeCleared() = 0;
+    // The text colour of every row changed.
+    virtual void coloursChanged() = 0;
+
+protected:
+    ~RowStoreView() = default;
+};
 
 class RowStore {
 public:
@@ -94,13 +106,14 @@ private:
 
     // Views keep the store informed; when no view shows a record any more the
     // arena can start again.
-    void attach(ListModel* view);
-    void detach(ListModel* view);
+    void attach(RowStoreView* view);
+    void detach(RowStoreView* view);
     void shown(int id) { ++records_[idx(id)].views; ++shown_; }
     void hidden(int id);
     void clearAll();
     void notifyCell(int id, int column);
     void notifyRole(int id, int firstColumn, int lastColumn, int role);
+    void notifyColours();
 
     std::vector<char> arena_;
     std::vector<QByteArray> texts_;  // adopted file contents
@@ -111,7 +124,7 @@ private:
     std::vector<qint32> slots_;  // open addressing over record ids, -1 free
     QStringList iconKeys_;
     QHash<int, QHash<int, QColor>> subColors_;  // by id, column: sub-item colours that differ from the row's
-    std::vector<ListModel*> views_;
+    std::vector<RowStoreView*> views_;
     qint64 shown_ = 0;  // records shown, counted once per view
 };
 

@@ -66,24 +66,6 @@ public:
     // status label (lblPanel(6), passed as panelStatus) the class family's caption.
     void CompareSettings(const QString& images, QString& panelStatus);
 
-    // --- The settings page's controls and the settings files ---
-    // Fills the page's 210 controls from strSettingsFile in page order. A value a
-    // control refuses is reported on an open page and repaired in the file while
-    // the page is closed (Rebuild Settings, `fileLabel` naming the file in its
-    // report). An error of its own ends the load with a message.
-    void LoadControls(const QString& fileLabel);
-    // Sets blnAllDefaults: true only when every control holds MAME's default.
-    void CheckDefaults();
-    // Writes the page's 210 settings to strSettingsFile as one new file, put in
-    // place whole (an empty control with a fill-in shows the fill-in first).
-    // Throws std::runtime_error when it cannot: the old file is then unchanged.
-    void SaveControls();
-    // Sets the settings page's controls to MAME's defaults: all of them, or
-    // one group while its blnHLSLDefaults, blnYIQDefaults, blnVectorPostDefaults
-    // or blnBloomPostDefaults is set. A control that refuses its default ends
-    // the run with a message; the controls after it keep their values.
-    virtual void SetDefaults();
-
     // The launch boxes, the short name shown and the software list of the main window.
     CoreIniInput CurrentCoreInput() const;
 

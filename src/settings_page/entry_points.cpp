@@ -2,7 +2,6 @@
 // list of Arcade Settings, on the class of the other machines, or on one
 // machine's own settings. Each opening fills the page from the settings file
 // (or with MAME's defaults), covers the lists and applies the page's rules.
-#include "app/start_up.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "machines/list_columns.h"
@@ -153,7 +152,7 @@ void SettingsPage::openClassPage(const QString& caption, bool vector)
     g.blnLoadingSettings = true;
     ResetScroll(0);
     // A custom page opened on its class keeps the machine's panel.
-    if (f.fraDefaults->title() != kCustom) prog_.startUp().PanelTextHide();
+    if (f.fraDefaults->title() != kCustom) prog_.shell().PanelTextHide();
     f.picIcon->hide();
     f.lblArtwork->hide();
     f.lblScroll->clear();
@@ -161,15 +160,15 @@ void SettingsPage::openClassPage(const QString& caption, bool vector)
     f.fraDefaults->setEnabled(true);
     f.fraDefaults->setTitle(caption);
     g.intPageShown = 1;
-    prog_.startUp().DisableFormButtons();
+    prog_.shell().DisableFormButtons();
 
     const QString stem = f.strSettingsType.toLower();
     const QString file = settingsFolder(g) + stem + QStringLiteral(".cfg");
     if (!stem.isEmpty() && !IsPathLikeName(stem) && FileExists(file)) {
         g.strSettingsFile = file;
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
     } else {
-        prog_.settings().SetDefaults();
+        prog_.settingsPage().SetDefaults();
     }
     enableVectorGroup(vector);
     enableUIModeKey(false);
@@ -265,7 +264,7 @@ void SettingsPage::SettingsOther()
     g.blnLoadingSettings = true;
     ResetScroll(0);
     if (f.fraDefaults->title() != kCustom) {
-        prog_.startUp().PanelTextHide();
+        prog_.shell().PanelTextHide();
     } else {
         // The description gives way; the short name stays.
         QPalette p = f.lblPanel[1]->palette();
@@ -280,14 +279,14 @@ void SettingsPage::SettingsOther()
     f.fraDefaults->setEnabled(true);
     f.fraDefaults->setTitle(QStringLiteral("Other Settings"));
     g.intPageShown = 1;
-    prog_.startUp().DisableFormButtons();
+    prog_.shell().DisableFormButtons();
 
     const QString file = settingsFolder(g) + QStringLiteral("other.cfg");
     if (FileExists(file)) {
         g.strSettingsFile = file;
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
     } else {
-        prog_.settings().SetDefaults();
+        prog_.settingsPage().SetDefaults();
     }
     enableVectorGroup(true);
     enableUIModeKey(true);
@@ -322,7 +321,7 @@ void SettingsPage::CustomSettings()
     f.fraDefaults->setEnabled(true);
     f.fraDefaults->setTitle(kCustom);
     g.intPageShown = 1;
-    prog_.startUp().DisableFormButtons();
+    prog_.shell().DisableFormButtons();
 
     if (arcade) {
         takeArcadeRow(g, row);
@@ -350,7 +349,7 @@ void SettingsPage::CustomSettings()
             setRestoreCaptions(family == QLatin1String("Other") ? QStringLiteral("Other Defaults")
                                                                 : QStringLiteral("MAME Defaults"));
         g.strSettingsFile = machineFile;
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
         enableVectorGroup(family == QLatin1String("Vector"));
         enableUIModeKey(false);
         ControlStateAll();

@@ -3,7 +3,6 @@
 // lists, Cancel returns without storing, Restore puts back what the machine
 // would get without the edits; and the connections of the page's push buttons
 // and of the class list, which run the same operations as their links.
-#include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
@@ -15,7 +14,7 @@
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -52,25 +51,25 @@ bool removeSettingsFile(Program& prog, const QString& path)
 void SettingsPage::connectButtons()
 {
     frmMain& f = controls_->form;
-    auto run = [this](shell::Op op, int number = -1) {
+    auto run = [this](core::Op op, int number = -1) {
         return [this, op, number] { prog_.shell().Run({op, QString(), number}); };
     };
     auto click = [&f](QPushButton* b, auto slot) { QObject::connect(b, &QPushButton::clicked, &f, slot); };
-    click(f.cmdMAMESettings, run(shell::Op::SettingsArcade));
-    click(f.cmdMESSSettings, run(shell::Op::SettingsOther));
+    click(f.cmdMAMESettings, run(core::Op::SettingsArcade));
+    click(f.cmdMESSSettings, run(core::Op::SettingsOther));
     // Hidden like its link; when shown it does what its link does.
-    click(f.cmdLCD, run(shell::Op::LCDSettings));
-    click(f.cmdOK, run(shell::Op::OK));
-    click(f.cmdRestore, run(shell::Op::Restore));
-    click(f.cmdCancel, run(shell::Op::Cancel));
-    click(f.cmdHLSLDefaults, run(shell::Op::SetDefaultsHLSL));
-    click(f.cmdYIQDefaults, run(shell::Op::SetDefaultsYIQ));
-    click(f.cmdVectorPostDefaults, run(shell::Op::SetDefaultsVectorPost));
-    click(f.cmdBloomPostDefaults, run(shell::Op::SetDefaultsBloomPost));
-    click(f.cmdSelectHLSL, run(shell::Op::HLSLPath));
-    click(f.cmdSelectBGFX, run(shell::Op::BGFXPath));
-    click(f.cmdSelectControllerMap, run(shell::Op::SelectControllerMap));
-    for (int i = 0; i < int(f.cmdSelectGLSL.size()); ++i) click(f.cmdSelectGLSL[i], run(shell::Op::GLSLShader, i));
+    click(f.cmdLCD, run(core::Op::LCDSettings));
+    click(f.cmdOK, run(core::Op::OK));
+    click(f.cmdRestore, run(core::Op::Restore));
+    click(f.cmdCancel, run(core::Op::Cancel));
+    click(f.cmdHLSLDefaults, run(core::Op::SetDefaultsHLSL));
+    click(f.cmdYIQDefaults, run(core::Op::SetDefaultsYIQ));
+    click(f.cmdVectorPostDefaults, run(core::Op::SetDefaultsVectorPost));
+    click(f.cmdBloomPostDefaults, run(core::Op::SetDefaultsBloomPost));
+    click(f.cmdSelectHLSL, run(core::Op::HLSLPath));
+    click(f.cmdSelectBGFX, run(core::Op::BGFXPath));
+    click(f.cmdSelectControllerMap, run(core::Op::SelectControllerMap));
+    for (int i = 0; i < int(f.cmdSelectGLSL.size()); ++i) click(f.cmdSelectGLSL[i], run(core::Op::GLSLShader, i));
     // A choice of the user, also of the entry it shows already; a choice made by
     // code calls the handler itself.
     QObject::connect(f.cboSettings, &QComboBox::activated, &f,
@@ -83,14 +82,14 @@ void SettingsPage::OK()
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     settings::SettingsModel& model = prog_.settings();
-    model.CheckDefaults();
+    CheckDefaults();
     g.strCommandLine.clear();
 
     const QString folder = g.strDataPath + QStringLiteral("/settings/");
     auto save = [&](const QString& file) {
         g.strSettingsFile = file;
         try {
-            model.SaveControls();
+            SaveControls();
             return true;
         } catch (const std::exception& e) {
             prog_.MsgBox(core::ErrorMessage(u"SaveControls", QString::fromUtf8(e.what())) +
@@ -139,7 +138,7 @@ void SettingsPage::closePage()
     Globals& g = prog_.g;
     if (!g.blnNoScroll) f.tmrScroll->start();
     g.intPageShown = 0;
-    prog_.startUp().UpdateModeButtons();
+    prog_.shell().UpdateModeButtons();
     f.fraDefaults->setTitle(QString());
     f.fraDefaults->setEnabled(false);
     f.cboSettings->setEnabled(false);
@@ -167,9 +166,9 @@ void SettingsPage::Restore()
     g.strSettingsFile = folder + stem + QStringLiteral(".cfg");
     if (custom && !IsPathLikeName(g.recMachine.ROM) && FileExists(folder + g.recMachine.ROM + QStringLiteral(".cfg"))
         && !IsPathLikeName(stem) && FileExists(g.strSettingsFile))
-        prog_.settings().LoadControls(QString());
+        prog_.settingsPage().LoadControls(QString());
     else
-        prog_.settings().SetDefaults();
+        prog_.settingsPage().SetDefaults();
     ControlStateAll();
     if (!g.blnUseLinks) f.cmdOK->setFocus();
 }

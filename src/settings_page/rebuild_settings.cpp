@@ -2,7 +2,6 @@
 // page, which puts MAME's default in place of each value a control refuses and
 // writes it back into the file; the repairs are listed on the report page and
 // saved as output/rebuilt.txt. Rebuild Settings Report shows that file again.
-#include "app/start_up.h"
 #include "core/atomic_file.h"
 #include "core/error_message.h"
 #include "core/program.h"
@@ -12,6 +11,7 @@
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 #include "tools/tools.h"
 
@@ -112,7 +112,7 @@ void SettingsPage::RebuildSettings()
         f.fraVerify->setTitle(title);
         f.rtfVerify->clear();
         f.fraVerify->repaint();
-        prog.startUp().DisableFormButtons();
+        prog.shell().DisableFormButtons();
 
         line = 50;
         QProgressBar* bar = f.ProgressBar.at(1);
@@ -136,7 +136,7 @@ void SettingsPage::RebuildSettings()
             // A class file offers only MAME's BIOS; a machine's file its own sets.
             fillBiosList(settings::IsClassStem(stem) ? QString() : stem);
             g.strSettingsFile = folder.filePath(name);
-            prog.settings().LoadControls(name);
+            prog.settingsPage().LoadControls(name);
             if (g.blnSettingFixed) {
                 append(f.rtfVerify, QStringLiteral("\n"));
                 g.blnSettingFixed = false;

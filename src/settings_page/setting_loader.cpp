@@ -80,7 +80,7 @@ void SettingsPage::UnreadableSettingsFile(const QString& fileLabel, const QStrin
                                    : QStringLiteral("; it could not be set aside (%1)").arg(aside.error));
         return;
     }
-    prog_.settings().SetDefaults();
+    prog_.settingsPage().SetDefaults();
     prog_.MsgBox(QStringLiteral("The settings file %1 cannot be read (%2).\r\r").arg(file, why) +
                      (aside.ok ? QStringLiteral("It has been set aside as %1.  ").arg(aside.path)
                                : QStringLiteral("It could not be set aside (%1) and is left as it is.  ").arg(aside.error)) +

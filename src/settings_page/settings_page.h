@@ -28,6 +28,7 @@ class TextBox;
 class SettingsPage {
 public:
     explicit SettingsPage(Program& prog) : prog_(prog) {}
+    virtual ~SettingsPage() = default;
 
     // Builds the page's controls into the main window and connects their
     // change handlers and the two pages' scroll bars.
@@ -75,6 +76,25 @@ public:
     // strSettingsFile cannot be read (`why`): it is set aside, never deleted. An
     // open page gets MAME's defaults and says so; Rebuild Settings lists it.
     void UnreadableSettingsFile(const QString& fileLabel, const QString& why);
+
+    // --- The settings files: loading, checking, saving and the defaults
+    // (load_save_defaults.cpp) ---
+    // Fills the page's 210 controls from strSettingsFile in page order. A value a
+    // control refuses is reported on an open page and repaired in the file while
+    // the page is closed (Rebuild Settings, `fileLabel` naming the file in its
+    // report). An error of its own ends the load with a message.
+    void LoadControls(const QString& fileLabel);
+    // Sets blnAllDefaults: true only when every control holds MAME's default.
+    void CheckDefaults();
+    // Writes the page's 210 settings to strSettingsFile as one new file, put in
+    // place whole (an empty control with a fill-in shows the fill-in first).
+    // Throws std::runtime_error when it cannot: the old file is then unchanged.
+    void SaveControls();
+    // Sets the settings page's controls to MAME's defaults: all of them, or
+    // one group while its blnHLSLDefaults, blnYIQDefaults, blnVectorPostDefaults
+    // or blnBloomPostDefaults is set. A control that refuses its default ends
+    // the run with a message; the controls after it keep their values.
+    virtual void SetDefaults();
 
     // --- Dependent-control rules ---
     // Applies every rule in order, then ends the loading state.

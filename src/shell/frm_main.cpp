@@ -1,16 +1,8 @@
 #include "shell/frm_main.h"
 
 #include "core/program.h"
-#include "launch/launcher.h"
-#include "launch/viewers.h"
-#include "machines/list_clicks.h"
-#include "machines/software_lists.h"
-#include "maintenance/maintenance.h"
-#include "settings_page/settings_page.h"
-#include "shell/appearance.h"
 #include "shell/link_dispatch.h"
 #include "shell/link_label.h"
-#include "shell/main_shell.h"
 #include "shell/twips_geometry.h"
 #include "shell/uc_menu.h"
 
@@ -100,14 +92,9 @@ frmMain::frmMain(Program& p, QWidget* parent) : QWidget(parent), prog(p)
     buildControls();
     // The menu control, and the layout, menus, links and keys on this window.
     UCMenu1 = new UCMenu(this);
-    prog.shell().Attach(*this);
-    shell::AttachAppearance(prog, *this);
-    prog.launcher().Attach(*this);
-    prog.viewers().Attach(*this);
-    prog.listClicks().Attach(*this);
-    prog.softwareLists().Attach(*this);
-    prog.settingsPage().Attach(*this);
-    prog.maintenance().Attach(*this);
+    // The layout, menus, links and keys, the appearance and the subsystems
+    // with controls of their own on this window.
+    prog.AttachWindow(*this);
 }
 
 frmMain::~frmMain() = default;

@@ -106,4 +106,8 @@ void SetGUIFont(Program& prog)
     if (f.isVisible()) prog.shell().Form_Resize();
 }
 
+// Beside the procedure, not in main_shell.cpp: the procedure lays the window
+// out again through MainShell, and the two files would include each other.
+void MainShell::SetGUIFont() { shell::SetGUIFont(prog_); }
+
 }  // namespace shell

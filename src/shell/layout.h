@@ -12,6 +12,7 @@
 #pragma once
 
 #include "shell/designed_geometry.h"
+#include "shell/snapshot_placement.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,6 @@
 namespace shell {
 
 enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
-
-// Reads one value of !nostretch.ini: section, key, default (as text).
-using IniReader = std::function<QString(const QString& section, const QString& key, const QString& def)>;
 
 struct LayoutInput {
     int W = 0;   // inner width, twips

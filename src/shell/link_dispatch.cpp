@@ -8,6 +8,9 @@
 
 namespace shell {
 
+using core::Op;
+using core::OpCall;
+
 std::vector<OpCall> ButtonLinkCalls(int index, bool blnMESSView)
 {
     auto call = [](Op op, int number = -1) { return std::vector<OpCall>{{op, QString(), number}}; };

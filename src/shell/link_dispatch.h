@@ -3,7 +3,7 @@
 // over the page frames or when a choice is made).
 #pragma once
 
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <span>
 #include <vector>
@@ -16,7 +16,7 @@ class LinkLabel;
 
 // The calls a click on lblBLinks(index) makes; none for the "Screen Shots" link
 // and for an index outside 0 to 26.
-std::vector<OpCall> ButtonLinkCalls(int index, bool blnMESSView);
+std::vector<core::OpCall> ButtonLinkCalls(int index, bool blnMESSView);
 
 // Which pages' frames are enabled; the first enabled one decides what Enter does.
 struct PageFrames {
@@ -29,7 +29,7 @@ struct PageFrames {
 constexpr int kEnterKey = 13;
 
 // The call the Enter key makes (Op::None: nothing). Only with links in use.
-OpCall EnterKeyCall(bool blnUseLinks, int keyCode, const PageFrames& pages, bool blnMESSView);
+core::OpCall EnterKeyCall(bool blnUseLinks, int keyCode, const PageFrames& pages, bool blnMESSView);
 
 // --- Hover looks; each label's style is written only when it differs ---
 

@@ -5,7 +5,6 @@
 #include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
 #include "shell/gradient.h"
-#include "shell/gui_font.h"
 #include "shell/link_dispatch.h"
 #include "shell/link_label.h"
 #include "shell/snapshot_placement.h"
@@ -34,6 +33,9 @@
 #include "platform/list_view.h"
 
 namespace shell {
+
+using core::Op;
+using core::OpCall;
 
 namespace {
 
@@ -67,7 +69,7 @@ SelectedRow selectedRow(const platform::ListView* lv)
 
 MainShell::MainShell(Program& prog) : prog_(prog) {}
 
-MainShell::~MainShell() = default;
+MainShell::~MainShell() { delete cover_; }
 
 // ---------------------------------------------------------------- attaching
 
@@ -380,7 +382,6 @@ bool MainShell::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------- for the other subsystems
 
 void MainShell::SetTheme() { shell::SetTheme(prog_); }
-void MainShell::SetGUIFont() { shell::SetGUIFont(prog_); }
 void MainShell::ShowGradientDialog() { shell::ShowGradientDialog(prog_); }
 void MainShell::SetScrollInfo() { shell::SetScrollInfo(prog_); }
 void MainShell::SetScrollSettingsName() { shell::SetScrollSettingsName(prog_); }

@@ -7,16 +7,20 @@
 #pragma once
 
 #include "shell/layout.h"
+#include "shell/frm_cover.h"
 #include "shell/menu_states.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QObject>
+#include <QPointer>
 
 class Program;
 class frmMain;
 class QWidget;
 
 namespace shell {
+
+class frmCover;
 
 class MainShell : public QObject {
     Q_OBJECT
@@ -30,7 +34,7 @@ public:
     frmMain* form() const { return frm_; }
 
     // Runs what a menu item, link, button or key asks for.
-    void Run(const OpCall& call);
+    void Run(const core::OpCall& call);
 
     // --- Layout ---
     void Form_Resize();
@@ -78,6 +82,23 @@ public:
     // no-stretch file cannot be read.
     bool PlaceSnapshot(QString* error);
 
+    // --- The window's states that every page sets (window_states.cpp): a
+    // button and its link are always set together, so whichever is visible
+    // carries the state ---
+    // Shows the links and hides their buttons (Use Links on), or the reverse.
+    void ApplyLinkStyle();
+    void UpdateModeButtons();
+    // While another page covers the lists or they are being rebuilt.
+    void DisableFormButtons();
+    void ShowPleaseWait(const QString& message, const QString& heading);
+    void PanelTextHide();
+    // The cover window (created on use, null when unloaded).
+    frmCover* cover();
+    void UnloadCover();
+    frmCover* coverIfLoaded() const { return cover_; }
+    // Lays the cover window over the rectangle (twips).
+    void ShowCover(long height, long width, long top, long left);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -89,6 +110,7 @@ private:
     frmMain* frm_ = nullptr;
     bool inResize_ = false;
     bool lastPassFailed_ = false;
+    QPointer<frmCover> cover_;
 };
 
 }  // namespace shell

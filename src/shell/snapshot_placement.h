@@ -8,13 +8,17 @@
 // its own message, the snapshot loader in its own).
 #pragma once
 
-#include "shell/layout.h"
+#include "shell/designed_geometry.h"
 
 #include <QString>
+#include <functional>
 
 class frmMain;
 
 namespace shell {
+
+// Reads one value of !nostretch.ini: section, key, default (as text).
+using IniReader = std::function<QString(const QString& section, const QString& key, const QString& def)>;
 
 struct SnapshotPlacement {
     Rect rect;            // imgShots after the placement (partial when error is set)

@@ -1,7 +1,7 @@
 #include "shell/title_bar.h"
 
 #include "core/program.h"
-#include "app/start_up.h"
+#include "shell/main_shell.h"
 #include "platform/system_colours.h"
 #include "shell/themes.h"
 
@@ -152,10 +152,10 @@ void imgWindowState_Click(Program& prog, int index)
         if (state & Qt::WindowMinimized) break;
         if (state & Qt::WindowMaximized) {
             // The cover goes over the load-time rectangle, wherever the window was dragged before.
-            prog.startUp().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
+            prog.shell().ShowCover(f.lngFormHeight, f.lngFormWidth, f.lngFormTop, f.lngFormLeft);
             f.setWindowState(state & ~Qt::WindowMaximized);
         } else {
-            prog.startUp().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
+            prog.shell().ShowCover(f.lngScreenHeight, f.lngScreenWidth, 0, 0);
             f.setWindowState(state | Qt::WindowMaximized);
         }
         break;
@@ -165,7 +165,7 @@ void imgWindowState_Click(Program& prog, int index)
     default:
         break;
     }
-    if (prog.startUp().coverIfLoaded()) prog.startUp().UnloadCover();
+    if (prog.shell().coverIfLoaded()) prog.shell().UnloadCover();
 }
 
 }  // namespace shell

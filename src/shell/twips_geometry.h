@@ -4,7 +4,7 @@
 // the widget since.
 #pragma once
 
-#include "shell/layout.h"
+#include "shell/designed_geometry.h"
 
 class QWidget;
 

@@ -5,6 +5,9 @@
 
 namespace shell {
 
+using core::Op;
+using core::OpCall;
+
 MenuItem::MenuItem(QString name, QString caption, bool hiddenAtDesign)
     : name_(std::move(name)), caption_(std::move(caption)), hiddenAtDesign_(hiddenAtDesign),
       visible_(!hiddenAtDesign)
@@ -329,5 +332,5 @@ void UCMenu::Click(const QString& name)
     const shell::MenuChoice choice = shell::MenuItemChoice(name, messView, hooks.selectedOtherMachine);
     if (choice.label >= 0 && hooks.clearMenuLabelHover) hooks.clearMenuLabelHover(choice.label);
     if (!hooks.run) return;
-    for (const shell::OpCall& c : choice.calls) hooks.run(c);
+    for (const core::OpCall& c : choice.calls) hooks.run(c);
 }

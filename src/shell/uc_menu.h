@@ -7,7 +7,7 @@
 // documentation items of Help and three separators) are never shown.
 #pragma once
 
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QString>
 #include <QWidget>
@@ -66,14 +66,14 @@ struct MenuHooks {
     // short name, 8 the software lists); nothing when no row is selected.
     std::function<std::optional<QString>(int column)> selectedOtherMachine;
     std::function<void(int label)> clearMenuLabelHover;  // lblMLinks(label) upright
-    OpRunner run;
+    core::OpRunner run;
 };
 
 // What choosing an item means: the menu-bar label it clears (-1: none) and the
 // calls, in order. No calls: the item does nothing.
 struct MenuChoice {
     int label = -1;
-    std::vector<OpCall> calls;
+    std::vector<core::OpCall> calls;
 };
 MenuChoice MenuItemChoice(const QString& item, bool blnMESSView,
                           const std::function<std::optional<QString>(int)>& selectedOtherMachine);

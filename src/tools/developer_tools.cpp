@@ -2,7 +2,7 @@
 // category-file builder and the ClrMAME list export. They serve whoever
 // maintains Gallivex and its support files; the main window shows them only in
 // development mode or on the developer's computer.
-#include "app/start_up.h"
+#include "core/front_end_options.h"
 #include "core/atomic_file.h"
 #include "core/error_message.h"
 #include "core/exec_cmd.h"
@@ -13,6 +13,7 @@
 #include "machines/list_columns.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "tools/catver_builder.h"
 #include "tools/clrmame_lists.h"
 #include "tools/tools.h"
@@ -103,7 +104,7 @@ void Tools::cmdArtSamDL_Click()
         const QString folder = g.strDataPath + (artwork ? QStringLiteral("/artworkdl") : QStringLiteral("/samplesdl"));
         if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
             throw failure(folder + QStringLiteral(" cannot be created"));
-        const QString site = prog_.startUp().WebSite();
+        const QString site = core::WebSite(prog_);
         const QString lsamples = g.strDataPath + QStringLiteral("/temp/lsamples.txt");
 
         for (const QString& rom : arcadeShortNames(f)) {
@@ -217,7 +218,7 @@ void Tools::GenerateClrMAMEFiles()
     QString error;
     {
         platform::WaitCursor wait;
-        prog_.startUp().ShowPleaseWait(QStringLiteral("Generating ClrMAME files..."), QStringLiteral("machine.txt"));
+        prog_.shell().ShowPleaseWait(QStringLiteral("Generating ClrMAME files..."), QStringLiteral("machine.txt"));
         const QString listSoft = g.strDataPath + QStringLiteral("/output/listsoft.xml");
         try {
             const QString folder = clrMAMEFolder();

@@ -1,10 +1,10 @@
 #include "tools/tools.h"
 
+#include "core/operations.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
 #include "core/whole_file.h"
-#include "launch/launcher.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
@@ -46,10 +46,8 @@ void Tools::Find()
     // With the button and its link disabled a start only prepares mame.ini.
     f.lblBLinks[2]->setEnabled(false);
     f.cmdFind->setEnabled(false);
-    if (g.blnMESSView)
-        prog.launcher().PlayOther();
-    else
-        prog.launcher().PlayArcade();
+    // Starting is the launcher's, a floor above: asked for as an operation.
+    prog.operations().Run({g.blnMESSView ? core::Op::PlayOther : core::Op::PlayArcade, QString(), -1});
     if (g.blnFatalError) return;
 
     const QString iniFolder = g.strINIPath;

@@ -1,11 +1,11 @@
 #include "tools/tools.h"
 
-#include "app/start_up.h"
 #include "core/exec_cmd.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "core/whole_file.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "tools/report_errors.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ void Tools::ShowReportPage(const QString& title, const QString& text)
     f.fraVerify->setEnabled(true);
     f.fraList->setEnabled(false);
     prog.g.intPageShown = 1;
-    prog.startUp().DisableFormButtons();
+    prog.shell().DisableFormButtons();
     f.fraVerify->raise();
     f.fraVerify->setTitle(title);
     f.rtfVerify->setPlainText(text);
@@ -62,7 +62,7 @@ void Tools::HidePanelForReport()
 {
     Program& prog = prog_;
     frmMain& f = prog.form();
-    prog.startUp().PanelTextHide();
+    prog.shell().PanelTextHide();
     f.picIcon->hide();
     f.lblArtwork->hide();
     f.lblScroll->setText(QString());
@@ -94,7 +94,7 @@ void Tools::OpenRunPage(const QString& title, const QString& note)
     f.rtfVerify->setPlainText(standBy);
     f.fraVerify->repaint();
     f.rtfVerify->repaint();
-    prog.startUp().DisableFormButtons();
+    prog.shell().DisableFormButtons();
 }
 
 void Tools::CloseRunPage()

@@ -1,6 +1,5 @@
 #include "tools/tools.h"
 
-#include "app/start_up.h"
 #include "core/atomic_file.h"
 #include "core/machine_record.h"
 #include "core/program.h"
@@ -9,6 +8,7 @@
 #include "core/whole_file.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 #include "tools/report_errors.h"
 
@@ -99,7 +99,7 @@ void Tools::CompareCRCInfos()
     f.fraVerify->setTitle(title);
     f.rtfVerify->setPlainText(QStringLiteral("Comparing new crcinfo.txt with previous crcinfo.txt."));
     f.fraVerify->repaint();
-    prog.startUp().DisableFormButtons();
+    prog.shell().DisableFormButtons();
 
     auto showElapsed = [&] {
         const double seconds = double(prog.services.clock.msecsSinceStart() - started) / 1000.0;

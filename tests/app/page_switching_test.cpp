@@ -19,14 +19,14 @@ namespace {
 void OpenReportPage(LoadedWindow& w, const QString& caption)
 {
     frmMain& f = w.f;
-    w.startUp().PanelTextHide();
+    w.shell().PanelTextHide();
     f.fraVerify->setTitle(caption);
     f.rtfVerify->setPlainText(QStringLiteral("report text"));
     f.fraVerify->setEnabled(true);
     f.fraVerify->raise();
     f.fraList->setEnabled(false);
     w.g.intPageShown = 1;
-    w.startUp().DisableFormButtons();
+    w.shell().DisableFormButtons();
     f.lstInfo->addItem(QStringLiteral("info line"));
     f.lstInfo->show();
     f.lblBLinks[2]->setText(QStringLiteral("Print"));

@@ -680,7 +680,7 @@ TEST_F(StartUpTest, ListFontSizeOutsideASaneRangeIsNotApplied)
 {
     for (const char* size : {"100000", "12"}) {
         SCOPED_TRACE(size);
-        WriteOptions(app::StartUp::ProgramVersion(), 1000,
+        WriteOptions(Program::ProgramVersion(), 1000,
                      QStringLiteral("[Preferences Other]\r\nList Font Size=%1\r\n").arg(QLatin1String(size)));
         Start();
         prog->startUp().Form_Load();
@@ -734,7 +734,7 @@ TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)
 
 TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(Program::ProgramVersion(), 1000);
     Start();
     prog->g.strDataPath = data;
     prog->g.strOptionsIni = data + "/settings/options.ini";
@@ -927,7 +927,7 @@ TEST_F(StartUpTest, NewsClosedDuringItsFetchIsNeitherShownNorMarkedRead)
     for (const bool atStart : {true, false})
         for (const bool queued : {false, true}) {
             SCOPED_TRACE(std::string(atStart ? "at start" : "Help menu") + (queued ? ", queued" : ""));
-            WriteOptions(app::StartUp::ProgramVersion(), 1000);
+            WriteOptions(Program::ProgramVersion(), 1000);
             Start();
             prog->startUp().Form_Load();
             ASSERT_FALSE(prog->g.blnCancel);
@@ -956,7 +956,7 @@ TEST_F(StartUpTest, NewsClosedDuringItsFetchIsNeitherShownNorMarkedRead)
 
 TEST_F(StartUpTest, ClosingWhileTheStartUpNewsIsFetchedEndsTheProgram)
 {
-    WriteOptions(app::StartUp::ProgramVersion(), 1000);
+    WriteOptions(Program::ProgramVersion(), 1000);
     Start();
     prog->startUp().instanceName = "gallivex-news-close-test-" + QString::number(QCoreApplication::applicationPid());
     fakes.network.handler = [this](const QString&) {

@@ -74,14 +74,14 @@ TEST_F(LaunchOptionsTest, StartButtonStartsTheMachineOfTheViewShown)
 {
     fakes.runner.handler = [](const platform::ProcessRequest&) { return platform::ProcessResult{true, false, 0, {}}; };
     // The other machines' start is only counted; every other operation runs.
-    struct OtherCounted : shell::Operations {
-        using Operations::Operations;
-        void Run(const shell::OpCall& call) override
+    struct OtherCounted : OperationSwitch {
+        using OperationSwitch::OperationSwitch;
+        void Run(const core::OpCall& call) override
         {
-            if (call.op == shell::Op::PlayOther)
+            if (call.op == core::Op::PlayOther)
                 ++other;
             else
-                Operations::Run(call);
+                OperationSwitch::Run(call);
         }
         int other = 0;
     };

@@ -1,10 +1,12 @@
 // Double-clicks, Shift + double-click artwork download and the right-click
 // menu of the machine lists.
 #include "machines/list_clicks.h"
+#include "core/front_end_options.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
 
 #include "launch/launch_fixture.h"
+#include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 
 #include <QApplication>
@@ -121,7 +123,7 @@ TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting
             EXPECT_EQ(read(target), "mine");
         } else {
             ASSERT_EQ(fakes.network.urls.size(), 1u);
-            EXPECT_EQ(fakes.network.urls[0], prog->startUp().WebSite() + "/artwork/pong.zip");
+            EXPECT_EQ(fakes.network.urls[0], core::WebSite(*prog) + "/artwork/pong.zip");
             EXPECT_EQ(fakes.network.limits.back(), c.limit);
             if (saved) {
                 EXPECT_EQ(read(target), "PK-archive");
@@ -257,12 +259,12 @@ TEST_F(ListClicksTest, SoftwareTimerLoadsTheSoftwareAndLiftsTheCover)
 
     clicks().lvMESSMachine_ItemClick();
     calls.clear();
-    ASSERT_NE(prog->startUp().coverIfLoaded(), nullptr);
+    ASSERT_NE(prog->shell().coverIfLoaded(), nullptr);
     ASSERT_TRUE(f().tmrMESSSoftware->isActive());
     QMetaObject::invokeMethod(f().tmrMESSSoftware, "timeout");
     EXPECT_FALSE(f().tmrMESSSoftware->isActive());
     EXPECT_EQ(calls, QStringList({"ClearSoftwareStuff", "LoadSoftwareLists"}));
-    EXPECT_EQ(prog->startUp().coverIfLoaded(), nullptr);
+    EXPECT_EQ(prog->shell().coverIfLoaded(), nullptr);
 }
 
 }  // namespace

@@ -183,17 +183,17 @@ TEST(ListGestures, SoftwareCoverGoesWhenTheSelectionComesBackToTheLoadedMachine)
         lv.setSelectedItem(lv.item("k.a2600"));
         w.env.prog.listClicks().tmrMESSSoftware_Timer();
         ASSERT_EQ(f.strLoadedSoftwareMachine, "a2600");
-        ASSERT_EQ(w.startUp().coverIfLoaded(), nullptr);
+        ASSERT_EQ(w.shell().coverIfLoaded(), nullptr);
 
         QTest::keyClick(&lv, Qt::Key_Down);
         ASSERT_EQ(lv.selectedItem().subItem(oc::ROM), "a2600p");
-        ASSERT_NE(w.startUp().coverIfLoaded(), nullptr);
+        ASSERT_NE(w.shell().coverIfLoaded(), nullptr);
         ASSERT_TRUE(f.tmrMESSSoftware->isActive());
 
         c.back(lv);
         EXPECT_EQ(lv.selectedItem().subItem(oc::ROM), "a2600");
         EXPECT_FALSE(f.tmrMESSSoftware->isActive());
-        EXPECT_EQ(w.startUp().coverIfLoaded(), nullptr);
+        EXPECT_EQ(w.shell().coverIfLoaded(), nullptr);
         EXPECT_EQ(f.strLoadedSoftwareMachine, "a2600");
         EXPECT_TRUE(w.messages().isEmpty()) << w.messages().join('\n').toStdString();
     }

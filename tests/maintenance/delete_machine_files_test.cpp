@@ -3,7 +3,7 @@
 #include "maintenance_env.h"
 
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QLabel>
 
@@ -21,8 +21,8 @@ class DeleteMachineFilesTest : public ::testing::Test {
 protected:
     MaintenanceEnv e;
     void select(const QString& name) { e.frm->lblPanel[2]->setText(name); }
-    void deleteROM() { e.prog.shell().Run({shell::Op::DeleteROM, QString(), -1}); }
-    void deleteSamples() { e.prog.shell().Run({shell::Op::DeleteSamples, QString(), -1}); }
+    void deleteROM() { e.prog.shell().Run({core::Op::DeleteROM, QString(), -1}); }
+    void deleteSamples() { e.prog.shell().Run({core::Op::DeleteSamples, QString(), -1}); }
 };
 
 TEST_F(DeleteMachineFilesTest, DeleteROMTrashesTheSetAndWhatMAMEKeepsForIt)

@@ -4,7 +4,7 @@
 #include "main_window_env.h"
 
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -34,7 +34,7 @@ TEST_F(MaintenancePageTest, OpensOverTheListsWithEveryBoxClear)
     e.c().lstOrphan->addItem("stale");
     e.c().lstOrphan->show();
 
-    e.prog.shell().Run({shell::Op::Maintenance, QString(), -1});
+    e.prog.shell().Run({core::Op::Maintenance, QString(), -1});
 
     EXPECT_TRUE(f().fraMaintenance->isEnabled());
     EXPECT_FALSE(f().fraList->isEnabled());

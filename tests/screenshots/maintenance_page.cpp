@@ -24,7 +24,7 @@ TEST(Pictures, MaintenancePageAndUnneededFiles)
     Program& prog = e.prog;
     frmMain& f = *e.frm;
     prog.shell().SetGUIFont();
-    prog.startUp().ApplyLinkStyle();
+    prog.shell().ApplyLinkStyle();
     prog.shell().SetTheme();
     f.resize(1024, 768);
     f.move(0, 0);

@@ -13,7 +13,7 @@ TEST(Pictures, SettingsPageTopAndEnd)
     Program& prog = e.prog;
     prog.g.arrArtworkPaths = {};
     prog.shell().SetGUIFont();
-    prog.startUp().ApplyLinkStyle();
+    prog.shell().ApplyLinkStyle();
     prog.shell().SetTheme();
     e.frm->resize(1024, 768);
     e.frm->move(0, 0);

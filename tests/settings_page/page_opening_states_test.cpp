@@ -5,7 +5,7 @@
 
 #include "settings_page/page_controls.h"
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -144,7 +144,7 @@ TEST(PageOpeningStates, TheLCDOperationOffersOnlyMAMEsOwnBIOS)
         return l.join(" | ").toStdString();
     };
     // The first page after start-up: the class file loads without a word.
-    e.prog.shell().Run({shell::Op::LCDSettings, QString(), -1});
+    e.prog.shell().Run({core::Op::LCDSettings, QString(), -1});
     ASSERT_EQ(e.caption(), "LCD Settings");
     EXPECT_EQ(e.value("cboGamma"), "0.90");
     EXPECT_EQ(biosEntries(), "Default");
@@ -158,7 +158,7 @@ TEST(PageOpeningStates, TheLCDOperationOffersOnlyMAMEsOwnBIOS)
     ASSERT_EQ(biosEntries(), "Default | Europe MVS (Ver. 2)> euro | US MVS> us");
     ASSERT_EQ(e.value("cboBIOS"), "US MVS> us");
     e.frm->cmdCancel->click();
-    e.prog.shell().Run({shell::Op::LCDSettings, QString(), -1});
+    e.prog.shell().Run({core::Op::LCDSettings, QString(), -1});
     ASSERT_EQ(e.caption(), "LCD Settings");
     EXPECT_EQ(biosEntries(), "Default");
     EXPECT_EQ(e.value("cboBIOS"), "Default");

@@ -95,7 +95,7 @@ TEST(PageScrolling, AGroupsDefaultsLeaveThePageWhereItWas)
         SCOPED_TRACE(c.name);
         SettingsPageEnv e;
         e.prog.g.blnUseLinks = c.links;
-        e.prog.startUp().ApplyLinkStyle();
+        e.prog.shell().ApplyLinkStyle();
         e.frm->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(e.frm));
         testenv::OpenSettingsPage(e.prog, QStringLiteral("Raster Settings"), c.vector);

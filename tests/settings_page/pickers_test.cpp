@@ -3,7 +3,7 @@
 
 #include "settings_page/page_controls.h"
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(Pickers, FolderPickersWriteTheFolderInItsOwnCaseAndRefuseTheRoot)
     e.c().cboVideo->setText("D3D");
     e.page().ControlStateAll();
     e.fakes.prompter.folders = {"/"};
-    e.prog.shell().Run({shell::Op::HLSLPath, QString(), -1});
+    e.prog.shell().Run({core::Op::HLSLPath, QString(), -1});
     EXPECT_EQ(e.fakes.prompter.folderAsks.back().title, "Select your HLSL folder...");
     EXPECT_EQ(e.fakes.prompter.messages.back().text, "HLSL cannot reside in the root.  Please select a folder.");
     EXPECT_EQ(e.fakes.prompter.messages.back().title, "HLSL Path");
@@ -63,7 +63,7 @@ TEST(Pickers, FolderPickersWriteTheFolderInItsOwnCaseAndRefuseTheRoot)
     // A path that names no folder.
     e.fakes.prompter.folders = {e.dir.path() + "/gone"};
     e.c().txtHLSL[0]->setText("hlsl");
-    e.prog.shell().Run({shell::Op::HLSLPath, QString(), -1});
+    e.prog.shell().Run({core::Op::HLSLPath, QString(), -1});
     EXPECT_EQ(e.fakes.prompter.messages.back().text, "Invalid selection.  Please try again.");
     EXPECT_EQ(e.c().txtHLSL[0]->text(), "");
     EXPECT_FALSE(e.prog.g.blnFatalError);

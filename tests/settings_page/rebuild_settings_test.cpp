@@ -5,7 +5,7 @@
 
 #include "app/start_up.h"
 #include "shell/main_shell.h"
-#include "shell/operations.h"
+#include "core/operations.h"
 #include "shell/uc_menu.h"
 
 #include <QProgressBar>
@@ -24,7 +24,7 @@ struct RebuildEnv : PageFlowEnv {
             for (const QString& name : QDir(from + '/' + sub).entryList(QDir::Files))
                 testenv::writeAll(dir.path() + '/' + sub + '/' + name, testenv::readAll(from + '/' + sub + '/' + name));
     }
-    void run(shell::Op op) { prog.shell().Run({op, QString(), -1}); }
+    void run(core::Op op) { prog.shell().Run({op, QString(), -1}); }
     QString report() const { return dir.path() + QStringLiteral("/output/rebuilt.txt"); }
 };
 
@@ -35,7 +35,7 @@ TEST(RebuildSettings, RepairsEveryFileAndWritesTheReport)
     RebuildEnv e;
     e.copyFixture();
     e.fakes.prompter.answers = {platform::Answer::Yes};
-    e.run(shell::Op::RebuildSettings);
+    e.run(core::Op::RebuildSettings);
 
     ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);
     const platform::Message& ask = e.fakes.prompter.messages[0];
@@ -83,20 +83,20 @@ TEST(RebuildSettings, RepairsEveryFileAndWritesTheReport)
     EXPECT_FALSE(e.frm->fraDefaults->isEnabled());  // the settings page stayed closed
 
     // The report again from the Reports menu, after returning to the lists.
-    e.run(shell::Op::ReturnList1);
-    e.run(shell::Op::RebuildReport);
+    e.run(core::Op::ReturnList1);
+    e.run(core::Op::RebuildReport);
     EXPECT_EQ(e.frm->fraVerify->title(), "Rebuilt Settings Report");
     EXPECT_TRUE(e.frm->rtfVerify->toPlainText().startsWith("Filename\tSetting\n\n\nlcd.cfg\tFrame Skipping\n"));
 
     // A second run finds nothing: the report file goes.
-    e.run(shell::Op::ReturnList1);
+    e.run(core::Op::ReturnList1);
     e.fakes.prompter.answers = {platform::Answer::Yes};
-    e.run(shell::Op::RebuildSettings);
+    e.run(core::Op::RebuildSettings);
     EXPECT_EQ(e.frm->rtfVerify->toPlainText(), "No invalid values were detected in your setting files.");
     EXPECT_FALSE(QFile::exists(e.report()));
-    e.run(shell::Op::ReturnList1);
+    e.run(core::Op::ReturnList1);
     e.fakes.prompter.messages.clear();
-    e.run(shell::Op::RebuildReport);
+    e.run(core::Op::RebuildReport);
     ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);
     EXPECT_EQ(e.fakes.prompter.messages[0].text,
               "Cannot find Rebuild Settings report.  You can run Rebuild Settings from the Tools pull-down menu "
@@ -107,7 +107,7 @@ TEST(RebuildSettings, RepairsEveryFileAndWritesTheReport)
 TEST(RebuildSettings, NoFilesOrNoAnswerChangesNothing)
 {
     RebuildEnv e;
-    e.run(shell::Op::RebuildSettings);
+    e.run(core::Op::RebuildSettings);
     ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);
     EXPECT_EQ(e.fakes.prompter.messages[0].text, "There are no setting files.");
     EXPECT_EQ(e.fakes.prompter.messages[0].title, "Rebuild Settings");
@@ -115,7 +115,7 @@ TEST(RebuildSettings, NoFilesOrNoAnswerChangesNothing)
 
     e.copyFixture();
     e.fakes.prompter.answers = {platform::Answer::No};
-    e.run(shell::Op::RebuildSettings);
+    e.run(core::Op::RebuildSettings);
     EXPECT_EQ(e.fakes.prompter.messages.size(), 2u);
     EXPECT_EQ(testenv::readAll(e.settingsFile("lcd")),
               testenv::readAll(testenv::fixture("settings/rebuild/settings/lcd.cfg")));
@@ -132,7 +132,7 @@ TEST(RebuildSettings, AValueThatCannotBeWrittenBackIsNotReportedAsRepaired)
     e.fakes.prompter.answers = {platform::Answer::Yes};
     {
         const FileSizeLimit full(8);
-        e.run(shell::Op::RebuildSettings);
+        e.run(core::Op::RebuildSettings);
     }
     EXPECT_EQ(testenv::readAll(e.settingsFile("bad")), bad);
     EXPECT_EQ(e.frm->rtfVerify->toPlainText(),
@@ -153,7 +153,7 @@ TEST(RebuildSettings, AFileThatCannotBeReadIsSetAsideAndListed)
     e.writeSettings("broken", broken);
     e.writeSettings("raster", good);
     e.fakes.prompter.answers = {platform::Answer::Yes};
-    e.run(shell::Op::RebuildSettings);
+    e.run(core::Op::RebuildSettings);
 
     EXPECT_EQ(e.fakes.prompter.messages.size(), 1u);  // the question alone
     EXPECT_EQ(e.frm->rtfVerify->toPlainText(),

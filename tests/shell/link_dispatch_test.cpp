@@ -24,6 +24,9 @@
 #include <utility>
 
 using namespace shell;
+using core::Op;
+using core::OpCall;
+using core::OpName;
 
 namespace {
 

@@ -29,6 +29,9 @@
 #include <QTreeView>
 
 using namespace shell;
+using core::Op;
+using core::OpCall;
+using core::OpName;
 
 namespace {
 

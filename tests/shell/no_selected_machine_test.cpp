@@ -121,7 +121,7 @@ struct Window {
             // Two machines of the database as the user's favourites.
             testenv::writeAll(data + QStringLiteral("/output/arcadefavs.txt"),
                               testenv::readAll(testenv::fixture("lists/arcadeinfo.txt")).split('\n').mid(6, 2).join('\n'));
-            prog.shell().Run({shell::Op::ViewFavoritesArcade, QString(), -1});
+            prog.shell().Run({core::Op::ViewFavoritesArcade, QString(), -1});
             break;
         case Other: lists.ViewOther(); break;
         case ViewCount: break;
@@ -316,10 +316,10 @@ TEST(NoSelectedMachine, PagesOpenedWithoutAMachineReturnToTheClearedPanel)
 {
     struct Page {
         const char* name;
-        shell::Op open, close;
-    } pages[] = {{"help", shell::Op::GallivexHelp, shell::Op::ReturnList1},
-                 {"verify all ROMs", shell::Op::VerifyROMs, shell::Op::ReturnList1},
-                 {"maintenance", shell::Op::Maintenance, shell::Op::ReturnList2}};
+        core::Op open, close;
+    } pages[] = {{"help", core::Op::GallivexHelp, core::Op::ReturnList1},
+                 {"verify all ROMs", core::Op::VerifyROMs, core::Op::ReturnList1},
+                 {"maintenance", core::Op::Maintenance, core::Op::ReturnList2}};
     for (const Page& page : pages)
         for (int v = 0; v < ViewCount; ++v) {
             SCOPED_TRACE(std::string(page.name) + " in the " + kViewNames[v] + " view");
@@ -397,7 +397,7 @@ TEST(NoSelectedMachine, ListBadSetsNeedsNoMachine)
 {
     Window w{All};
     w.Deselect();
-    w.prog.shell().Run({shell::Op::GallivexHelp, QString(), -1});
+    w.prog.shell().Run({core::Op::GallivexHelp, QString(), -1});
     ASSERT_EQ(w.g.intPageShown, 1);
     w.f.rtfVerify->setPlainText(QStringLiteral("romset pacman is bad\nromset mslug is good\n"));
     w.f.cmdFind->setText(QStringLiteral("&List Bad Sets"));

@@ -2,7 +2,7 @@
 // it on a real main window, does what its own procedure does: a table of
 // operation -> what the user then meets (a page, a message, a MAME run, a
 // file, a dialog) or, where that is a neighbour's work, the call it makes.
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include "app/start_up.h"
 #include "core/program.h"
@@ -38,15 +38,15 @@
 #include <memory>
 #include <stdexcept>
 
-using shell::Op;
-using shell::OpCall;
+using core::Op;
+using core::OpCall;
 
 namespace {
 
 // Neighbours that note what reached them and then do what the program does.
-class NotingSettings : public settings::SettingsModel {
+class NotingSettings : public settings_page::SettingsPage {
 public:
-    using SettingsModel::SettingsModel;
+    using SettingsPage::SettingsPage;
     void SetDefaults() override
     {
         const Globals& g = *globals;
@@ -55,7 +55,7 @@ public:
                     .arg(g.blnYIQDefaults)
                     .arg(g.blnVectorPostDefaults)
                     .arg(g.blnBloomPostDefaults);
-        SettingsModel::SetDefaults();
+        SettingsPage::SetDefaults();
     }
     QStringList* log = nullptr;
     const Globals* globals = nullptr;
@@ -557,15 +557,15 @@ TEST(OperationEffects, EveryOperationDoesWhatItsProcedureDoes)
     const std::vector<OpCase> cases = Cases();
     // Every operation has its case.
     QStringList without;
-    for (int i = 0; QLatin1String(shell::OpName(Op(i))) != QLatin1String("?"); ++i) {
+    for (int i = 0; QLatin1String(core::OpName(Op(i))) != QLatin1String("?"); ++i) {
         const bool covered =
             std::any_of(cases.begin(), cases.end(), [i](const OpCase& c) { return c.call.op == Op(i); });
-        if (!covered) without << shell::OpName(Op(i));
+        if (!covered) without << core::OpName(Op(i));
     }
     EXPECT_EQ(without, QStringList());
 
     for (const OpCase& c : cases) {
-        SCOPED_TRACE(std::string(shell::OpName(c.call.op)) + " " + c.call.text.toStdString() + " " +
+        SCOPED_TRACE(std::string(core::OpName(c.call.op)) + " " + c.call.text.toStdString() + " " +
                      std::to_string(c.call.number));
         OpsWindow e;
         c.prepare(e);

@@ -1,25 +1,26 @@
 // The fixed table from an operation to the subsystem that owns it.
-#include "shell/operations.h"
+#include "core/operations.h"
 
 #include "core/program.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
 #include "settings/settings_model.h"
+#include "settings_page/settings_page.h"
 
 #include "program_env.h"
 #include "stand_ins.h"
 
 #include <gtest/gtest.h>
 
-using shell::Op;
-using shell::OpCall;
+using core::Op;
+using core::OpCall;
 
 namespace {
 
 // Each stand-in writes what reached it into the test's log.
-class Settings : public settings::SettingsModel {
+class Settings : public settings_page::SettingsPage {
 public:
-    explicit Settings(Program& p) : SettingsModel(p), g_(p.g) {}
+    explicit Settings(Program& p) : SettingsPage(p), g_(p.g) {}
     void SetDefaults() override
     {
         *log << QStringLiteral("SetDefaults %1%2%3%4")
@@ -82,7 +83,7 @@ TEST(Operations, EachOperationReachesItsSubsystem)
     for (const Case& c : cases) {
         log.clear();
         env.prog.operations().Run(c.call);
-        EXPECT_EQ(log, QStringList{c.reached}) << shell::OpName(c.call.op);
+        EXPECT_EQ(log, QStringList{c.reached}) << core::OpName(c.call.op);
         const Globals& g = env.prog.g;
         EXPECT_FALSE(g.blnHLSLDefaults || g.blnYIQDefaults || g.blnVectorPostDefaults || g.blnBloomPostDefaults);
     }

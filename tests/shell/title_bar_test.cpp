@@ -88,16 +88,16 @@ TEST(TitleBar, MiddleButtonMaximisesAndRestoresButNotWhenMinimised)
 
     imgWindowState_Click(env.prog, 1);
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(env.prog.startUp().coverIfLoaded(), nullptr);  // closed again afterwards
+    EXPECT_EQ(env.prog.shell().coverIfLoaded(), nullptr);  // closed again afterwards
 
     imgWindowState_Click(env.prog, 1);
     EXPECT_FALSE(f.windowState() & Qt::WindowMaximized);
 
     f.setWindowState(Qt::WindowMinimized);
-    env.prog.startUp().ShowCover(100, 100, 0, 0);
+    env.prog.shell().ShowCover(100, 100, 0, 0);
     imgWindowState_Click(env.prog, 1);
     EXPECT_EQ(f.windowState(), Qt::WindowMinimized);
-    EXPECT_EQ(env.prog.startUp().coverIfLoaded(), nullptr);
+    EXPECT_EQ(env.prog.shell().coverIfLoaded(), nullptr);
 
     // Minimising keeps the state to come back to.
     for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {

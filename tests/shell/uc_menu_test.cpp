@@ -9,6 +9,9 @@
 #include <QMenu>
 
 using namespace shell;
+using core::Op;
+using core::OpCall;
+using core::OpName;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "machines/machine_lists.h"
+#include "shell/main_shell.h"
 #include "main_window_env.h"
 
 #include <QDir>
@@ -42,5 +43,6 @@ struct LoadedWindow {
     }
     machines::MachineLists& lists() { return env.prog.lists(); }
     app::StartUp& startUp() { return env.prog.startUp(); }
+    shell::MainShell& shell() { return env.prog.shell(); }
     QStringList messages() const { return env.fakes.prompter.texts(); }
 };

@@ -4,7 +4,8 @@
 
 #include "core/program.h"
 #include "options/options_dialog.h"
-#include "shell/operations.h"
+#include "core/operations.h"
+#include "operation_switch.h"
 
 #include <functional>
 #include <memory>
@@ -35,22 +36,22 @@ public:
 };
 
 // The operations: records each call instead of running it; `onRun` sees it first.
-class Operations : public shell::Operations {
+class Operations : public OperationSwitch {
 public:
-    using shell::Operations::Operations;
-    void Run(const shell::OpCall& call) override
+    using OperationSwitch::OperationSwitch;
+    void Run(const core::OpCall& call) override
     {
         if (onRun) onRun(call);
         calls.push_back(call);
     }
-    std::vector<shell::Op> ops() const
+    std::vector<core::Op> ops() const
     {
-        std::vector<shell::Op> out;
-        for (const shell::OpCall& c : calls) out.push_back(c.op);
+        std::vector<core::Op> out;
+        for (const core::OpCall& c : calls) out.push_back(c.op);
         return out;
     }
-    std::vector<shell::OpCall> calls;
-    std::function<void(const shell::OpCall&)> onRun;
+    std::vector<core::OpCall> calls;
+    std::function<void(const core::OpCall&)> onRun;
 };
 
 }  // namespace standin

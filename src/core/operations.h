@@ -2,6 +2,10 @@
 // the Enter key reach. A dispatch decides which operation (and argument) a
 // click means; Operations then runs it in the subsystem that owns it. Keeping
 // the decision apart from the call lets the dispatch be checked on its own.
+//
+// The operations are named here, on the ground floor, so that any subsystem
+// can ask for one through prog.operations() without knowing the subsystem that
+// owns it; the switch that runs them is on the top floor (operation_switch.h).
 #pragma once
 
 #include <QString>
@@ -9,10 +13,7 @@
 #include <functional>
 #include <optional>
 
-class Program;
-struct Globals;
-
-namespace shell {
+namespace core {
 
 // Every operation once: its name (which its error messages carry) and, for an
 // operation that acts on the selected machine, the title its messages carry
@@ -79,21 +80,11 @@ std::optional<QString> MachineCommandTitle(Op op);
 // Runs one call on the main window.
 using OpRunner = std::function<void(const OpCall&)>;
 
-// Runs each operation in the subsystem that owns it, through the program's
-// accessors: one fixed table, nothing registered at run time.
+// Runs each operation in the subsystem that owns it.
 class Operations {
 public:
-    explicit Operations(Program& prog) : prog_(prog) {}
     virtual ~Operations() = default;
-    virtual void Run(const OpCall& call);
-
-private:
-    void SetDefaultsOf(bool Globals::*group);
-    // Says so and returns true when the call needs a machine and the list
-    // shown has no selected row.
-    bool MachineMissing(const OpCall& call);
-
-    Program& prog_;
+    virtual void Run(const OpCall& call) = 0;
 };
 
-}  // namespace shell
+}  // namespace core

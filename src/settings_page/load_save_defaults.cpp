@@ -6,7 +6,6 @@
 #include "core/error_message.h"
 #include "core/program.h"
 #include "settings/settings_file.h"
-#include "settings/settings_model.h"
 #include "settings/settings_table.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
@@ -14,14 +13,15 @@
 #include <array>
 #include <stdexcept>
 
-namespace settings {
+namespace settings_page {
+
+using namespace settings;
 
 namespace {
 
 // The page's controls with their value lists filled; null when there are none.
-settings_page::PageControls* pageControls(Program& prog)
+PageControls* pageControls(SettingsPage& page)
 {
-    settings_page::SettingsPage& page = prog.settingsPage();
     return page.controls() && page.ValueListsNeeded() ? page.controls() : nullptr;
 }
 
@@ -50,10 +50,10 @@ int placeOf(const char* control)
 
 }  // namespace
 
-void SettingsModel::LoadControls(const QString& fileLabel)
+void SettingsPage::LoadControls(const QString& fileLabel)
 {
-    if (!pageControls(prog_)) return;
-    settings_page::SettingsPage& page = prog_.settingsPage();
+    if (!pageControls(*this)) return;
+    SettingsPage& page = *this;
     // A file that is no settings file would load as all defaults, and a save
     // would then replace it: it is set aside and the page told instead.
     if (const QString problem = SettingsFileProblem(prog_.g.strSettingsFile); !problem.isEmpty()) {
@@ -73,20 +73,20 @@ void SettingsModel::LoadControls(const QString& fileLabel)
     }
 }
 
-void SettingsModel::CheckDefaults()
+void SettingsPage::CheckDefaults()
 {
     Globals& g = prog_.g;
     g.blnAllDefaults = false;
-    settings_page::PageControls* c = pageControls(prog_);
+    PageControls* c = pageControls(*this);
     if (!c) return;
     for (const Setting* s : SettingsLoadOrder())
         if (!IsDefaultValue(*s, c->control(*s).text())) return;
     g.blnAllDefaults = true;
 }
 
-void SettingsModel::SaveControls()
+void SettingsPage::SaveControls()
 {
-    settings_page::PageControls* c = pageControls(prog_);
+    PageControls* c = pageControls(*this);
     if (!c) throw std::runtime_error("the settings page is not there");
     const QString file = prog_.g.strSettingsFile;
     if (file.isEmpty()) throw std::runtime_error("no settings file is named");
@@ -94,7 +94,7 @@ void SettingsModel::SaveControls()
     // An empty control with a fill-in takes it, and the page shows it too.
     for (const Setting& s : SettingsFileOrder()) {
         if (s.Save != SaveRule::EmptyBecomes) continue;
-        settings_page::SettingControl& control = c->control(s);
+        SettingControl& control = c->control(s);
         const QString fill = QString::fromLatin1(s.SaveReplacement);
         if (control.text().isEmpty() && !control.setText(fill))
             throw std::runtime_error(
@@ -108,9 +108,9 @@ void SettingsModel::SaveControls()
     prog_.ini.Forget(file);
 }
 
-void SettingsModel::SetDefaults()
+void SettingsPage::SetDefaults()
 {
-    settings_page::PageControls* c = pageControls(prog_);
+    PageControls* c = pageControls(*this);
     if (!c) return;
     const Globals& g = prog_.g;
     const auto& order = SettingsLoadOrder();
@@ -144,7 +144,7 @@ void SettingsModel::SetDefaults()
             line = nameLine(k);
             name = QString::fromLatin1(s.Control);
             line += 10;
-            settings_page::SettingControl& control = c->control(s);
+            SettingControl& control = c->control(s);
             if (!control.setText(s.defaultText()))
                 throw std::runtime_error(
                     QStringLiteral("\"%1\" is not one of the list's entries").arg(s.defaultText()).toStdString());
@@ -160,4 +160,4 @@ void SettingsModel::SetDefaults()
     }
 }
 
-}  // namespace settings
+}  // namespace settings_page

@@ -1,9 +1,9 @@
-#include "app/frm_cover.h"
+#include "shell/frm_cover.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace app {
+namespace shell {
 
 // A child of the main window rather than a window of its own: a translucent
 // top-level window is drawn black on desktops without a compositor.
@@ -29,4 +29,4 @@ void frmCover::MakeFormTransparent(const QColor& colour)
     transparent_ = true;
 }
 
-}  // namespace app
+}  // namespace shell

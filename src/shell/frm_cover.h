@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace app {
+namespace shell {
 
 class frmCover : public QWidget {
     Q_OBJECT
@@ -24,4 +24,4 @@ private:
     bool transparent_ = false;
 };
 
-}  // namespace app
+}  // namespace shell

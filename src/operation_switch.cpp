@@ -1,4 +1,6 @@
-#include "shell/operations.h"
+// The switch that runs each operation in the subsystem that owns it: one fixed
+// table on the top floor, the only place that knows every subsystem.
+#include "operation_switch.h"
 
 #include "app/start_up.h"
 #include "core/program.h"
@@ -16,46 +18,10 @@
 
 #include <QScopedValueRollback>
 
-namespace shell {
+using core::Op;
+using core::OpCall;
 
-namespace {
-
-// An operation that does not act on the selected machine.
-constexpr const char* kNotOnMachine = nullptr;
-
-struct OpInfo {
-    const char* name;
-    const char* machineTitle;
-};
-
-constexpr OpInfo kOps[] = {
-#define GALLIVEX_OP_INFO(name, title) {#name, title},
-    GALLIVEX_OPERATIONS(GALLIVEX_OP_INFO)
-#undef GALLIVEX_OP_INFO
-};
-
-const OpInfo* infoOf(Op op)
-{
-    const auto i = size_t(op);
-    return i < std::size(kOps) ? &kOps[i] : nullptr;
-}
-
-}  // namespace
-
-const char* OpName(Op op)
-{
-    const OpInfo* info = infoOf(op);
-    return info ? info->name : "?";
-}
-
-std::optional<QString> MachineCommandTitle(Op op)
-{
-    const OpInfo* info = infoOf(op);
-    if (!info || !info->machineTitle) return std::nullopt;
-    return QString::fromLatin1(info->machineTitle);
-}
-
-bool Operations::MachineMissing(const OpCall& call)
+bool OperationSwitch::MachineMissing(const OpCall& call)
 {
     const std::optional<QString> title = MachineCommandTitle(call.op);
     if (!title || !prog_.mainWindow) return false;
@@ -66,13 +32,13 @@ bool Operations::MachineMissing(const OpCall& call)
     return true;
 }
 
-void Operations::SetDefaultsOf(bool Globals::*group)
+void OperationSwitch::SetDefaultsOf(bool Globals::*group)
 {
     const QScopedValueRollback<bool> hold(prog_.g.*group, true);
-    prog_.settings().SetDefaults();
+    prog_.settingsPage().SetDefaults();
 }
 
-void Operations::Run(const OpCall& call)
+void OperationSwitch::Run(const OpCall& call)
 {
     Program& p = prog_;
     if (MachineMissing(call)) return;
@@ -152,7 +118,7 @@ void Operations::Run(const OpCall& call)
     case Op::HLSLPath: return p.settingsPage().HLSLPath();
     case Op::BGFXPath: return p.settingsPage().BGFXPath();
     case Op::ListSlots: return p.settingsPage().ListSlots();
-    case Op::SetDefaults: return p.settings().SetDefaults();
+    case Op::SetDefaults: return p.settingsPage().SetDefaults();
     // The Defaults links of one group hold its flag for the length of the call.
     case Op::SetDefaultsHLSL: return SetDefaultsOf(&Globals::blnHLSLDefaults);
     case Op::SetDefaultsYIQ: return SetDefaultsOf(&Globals::blnYIQDefaults);
@@ -165,4 +131,3 @@ void Operations::Run(const OpCall& call)
     }
 }
 
-}  // namespace shell

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "main_window_env.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,7 +63,7 @@ TEST(ApplyLinkStyle, ShowsOneHalfOfEveryPairAndKeepsEverythingElse)
     for (const bool links : {true, false, true}) {
         SCOPED_TRACE(links ? "Use Links on" : "Use Links off");
         env.prog.g.blnUseLinks = links;
-        env.prog.startUp().ApplyLinkStyle();
+        env.prog.shell().ApplyLinkStyle();
         for (size_t i = 0; i < pairs.size(); ++i) {
             SCOPED_TRACE(pairs[i].first->objectName().toStdString() + " / " + pairs[i].second->objectName().toStdString());
             EXPECT_EQ(pairs[i].first->isHidden(), links);
@@ -128,7 +129,7 @@ TEST(ModeButtons, UpdateModeButtonsAndDisableFormButtonsByView)
 {
     MainWindowEnv env;
     frmMain& f = *env.frm;
-    app::StartUp& s = env.prog.startUp();
+    shell::MainShell& s = env.prog.shell();
     f.show();
     for (const View& v : kViews) {
         // From every starting state: UpdateModeButtons sets the same, except the

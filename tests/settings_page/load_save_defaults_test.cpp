@@ -5,7 +5,7 @@
 #include "file_size_limit.h"
 #include "test_env.h"
 
-#include "settings/settings_model.h"
+#include "settings_page/settings_page.h"
 #include "settings/settings_table.h"
 #include "settings_page/page_controls.h"
 
@@ -26,7 +26,7 @@ struct ModelEnv : SettingsPageEnv {
         prog.g.strSettingsFile = file;
         testenv::OpenSettingsPage(prog, QStringLiteral("Raster Settings"));
     }
-    SettingsModel& model() { return prog.settings(); }
+    SettingsPage& model() { return prog.settingsPage(); }
     SettingControl& at(const char* control)
     {
         for (const Setting* s : SettingsLoadOrder())
