@@ -154,8 +154,9 @@ void StartUp::verifyFavorites(bool arcade)
     }
     if (!dropped.isEmpty()) {
         QFile changes(log);
-        if (!changes.open(QIODevice::Append)) throw std::runtime_error(("Cannot write " + log).toStdString());
-        changes.write(dropped);
+        // The favourites are rewritten only once the log holds what they lose.
+        if (!changes.open(QIODevice::Append) || changes.write(dropped) != dropped.size() || !changes.flush())
+            throw std::runtime_error(("Cannot write " + log).toStdString());
         changes.close();
         prog_.MsgBox(arcade ? QStringLiteral("At least one game was removed from your favorites list because there "
                                              "were changes to it with this version of MAME.  You can see a list of "

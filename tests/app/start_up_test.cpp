@@ -718,6 +718,19 @@ TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)
     ASSERT_EQ(fakes.prompter.messages.size(), 1u);
     EXPECT_EQ(fakes.prompter.messages[0].title, "Verify Favorites");
 
+    // A changes log that cannot take the dropped names (a full disk) keeps the favourites as they were.
+    // (The log is larger than the rewritten favourites, so only the log meets the limit.)
+    const QByteArray favsBefore = "\"pacman\",\"Pac-Man (new)\"\r\n\"lost\",\"Lost\"\r\n";
+    const QByteArray logBefore = QByteArray(100, 'x') + "\r\n";
+    testenv::writeAll(data + "/output/arcadefavs.txt", favsBefore);
+    testenv::writeAll(data + "/output/arcadechanges.txt", logBefore);
+    {
+        const testenv::FileSizeLimit full(logBefore.size());
+        EXPECT_THROW(prog->startUp().VerifyFavoritesArcade(), std::runtime_error);
+    }
+    EXPECT_EQ(testenv::readAll(data + "/output/arcadefavs.txt"), favsBefore);
+    EXPECT_EQ(testenv::readAll(data + "/output/arcadechanges.txt"), logBefore);
+
     // Every other favourite vanished: dropped, then the list is gone and its view off.
     fakes.prompter.messages.clear();
     testenv::writeAll(data + "/output/otherinfo.txt", "\"a2600\",\"Atari 2600\"\r\n");
