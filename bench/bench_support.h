@@ -120,7 +120,7 @@ inline bool PrepareData(platform::Services& services, const QString& listing, co
         return false;
     }
     QFile::copy(QStringLiteral(GALLIVEX_SOURCE_DIR) + "/support/other.txt", data + "/support/other.txt");
-    Program prog(services);
+    core::Program prog(services);
     prog.g.strDataPath = data;
     QuietProgress quiet;
     prog.databases().setProgress(&quiet);
@@ -159,7 +159,7 @@ inline bool WriteOptions(const QString& data)
                             .arg(data)
                             .arg(QDate::currentDate().toString(Qt::ISODate))
                             .arg(QFileInfo(data + "/support/other.txt").size())
-                            .arg(Program::ProgramVersion());
+                            .arg(core::Program::ProgramVersion());
     QFile f(data + "/settings/options.ini");
     if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) != ini.toUtf8().size()) return false;
     f.close();

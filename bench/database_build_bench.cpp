@@ -38,6 +38,9 @@
 #include <unistd.h>
 #include <vector>
 
+using core::Folder;
+using core::Program;
+
 extern char** environ;
 
 namespace {

@@ -29,6 +29,10 @@
 #include <cstdio>
 #include <cstring>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace {
 
 // A reproducible stream of numbers, the same on every machine.

@@ -30,6 +30,9 @@
 
 #include <cstdio>
 
+using core::Folder;
+using core::Program;
+
 namespace {
 
 void UseOffscreenWithoutDisplay()

@@ -24,6 +24,10 @@
 #include <functional>
 #include <vector>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace {
 
 void report(const char* what, std::vector<double> ms)

@@ -27,6 +27,10 @@
 
 #include <cstdio>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace {
 
 // The child: one fresh process with the main window, the list of `list` loaded

@@ -24,6 +24,9 @@
 
 #include <cstdio>
 
+using core::Folder;
+using core::Program;
+
 int main(int argc, char* argv[])
 {
     int runs = 7;

@@ -38,6 +38,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+using core::Program;
+
 namespace {
 
 // The child: the program's start as main.cpp runs it, stopped when the window is usable.

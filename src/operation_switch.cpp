@@ -18,8 +18,10 @@
 
 #include <QScopedValueRollback>
 
+using core::Globals;
 using core::Op;
 using core::OpCall;
+using core::Program;
 
 bool OperationSwitch::MachineMissing(const OpCall& call)
 {

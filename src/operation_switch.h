@@ -5,19 +5,18 @@
 
 #include "core/operations.h"
 
-class Program;
-struct Globals;
+namespace core { class Program; struct Globals; }
 
 class OperationSwitch : public core::Operations {
 public:
-    explicit OperationSwitch(Program& prog) : prog_(prog) {}
+    explicit OperationSwitch(core::Program& prog) : prog_(prog) {}
     void Run(const core::OpCall& call) override;
 
 private:
-    void SetDefaultsOf(bool Globals::*group);
+    void SetDefaultsOf(bool core::Globals::*group);
     // Says so and returns true when the call needs a machine and the list
     // shown has no selected row.
     bool MachineMissing(const core::OpCall& call);
 
-    Program& prog_;
+    core::Program& prog_;
 };

@@ -21,6 +21,8 @@
 #include "tools/tools.h"
 #include "operation_switch.h"
 
+using core::Program;
+
 Program::Program(platform::Services& s)
     : services(s),
       runner_(std::make_unique<core::Runner>(*this)),

@@ -20,6 +20,10 @@
 
 #include <stdexcept>
 
+using core::Folder;
+using core::Globals;
+using core::WriteFileAtomically;
+
 namespace app {
 
 namespace {

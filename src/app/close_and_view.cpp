@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QWindow>
 
+using core::Globals;
+using core::IniFile;
+
 namespace app {
 
 void StartUp::Form_Activate()

@@ -6,6 +6,10 @@
 
 #include <cmath>
 
+using core::Folder;
+using core::GetFolderOfPath;
+using core::Globals;
+
 namespace app {
 
 namespace {

@@ -35,6 +35,15 @@
 
 #include <stdexcept>
 
+using core::CreateMultiplePathArray;
+using core::FileMissing;
+using core::Folder;
+using core::FolderPaths;
+using core::Globals;
+using core::IniFile;
+using core::PathList;
+using core::Program;
+
 namespace app {
 
 namespace {

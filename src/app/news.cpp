@@ -23,6 +23,10 @@
 
 #include <stdexcept>
 
+using core::BeepSignal;
+using core::Globals;
+using core::Program;
+
 namespace app {
 
 namespace {

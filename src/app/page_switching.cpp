@@ -23,6 +23,8 @@
 
 #include <stdexcept>
 
+using core::Program;
+
 namespace app {
 
 void StartUp::ReturnList1()

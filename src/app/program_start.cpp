@@ -22,6 +22,9 @@
 
 #include <stdexcept>
 
+using core::Globals;
+using core::Program;
+
 namespace app {
 
 void StartUp::AttachWindow(frmMain& f)

@@ -11,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 namespace platform { class ListView; }
 
@@ -22,7 +22,7 @@ class SingleInstance;
 
 class StartUp {
 public:
-    explicit StartUp(Program& prog);
+    explicit StartUp(core::Program& prog);
     ~StartUp();
 
     // Where the program lives and where "AppData" points; set before Main in
@@ -120,7 +120,7 @@ private:
     bool closedDuringFetch();
     double clockSeconds() const;
 
-    Program& prog_;
+    core::Program& prog_;
     QPointer<frmSplash> splash_;
     std::unique_ptr<SingleInstance> instance_;
     bool handedOver_ = false;

@@ -239,10 +239,10 @@ void PendingFile::Discard()
     temp_.clear();
 }
 
-}  // namespace core
-
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    core::PendingFile file(path);
+    PendingFile file(path);
     return file.Write(bytes, error) && file.Commit(error);
 }
+
+}  // namespace core

@@ -11,10 +11,10 @@
 
 #include <vector>
 
+namespace core {
+
 // False when any step failed (the old file is untouched); `error` says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-
-namespace core {
 
 // The temporary file beside `target`: ".<name>.gallivex-XXXXXX", the X's to be
 // replaced by six letters or digits (mkstemp, QTemporaryFile). A name of this

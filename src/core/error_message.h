@@ -14,9 +14,9 @@
 #include <type_traits>
 #include <utility>
 
-class Program;
-
 namespace core {
+
+class Program;
 
 enum class ErrorIn { Capital, Small };  // "Error In" or "Error in"
 

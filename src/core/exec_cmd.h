@@ -8,9 +8,9 @@
 
 #include "platform/services.h"
 
-class Program;
-
 namespace core {
+
+class Program;
 
 struct ExecRequest {
     QString program;         // absolute path of the executable

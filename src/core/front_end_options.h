@@ -7,9 +7,9 @@
 #include <QString>
 #include <functional>
 
-class Program;
-
 namespace core {
+
+class Program;
 
 // The three arcade lists whose sort keys are checked against hidden columns.
 enum class ArcadeList { All, Available, Unavailable };

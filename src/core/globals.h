@@ -14,6 +14,8 @@
 
 #include "core/machine_record.h"
 
+namespace core {
+
 // A folder list of one multi-folder option, split at ";" (see CreateMultiplePathArray).
 using PathList = QStringList;
 
@@ -142,7 +144,7 @@ struct Globals {
     // --- Machine database and list views ---
     // The one machine record: each database line read by the list loaders, and
     // the selected machine that settings, launch and audit work on.
-    core::MachineRecord recMachine;
+    MachineRecord recMachine;
 
     // --- MAME settings model ---
     QString strSettingsFile;  // settings file the next load, save or BuildIni uses
@@ -157,3 +159,5 @@ struct Globals {
     // Each folder option as it was when the dialog last opened (empty at start-up).
     FolderPaths strPathOld;
 };
+
+}  // namespace core

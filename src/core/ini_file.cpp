@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace core {
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -262,3 +264,5 @@ bool INISpacing(const QString& file, QString* error)
     if (out == raw) return true;
     return WriteFileAtomically(file, out, error);
 }
+
+}  // namespace core

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace core {
+
 class IniFile {
 public:
     IniFile();
@@ -83,3 +85,5 @@ void INISpacing(const QString& file);
 // The same without the exception: false when the file cannot be read or
 // written, `error` says why.
 bool INISpacing(const QString& file, QString* error);
+
+}  // namespace core

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-class Program;
-
 namespace core {
+
+class Program;
 
 // Option name to value ("name, blanks, value"; "#" starts a comment), the
 // quotes MAME puts around a value with a blank removed. The first line of a

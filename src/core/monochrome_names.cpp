@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace core {
+
 const QStringList& BuiltInMonochromeNames()
 {
     static const QStringList names{
@@ -53,3 +55,5 @@ const QStringList& BuiltInMonochromeNames()
     };
     return names;
 }
+
+}  // namespace core

@@ -306,7 +306,7 @@ QString ReadStoredVersion(IniFile& ini, const QString& file)
     return ini.ReadIni(file, QString::fromUtf8(row.section), QString::fromUtf8(row.key), QString::fromUtf8(row.def));
 }
 
-}  // namespace core
-
 // A new Globals holds the table's defaults.
-Globals::Globals() { core::SetOptionDefaults(*this); }
+Globals::Globals() { SetOptionDefaults(*this); }
+
+}  // namespace core

@@ -13,9 +13,9 @@
 #include <span>
 #include <variant>
 
-class IniFile;
-
 namespace core {
+
+class IniFile;
 
 // How a value is stored and read back.
 enum class OptionKind {

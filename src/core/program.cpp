@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace core {
+
 // The constructor, the destructor and Replace, which know every subsystem, are
 // in program_parts.cpp, the composition root on the top floor.
 
@@ -24,3 +26,5 @@ void Program::EndProgram()
     if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
 }
+
+}  // namespace core

@@ -17,7 +17,6 @@
 #include <memory>
 
 class frmMain;
-namespace core { class Runner; class Operations; }
 namespace app { class StartUp; }
 namespace shell { class MainShell; }
 namespace settings { class SettingsModel; }
@@ -27,6 +26,11 @@ namespace settings_page { class SettingsPage; }
 namespace tools { class Tools; }
 namespace maintenance { class Maintenance; }
 namespace options { class OptionsDialog; }
+
+namespace core {
+
+class Runner;
+class Operations;
 
 class Program {
 public:
@@ -40,7 +44,7 @@ public:
     IniFile ini;
 
     // The only way MAME is started.
-    core::Runner& runner() { return *runner_; }
+    Runner& runner() { return *runner_; }
 
     // The main window, set by program start when it creates it (null before).
     frmMain* mainWindow = nullptr;
@@ -58,7 +62,7 @@ public:
     shell::MainShell& shell() { return *shell_; }
     // What a menu item, link, button or the Enter key asks for, run in the
     // subsystem that owns the operation.
-    core::Operations& operations() { return *operations_; }
+    Operations& operations() { return *operations_; }
     // 3 MAME settings model and the mame.ini writer.
     settings::SettingsModel& settings() { return *settings_; }
     // 4 Machine database and list views: the databases, the lists with their
@@ -83,7 +87,7 @@ public:
     // Tests: puts a stand-in in the subsystem's place. Call it before the main
     // window is built, which connects its controls to the subsystems.
     void Replace(std::unique_ptr<shell::MainShell> standIn);
-    void Replace(std::unique_ptr<core::Operations> standIn);
+    void Replace(std::unique_ptr<Operations> standIn);
     void Replace(std::unique_ptr<settings::SettingsModel> standIn);
     void Replace(std::unique_ptr<machines::DatabaseBuilder> standIn);
     void Replace(std::unique_ptr<machines::MachineLists> standIn);
@@ -107,10 +111,10 @@ public:
     static QString ProgramVersion() { return QStringLiteral(GALLIVEX_VERSION); }
 
 private:
-    std::unique_ptr<core::Runner> runner_;
+    std::unique_ptr<Runner> runner_;
     std::unique_ptr<app::StartUp> startUp_;
     std::unique_ptr<shell::MainShell> shell_;
-    std::unique_ptr<core::Operations> operations_;
+    std::unique_ptr<Operations> operations_;
     std::unique_ptr<settings::SettingsModel> settings_;
     std::unique_ptr<machines::DatabaseBuilder> databases_;
     std::unique_ptr<machines::MachineLists> lists_;
@@ -125,3 +129,5 @@ private:
     std::unique_ptr<options::OptionsDialog> options_;
     bool ended_ = false;
 };
+
+}  // namespace core

@@ -4,9 +4,9 @@
 // write is handled one way.
 #pragma once
 
-class Program;
-
 namespace core {
+
+class Program;
 
 // Writes what is cached of options.ini to the disk and spaces its sections.
 // When that fails the old file stays, the user is told the file and the reason

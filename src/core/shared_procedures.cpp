@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <stdexcept>
 
+namespace core {
+
 namespace {
 
 bool hasWildCard(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
@@ -345,3 +347,5 @@ void CreateMultiplePathArray(Program& prog, const QString& path, PathList& pathA
                     platform::Icon::Information);
     pathArray = path.isEmpty() ? PathList() : path.split(u';', Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
+
+}  // namespace core

@@ -14,8 +14,11 @@
 #include <QString>
 #include <QStringView>
 
-class Program;
 class QTextDocument;
+
+namespace core {
+
+class Program;
 
 // --- Files and folders ---
 
@@ -123,3 +126,5 @@ bool PrintRichText(Program& prog, QTextDocument& box, qint32 leftMargin, qint32 
 // elements kept, nothing for an empty option. A value shorter than 4 characters
 // is shown to the user as invalid first, and split all the same.
 void CreateMultiplePathArray(Program& prog, const QString& path, PathList& pathArray);
+
+}  // namespace core

@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+using core::WriteFileAtomically;
+
 namespace launch {
 
 namespace {

@@ -18,6 +18,10 @@
 
 #include <stdexcept>
 
+using core::FileMissing;
+using core::Folder;
+using core::Program;
+
 namespace launch {
 
 namespace {

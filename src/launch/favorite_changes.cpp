@@ -6,6 +6,9 @@
 
 #include <QLabel>
 
+using core::FileMissing;
+using core::Program;
+
 namespace launch {
 
 void Favorites::ShowChanges(const QString& file, const QString& title)

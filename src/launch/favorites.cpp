@@ -15,6 +15,10 @@
 
 #include <stdexcept>
 
+using core::Globals;
+using core::Program;
+using core::WriteFileAtomically;
+
 namespace launch {
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-class Program;
+namespace core { class Program; }
 
 namespace platform { class ListView; }
 
@@ -28,7 +28,7 @@ QStringList OtherFavoriteFields(const platform::ListView& lv);
 
 class Favorites {
 public:
-    explicit Favorites(Program& prog) : prog_(prog) {}
+    explicit Favorites(core::Program& prog) : prog_(prog) {}
 
     // Append the selected machine to its favourites file unless it is there already.
     void AddFavoriteArcade();
@@ -51,7 +51,7 @@ private:
     void View(bool arcade);
     void ShowChanges(const QString& file, const QString& title);
 
-    Program& prog_;
+    core::Program& prog_;
 };
 
 }  // namespace launch

@@ -23,6 +23,10 @@
 
 #include <new>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace launch {
 
 namespace {

@@ -15,6 +15,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+using core::IsPathLikeName;
+
 namespace launch {
 
 ViewerError::ViewerError(int n, const QString& d) : std::runtime_error(d.toStdString()), number(n), description(d) {}

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+using core::Folder;
+using core::Program;
+
 namespace launch {
 
 Launcher::Launcher(Program& prog) : prog_(prog) {}

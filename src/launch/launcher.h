@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 class QWidget;
 
@@ -14,7 +14,7 @@ namespace launch {
 
 class Launcher {
 public:
-    explicit Launcher(Program& prog);
+    explicit Launcher(core::Program& prog);
 
     // Connects the Start button and the launch boxes. Once, when the main
     // window has its controls.
@@ -67,7 +67,7 @@ private:
     // `machine`, the run's output; an arcade run also unticks Record and Playback.
     void AfterRun(const QString& machine, bool untickRecordAndPlayback);
 
-    Program& prog_;
+    core::Program& prog_;
 };
 
 }  // namespace launch

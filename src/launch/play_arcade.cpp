@@ -19,6 +19,13 @@
 
 #include <stdexcept>
 
+using core::FileExists;
+using core::FileMissing;
+using core::Folder;
+using core::Globals;
+using core::IsPathLikeName;
+using core::Program;
+
 namespace launch {
 
 namespace {

@@ -21,6 +21,10 @@
 
 #include <stdexcept>
 
+using core::FileExists;
+using core::Globals;
+using core::IsPathLikeName;
+
 namespace launch {
 
 void Launcher::PlayOther()

@@ -6,14 +6,14 @@
 
 #include <QString>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 
 namespace launch {
 
 class Viewers {
 public:
-    explicit Viewers(Program& prog) : prog_(prog) {}
+    explicit Viewers(core::Program& prog) : prog_(prog) {}
 
     // Connects the Information button and the list of sources. Once, when the
     // main window has its controls.
@@ -46,7 +46,7 @@ private:
     void Display(const QString& report);
     void ShowPageCommands();
 
-    Program& prog_;
+    core::Program& prog_;
 };
 
 }  // namespace launch

@@ -13,6 +13,10 @@
 
 #include <stdexcept>
 
+using core::FindFileInPaths;
+using core::Globals;
+using core::IsPathLikeName;
+
 namespace machines {
 
 namespace {

@@ -5,6 +5,12 @@
 
 #include <QDirIterator>
 
+using core::FindFileInPaths;
+using core::FindFileInPathsDir;
+using core::Globals;
+using core::IsPathLikeName;
+using core::PathList;
+
 namespace machines {
 
 namespace {

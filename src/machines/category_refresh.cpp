@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using core::Program;
+
 namespace machines {
 
 namespace {

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+using core::Folder;
+using core::Program;
+
 namespace machines {
 
 namespace {

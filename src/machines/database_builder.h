@@ -14,7 +14,7 @@
 
 #include <optional>
 
-class Program;
+namespace core { class Program; }
 
 namespace core { class PendingFile; }
 
@@ -22,7 +22,7 @@ namespace machines {
 
 class DatabaseBuilder {
 public:
-    explicit DatabaseBuilder(Program& prog);
+    explicit DatabaseBuilder(core::Program& prog);
     virtual ~DatabaseBuilder();
 
     // The splash window while start-up shows it; null: progress goes nowhere.
@@ -88,7 +88,7 @@ private:
     Inputs readInputs();
     ListingBuild buildFromFile(const QString& listing, const Inputs& inputs);
 
-    Program& prog_;
+    core::Program& prog_;
     BuildProgress* progress_ = nullptr;
     core::InputPump pump_;
     std::optional<platform::WaitCursor> waitCursor_;

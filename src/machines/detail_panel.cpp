@@ -4,6 +4,10 @@
 #include "machines/list_columns.h"
 #include "platform/list_view.h"
 
+using core::FileExists;
+using core::IsPathLikeName;
+using core::Program;
+
 namespace machines {
 
 // The panel's labels have no buddy, so a QLabel shows "&" as written: the

@@ -21,6 +21,12 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+using core::FileExists;
+using core::Folder;
+using core::IsPathLikeName;
+using core::Program;
+using core::WriteFileAtomically;
+
 namespace machines {
 
 namespace {

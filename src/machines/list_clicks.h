@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 class QMenu;
 
@@ -44,7 +44,7 @@ RightClickStates RightClickMenuStates(const RightClickInput& in);
 
 class ListClicks {
 public:
-    explicit ListClicks(Program& prog);
+    explicit ListClicks(core::Program& prog);
 
     // Connects the list events; once, when the main window has its controls.
     void Attach(frmMain& f);
@@ -92,7 +92,7 @@ private:
     void LiftSoftwareCover();
     bool samplesFound(const QString& shortName) const;
 
-    Program& prog_;
+    core::Program& prog_;
     bool softwareCover_ = false;  // a click's cover lies over the window
 };
 

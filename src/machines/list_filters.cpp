@@ -1,5 +1,8 @@
 #include "machines/list_filters.h"
 
+using core::Globals;
+using core::PreferenceEntry;
+
 namespace machines {
 
 namespace {

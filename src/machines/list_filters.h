@@ -19,7 +19,7 @@ QString ArchiveName(const QString& rom, const QString& setType, bool blnMergedRO
 // The filters of one load, prepared once from the options.
 class ListFilters {
 public:
-    explicit ListFilters(const Globals& g);
+    explicit ListFilters(const core::Globals& g);
 
     // True when one of the filters hides the machine. Arcade machines pass
     // every filter; other machines only the BIOS, category, other-clone and CHD
@@ -33,7 +33,7 @@ public:
     bool HiddenByCategory(const core::MachineRecord& rec) const;
 
 private:
-    const Globals& g_;
+    const core::Globals& g_;
     bool biosActive_ = false;
     bool categoryActive_ = false;
     QSet<QString> biosNames_;      // lower-cased short names after ": "

@@ -22,6 +22,11 @@
 #include <stdexcept>
 #include <vector>
 
+using core::FileExists;
+using core::Globals;
+using core::PathList;
+using core::Program;
+
 namespace machines {
 
 namespace {

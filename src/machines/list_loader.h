@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QString>
 
-class Program;
+namespace core { class Program; }
 
 namespace machines {
 
@@ -48,7 +48,7 @@ public:
 
 class ListLoader {
 public:
-    explicit ListLoader(Program& prog);
+    explicit ListLoader(core::Program& prog);
 
     // Both set blnFatalError (after telling the user) when the load fails; the
     // rows added until then stay. A damaged file is named to the user and
@@ -95,7 +95,7 @@ private:
     // database; a missing favourites file turns the filter off.
     QString DatabaseToLoad(bool arcade, LoadProgress* progress);
 
-    Program& prog_;
+    core::Program& prog_;
     QHash<QString, QByteArray> players_;  // UTF-8, as the list cells keep them
     bool playersLoaded_ = false;
 };

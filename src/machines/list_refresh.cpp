@@ -14,6 +14,9 @@
 #include <QRadioButton>
 #include <functional>
 
+using core::Folder;
+using core::Globals;
+
 namespace machines {
 
 namespace {

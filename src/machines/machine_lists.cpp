@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+using core::Program;
+
 namespace machines {
 
 MachineLists::MachineLists(Program& prog) : loader(prog), prog_(prog) {}

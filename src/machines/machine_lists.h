@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QString>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 class UCMenu;
 
@@ -19,7 +19,7 @@ namespace machines {
 
 class MachineLists : public LoadProgress {
 public:
-    explicit MachineLists(Program& prog);
+    explicit MachineLists(core::Program& prog);
     ~MachineLists() override;
 
     ListLoader loader;
@@ -125,7 +125,7 @@ private:
 
     void ShowCount(bool arcade, int count, bool last);
 
-    Program& prog_;
+    core::Program& prog_;
     QPointer<frmMain> attached_;
     bool noMachineShown_ = false;
     shell::CountPainter pleaseWaitCount_;

@@ -13,6 +13,12 @@
 #include <QLabel>
 #include <QPixmap>
 
+using core::FileExists;
+using core::FindFileInPaths;
+using core::Folder;
+using core::Globals;
+using core::IsPathLikeName;
+
 namespace machines {
 
 QString SnapshotName(const QString& own, const QString& setType, bool blnCloneShots)

@@ -22,6 +22,12 @@
 #include <array>
 #include <stdexcept>
 
+using core::Folder;
+using core::Globals;
+using core::IsPathLikeName;
+using core::SoftwareSetExists;
+using core::WriteFileAtomically;
+
 namespace machines {
 
 namespace {

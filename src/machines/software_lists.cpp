@@ -24,6 +24,11 @@
 
 #include <stdexcept>
 
+using core::FileExists;
+using core::Globals;
+using core::IsPathLikeName;
+using core::Program;
+
 namespace machines {
 
 namespace {

@@ -15,14 +15,14 @@
 
 #include <span>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 
 namespace machines {
 
 class SoftwareLists {
 public:
-    explicit SoftwareLists(Program& prog);
+    explicit SoftwareLists(core::Program& prog);
     virtual ~SoftwareLists();
 
     // Designs the software list's columns, adds the marking icons to the
@@ -66,7 +66,7 @@ private:
     void AddRow(std::span<const QByteArrayView> fields);
     frmMain& form();
 
-    Program& prog_;
+    core::Program& prog_;
     QPointer<frmMain> attached_;
     bool loading_ = false;
     bool reloadAsked_ = false;

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using core::Globals;
+
 namespace machines {
 
 namespace {

@@ -11,6 +11,12 @@
 
 #include <QLabel>
 
+using core::FileExists;
+using core::FileMissing;
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace maintenance {
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 
 namespace maintenance {
@@ -17,7 +17,7 @@ class PageControls;
 
 class Maintenance {
 public:
-    explicit Maintenance(Program& prog) : prog_(prog) {}
+    explicit Maintenance(core::Program& prog) : prog_(prog) {}
 
     // Builds the page's check boxes, options and the unneeded-file section into
     // the main window's maintenance sections, and connects the page's buttons.
@@ -62,7 +62,7 @@ private:
     void cleanOutputBox(int index, bool all, const QString& name);
     void focusReturn();
 
-    Program& prog_;
+    core::Program& prog_;
     QPointer<PageControls> controls_;
 };
 

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using core::Globals;
+using core::Program;
+
 namespace maintenance {
 
 namespace {

@@ -15,6 +15,12 @@
 
 #include <algorithm>
 
+using core::FileExists;
+using core::FileMissing;
+using core::Folder;
+using core::FolderPaths;
+using core::Program;
+
 namespace maintenance {
 
 namespace {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+using core::IsPathLikeName;
+
 namespace maintenance {
 
 namespace {

@@ -30,6 +30,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+using core::FileExists;
+using core::Folder;
+using core::GetFileBaseName;
+using core::GetFileExtension;
+using core::Globals;
+using core::PathList;
+using core::Program;
+
 namespace maintenance {
 
 namespace {

@@ -17,6 +17,12 @@
 #include <exception>
 #include <vector>
 
+using core::CreateMultiplePathArray;
+using core::Folder;
+using core::Globals;
+using core::PreferenceEntry;
+using core::Program;
+
 namespace options {
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <array>
 
-class Program;
+namespace core { class Program; }
 
 namespace options {
 
@@ -31,7 +31,7 @@ struct OptionsKept {
 
 // Takes the copy, and sets every folder option's ...Old variable (the value
 // the dialog's folder checks fall back on) to its current value.
-OptionsKept KeepOptions(Globals& g);
+OptionsKept KeepOptions(core::Globals& g);
 
 // What the changes call for.
 struct OptionsPlan {
@@ -47,7 +47,7 @@ struct OptionsPlan {
     bool operator==(const OptionsPlan&) const = default;
 };
 
-OptionsPlan PlanOptions(const OptionsKept& before, const Globals& now);
+OptionsPlan PlanOptions(const OptionsKept& before, const core::Globals& now);
 
 // The caption of the list frame for the view shown.
 QString ListFrameCaption(const QString& strListView, bool blnMESSView, const QString& selectedOtherMachine,

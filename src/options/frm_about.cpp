@@ -24,6 +24,11 @@
 #include <QTimer>
 #include <QUrl>
 
+using core::Folder;
+using core::GetFileVersion;
+using core::Globals;
+using core::Program;
+
 namespace options {
 
 namespace {

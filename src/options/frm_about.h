@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-class Program;
+namespace core { class Program; }
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -25,7 +25,7 @@ std::optional<QStringList> ExtrasFiles(const QString& folder, const QString& pat
 
 class frmAbout : public QDialog {
 public:
-    frmAbout(Program& prog, QWidget* parent = nullptr);
+    frmAbout(core::Program& prog, QWidget* parent = nullptr);
 
     QLabel* imgTitle = nullptr;
     QLabel* lblVersion = nullptr;
@@ -87,7 +87,7 @@ private:
     bool listExtras(const QStringList& folders, const QString& pattern, const QString& failure,
                     const QString& title);
 
-    Program& prog_;
+    core::Program& prog_;
     QString folder_;
     bool closed_ = false;
 };

@@ -30,6 +30,13 @@
 #include <optional>
 #include <stdexcept>
 
+using core::FileExists;
+using core::Folder;
+using core::Globals;
+using core::PathList;
+using core::PreferenceEntry;
+using core::Program;
+
 using platform::ColourCombo;
 
 namespace {

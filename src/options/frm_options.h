@@ -31,7 +31,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class Program;
+namespace core { class Program; }
 namespace platform { class ColourCombo; }
 
 class frmOptions : public QDialog {
@@ -39,11 +39,11 @@ class frmOptions : public QDialog {
 public:
     // Builds the controls and runs Form_Load. `pleaseWaitBack` sends the main
     // window's Please Wait frame back at the end of the load.
-    explicit frmOptions(Program& prog, QWidget* parent = nullptr,
+    explicit frmOptions(core::Program& prog, QWidget* parent = nullptr,
                         std::function<void()> pleaseWaitBack = {});
     ~frmOptions() override;
 
-    Program& prog;
+    core::Program& prog;
 
     // --- Folder rows ---
     QLineEdit* txtMAMEPath = nullptr;
@@ -240,7 +240,7 @@ private:
     struct FolderRow {
         QLineEdit* box;
         QPushButton* picker;
-        Folder folder;
+        core::Folder folder;
     };
     std::vector<FolderRow> folderRows_;
     // The visible rows of the two folder frames, top to bottom.
@@ -264,7 +264,7 @@ namespace options {
 
 // Shows the Options dialog modally and returns when it has closed; the results
 // are in the program-wide variables, blnCancel and blnFatalError.
-void ShowOptionsDialog(Program& prog, QWidget* owner, std::function<void()> pleaseWaitBack = {});
+void ShowOptionsDialog(core::Program& prog, QWidget* owner, std::function<void()> pleaseWaitBack = {});
 
 // The 275 x 56 starfield picture of the list appearance sample.
 QPixmap StarfieldPicture();

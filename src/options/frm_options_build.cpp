@@ -23,6 +23,8 @@
 #include <cmath>
 #include <optional>
 
+using core::Folder;
+
 using options::kTwipsPerPixel;
 using options::TwipsRect;
 using platform::ColourCombo;

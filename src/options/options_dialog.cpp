@@ -7,6 +7,8 @@
 
 #include <QGroupBox>
 
+using core::Program;
+
 namespace options {
 
 void OptionsDialog::frmOptionsShow()

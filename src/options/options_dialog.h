@@ -5,13 +5,13 @@
 
 #include <QPixmap>
 
-class Program;
+namespace core { class Program; }
 
 namespace options {
 
 class OptionsDialog {
 public:
-    explicit OptionsDialog(Program& prog) : prog_(prog) {}
+    explicit OptionsDialog(core::Program& prog) : prog_(prog) {}
     virtual ~OptionsDialog() = default;
 
     // Keeps the options, shows the dialog through the Please Wait frame and,
@@ -28,7 +28,7 @@ public:
     QPixmap StarfieldPicture() const;
 
 private:
-    Program& prog_;
+    core::Program& prog_;
 };
 
 }  // namespace options

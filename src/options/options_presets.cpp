@@ -18,6 +18,8 @@
 
 #include <stdexcept>
 
+using core::WriteFileAtomically;
+
 namespace options {
 
 const QStringList& PresetBiosEntries()

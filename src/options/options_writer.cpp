@@ -11,6 +11,12 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+using core::Globals;
+using core::INISpacing;
+using core::IniFile;
+using core::PreferenceEntry;
+using core::Program;
+
 namespace options {
 
 namespace {

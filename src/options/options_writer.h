@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class Program;
+namespace core { class Program; }
 
 namespace options {
 
@@ -15,7 +15,7 @@ namespace options {
 // keeps every other key of the file, flushes and spaces the file.
 // The new file replaces the old one in a single rename; on failure the old file
 // stays and std::runtime_error says why.
-void WriteOptionsIni(Program& prog);
+void WriteOptionsIni(core::Program& prog);
 
 // The INI text with the lines of `section` (matched without regard to case)
 // replaced by `lines`; its header stays where it is. A missing section is added

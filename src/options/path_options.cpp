@@ -10,6 +10,12 @@
 #include <exception>
 #include <optional>
 
+using core::CreateMultiplePathArray;
+using core::FileExists;
+using core::Folder;
+using core::PathList;
+using core::Program;
+
 namespace options {
 
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-class Program;
+namespace core { class Program; }
 class QLineEdit;
 
 namespace options {
@@ -36,7 +36,7 @@ struct PathCheck {
 // when the value holds several folders, and on a failure tells the user,
 // corrects the box, focuses it, puts the old value back (not at start-up) and
 // sets st.blnPathError.
-void TestPaths(Program& prog, PathCheck& st, QLineEdit* box, PathList* paths = nullptr);
+void TestPaths(core::Program& prog, PathCheck& st, QLineEdit* box, core::PathList* paths = nullptr);
 
 // One row of the folders proposed from the MAME folder.
 struct ProposedFolder {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <stdexcept>
 
+using core::Globals;
+
 namespace settings {
 
 std::optional<QString> ClassCaption(const QString& images)

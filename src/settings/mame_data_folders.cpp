@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+using core::Folder;
+using core::Globals;
+
 namespace settings {
 
 bool NamesNoMameFolder(const QString& value, const QString& mameFolder, bool emptyToo)

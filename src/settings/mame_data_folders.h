@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-class Program;
+namespace core { class Program; }
 
 namespace settings {
 
@@ -22,7 +22,7 @@ bool NamesNoMameFolder(const QString& value, const QString& mameFolder, bool emp
 
 class MameDataFolders {
 public:
-    explicit MameDataFolders(Program& prog) : prog_(prog) {}
+    explicit MameDataFolders(core::Program& prog) : prog_(prog) {}
 
     // `value`, or MAME's own value of `option` when `value` names no folder
     // (NamesNoMameFolder) and MAME's configuration has one. MAME's
@@ -36,7 +36,7 @@ public:
 private:
     const QHash<QString, QString>& config();
 
-    Program& prog_;
+    core::Program& prog_;
     // The executable the options were read from, as it was then.
     QString executable_;
     qint64 size_ = -1;

@@ -14,6 +14,12 @@
 #include <cmath>
 #include <stdexcept>
 
+using core::FileMissing;
+using core::Folder;
+using core::GetShortPath;
+using core::Globals;
+using core::WriteFileAtomically;
+
 namespace settings {
 
 namespace {

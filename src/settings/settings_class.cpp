@@ -4,6 +4,8 @@
 #include "core/shared_procedures.h"
 #include "settings/settings_model.h"
 
+using core::IsMonochrome;
+
 namespace settings {
 
 std::optional<QString> SettingsClassFor(const QString& images, int level, const std::function<bool()>& isMonochrome,

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
+using core::Program;
+
 namespace settings {
 
 SettingsModel::SettingsModel(Program& prog) : prog_(prog), dataFolders_(prog) {}

@@ -13,7 +13,7 @@
 #include <QString>
 #include <optional>
 
-class Program;
+namespace core { class Program; }
 
 namespace settings {
 
@@ -38,7 +38,7 @@ struct CoreIniInput {
 
 class SettingsModel {
 public:
-    explicit SettingsModel(Program& prog);
+    explicit SettingsModel(core::Program& prog);
     virtual ~SettingsModel();
 
     // Sets strSettingsType, the lower-case class of the machine (raster, vector-mh,
@@ -74,7 +74,7 @@ public:
 private:
     void fatal(const QString& text);
 
-    Program& prog_;
+    core::Program& prog_;
     MameDataFolders dataFolders_;
 };
 

@@ -13,6 +13,11 @@
 #include <exception>
 #include <stdexcept>
 
+using core::CountMonitors;
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace settings_page {
 
 namespace {

@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+using core::FileExists;
+using core::Globals;
+using core::IsPathLikeName;
+
 namespace settings_page {
 
 namespace {

@@ -14,6 +14,11 @@
 
 #include <stdexcept>
 
+using core::FileExists;
+using core::Folder;
+using core::Globals;
+using core::IsPathLikeName;
+
 namespace settings_page {
 
 void SettingsPage::ListSlots()

@@ -13,6 +13,9 @@
 #include <array>
 #include <stdexcept>
 
+using core::Globals;
+using core::WriteFileAtomically;
+
 namespace settings_page {
 
 using namespace settings;

@@ -25,6 +25,11 @@
 
 #include <stdexcept>
 
+using core::FileExists;
+using core::Globals;
+using core::IsPathLikeName;
+using core::Program;
+
 namespace settings_page {
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using core::Folder;
+
 namespace settings_page {
 
 void SettingsPage::folderPicker(const char* procedure, const QString& prompt, const QString& rootMessage,

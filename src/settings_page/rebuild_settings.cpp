@@ -29,6 +29,11 @@
 
 #include <cmath>
 
+using core::FileExists;
+using core::Globals;
+using core::Program;
+using core::WriteFileAtomically;
+
 namespace settings_page {
 
 namespace {

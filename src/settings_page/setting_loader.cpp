@@ -17,6 +17,9 @@
 
 #include <exception>
 
+using core::Globals;
+using core::Program;
+
 namespace settings_page {
 
 namespace {

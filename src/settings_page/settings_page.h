@@ -13,7 +13,7 @@
 
 #include <optional>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 
 namespace settings { struct Setting; }
@@ -27,7 +27,7 @@ class TextBox;
 
 class SettingsPage {
 public:
-    explicit SettingsPage(Program& prog) : prog_(prog) {}
+    explicit SettingsPage(core::Program& prog) : prog_(prog) {}
     virtual ~SettingsPage() = default;
 
     // Builds the page's controls into the main window and connects their
@@ -219,7 +219,7 @@ private:
     template <class Rule>
     void guarded(const char* name, Rule rule);
 
-    Program& prog_;
+    core::Program& prog_;
     QPointer<PageControls> controls_;
     // What the value lists are made from, as start-up noted it.
     struct ValueListSources {

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTimer>
 
+using core::Program;
+
 namespace shell {
 
 void AttachAppearance(Program& prog, frmMain& f)

@@ -2,12 +2,12 @@
 // pictures, the title-bar buttons' mouse events, the ticker's timer and click.
 #pragma once
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 
 namespace shell {
 
 // Once, when the window has its controls (after the layout and menus are attached).
-void AttachAppearance(Program& prog, frmMain& f);
+void AttachAppearance(core::Program& prog, frmMain& f);
 
 }  // namespace shell

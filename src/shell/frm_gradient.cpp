@@ -15,6 +15,9 @@
 
 #include <exception>
 
+using core::Globals;
+using core::Program;
+
 namespace shell {
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class Program;
+namespace core { class Program; }
 class QLabel;
 class QPushButton;
 namespace platform { class ColourCombo; }
@@ -14,7 +14,7 @@ namespace shell {
 class frmGradient : public QDialog {
     Q_OBJECT
 public:
-    explicit frmGradient(Program& prog, QWidget* parent = nullptr);
+    explicit frmGradient(core::Program& prog, QWidget* parent = nullptr);
 
     QLabel* lblGradientColor = nullptr;  // "Gradient Color:"
     platform::ColourCombo* odclSysCol = nullptr;
@@ -28,10 +28,10 @@ public:
     void cmdOK_Click();
 
 private:
-    Program& prog_;
+    core::Program& prog_;
 };
 
 // The gradient link's click: the dialog in the GUI font at 10 points, modally.
-void ShowGradientDialog(Program& prog);
+void ShowGradientDialog(core::Program& prog);
 
 }  // namespace shell

@@ -26,6 +26,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using core::Program;
+
 using shell::K;
 
 namespace {

@@ -33,7 +33,7 @@ class QRadioButton;
 class QScrollBar;
 class QTextEdit;
 class QTimer;
-class Program;
+namespace core { class Program; }
 class UCMenu;
 
 using shell::LinkLabel;
@@ -47,10 +47,10 @@ using ImageList = QHash<QString, QPixmap>;
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMain(Program& prog, QWidget* parent = nullptr);
+    explicit frmMain(core::Program& prog, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    Program& prog;
+    core::Program& prog;
 
     // --- Menu control (its own class; created by the menus subsystem) ---
     UCMenu* UCMenu1 = nullptr;

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <exception>
 
+using core::Program;
+
 namespace shell {
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QRect>
 
-class Program;
+namespace core { class Program; }
 class QWidget;
 
 namespace shell {
@@ -39,6 +39,6 @@ GradientFill WindowGradient(const QWidget& window);
 
 // Paints the gradient over the main window and redraws it. Any failure sets
 // blnGradientFailed and is otherwise silent.
-void SetGradient(Program& prog);
+void SetGradient(core::Program& prog);
 
 }  // namespace shell

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+using core::Program;
+
 namespace shell {
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class Program;
+namespace core { class Program; }
 
 namespace shell {
 
@@ -13,6 +13,6 @@ namespace shell {
 QString WingdingsW();
 
 // Applies g.strGUIFont to the main window. Never reports an error.
-void SetGUIFont(Program& prog);
+void SetGUIFont(core::Program& prog);
 
 }  // namespace shell

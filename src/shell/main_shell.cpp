@@ -32,6 +32,10 @@
 
 #include "platform/list_view.h"
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace shell {
 
 using core::Op;

@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
-class Program;
+namespace core { class Program; }
 class frmMain;
 class QWidget;
 
@@ -25,7 +25,7 @@ class frmCover;
 class MainShell : public QObject {
     Q_OBJECT
 public:
-    explicit MainShell(Program& prog);
+    explicit MainShell(core::Program& prog);
     ~MainShell() override;
 
     // Puts the menu control on the window and takes over its resize, link,
@@ -106,7 +106,7 @@ private:
     void watch(QWidget* w, bool tracking);
     bool reportLayoutErrors(const LayoutResult& r);
 
-    Program& prog_;
+    core::Program& prog_;
     frmMain* frm_ = nullptr;
     bool inResize_ = false;
     bool lastPassFailed_ = false;

@@ -23,6 +23,9 @@
 #include <QStyleOption>
 #include <QTextEdit>
 
+using core::Globals;
+using core::Program;
+
 namespace shell {
 
 namespace {

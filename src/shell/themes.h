@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class Program;
+namespace core { class Program; }
 class QWidget;
 
 namespace shell {
@@ -53,6 +53,6 @@ qint32 ButtonLinkColour(const QString& name);
 
 
 // Applies g.strTheme to the main window. Never reports an error.
-void SetTheme(Program& prog);
+void SetTheme(core::Program& prog);
 
 }  // namespace shell

@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using core::Globals;
+using core::Program;
+
 namespace shell {
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class Program;
+namespace core { class Program; }
 
 namespace shell {
 
@@ -19,9 +19,9 @@ int NextTickerLeft(int left, int carrierWidth, int windowWidth);
 // The ticker text of a settings class ("raster-mh" gives "Monochrome").
 QString SettingsTickerText(const QString& strSettingsType);
 
-void tmrScroll_Timer(Program& prog);
-void fraScroll_Click(Program& prog);
-void SetScrollInfo(Program& prog);
-void SetScrollSettingsName(Program& prog);
+void tmrScroll_Timer(core::Program& prog);
+void fraScroll_Click(core::Program& prog);
+void SetScrollInfo(core::Program& prog);
+void SetScrollSettingsName(core::Program& prog);
 
 }  // namespace shell

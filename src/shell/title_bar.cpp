@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using core::Program;
+
 namespace shell {
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-class Program;
+namespace core { class Program; }
 
 namespace shell {
 
@@ -22,6 +22,6 @@ QString WindowStateImageKey(int index, bool hover, bool windowNormal);
 // other two their normal ones.
 void imgWindowState_MouseMove(frmMain& f, int index);
 // A click on button `index`.
-void imgWindowState_Click(Program& prog, int index);
+void imgWindowState_Click(core::Program& prog, int index);
 
 }  // namespace shell

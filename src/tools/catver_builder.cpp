@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+using core::GetXmlAttribute;
+
 namespace tools {
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+using core::GetXmlAttribute;
+
 namespace tools {
 
 namespace {

@@ -33,6 +33,13 @@
 
 #include <stdexcept>
 
+using core::CountLines;
+using core::Folder;
+using core::GetFileVersion;
+using core::Globals;
+using core::IsPathLikeName;
+using core::WriteFileAtomically;
+
 namespace tools {
 
 namespace {

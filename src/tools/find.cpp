@@ -19,6 +19,12 @@
 
 #include <stdexcept>
 
+using core::CountLines;
+using core::FileExists;
+using core::Globals;
+using core::PrintRichText;
+using core::Program;
+
 namespace tools {
 
 bool Tools::FindShowsMameIni() const

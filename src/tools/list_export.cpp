@@ -8,6 +8,9 @@
 #include "shell/frm_main.h"
 #include "tools/tools.h"
 
+using core::Program;
+using core::WriteFileAtomically;
+
 namespace tools {
 
 namespace {

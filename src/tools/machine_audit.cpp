@@ -16,6 +16,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using core::Globals;
+using core::Program;
+
 namespace tools {
 
 namespace {

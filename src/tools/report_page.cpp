@@ -19,6 +19,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace tools {
 
 void Tools::ShowReportPage(const QString& title, const QString& text)

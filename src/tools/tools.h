@@ -13,14 +13,14 @@
 #include <QString>
 #include <QStringList>
 
-class Program;
+namespace core { class Program; }
 class QTextEdit;
 
 namespace tools {
 
 class Tools {
 public:
-    explicit Tools(Program& prog) : prog_(prog) {}
+    explicit Tools(core::Program& prog) : prog_(prog) {}
 
     // --- The report page ---
     // Covers the lists with the report page, titled `title`, holding `text`.
@@ -126,7 +126,7 @@ private:
     QString clrMAMEFolder() const;
     void downloadStatus(const QString& text);
 
-    Program& prog_;
+    core::Program& prog_;
     bool busy_ = false;  // a developer tool is running (they let input through)
     // The records of the last What ROMs Changed comparison.
     CrcComparison crcs_;

@@ -18,6 +18,10 @@
 
 #include <optional>
 
+using core::FileMissing;
+using core::Globals;
+using core::Program;
+
 namespace tools {
 
 namespace {

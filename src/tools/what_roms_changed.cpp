@@ -21,6 +21,11 @@
 
 #include <cmath>
 
+using core::FileMissing;
+using core::Globals;
+using core::Program;
+using core::WriteFileAtomically;
+
 namespace tools {
 
 namespace {

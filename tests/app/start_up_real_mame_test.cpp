@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace {
 
 TEST(StartUpRealMameTest, RealMameFirstStartBuildsTheDatabasesAndShowsTheWindow)

@@ -53,6 +53,9 @@
 #include <sys/stat.h>
 #include <thread>
 
+using core::Folder;
+using core::Program;
+
 namespace {
 
 // The databases a start builds in output/.

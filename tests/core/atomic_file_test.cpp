@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using core::WriteFileAtomically;
+
 namespace {
 
 using testenv::readAll;

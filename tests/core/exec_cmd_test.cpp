@@ -12,6 +12,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Program;
+
 namespace {
 
 const QString kWaitFailure = QStringLiteral(

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+using core::kFolderCount;
+
 namespace {
 
 // A program over fake services with an empty data folder.

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using core::INISpacing;
+using core::IniFile;
+
 namespace {
 
 using testenv::fixture;

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Program;
+
 namespace {
 
 TEST(ShowConfig, ReadsMamesFolderOptions)

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+using core::IniFile;
+
 namespace {
 
 using core::OptionKind;

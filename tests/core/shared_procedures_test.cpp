@@ -15,6 +15,32 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using core::BeepSignal;
+using core::BuiltInMonochromeNames;
+using core::CollectionHasKey;
+using core::CountLines;
+using core::CountMonitors;
+using core::CreateMultiplePathArray;
+using core::FileExists;
+using core::FileMissing;
+using core::FindFileInPaths;
+using core::FindFileInPathsDir;
+using core::Folder;
+using core::GetFileBaseName;
+using core::GetFileExtension;
+using core::GetFileVersion;
+using core::GetFolderOfPath;
+using core::GetShortPath;
+using core::GetXmlAttribute;
+using core::GetXmlElementText;
+using core::IsMonochrome;
+using core::PathList;
+using core::PrintRichText;
+using core::Program;
+using core::RegExReplace;
+using core::SoftwareSetExists;
+using core::WordToInteger;
+
 namespace {
 
 using testenv::readAll;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+using core::IniFile;
+
 namespace {
 
 QString Folder()

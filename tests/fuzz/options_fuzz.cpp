@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+using core::Program;
+
 namespace {
 
 QByteArray ReadAll(const QString& path)

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using core::Program;
+
 namespace {
 
 using machines::arcade_col::ROM;

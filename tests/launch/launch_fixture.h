@@ -43,12 +43,12 @@ protected:
         testenv::ensureApp();
         ASSERT_TRUE(tmp.isValid());
         services.emplace(fakes.services(realProcesses));
-        prog = std::make_unique<Program>(*services);
+        prog = std::make_unique<core::Program>(*services);
         lists = &standin::Install<FocusCountingLists>(*prog);
         StandIns();
         form = std::make_unique<frmMain>(*prog);
         prog->mainWindow = form.get();
-        Globals& g = prog->g;
+        core::Globals& g = prog->g;
         data = tmp.path() + "/Data Folder";
         mame = tmp.path() + "/MAME";
         for (const char* sub : {"/settings", "/output", "/temp"}) QDir().mkpath(data + sub);
@@ -57,18 +57,18 @@ protected:
             QDir().mkpath(mame + sub);
         g.strDataPath = data;
         g.strINIPath = data + "/temp";
-        g.strPath[Folder::MAME] = mame;
+        g.strPath[core::Folder::MAME] = mame;
         g.strExecutable = "mame";
-        g.strPath[Folder::ArcadeROM] = mame + "/roms";
-        g.strPath[Folder::Cfg] = mame + "/cfg";
-        g.strPath[Folder::Inp] = mame + "/inp";
-        g.strPath[Folder::Snap] = mame + "/snap";
-        g.strPath[Folder::Nvram] = mame + "/nvram";
-        g.strPath[Folder::State] = mame + "/sta";
-        g.strPath[Folder::Diff] = mame + "/diff";
-        g.strPath[Folder::Ctrlr] = mame + "/ctrlr";
-        g.strPath[Folder::Plugins] = mame + "/plugins";
-        g.strPath[Folder::Language] = mame + "/language";
+        g.strPath[core::Folder::ArcadeROM] = mame + "/roms";
+        g.strPath[core::Folder::Cfg] = mame + "/cfg";
+        g.strPath[core::Folder::Inp] = mame + "/inp";
+        g.strPath[core::Folder::Snap] = mame + "/snap";
+        g.strPath[core::Folder::Nvram] = mame + "/nvram";
+        g.strPath[core::Folder::State] = mame + "/sta";
+        g.strPath[core::Folder::Diff] = mame + "/diff";
+        g.strPath[core::Folder::Ctrlr] = mame + "/ctrlr";
+        g.strPath[core::Folder::Plugins] = mame + "/plugins";
+        g.strPath[core::Folder::Language] = mame + "/language";
         g.strListView = "All Arcade Machines";
         g.blnNoScroll = true;
         QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/mame");
@@ -92,7 +92,7 @@ protected:
     // Puts further stand-ins in the program before the main window is built.
     virtual void StandIns() {}
 
-    Globals& g() { return prog->g; }
+    core::Globals& g() { return prog->g; }
     frmMain& f() { return *form; }
     QString mameIni() const { return data + "/temp/mame.ini"; }
     QString read(const QString& path) const { return QString::fromUtf8(testenv::readAll(path)); }
@@ -115,7 +115,7 @@ protected:
     QString data, mame;
     fakes::FakeServices fakes;
     std::optional<platform::Services> services;
-    std::unique_ptr<Program> prog;
+    std::unique_ptr<core::Program> prog;
     std::unique_ptr<frmMain> form;
     FocusCountingLists* lists = nullptr;
 };

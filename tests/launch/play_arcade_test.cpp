@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using core::Folder;
+
 namespace launchtest {
 namespace {
 

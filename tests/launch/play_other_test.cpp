@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using core::Folder;
+using core::Globals;
+
 namespace launchtest {
 namespace {
 

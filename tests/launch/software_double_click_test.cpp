@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
+using core::Folder;
+
 namespace launchtest {
 namespace {
 

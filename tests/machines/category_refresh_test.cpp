@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using core::Program;
+
 namespace {
 
 class CategoryRefreshTest : public ::testing::Test {

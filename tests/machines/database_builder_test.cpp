@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Program;
+
 using machines::SplashLabel;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using core::WriteFileAtomically;
+
 using namespace machines;
 
 namespace {

@@ -16,6 +16,9 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Program;
+
 namespace {
 
 struct Expected {

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTimer>
 
+using core::Folder;
+
 namespace launchtest {
 namespace {
 

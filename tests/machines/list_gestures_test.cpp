@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using core::Folder;
+
 namespace {
 
 namespace ac = machines::arcade_col;

@@ -13,6 +13,9 @@
 #include <memory>
 #include <set>
 
+using core::Globals;
+using core::Program;
+
 namespace {
 
 using machines::arcade_col::Players;

@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+
 namespace {
 
 struct AppFirst {

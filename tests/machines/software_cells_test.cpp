@@ -14,6 +14,9 @@
 
 #include <map>
 
+using core::Folder;
+using core::Globals;
+
 namespace {
 
 using platform::ListItem;

@@ -17,6 +17,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+
 namespace {
 
 const QString kHash = QStringLiteral("/usr/share/games/mame/hash");

@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

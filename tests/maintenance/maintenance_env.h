@@ -40,10 +40,11 @@ struct MaintenanceEnv {
         hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         fakes.desktop.realTrash = true;
-        Globals& g = prog.g;
+        core::Globals& g = prog.g;
         g.strDataPath = data.path();
         g.strOptionsIni = data.path() + QStringLiteral("/settings/options.ini");
         for (const char* sub : {"settings", "output"}) QDir(data.path()).mkpath(QString::fromLatin1(sub));
+        using core::Folder;
         const std::pair<Folder, const char*> folders[] = {{Folder::MAME, "mame"}, {Folder::Cfg, "cfg"},
                                                            {Folder::Inp, "inp"},   {Folder::Nvram, "nvram"},
                                                            {Folder::Snap, "snap"}, {Folder::Sam, "samples"}};
@@ -110,7 +111,7 @@ struct MaintenanceEnv {
 
     fakes::FakeServices fakes;
     platform::Services services = fakes.services();
-    Program prog{services};
+    core::Program prog{services};
     QTemporaryDir data;
     QTemporaryDir home;  // XDG_DATA_HOME: the trash lives in its Trash folder
     QByteArray oldXdg;

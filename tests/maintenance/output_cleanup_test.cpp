@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+using core::Folder;
+
 namespace maintenancetest {
 namespace {
 

@@ -14,6 +14,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+using core::Folder;
+using core::Globals;
+using core::PathList;
+using core::Program;
+
 namespace {
 
 Globals base()

@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+
 using AboutEnv = MainWindowEnv;
 
 namespace {

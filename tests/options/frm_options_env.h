@@ -13,7 +13,7 @@
 struct OptionsEnv {
     fakes::FakeServices fakes;
     platform::Services services;
-    Program prog{services};
+    core::Program prog{services};
     QTemporaryDir dir;
     QString d;
 
@@ -24,24 +24,24 @@ struct OptionsEnv {
         for (const char* f : {"settings", "output", "support", "temp", "mame/roms", "mame/samples", "mame/artwork",
                               "mame/ctrlr", "mame/plugins", "mame/language"})
             QDir(d).mkpath(QString::fromLatin1(f));
-        Globals& g = prog.g;
+        core::Globals& g = prog.g;
         g.strDataPath = d;
         g.strOptionsIni = d + "/settings/options.ini";
         g.strINIPath = d + "/temp";
     }
     void validFolders()
     {
-        Globals& g = prog.g;
-        g.strPath[Folder::MAME] = "/usr/games";
+        core::Globals& g = prog.g;
+        g.strPath[core::Folder::MAME] = "/usr/games";
         g.strExecutable = "mame";
-        g.strPath[Folder::ArcadeROM] = d + "/mame/roms";
-        g.strPath[Folder::Sam] = d + "/mame/samples";
-        g.strPath[Folder::Artwork] = d + "/mame/artwork";
-        g.strPath[Folder::Ctrlr] = d + "/mame/ctrlr";
-        g.strPath[Folder::Cheat] = d + "/mame/cheat";  // may be missing
-        g.strPath[Folder::Plugins] = d + "/mame/plugins";
-        g.strPath[Folder::Language] = d + "/mame/language";
-        g.strPath[Folder::Cfg] = d + "/mame/cfg";
+        g.strPath[core::Folder::ArcadeROM] = d + "/mame/roms";
+        g.strPath[core::Folder::Sam] = d + "/mame/samples";
+        g.strPath[core::Folder::Artwork] = d + "/mame/artwork";
+        g.strPath[core::Folder::Ctrlr] = d + "/mame/ctrlr";
+        g.strPath[core::Folder::Cheat] = d + "/mame/cheat";  // may be missing
+        g.strPath[core::Folder::Plugins] = d + "/mame/plugins";
+        g.strPath[core::Folder::Language] = d + "/mame/language";
+        g.strPath[core::Folder::Cfg] = d + "/mame/cfg";
     }
     QStringList entries(QListWidget* l) const
     {

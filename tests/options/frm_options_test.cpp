@@ -24,6 +24,10 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+using core::Folder;
+using core::Globals;
+using core::PathList;
+
 using platform::ColourCombo;
 
 namespace {

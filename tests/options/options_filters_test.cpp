@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using core::Folder;
+using core::Globals;
+
 namespace {
 
 TEST(OptionsFilters, OkWithOneHideBoxTickedMarksTheListAsFiltered)

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+using core::Globals;
+
 using platform::ColourCombo;
 
 namespace {

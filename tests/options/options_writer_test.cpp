@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using core::Folder;
+using core::Globals;
+using core::PreferenceEntry;
+
 namespace {
 
 using Env = ProgramEnv;

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+using core::PathList;
+using core::Program;
+
 using options::PathCheck;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+using core::Program;
+
 namespace maintenancetest {
 namespace {
 

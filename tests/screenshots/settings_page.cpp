@@ -7,6 +7,8 @@
 
 #include <QScrollBar>
 
+using core::Program;
+
 TEST(Pictures, SettingsPageTopAndEnd)
 {
     SettingsPageEnv e;

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+using core::kFolderCount;
+
 using settingstest::SettingsTest;
 
 namespace {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using core::Folder;
+using core::Globals;
+
 using settingstest::SettingsTest;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+using core::Folder;
+
 using namespace settings;
 using settingstest::SettingsTest;
 

@@ -25,29 +25,29 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        prog = std::make_unique<Program>(services);
-        Globals& g = prog->g;
+        prog = std::make_unique<core::Program>(services);
+        core::Globals& g = prog->g;
         g.strDataPath = tmp.path();
         g.strINIPath = tmp.path() + "/temp";
         QDir().mkpath(g.strINIPath);
         QDir().mkpath(tmp.path() + "/settings");
-        g.strPath[Folder::ArcadeROM] = "/mame/roms";
-        g.strPath[Folder::MESSROM] = "/mame/other";
-        g.strPath[Folder::MESSSoftware] = "/mame/software";
-        g.strPath[Folder::MESSHash] = "/usr/share/games/mame/hash";
-        g.strPath[Folder::Sam] = "/mame/samples";
-        g.strPath[Folder::Artwork] = "/mame/artwork";
-        g.strPath[Folder::Ctrlr] = "/mame/ctrlr";
-        g.strPath[Folder::Cheat] = "/mame/cheat";
-        g.strPath[Folder::Crosshair] = "/mame/crosshair";
-        g.strPath[Folder::Plugins] = "/mame/plugins";
-        g.strPath[Folder::Language] = "/mame/language";
-        g.strPath[Folder::Cfg] = "/mame/cfg";
-        g.strPath[Folder::Nvram] = "/mame/nvram";
-        g.strPath[Folder::Inp] = "/mame/inp";
-        g.strPath[Folder::State] = "/mame/sta";
-        g.strPath[Folder::Snap] = "/mame/snap";
-        g.strPath[Folder::Diff] = "/mame/diff";
+        g.strPath[core::Folder::ArcadeROM] = "/mame/roms";
+        g.strPath[core::Folder::MESSROM] = "/mame/other";
+        g.strPath[core::Folder::MESSSoftware] = "/mame/software";
+        g.strPath[core::Folder::MESSHash] = "/usr/share/games/mame/hash";
+        g.strPath[core::Folder::Sam] = "/mame/samples";
+        g.strPath[core::Folder::Artwork] = "/mame/artwork";
+        g.strPath[core::Folder::Ctrlr] = "/mame/ctrlr";
+        g.strPath[core::Folder::Cheat] = "/mame/cheat";
+        g.strPath[core::Folder::Crosshair] = "/mame/crosshair";
+        g.strPath[core::Folder::Plugins] = "/mame/plugins";
+        g.strPath[core::Folder::Language] = "/mame/language";
+        g.strPath[core::Folder::Cfg] = "/mame/cfg";
+        g.strPath[core::Folder::Nvram] = "/mame/nvram";
+        g.strPath[core::Folder::Inp] = "/mame/inp";
+        g.strPath[core::Folder::State] = "/mame/sta";
+        g.strPath[core::Folder::Snap] = "/mame/snap";
+        g.strPath[core::Folder::Diff] = "/mame/diff";
     }
 
     settings::SettingsModel& model() { return prog->settings(); }
@@ -84,7 +84,7 @@ protected:
     QTemporaryDir tmp;
     fakes::FakeServices fake;
     platform::Services services = fake.services();
-    std::unique_ptr<Program> prog;
+    std::unique_ptr<core::Program> prog;
 };
 
 }  // namespace settingstest

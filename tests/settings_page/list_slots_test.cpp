@@ -8,6 +8,10 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace {
 
 class ListSlotsTest : public ::testing::Test {

@@ -14,6 +14,8 @@
 #include <QScopedValueRollback>
 #include <gtest/gtest.h>
 
+using core::Globals;
+
 using namespace settings;
 using namespace settings_page;
 

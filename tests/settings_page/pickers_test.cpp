@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using core::Folder;
+
 namespace {
 
 struct PickerEnv : PageFlowEnv {

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QTimer>
 
+using core::Folder;
+
 namespace launchtest {
 namespace {
 

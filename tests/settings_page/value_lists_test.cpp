@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using core::Folder;
+
 using namespace settings_page;
 
 namespace {

@@ -28,6 +28,9 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
+using core::Folder;
+using core::Program;
+
 using namespace shell;
 using core::Op;
 using core::OpCall;

@@ -26,6 +26,10 @@
 #include <memory>
 #include <ostream>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {

@@ -38,8 +38,11 @@
 #include <memory>
 #include <stdexcept>
 
+using core::Folder;
+using core::Globals;
 using core::Op;
 using core::OpCall;
+using core::Program;
 
 namespace {
 

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+using core::Globals;
 using core::Op;
 using core::OpCall;
+using core::Program;
 
 namespace {
 

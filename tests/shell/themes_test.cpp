@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+using core::Globals;
+
 using namespace shell;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using core::Globals;
+
 using namespace shell;
 
 namespace {

@@ -12,7 +12,7 @@
 
 struct LoadedWindow {
     MainWindowEnv env;
-    Globals& g = env.prog.g;
+    core::Globals& g = env.prog.g;
     frmMain& f = *env.frm;
     QString roms = env.dir.path() + QStringLiteral("/roms");
 
@@ -25,9 +25,9 @@ struct LoadedWindow {
         QDir().mkpath(data + QStringLiteral("/output"));
         QDir().mkpath(roms);
         for (const QString& a : archives) testenv::writeAll(roms + '/' + a + QStringLiteral(".zip"), "PK");
-        g.strPath[Folder::ArcadeROM] = roms;
+        g.strPath[core::Folder::ArcadeROM] = roms;
         g.arrArcadeROMPaths = {roms};
-        g.strPath[Folder::Snap] = data + QStringLiteral("/snap");
+        g.strPath[core::Folder::Snap] = data + QStringLiteral("/snap");
         testenv::writeAll(data + QStringLiteral("/output/arcadeinfo.txt"), arcadeinfo);
         g.strListView = QStringLiteral("All Arcade Machines");
         // Sorted lists, as the window's load leaves them.
@@ -35,7 +35,7 @@ struct LoadedWindow {
             lv->setSorted(true);
         env.prog.lists().LoadListsArcade();
         if (!otherinfo.isNull()) {
-            g.strPath[Folder::MESSROM] = roms;
+            g.strPath[core::Folder::MESSROM] = roms;
             g.arrMESSROMPaths = {roms};
             testenv::writeAll(data + QStringLiteral("/output/otherinfo.txt"), otherinfo);
             env.prog.lists().LoadListsOther();

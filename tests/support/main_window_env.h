@@ -30,7 +30,7 @@ struct MainWindowEnv {
 
     fakes::FakeServices fakes;
     platform::Services services = fakes.services();
-    Program prog{services};
+    core::Program prog{services};
     QTemporaryDir dir;
     frmMain* frm = nullptr;
 };

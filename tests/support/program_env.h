@@ -10,7 +10,7 @@
 struct ProgramEnv {
     fakes::FakeServices fakes;
     platform::Services services = fakes.services();
-    Program prog{services};
+    core::Program prog{services};
     QTemporaryDir dir;
 
     ProgramEnv()

@@ -15,7 +15,7 @@ namespace testenv {
 
 // Opens the page captioned `caption` over the lists; `vector` enables the
 // vector-only sections as the vector class page does.
-inline void OpenSettingsPage(Program& prog, const QString& caption, bool vector = false)
+inline void OpenSettingsPage(core::Program& prog, const QString& caption, bool vector = false)
 {
     frmMain& f = prog.form();
     settings_page::SettingsPage& page = prog.settingsPage();

@@ -15,7 +15,7 @@ namespace standin {
 
 // Puts a T (built on the program) in its subsystem's place and returns it.
 template <class T>
-T& Install(Program& prog)
+T& Install(core::Program& prog)
 {
     auto standIn = std::make_unique<T>(prog);
     T& installed = *standIn;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using core::IniFile;
+
 namespace {
 
 QByteArray build(const QByteArray& listing, const QSet<QString>& other, IniFile& ini, const QString& previous,

@@ -25,6 +25,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+using core::Folder;
+using core::Globals;
+using core::Program;
+
 namespace {
 
 // A small web server on 127.0.0.1: each GET is recorded with the download

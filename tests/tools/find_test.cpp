@@ -11,6 +11,8 @@
 #include <QPrinterInfo>
 #include <QTextEdit>
 
+using core::Program;
+
 namespace launchtest {
 namespace {
 

@@ -14,6 +14,9 @@
 #include <QTextEdit>
 #include <map>
 
+using core::CreateMultiplePathArray;
+using core::Folder;
+
 namespace launchtest {
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using core::CountLines;
+
 namespace launchtest {
 namespace {
 

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QTextEdit>
 
+using core::Program;
+
 namespace launchtest {
 namespace {
 

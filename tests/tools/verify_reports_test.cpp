@@ -15,6 +15,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+using core::CreateMultiplePathArray;
+using core::Folder;
+using core::Program;
+
 namespace launchtest {
 namespace {
 

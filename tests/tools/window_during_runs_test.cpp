@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <functional>
 
+using core::Program;
+
 namespace launchtest {
 namespace {
 
