@@ -1,6 +1,5 @@
 #include "core/atomic_file.h"
 
-#include "file_size_limit.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -130,7 +129,7 @@ TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne)
     QString error;
     {
         // A full disk: the write stops short.
-        FileSizeLimit limit(16);
+        testenv::FileSizeLimit limit(16);
         core::PendingFile p(path("options.ini"));
         EXPECT_FALSE(p.Write(QByteArray(64, 'n'), &error));
         EXPECT_FALSE(error.isEmpty());

@@ -1,6 +1,5 @@
 #include "core/ini_file.h"
 
-#include "file_size_limit.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -197,7 +196,7 @@ TEST_F(IniFileTest, FailedFlushLeavesTheOldFileAndKeepsTheChange)
     IniFile ini;
     ini.WriteIni(file, "A", "x", QString(200, u'n'));
     {
-        FileSizeLimit limit(64);
+        testenv::FileSizeLimit limit(64);
         EXPECT_FALSE(ini.Flush(file));
     }
     EXPECT_EQ(readAll(file), old);
@@ -251,7 +250,7 @@ TEST(INISpacingErrors, MissingFileThrowsAndFailedWriteKeepsTheOldFile)
     for (int i = 0; i < 20; ++i) old += "[S" + QByteArray::number(i) + "]\r\nkey=value\r\n";
     writeAll(file, old);
     {
-        FileSizeLimit limit(old.size());  // the spaced text is larger
+        testenv::FileSizeLimit limit(old.size());  // the spaced text is larger
         EXPECT_THROW(INISpacing(file), std::runtime_error);
     }
     EXPECT_EQ(readAll(file), old);

@@ -2,7 +2,6 @@
 // defaults (all or one group) and checking them, on a real page.
 #include "settings_page_env.h"
 
-#include "file_size_limit.h"
 #include "test_env.h"
 
 #include "settings_page/settings_page.h"
@@ -150,7 +149,7 @@ TEST(LoadSaveDefaults, AFailedSaveKeepsTheOldFileAndSaysWhy)
     testenv::writeAll(e.file, "[Miscellaneous]\r\nOther Commands=-old\r\n");
     e.model().SetDefaults();
     {
-        const FileSizeLimit full(512);  // the disk fills while the file is written
+        const testenv::FileSizeLimit full(512);  // the disk fills while the file is written
         EXPECT_THROW(e.model().SaveControls(), std::runtime_error);
     }
     EXPECT_EQ(testenv::readAll(e.file), "[Miscellaneous]\r\nOther Commands=-old\r\n");

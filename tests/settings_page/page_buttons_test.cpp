@@ -2,7 +2,7 @@
 // their buttons as the user clicks them.
 #include "page_flow_env.h"
 
-#include "file_size_limit.h"
+#include "test_env.h"
 #include "settings_page/page_controls.h"
 
 #include <QApplication>
@@ -210,7 +210,7 @@ TEST(PageButtons, AFailedSaveIsReportedAndThePageStaysOpen)
     e.page().SettingsArcade();
     e.setValue("cboGamma", "1.20");
     {
-        const FileSizeLimit full(256);
+        const testenv::FileSizeLimit full(256);
         click(e.frm->cmdOK);
     }
     ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);

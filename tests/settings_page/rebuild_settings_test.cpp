@@ -1,7 +1,7 @@
 // Rebuild Settings over a folder of settings files, and its report.
 #include "page_flow_env.h"
 
-#include "file_size_limit.h"
+#include "test_env.h"
 
 #include "app/start_up.h"
 #include "shell/main_shell.h"
@@ -131,7 +131,7 @@ TEST(RebuildSettings, AValueThatCannotBeWrittenBackIsNotReportedAsRepaired)
     e.writeSettings("bad", bad);
     e.fakes.prompter.answers = {platform::Answer::Yes};
     {
-        const FileSizeLimit full(8);
+        const testenv::FileSizeLimit full(8);
         e.run(core::Op::RebuildSettings);
     }
     EXPECT_EQ(testenv::readAll(e.settingsFile("bad")), bad);
