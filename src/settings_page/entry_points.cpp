@@ -144,6 +144,7 @@ void SettingsPage::finishOpening()
     f.fraScroll->setToolTip(QString());
     f.fraDefaults->raise();
     ControlStateAll();
+    FocusInView(0);
 }
 
 // ---------------------------------------------------------------- the class pages
@@ -357,6 +358,7 @@ void SettingsPage::CustomSettings()
         enableVectorGroup(family == QLatin1String("Vector"));
         enableUIModeKey(false);
         ControlStateAll();
+        FocusInView(0);
         if (family == QLatin1String("Other")) f.lblPanel[2]->setText(rom);
     } else if (family == QLatin1String("Vector")) {
         VectorSettings();

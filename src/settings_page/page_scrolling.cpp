@@ -38,6 +38,17 @@ Page pageOf(frmMain& f, int index)
 // (a group's Defaults turning the group off) hands the focus on without moving
 // the page: to the nearest control in view (the group's own switch when it
 // shows), else to the page itself.
+bool inView(const Page& p, QWidget* w)
+{
+    return p.clip->rect().contains(QRect(w->mapTo(p.clip, QPoint(0, 0)), w->size()));
+}
+
+bool takesFocusInView(const Page& p, QWidget* w)
+{
+    return p.inner->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
+           inView(p, w);
+}
+
 class ScrollHelper : public QObject {
 public:
     ScrollHelper(frmMain& f) : QObject(&f), form_(f)
@@ -81,23 +92,14 @@ private:
         }
     }
 
-    static bool inView(const Page& p, QWidget* w)
-    {
-        return p.clip->rect().contains(QRect(w->mapTo(p.clip, QPoint(0, 0)), w->size()));
-    }
-
     // The closest control before `from` in the tab order that can take the
     // focus and is wholly in view, else the closest after it, else the page.
     static QWidget* nearestInView(const Page& p, QWidget* from)
     {
-        auto takes = [&p](QWidget* w) {
-            return p.inner->isAncestorOf(w) && w->isEnabled() && w->isVisible() &&
-                   (w->focusPolicy() & Qt::TabFocus) && inView(p, w);
-        };
         for (QWidget* w = from->previousInFocusChain(); w && w != from; w = w->previousInFocusChain())
-            if (takes(w)) return w;
+            if (takesFocusInView(p, w)) return w;
         for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
-            if (takes(w)) return w;
+            if (takesFocusInView(p, w)) return w;
         return p.clip;
     }
 
@@ -105,6 +107,24 @@ private:
 };
 
 }  // namespace
+
+void SettingsPage::FocusInView(int index)
+{
+    if (!prog_.mainWindow) return;
+    frmMain& f = *prog_.mainWindow;
+    const Page p = pageOf(f, index);
+    if (!p.inner) return;
+    // Opening the page disables the list that had the focus, and the window is
+    // left without one: on its next activation the first control of the tab
+    // order would take it, far down the page, and pull the page there.
+    if (QWidget* now = f.focusWidget(); now && now->isEnabled() && now->isVisible()) return;
+    for (QWidget* w = p.inner->nextInFocusChain(); w && w != p.inner; w = w->nextInFocusChain())
+        if (takesFocusInView(p, w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    p.clip->setFocus(Qt::OtherFocusReason);
+}
 
 void SettingsPage::connectScrolling()
 {

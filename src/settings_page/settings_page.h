@@ -147,6 +147,9 @@ public:
     // What opening a page does to its bar: back to the top, the range of the
     // panel, and the steps when the panel is taller than its viewport.
     void ResetScroll(int index);
+    // Gives the focus to the page's first control in view when the window has
+    // none (the list that had it was disabled by the opening).
+    void FocusInView(int index);
 
     // --- Opening the page ---
     // Arcade Settings: offers the classes of the Settings Level in cboSettings

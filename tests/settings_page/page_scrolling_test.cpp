@@ -1,4 +1,5 @@
 // Scrolling the settings and maintenance pages.
+#include "loaded_window.h"
 #include "settings_page_env.h"
 
 #include "app/start_up.h"
@@ -132,6 +133,66 @@ TEST(PageScrolling, AGroupsDefaultsLeaveThePageWhereItWas)
         ASSERT_NE(focus, nullptr);
         if (inner->isAncestorOf(focus)) {
             EXPECT_TRUE(inView(focus)) << focus->objectName().toStdString();
+        }
+    }
+}
+
+// A page opened from the list that had the focus: disabling the list leaves the
+// window without a focused control, and when the window is next activated Qt
+// gives the focus to the first control of its tab order, the last box of the
+// settings page. The page stays at its top and the focus lands in view.
+TEST(PageScrolling, APageOpenedFromTheFocusedListStartsAtItsTop)
+{
+    struct Case {
+        const char* name;
+        bool other;  // from the other-machines view, else from All
+        core::Op op;
+        int page;  // 0 the settings page, 1 the maintenance page
+    } cases[] = {
+        {"Other Settings", true, core::Op::SettingsOther, 0},
+        {"Custom Settings of an other machine", true, core::Op::CustomSettings, 0},
+        {"Custom Settings of an arcade machine", false, core::Op::CustomSettings, 0},
+        {"LCD Settings", false, core::Op::LCDSettings, 0},
+        {"Arcade Settings (the class list takes the focus)", false, core::Op::SettingsArcade, 0},
+        {"Maintenance", false, core::Op::Maintenance, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedWindow w(testenv::readAll(testenv::fixture("lists/arcadeinfo.txt")), {"pacman", "a2600"},
+                       testenv::readAll(testenv::fixture("lists/otherinfo.txt")));
+        w.f.resize(1024, 768);
+        w.f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.f));
+        w.shell().Form_Resize();
+        platform::ListView* list = c.other ? w.f.lvMESSMachine : w.f.lvAll;
+        if (c.other)
+            w.lists().ViewOther();
+        else
+            w.lists().ViewAllArcade();
+        list->setSelectedItem(list->item(c.other ? QStringLiteral("k.a2600") : QStringLiteral("k.pacman")));
+        list->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->hasFocus());
+
+        w.shell().Run({c.op, QString(), -1});
+        QCoreApplication::processEvents();
+        // Another window came and went: the window is activated again.
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&w.f);
+        QCoreApplication::processEvents();
+
+        QWidget* clip = c.page == 0 ? w.f.picDefaults : w.f.picMaintenance;
+        QWidget* inner = c.page == 0 ? w.f.picDefaultsInsert : w.f.picMaintenanceInsert;
+        ASSERT_TRUE(clip->isVisible());
+        EXPECT_EQ(w.f.VScroll[c.page]->value(), 0);
+        EXPECT_EQ(inner->y(), 0);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->isVisible() && focus->isEnabled()) << focus->objectName().toStdString();
+        if (inner->isAncestorOf(focus)) {
+            const int top = focus->mapTo(clip, QPoint(0, 0)).y();
+            EXPECT_GE(top, 0) << focus->objectName().toStdString();
+            EXPECT_LE(top + focus->height(), clip->height()) << focus->objectName().toStdString();
         }
     }
 }
