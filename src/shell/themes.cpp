@@ -125,11 +125,11 @@ void setAppearance(QWidget* w, bool threeD)
     w->update();
 }
 
-// A control left alone keeps the colours it has now, whatever its containers take.
-void keepOwnColours(QWidget* w)
+// A control left alone keeps the colours it has now (or `own`), whatever its containers take.
+void keepOwnColours(QWidget* w, const QPalette* own = nullptr)
 {
     if (w->property("gxOwnColours").toBool()) return;
-    QPalette p = w->palette();
+    QPalette p = own ? *own : w->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         for (int role = 0; role < QPalette::NColorRoles; ++role)
             if (role != QPalette::NoRole)
@@ -214,6 +214,25 @@ bool isTextOrComboBox(const QWidget* w)
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
+// Controls a theme leaves alone: they keep their own colours.
+bool keepsOwnColours(const QWidget* w, bool gallivex)
+{
+    return isTextOrComboBox(w) || (gallivex && qobject_cast<const platform::ListView*>(w));
+}
+
+// A control of the window in the theme's back, text and disabled text colours.
+void colourControl(const frmMain& f, QWidget* w, const Theme& theme, bool gallivex)
+{
+    if (hasNoColours(w) || keepsOwnColours(w, gallivex)) return;
+    const QColor back = colour(theme.back);
+    const QColor text = colour(theme.text);
+    setBackColour(w, back);
+    if (nameStarts(w, "shp")) return;  // a shape has no text colour
+    if (w == f.lvMESSMachine) return;
+    setTextColour(w, text);
+    setDisabledTextColour(w, disabledTextColour(text, back));
+}
+
 // The rich text box is emptied so that the next text loaded into it takes the colour.
 void resetRichText(QTextEdit* rtf, const QColor& c)
 {
@@ -288,7 +307,7 @@ void SetTheme(Program& prog)
     // Controls left alone keep the colours they have before anything around them changes.
     if (theme)
         for (QWidget* w : controls)
-            if (isTextOrComboBox(w) || (gallivex && qobject_cast<platform::ListView*>(w))) keepOwnColours(w);
+            if (keepsOwnColours(w, gallivex)) keepOwnColours(w);
 
     // Fixed look by theme.
     for (QWidget* w : {static_cast<QWidget*>(f.optMESSSoftware[0]), static_cast<QWidget*>(f.optMESSSoftware[1]),
@@ -302,8 +321,6 @@ void SetTheme(Program& prog)
     // The theme's own colours.
     if (theme) {
         const QColor back = colour(theme->back);
-        const QColor text = colour(theme->text);
-        const QColor disabled = disabledTextColour(text, back);
         const auto picture = f.imgList[0].constFind(QString::fromLatin1(theme->titleKey));
         if (picture != f.imgList[0].constEnd()) SetWindowPicture(f, *picture);
         QPalette wp = f.palette();
@@ -311,15 +328,7 @@ void SetTheme(Program& prog)
         f.setPalette(wp);
         if (gallivex) SetGradient(prog);
 
-        for (QWidget* w : controls) {
-            if (hasNoColours(w)) continue;
-            if (isTextOrComboBox(w) || (gallivex && qobject_cast<platform::ListView*>(w))) continue;
-            setBackColour(w, back);
-            if (nameStarts(w, "shp")) continue;  // a shape has no text colour
-            if (w == f.lvMESSMachine) continue;
-            setTextColour(w, text);
-            setDisabledTextColour(w, disabled);
-        }
+        for (QWidget* w : controls) colourControl(f, w, *theme, gallivex);
 
         if (gallivex) {
             const QColor window = colour(SystemColourCode(5));
@@ -375,6 +384,25 @@ void SetTheme(Program& prog)
         setBackColour(f.picIcon, QColor(0, 0, 0));
     }
     if (f.lblShots) setTextColour(f.lblShots, colour(SystemColourCode(2)));
+}
+
+void ThemeAddedControls(Program& prog, const std::vector<QWidget*>& controls)
+{
+    if (!prog.mainWindow) return;
+    frmMain& f = prog.form();
+    const QString& name = prog.g.strTheme;
+    const bool gallivex = name == QLatin1String("Gallivex");
+    const std::optional<Theme> theme = FindTheme(name);
+    // Those that keep their own colours keep the ones they had before any theme,
+    // as the window's own text box did when a theme first came.
+    if (f.txtOtherCommands && f.txtOtherCommands->property("gxOwnColours").toBool())
+        for (QWidget* w : controls)
+            if (keepsOwnColours(w, gallivex)) {
+                const QPalette own = QApplication::palette(w);
+                keepOwnColours(w, &own);
+            }
+    if (theme)
+        for (QWidget* w : controls) colourControl(f, w, *theme, gallivex);
 }
 
 }  // namespace shell

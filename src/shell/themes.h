@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace core { class Program; }
 class QWidget;
@@ -54,5 +55,8 @@ qint32 ButtonLinkColour(const QString& name);
 
 // Applies g.strTheme to the main window. Never reports an error.
 void SetTheme(core::Program& prog);
+// Controls placed on the window after the theme was applied (the settings
+// page's, built when first needed) take the colours SetTheme gave the others.
+void ThemeAddedControls(core::Program& prog, const std::vector<QWidget*>& controls);
 
 }  // namespace shell
