@@ -5,6 +5,7 @@
 #include "platform/system_colours.h"
 #include "shell/frm_main.h"
 #include "shell/gradient.h"
+#include "shell/title_bar.h"
 #include "shell/window_controls.h"
 
 #include <QAbstractItemView>
@@ -321,8 +322,7 @@ void SetTheme(Program& prog)
     // The theme's own colours.
     if (theme) {
         const QColor back = colour(theme->back);
-        const auto picture = f.imgList[0].constFind(QString::fromLatin1(theme->titleKey));
-        if (picture != f.imgList[0].constEnd()) SetWindowPicture(f, *picture);
+        if (const QPixmap* picture = TitlePicture(f.imgList[0], name)) SetWindowPicture(f, *picture);
         QPalette wp = f.palette();
         wp.setColor(QPalette::Window, back);
         f.setPalette(wp);

@@ -101,16 +101,22 @@ QPixmap buttonPicture(Glyph glyph, bool hover)
 
 }  // namespace
 
+const QPixmap* TitlePicture(ImageList& images, const QString& theme)
+{
+    const std::optional<Theme> t = FindTheme(theme);
+    if (!t) return nullptr;
+    const QString key = QString::fromLatin1(t->titleKey);
+    auto it = images.find(key);
+    if (it == images.end())
+        it = images.insert(key, theme == QLatin1String("Gallivex") ? gallivexTitle() : themeTitle(*t));
+    return &*it;
+}
+
 void AddAppearancePictures(ImageList& images)
 {
     auto add = [&images](const QString& key, auto make) {
         if (!images.contains(key)) images.insert(key, make());
     };
-    add(QStringLiteral("TitleGallivex"), gallivexTitle);
-    for (const QString& name : ThemeNames()) {
-        const Theme t = *FindTheme(name);
-        if (name != QLatin1String("Gallivex")) add(QString::fromLatin1(t.titleKey), [&t] { return themeTitle(t); });
-    }
     const struct { const char* key; Glyph glyph; } kButtons[] = {
         {"Min", Glyph::Min}, {"Max", Glyph::Max}, {"Restore", Glyph::Restore}, {"Close", Glyph::Close}};
     for (const auto& b : kButtons) {
