@@ -5,7 +5,6 @@
 #include "platform/system_colours.h"
 #include "shell/frm_main.h"
 #include "shell/gradient.h"
-#include "shell/title_bar.h"
 #include "shell/window_controls.h"
 
 #include <QAbstractItemView>
@@ -13,8 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -248,6 +249,50 @@ void resetRichText(QTextEdit* rtf, const QColor& c)
     rtf->update();
 }
 
+// The word mark of a title picture, in the given colour.
+void drawWordMark(QPainter& p, const QRect& r, const QColor& ink, int pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Gallivex"));
+}
+
+// The Gallivex theme's strip: a dark band under the menu-bar labels, 3840 x 60.
+QPixmap gallivexTitle()
+{
+    QPixmap pm(3840, 60);
+    QPainter p(&pm);
+    QLinearGradient band(0, 0, 0, 60);
+    band.setColorAt(0, QColor(0x1E, 0x3A, 0x66));
+    band.setColorAt(1, QColor(0x0C, 0x1A, 0x33));
+    p.fillRect(pm.rect(), band);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawWordMark(p, QRect(12, 2, 400, 34), QColor(0xFF, 0xFF, 0xFF), 24);
+    p.fillRect(QRect(0, 58, 3840, 2), QColor(0x99, 0xB4, 0xD1));
+    return pm;
+}
+
+// The other themes' strip: the word mark on a band of the theme's colours, 230 x 40.
+QPixmap themeTitle(const Theme& t)
+{
+    const QColor back = platform::ResolveColour(t.back);
+    const QColor text = platform::ResolveColour(t.text);
+    QPixmap pm(230, 40);
+    QPainter p(&pm);
+    const QColor edge = back.lightness() > 128 ? back.darker(115) : back.lighter(140);
+    QLinearGradient band(0, 0, 230, 0);
+    band.setColorAt(0, edge);
+    band.setColorAt(1, back);
+    p.fillRect(pm.rect(), band);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawWordMark(p, QRect(12, 0, 218, 40), text, 22);
+    return pm;
+}
+
 }  // namespace
 
 std::optional<Theme> FindTheme(const QString& name)
@@ -403,6 +448,17 @@ void ThemeAddedControls(Program& prog, const std::vector<QWidget*>& controls)
             }
     if (theme)
         for (QWidget* w : controls) colourControl(f, w, *theme, gallivex);
+}
+
+const QPixmap* TitlePicture(QHash<QString, QPixmap>& images, const QString& theme)
+{
+    const std::optional<Theme> t = FindTheme(theme);
+    if (!t) return nullptr;
+    const QString key = QString::fromLatin1(t->titleKey);
+    auto it = images.find(key);
+    if (it == images.end())
+        it = images.insert(key, theme == QLatin1String("Gallivex") ? gallivexTitle() : themeTitle(*t));
+    return &*it;
 }
 
 }  // namespace shell

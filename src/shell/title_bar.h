@@ -1,5 +1,4 @@
-// The window's own title strip: the theme title pictures and the three
-// title-bar buttons (minimise, maximise or restore, close) with their hover
+// The window's own title strip: the three title-bar buttons (minimise, maximise or restore, close) with their hover
 // pictures.
 #pragma once
 
@@ -14,10 +13,6 @@ namespace shell {
 // Puts the button pictures ("MinN", "MinH", ... "CloseH") into the image
 // list; keys it already holds stay.
 void AddAppearancePictures(ImageList& images);
-// The title picture of a theme ("Title<theme>"), made and put into the image
-// list when first asked for (a start draws only its own theme's); null for a
-// name that is no theme.
-const QPixmap* TitlePicture(ImageList& images, const QString& theme);
 
 // The key of button `index`'s picture; `hover` for the mouse over it.
 QString WindowStateImageKey(int index, bool hover, bool windowNormal);
