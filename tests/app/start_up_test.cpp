@@ -19,6 +19,7 @@
 #include "platform/qt_services.h"
 #include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 #include "stand_ins.h"
 #include "test_env.h"
@@ -392,11 +393,15 @@ TEST_F(StartUpTest, SettingsPageControlsBuiltAtFirstNeedLookAsIfBuiltWithTheWind
 {
     struct Case {
         const char* options;
+        // Options then applies another theme, font and link style before the page opens.
+        const char* laterTheme = nullptr;
     };
     const Case cases[] = {
         {"[Preferences Other]\r\nTheme=Ruby\r\nGUI Font=DejaVu Serif\r\nUse Links=True\r\n"},
         {"[Preferences Other]\r\nTheme=Gallivex\r\nGUI Font=DejaVu Sans Mono\r\nUse Links=False\r\n"},
         {"[Preferences Other]\r\nTheme=Silver\r\nUse Links=False\r\n"},
+        {"[Preferences Other]\r\nTheme=Gallivex\r\nUse Links=True\r\n", "Windows 11 Dark"},
+        {"[Preferences Other]\r\nTheme=Emerald\r\nUse Links=False\r\n", "Gallivex"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
@@ -407,6 +412,14 @@ TEST_F(StartUpTest, SettingsPageControlsBuiltAtFirstNeedLookAsIfBuiltWithTheWind
             WriteOptions(kRelease, 1000, QString::fromLatin1(c.options));
             prog->startUp().Form_Load();
             ASSERT_FALSE(prog->g.blnCancel);
+            if (c.laterTheme) {
+                prog->g.strTheme = QString::fromLatin1(c.laterTheme);
+                prog->g.strGUIFont = QStringLiteral("DejaVu Serif");
+                prog->g.blnUseLinks = !prog->g.blnUseLinks;
+                prog->shell().ApplyLinkStyle();
+                prog->shell().SetTheme();
+                prog->shell().SetGUIFont();
+            }
             if (!early) {
                 EXPECT_FALSE(prog->settingsPage().controlsBuilt());
                 ASSERT_NE(prog->settingsPage().controls(), nullptr);
