@@ -1,5 +1,5 @@
-// What the settings page costs: filling its value lists at its first opening
-// (DefineCombos), and opening it: loading every setting of a settings file into
+// What the settings page costs: building its controls and filling its value
+// lists at its first opening (DefineCombos), and opening it: loading every setting of a settings file into
 // its control and applying every dependent-control rule; and what OK costs
 // (CheckDefaults, SaveControls). Prints min / median /
 // max in milliseconds.
@@ -67,9 +67,10 @@ int main(int argc, char** argv)
     QElapsedTimer built;
     built.start();
     auto* form = new frmMain(prog);
-    std::printf("%-58s %7.2f ms\n", "Main window with the page's controls built", built.nsecsElapsed() / 1e6);
+    std::printf("%-58s %7.2f ms\n", "Main window (the page's controls not built yet)", built.nsecsElapsed() / 1e6);
     prog.mainWindow = form;
     settings_page::SettingsPage& page = prog.settingsPage();
+    report("The page's controls, built at their first need", time(1, [&] { page.controls(); }));
 
     // The first call is the one the page's first opening pays (it also meets the font list first).
     report("DefineCombos at the first opening (first call)", time(1, [&] { page.DefineCombos(); }));

@@ -45,16 +45,16 @@ const QStringList& SettingsPage::otherBiosList()
 
 void SettingsPage::LoadcboBIOS()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     // Class settings serve many machines: only MAME's own choice.
-    const bool custom = controls_->form.fraDefaults->title() == QLatin1String("Custom Settings");
+    const bool custom = controls()->form.fraDefaults->title() == QLatin1String("Custom Settings");
     fillBiosList(custom ? prog_.g.recMachine.ROM : QString());
 }
 
 void SettingsPage::fillBiosList(const QString& machine)
 {
-    if (!controls_) return;
-    ListBox* bios = controls_->cboBIOS;
+    if (!controls()) return;
+    ListBox* bios = controls()->cboBIOS;
     const QSignalBlocker quiet(bios);  // the BIOS list's change handler does nothing
     bios->clear();
     const QString def = QStringLiteral("Default");

@@ -7,9 +7,16 @@
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
 #include "shell/frm_main.h"
+#include "shell/themes.h"
+#include "shell/window_controls.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace settings_page {
 
@@ -33,13 +40,50 @@ double leadingNumber(const QString& text)
 
 void SettingsPage::Attach(frmMain& f)
 {
-    controls_ = new PageControls(f);
-    connectHandlers();
+    form_ = &f;
+    // The window's own controls below the sections.
+    f.lblOtherCommands->setText(QStringLiteral("Other MAME Options:"));
+    f.lblOtherCommands->setBuddy(f.txtOtherCommands);
+    f.lblListSlots->setText(
+        QStringLiteral("Click The Link To List Slot Devices For This Machine That Can Be Added To Other MAME "
+                       "Options. E.G. -[Slot Name] [Slot Option]"));
     connectScrolling();
     connectButtons();
 }
 
-PageControls* SettingsPage::controls() const { return controls_.data(); }
+PageControls* SettingsPage::controls()
+{
+    if (!controls_ && form_) buildControls();
+    return controls_.data();
+}
+
+// The two hundred controls are only needed once the page opens (or a command
+// that fills them runs), so the start does not wait for them. Built later,
+// they get what start-up gave the window's controls: the GUI font (inherited
+// from their section frames), the theme's colours and the shown half of each
+// button-and-link pair. Nothing focusable joins the window after the page is
+// attached, so they still come last in the focus chain.
+void SettingsPage::buildControls()
+{
+    frmMain& f = *form_;
+    const std::vector<QWidget*> before = shell::WindowControls(*f.fraDefaults);
+    std::vector<std::pair<QPointer<QWidget>, bool>> hidden;
+    for (QWidget* w : before) hidden.emplace_back(w, w->isHidden());
+
+    controls_ = new PageControls(f);
+    connectHandlers();
+
+    // The window's buttons and links the page moves into its sections keep
+    // the visibility the link style gave them.
+    for (const auto& [w, wasHidden] : hidden)
+        if (w && w->isHidden() != wasHidden) w->setHidden(wasHidden);
+
+    const std::set<QWidget*> old(before.begin(), before.end());
+    std::vector<QWidget*> added;
+    for (QWidget* w : shell::WindowControls(*f.fraDefaults))
+        if (!old.count(w)) added.push_back(w);
+    shell::ThemeAddedControls(prog_, added);
+}
 
 void SettingsPage::connectHandlers()
 {
@@ -115,16 +159,16 @@ void SettingsPage::txtHLSL_LostFocus(int index)
 // chosen follows the one chosen.
 void SettingsPage::cboBeamMax_Click()
 {
-    if (!controls_) return;
-    PageControls& c = *controls_;
+    if (!controls()) return;
+    PageControls& c = *controls();
     if (leadingNumber(c.cboBeamMin->text()) > leadingNumber(c.cboBeamMax->text()))
         c.cboBeamMin->setText(c.cboBeamMax->text());
 }
 
 void SettingsPage::cboBeamMin_Click()
 {
-    if (!controls_) return;
-    PageControls& c = *controls_;
+    if (!controls()) return;
+    PageControls& c = *controls();
     if (leadingNumber(c.cboBeamMax->text()) < leadingNumber(c.cboBeamMin->text()))
         c.cboBeamMax->setText(c.cboBeamMin->text());
 }
@@ -132,8 +176,8 @@ void SettingsPage::cboBeamMin_Click()
 // A controller map is read by the SDL game-controller provider alone.
 void SettingsPage::cboJoystickProvider_Click()
 {
-    if (!controls_) return;
-    PageControls& c = *controls_;
+    if (!controls()) return;
+    PageControls& c = *controls();
     const bool sdlGame = c.cboJoystickProvider->text() == QLatin1String("SDLGame");
     for (QWidget* w : {static_cast<QWidget*>(c.lblSetting.at(75)), static_cast<QWidget*>(c.txtControllerMap),
                        static_cast<QWidget*>(c.form.lblSelectControllerMapBLink[0]),

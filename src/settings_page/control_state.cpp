@@ -134,10 +134,10 @@ Widgets pluginGroup(const PageControls& c)
 template <class Rule>
 void SettingsPage::guarded(const char* name, Rule rule)
 {
-    if (!controls_) return;
+    if (!controls()) return;
     int line = 10;
     try {
-        rule(*controls_, line);
+        rule(*controls(), line);
     } catch (const std::exception& e) {
         prog_.MsgBox(QStringLiteral("Error 0 (%1) in procedure %2 of Module modSettings.\r\rLine Number: %3")
                          .arg(QString::fromUtf8(e.what()), QLatin1String(name))

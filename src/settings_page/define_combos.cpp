@@ -80,7 +80,7 @@ bool SettingsPage::ValueListsNeeded()
 
 void SettingsPage::DefineCombos()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     valueListsFilled_ = true;
     const Globals& g = prog_.g;
     const Folders folders = valueListSources_
@@ -95,14 +95,14 @@ void SettingsPage::DefineCombos()
             const int members = list.Members;
             for (int i = 0; i < std::max(members, 1); ++i) {
                 const QString control = members ? QStringLiteral("%1(%2)").arg(name).arg(i) : name;
-                auto* box = qobject_cast<ListBox*>(controls_->find(control));
+                auto* box = qobject_cast<ListBox*>(controls()->find(control));
                 if (!box) throw std::runtime_error("No list " + control.toStdString());
                 fill(box, items);
             }
             line += 10;
         }
         // The display modes start out on "Auto".
-        controls_->cboResolutions->setCurrentIndex(0);
+        controls()->cboResolutions->setCurrentIndex(0);
     } catch (const std::exception& e) {
         prog_.MsgBox(core::ErrorMessage(u"DefineCombos", QString::fromUtf8(e.what()), line), platform::Icon::Critical);
         prog_.g.blnFatalError = true;

@@ -107,7 +107,7 @@ void SettingsPage::EnableListSlots()
 
 void SettingsPage::enableVectorGroup(bool on)
 {
-    PageControls& c = *controls_;
+    PageControls& c = *controls();
     frmMain& f = c.form;
     std::vector<QWidget*> group{f.Frame.at(6), c.cboBeamMin, c.cboBeamMax, c.cboBeamDotSize, c.cboBeamWeight,
                                 c.cboFlicker, f.Frame.at(26), f.cmdVectorPostDefaults, f.lblBLinks[22]};
@@ -121,8 +121,8 @@ void SettingsPage::enableVectorGroup(bool on)
 
 void SettingsPage::enableUIModeKey(bool on)
 {
-    controls_->lblSetting.at(38)->setEnabled(on);
-    controls_->txtUIModeKey->setEnabled(on);
+    controls()->lblSetting.at(38)->setEnabled(on);
+    controls()->txtUIModeKey->setEnabled(on);
 }
 
 void SettingsPage::setRestoreCaptions(const QString& what)
@@ -137,9 +137,9 @@ void SettingsPage::finishOpening()
     frmMain& f = prog_.form();
     // Outside Windows the processor count is MAME's own choice.
     if (prog_.g.strOS != QLatin1String("Windows_NT")) {
-        controls_->lblSetting.at(15)->setEnabled(false);
-        controls_->cboNumProcessors->setEnabled(false);
-        controls_->cboNumProcessors->setText(QStringLiteral("Auto"));
+        controls()->lblSetting.at(15)->setEnabled(false);
+        controls()->cboNumProcessors->setEnabled(false);
+        controls()->cboNumProcessors->setText(QStringLiteral("Auto"));
     }
     f.fraScroll->setToolTip(QString());
     f.fraDefaults->raise();
@@ -151,7 +151,7 @@ void SettingsPage::finishOpening()
 
 void SettingsPage::openClassPage(const QString& caption, bool vector)
 {
-    if (!controls_ || !ValueListsNeeded()) return;
+    if (!controls() || !ValueListsNeeded()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     g.blnLoadingSettings = true;
@@ -197,7 +197,7 @@ void SettingsPage::LCDSettings()
 
 void SettingsPage::SettingsArcade()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     DisableListSlots();
@@ -260,7 +260,7 @@ void SettingsPage::cboSettings_Click()
 
 void SettingsPage::SettingsOther()
 {
-    if (!controls_ || !ValueListsNeeded()) return;
+    if (!controls() || !ValueListsNeeded()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     f.strSettingsType = QStringLiteral("other");
@@ -303,7 +303,7 @@ void SettingsPage::SettingsOther()
 
 void SettingsPage::CustomSettings()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
 

@@ -55,7 +55,7 @@ bool removeSettingsFile(Program& prog, const QString& path)
 
 void SettingsPage::connectButtons()
 {
-    frmMain& f = controls_->form;
+    frmMain& f = *form_;
     auto run = [this](core::Op op, int number = -1) {
         return [this, op, number] { prog_.shell().Run({op, QString(), number}); };
     };
@@ -83,7 +83,7 @@ void SettingsPage::connectButtons()
 
 void SettingsPage::OK()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     settings::SettingsModel& model = prog_.settings();
@@ -133,7 +133,7 @@ void SettingsPage::OK()
 
 void SettingsPage::Cancel()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     closePage();
 }
 
@@ -158,7 +158,7 @@ void SettingsPage::closePage()
 
 void SettingsPage::Restore()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     frmMain& f = prog_.form();
     Globals& g = prog_.g;
     const bool custom = f.fraDefaults->title() == kCustom;

@@ -107,11 +107,6 @@ void PageControls::build()
     // Other MAME Options lies below the sections; the main window places it.
     otherCommands_ = std::make_unique<LineEditControl>(form.txtOtherCommands, QStringLiteral("Other Commands"));
     bySetting_.insert(QStringLiteral("txtOtherCommands"), otherCommands_.get());
-    form.lblOtherCommands->setText(QStringLiteral("Other MAME Options:"));
-    form.lblOtherCommands->setBuddy(form.txtOtherCommands);
-    form.lblListSlots->setText(
-        QStringLiteral("Click The Link To List Slot Devices For This Machine That Can Be Added To Other MAME "
-                       "Options. E.G. -[Slot Name] [Slot Option]"));
 }
 
 QWidget* PageControls::formControl(const QString& name) const

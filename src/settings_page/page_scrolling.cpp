@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -128,13 +129,13 @@ void SettingsPage::FocusInView(int index)
 
 void SettingsPage::connectScrolling()
 {
-    frmMain& f = controls_->form;
+    frmMain& f = *form_;
     for (int i = 0; i < 2; ++i) {
         QScrollBar* bar = f.VScroll[i];
         if (!bar) continue;
-        QObject::connect(bar, &QScrollBar::valueChanged, controls_.data(),
+        QObject::connect(bar, &QScrollBar::valueChanged, f.fraDefaults,
                          core::Handler(prog_, "VScroll_Change", [this, i] { VScroll_Change(i); }));
-        QObject::connect(bar, &QScrollBar::sliderMoved, controls_.data(),
+        QObject::connect(bar, &QScrollBar::sliderMoved, f.fraDefaults,
                          core::Handler(prog_, "VScroll_Scroll", [this, i] { VScroll_Scroll(i); }));
     }
     new ScrollHelper(f);

@@ -44,18 +44,18 @@ void SettingsPage::folderPicker(const char* procedure, const QString& prompt, co
 
 void SettingsPage::BGFXPath()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     folderPicker("BGFXPath", QStringLiteral("Select your BGFX folder..."),
                  QStringLiteral("BGFX cannot reside in the root.  Please select a folder."), QStringLiteral("BGFX Path"),
-                 controls_->txtBGFX[0]);
+                 controls()->txtBGFX[0]);
 }
 
 void SettingsPage::HLSLPath()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     folderPicker("HLSLPath", QStringLiteral("Select your HLSL folder..."),
                  QStringLiteral("HLSL cannot reside in the root.  Please select a folder."), QStringLiteral("HLSL Path"),
-                 controls_->txtHLSL[0]);
+                 controls()->txtHLSL[0]);
 }
 
 void SettingsPage::filePicker(const QString& title, const QString& filter, bool cutExtension, TextBox* box)
@@ -82,20 +82,20 @@ void SettingsPage::filePicker(const QString& title, const QString& filter, bool 
 
 void SettingsPage::GLSLShader(int index)
 {
-    if (!controls_ || index < 0 || index >= int(controls_->txtGLSL.size())) return;
+    if (!controls() || index < 0 || index >= int(controls()->txtGLSL.size())) return;
     // The screen shaders may be any file; the MAME shaders are vertex shaders.
     const bool screen = index >= 4;
     const QString title = screen ? QStringLiteral("Select GLSL Shader Screen %1.").arg(index - 4)
                                  : QStringLiteral("Select GLSL Shader MAME %1.").arg(index);
     filePicker(title, screen ? QStringLiteral("All Files (*)") : QStringLiteral("Shader Files (*.vsh)"), true,
-               controls_->txtGLSL[size_t(index)]);
+               controls()->txtGLSL[size_t(index)]);
 }
 
 void SettingsPage::SelectControllerMap()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     filePicker(QStringLiteral("Select Controller Map."), QStringLiteral("All Files (*)"), false,
-               controls_->txtControllerMap);
+               controls()->txtControllerMap);
 }
 
 }  // namespace settings_page

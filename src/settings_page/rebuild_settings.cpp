@@ -71,7 +71,7 @@ void append(QTextEdit* box, const QString& text)
 
 void SettingsPage::RebuildSettings()
 {
-    if (!controls_) return;
+    if (!controls()) return;
     Program& prog = prog_;
     frmMain& f = prog.form();
     Globals& g = prog.g;

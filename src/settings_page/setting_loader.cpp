@@ -100,8 +100,8 @@ void SettingsPage::LoadValueSetting(OnOffBox& control, const QString& section, c
 
 void SettingsPage::LoadSetting(const settings::Setting& s, const QString& fileLabel)
 {
-    if (!controls_) return;
-    SettingControl& control = controls_->control(s);
+    if (!controls()) return;
+    SettingControl& control = controls()->control(s);
     if (s.Kind == settings::SettingKind::OnOff)
         LoadValueSetting(static_cast<OnOffBox&>(control), s.section(), s.key(), s.defaultValue(), fileLabel);
     else

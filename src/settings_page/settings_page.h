@@ -30,11 +30,14 @@ public:
     explicit SettingsPage(core::Program& prog) : prog_(prog) {}
     virtual ~SettingsPage() = default;
 
-    // Builds the page's controls into the main window and connects their
-    // change handlers and the two pages' scroll bars.
+    // Connects the page's buttons and the two pages' scroll bars; the page's
+    // own controls are built when something first needs them (controls()).
     void Attach(frmMain& f);
-    // The page's controls; null before a main window is attached.
-    PageControls* controls() const;
+    // The page's controls, built into the window at the first call, dressed as
+    // if they had been there from the start; null before a main window is attached.
+    PageControls* controls();
+    // Whether the controls have been built yet.
+    bool controlsBuilt() const { return !controls_.isNull(); }
 
     // --- Value lists and BIOS lists ---
     // Start-up notes what the value lists are made from (the folder options as
@@ -222,7 +225,11 @@ private:
     template <class Rule>
     void guarded(const char* name, Rule rule);
 
+    // Builds the controls at their first need (see controls()).
+    void buildControls();
+
     core::Program& prog_;
+    QPointer<frmMain> form_;
     QPointer<PageControls> controls_;
     // What the value lists are made from, as start-up noted it.
     struct ValueListSources {

@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -125,11 +127,11 @@ void setAppearance(QWidget* w, bool threeD)
     w->update();
 }
 
-// A control left alone keeps the colours it has now, whatever its containers take.
-void keepOwnColours(QWidget* w)
+// A control left alone keeps the colours it has now (or `own`), whatever its containers take.
+void keepOwnColours(QWidget* w, const QPalette* own = nullptr)
 {
     if (w->property("gxOwnColours").toBool()) return;
-    QPalette p = w->palette();
+    QPalette p = own ? *own : w->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         for (int role = 0; role < QPalette::NColorRoles; ++role)
             if (role != QPalette::NoRole)
@@ -214,6 +216,25 @@ bool isTextOrComboBox(const QWidget* w)
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
+// Controls a theme leaves alone: they keep their own colours.
+bool keepsOwnColours(const QWidget* w, bool gallivex)
+{
+    return isTextOrComboBox(w) || (gallivex && qobject_cast<const platform::ListView*>(w));
+}
+
+// A control of the window in the theme's back, text and disabled text colours.
+void colourControl(const frmMain& f, QWidget* w, const Theme& theme, bool gallivex)
+{
+    if (hasNoColours(w) || keepsOwnColours(w, gallivex)) return;
+    const QColor back = colour(theme.back);
+    const QColor text = colour(theme.text);
+    setBackColour(w, back);
+    if (nameStarts(w, "shp")) return;  // a shape has no text colour
+    if (w == f.lvMESSMachine) return;
+    setTextColour(w, text);
+    setDisabledTextColour(w, disabledTextColour(text, back));
+}
+
 // The rich text box is emptied so that the next text loaded into it takes the colour.
 void resetRichText(QTextEdit* rtf, const QColor& c)
 {
@@ -226,6 +247,50 @@ void resetRichText(QTextEdit* rtf, const QColor& c)
     rtf->clear();
     rtf->setTextColor(c);
     rtf->update();
+}
+
+// The word mark of a title picture, in the given colour.
+void drawWordMark(QPainter& p, const QRect& r, const QColor& ink, int pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Gallivex"));
+}
+
+// The Gallivex theme's strip: a dark band under the menu-bar labels, 3840 x 60.
+QPixmap gallivexTitle()
+{
+    QPixmap pm(3840, 60);
+    QPainter p(&pm);
+    QLinearGradient band(0, 0, 0, 60);
+    band.setColorAt(0, QColor(0x1E, 0x3A, 0x66));
+    band.setColorAt(1, QColor(0x0C, 0x1A, 0x33));
+    p.fillRect(pm.rect(), band);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawWordMark(p, QRect(12, 2, 400, 34), QColor(0xFF, 0xFF, 0xFF), 24);
+    p.fillRect(QRect(0, 58, 3840, 2), QColor(0x99, 0xB4, 0xD1));
+    return pm;
+}
+
+// The other themes' strip: the word mark on a band of the theme's colours, 230 x 40.
+QPixmap themeTitle(const Theme& t)
+{
+    const QColor back = platform::ResolveColour(t.back);
+    const QColor text = platform::ResolveColour(t.text);
+    QPixmap pm(230, 40);
+    QPainter p(&pm);
+    const QColor edge = back.lightness() > 128 ? back.darker(115) : back.lighter(140);
+    QLinearGradient band(0, 0, 230, 0);
+    band.setColorAt(0, edge);
+    band.setColorAt(1, back);
+    p.fillRect(pm.rect(), band);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawWordMark(p, QRect(12, 0, 218, 40), text, 22);
+    return pm;
 }
 
 }  // namespace
@@ -288,7 +353,7 @@ void SetTheme(Program& prog)
     // Controls left alone keep the colours they have before anything around them changes.
     if (theme)
         for (QWidget* w : controls)
-            if (isTextOrComboBox(w) || (gallivex && qobject_cast<platform::ListView*>(w))) keepOwnColours(w);
+            if (keepsOwnColours(w, gallivex)) keepOwnColours(w);
 
     // Fixed look by theme.
     for (QWidget* w : {static_cast<QWidget*>(f.optMESSSoftware[0]), static_cast<QWidget*>(f.optMESSSoftware[1]),
@@ -302,24 +367,13 @@ void SetTheme(Program& prog)
     // The theme's own colours.
     if (theme) {
         const QColor back = colour(theme->back);
-        const QColor text = colour(theme->text);
-        const QColor disabled = disabledTextColour(text, back);
-        const auto picture = f.imgList[0].constFind(QString::fromLatin1(theme->titleKey));
-        if (picture != f.imgList[0].constEnd()) SetWindowPicture(f, *picture);
+        if (const QPixmap* picture = TitlePicture(f.imgList[0], name)) SetWindowPicture(f, *picture);
         QPalette wp = f.palette();
         wp.setColor(QPalette::Window, back);
         f.setPalette(wp);
         if (gallivex) SetGradient(prog);
 
-        for (QWidget* w : controls) {
-            if (hasNoColours(w)) continue;
-            if (isTextOrComboBox(w) || (gallivex && qobject_cast<platform::ListView*>(w))) continue;
-            setBackColour(w, back);
-            if (nameStarts(w, "shp")) continue;  // a shape has no text colour
-            if (w == f.lvMESSMachine) continue;
-            setTextColour(w, text);
-            setDisabledTextColour(w, disabled);
-        }
+        for (QWidget* w : controls) colourControl(f, w, *theme, gallivex);
 
         if (gallivex) {
             const QColor window = colour(SystemColourCode(5));
@@ -375,6 +429,36 @@ void SetTheme(Program& prog)
         setBackColour(f.picIcon, QColor(0, 0, 0));
     }
     if (f.lblShots) setTextColour(f.lblShots, colour(SystemColourCode(2)));
+}
+
+void ThemeAddedControls(Program& prog, const std::vector<QWidget*>& controls)
+{
+    if (!prog.mainWindow) return;
+    frmMain& f = prog.form();
+    const QString& name = prog.g.strTheme;
+    const bool gallivex = name == QLatin1String("Gallivex");
+    const std::optional<Theme> theme = FindTheme(name);
+    // Those that keep their own colours keep the ones they had before any theme,
+    // as the window's own text box did when a theme first came.
+    if (f.txtOtherCommands && f.txtOtherCommands->property("gxOwnColours").toBool())
+        for (QWidget* w : controls)
+            if (keepsOwnColours(w, gallivex)) {
+                const QPalette own = QApplication::palette(w);
+                keepOwnColours(w, &own);
+            }
+    if (theme)
+        for (QWidget* w : controls) colourControl(f, w, *theme, gallivex);
+}
+
+const QPixmap* TitlePicture(QHash<QString, QPixmap>& images, const QString& theme)
+{
+    const std::optional<Theme> t = FindTheme(theme);
+    if (!t) return nullptr;
+    const QString key = QString::fromLatin1(t->titleKey);
+    auto it = images.find(key);
+    if (it == images.end())
+        it = images.insert(key, theme == QLatin1String("Gallivex") ? gallivexTitle() : themeTitle(*t));
+    return &*it;
 }
 
 }  // namespace shell

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace core { class Program; }
+class QPixmap;
 class QWidget;
 
 namespace shell {
@@ -54,5 +57,12 @@ qint32 ButtonLinkColour(const QString& name);
 
 // Applies g.strTheme to the main window. Never reports an error.
 void SetTheme(core::Program& prog);
+// Controls placed on the window after the theme was applied (the settings
+// page's, built when first needed) take the colours SetTheme gave the others.
+void ThemeAddedControls(core::Program& prog, const std::vector<QWidget*>& controls);
+// The title picture of a theme ("Title<theme>"), made and put into the window's
+// image list when first asked for (a start draws only its own theme's); null
+// for a name that is no theme.
+const QPixmap* TitlePicture(QHash<QString, QPixmap>& images, const QString& theme);
 
 }  // namespace shell

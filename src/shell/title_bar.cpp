@@ -2,12 +2,8 @@
 
 #include "core/program.h"
 #include "shell/main_shell.h"
-#include "platform/system_colours.h"
-#include "shell/themes.h"
 
-#include <QFont>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,50 +16,6 @@ namespace {
 bool windowNormal(const QWidget& w)
 {
     return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-}
-
-// The word mark of a title picture, in the given colour.
-void drawWordMark(QPainter& p, const QRect& r, const QColor& ink, int pixelSize)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    font.setItalic(true);
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Gallivex"));
-}
-
-// The Gallivex theme's strip: a dark band under the menu-bar labels, 3840 x 60.
-QPixmap gallivexTitle()
-{
-    QPixmap pm(3840, 60);
-    QPainter p(&pm);
-    QLinearGradient band(0, 0, 0, 60);
-    band.setColorAt(0, QColor(0x1E, 0x3A, 0x66));
-    band.setColorAt(1, QColor(0x0C, 0x1A, 0x33));
-    p.fillRect(pm.rect(), band);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    drawWordMark(p, QRect(12, 2, 400, 34), QColor(0xFF, 0xFF, 0xFF), 24);
-    p.fillRect(QRect(0, 58, 3840, 2), QColor(0x99, 0xB4, 0xD1));
-    return pm;
-}
-
-// The other themes' strip: the word mark on a band of the theme's colours, 230 x 40.
-QPixmap themeTitle(const Theme& t)
-{
-    const QColor back = platform::ResolveColour(t.back);
-    const QColor text = platform::ResolveColour(t.text);
-    QPixmap pm(230, 40);
-    QPainter p(&pm);
-    const QColor edge = back.lightness() > 128 ? back.darker(115) : back.lighter(140);
-    QLinearGradient band(0, 0, 230, 0);
-    band.setColorAt(0, edge);
-    band.setColorAt(1, back);
-    p.fillRect(pm.rect(), band);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    drawWordMark(p, QRect(12, 0, 218, 40), text, 22);
-    return pm;
 }
 
 enum class Glyph { Min, Max, Restore, Close };
@@ -106,11 +58,6 @@ void AddAppearancePictures(ImageList& images)
     auto add = [&images](const QString& key, auto make) {
         if (!images.contains(key)) images.insert(key, make());
     };
-    add(QStringLiteral("TitleGallivex"), gallivexTitle);
-    for (const QString& name : ThemeNames()) {
-        const Theme t = *FindTheme(name);
-        if (name != QLatin1String("Gallivex")) add(QString::fromLatin1(t.titleKey), [&t] { return themeTitle(t); });
-    }
     const struct { const char* key; Glyph glyph; } kButtons[] = {
         {"Min", Glyph::Min}, {"Max", Glyph::Max}, {"Restore", Glyph::Restore}, {"Close", Glyph::Close}};
     for (const auto& b : kButtons) {

@@ -1,5 +1,4 @@
-// The window's own title strip: the theme title pictures and the three
-// title-bar buttons (minimise, maximise or restore, close) with their hover
+// The window's own title strip: the three title-bar buttons (minimise, maximise or restore, close) with their hover
 // pictures.
 #pragma once
 
@@ -11,8 +10,8 @@ namespace core { class Program; }
 
 namespace shell {
 
-// Puts the title pictures ("Title<theme>") and the button pictures
-// ("MinN", "MinH", ... "CloseH") into the image list; keys it already holds stay.
+// Puts the button pictures ("MinN", "MinH", ... "CloseH") into the image
+// list; keys it already holds stay.
 void AddAppearancePictures(ImageList& images);
 
 // The key of button `index`'s picture; `hover` for the mouse over it.

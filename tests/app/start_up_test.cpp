@@ -19,11 +19,14 @@
 #include "platform/qt_services.h"
 #include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
+#include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 #include "stand_ins.h"
 #include "test_env.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QWindow>
 #include <QCoreApplication>
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -325,6 +329,125 @@ TEST_F(StartUpTest, SettingsPageListsComeAtItsFirstOpeningAsTheStartHadThem)
     EXPECT_EQ(bios, (QStringList{"Default", "a", "b"}));
     EXPECT_EQ(prog->settingsPage().arcadeBiosList(), (QStringList{"pacman: Pac-Man> a", "pacman: Pac-Man> b"}));
     EXPECT_EQ(prog->settingsPage().otherBiosList(), QStringList{"c64: C64> pal"});
+}
+
+// What the user can see of every widget of the window and how it takes the
+// focus: one line per widget, in stacking order, keyed by its place.
+struct WindowLook {
+    QStringList widgets;
+    QStringList focusChain;  // the widgets Tab reaches, in order
+};
+
+QString PlaceOf(const QWidget* w, const QWidget* top)
+{
+    QStringList parts;
+    for (; w && w != top; w = w->parentWidget()) {
+        QString part = w->objectName();
+        if (part.isEmpty()) {
+            int index = 0;
+            if (const QWidget* parent = w->parentWidget())
+                for (QObject* o : parent->children()) {
+                    if (o == w) break;
+                    if (o->metaObject() == w->metaObject()) ++index;
+                }
+            part = QStringLiteral("%1#%2").arg(QLatin1String(w->metaObject()->className())).arg(index);
+        }
+        parts.prepend(part);
+    }
+    return parts.join('/');
+}
+
+WindowLook LookOf(frmMain& f)
+{
+    WindowLook look;
+    // A drop-down list makes its pop-up when first needed: make each one now.
+    for (QComboBox* c : f.findChildren<QComboBox*>()) c->view();
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+        QStringList line{PlaceOf(w, &f), QLatin1String(w->metaObject()->className()),
+                         w->isHidden() ? "hidden" : "shown", w->isEnabled() ? "enabled" : "disabled",
+                         // A pop-up not shown yet is laid out when it opens.
+                         w->window() != &f ? QString()
+                                           : QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()),
+                         w->font().toString(), w->style()->name(), w->autoFillBackground() ? "filled" : "clear",
+                         w->accessibleName(), w->toolTip(), w->property("gxOwnColours").toString()};
+        for (int g = 0; g < QPalette::NColorGroups; ++g)
+            for (int r = 0; r < QPalette::NColorRoles; ++r)
+                line << w->palette().color(QPalette::ColorGroup(g), QPalette::ColorRole(r)).name(QColor::HexArgb);
+        if (auto* l = qobject_cast<QLabel*>(w)) line << l->text() << PlaceOf(l->buddy(), &f);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) line << b->text() << (b->isChecked() ? "on" : "off");
+        if (auto* g = qobject_cast<QGroupBox*>(w)) line << g->title();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) line << e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) line << c->currentText() << QString::number(c->count());
+        look.widgets << line.join(" | ");
+    }
+    for (QWidget* w = f.nextInFocusChain(); w && w != &f; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) look.focusChain << PlaceOf(w, &f);
+    return look;
+}
+
+// The settings page's controls wait for the page: a start leaves them unbuilt,
+// and built later they look and take the focus exactly as if the window had
+// built them with itself, before the GUI font, the link style and the theme
+// came (checked right after building, on the open page, and back on the list).
+TEST_F(StartUpTest, SettingsPageControlsBuiltAtFirstNeedLookAsIfBuiltWithTheWindow)
+{
+    struct Case {
+        const char* options;
+        // Options then applies another theme, font and link style before the page opens.
+        const char* laterTheme = nullptr;
+    };
+    const Case cases[] = {
+        {"[Preferences Other]\r\nTheme=Ruby\r\nGUI Font=DejaVu Serif\r\nUse Links=True\r\n"},
+        {"[Preferences Other]\r\nTheme=Gallivex\r\nGUI Font=DejaVu Sans Mono\r\nUse Links=False\r\n"},
+        {"[Preferences Other]\r\nTheme=Silver\r\nUse Links=False\r\n"},
+        {"[Preferences Other]\r\nTheme=Gallivex\r\nUse Links=True\r\n", "Windows 11 Dark"},
+        {"[Preferences Other]\r\nTheme=Emerald\r\nUse Links=False\r\n", "Gallivex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::vector<WindowLook> looks[2];
+        for (const bool early : {true, false}) {
+            Start();
+            if (early) ASSERT_NE(prog->settingsPage().controls(), nullptr);  // with the window, as before
+            WriteOptions(kRelease, 1000, QString::fromLatin1(c.options));
+            prog->startUp().Form_Load();
+            ASSERT_FALSE(prog->g.blnCancel);
+            if (c.laterTheme) {
+                prog->g.strTheme = QString::fromLatin1(c.laterTheme);
+                prog->g.strGUIFont = QStringLiteral("DejaVu Serif");
+                prog->g.blnUseLinks = !prog->g.blnUseLinks;
+                prog->shell().ApplyLinkStyle();
+                prog->shell().SetTheme();
+                prog->shell().SetGUIFont();
+            }
+            if (!early) {
+                EXPECT_FALSE(prog->settingsPage().controlsBuilt());
+                ASSERT_NE(prog->settingsPage().controls(), nullptr);
+            }
+            auto& seen = looks[early ? 0 : 1];
+            seen.push_back(LookOf(*form));
+            prog->settingsPage().LCDSettings();
+            EXPECT_EQ(prog->g.intPageShown, 1);
+            seen.push_back(LookOf(*form));
+            prog->settingsPage().Cancel();
+            EXPECT_EQ(prog->g.intPageShown, 0);
+            seen.push_back(LookOf(*form));
+        }
+        for (size_t stage = 0; stage < looks[0].size(); ++stage) {
+            SCOPED_TRACE(stage);
+            const WindowLook& eager = looks[0][stage];
+            const WindowLook& lazy = looks[1][stage];
+            EXPECT_EQ(lazy.widgets.size(), eager.widgets.size());
+            int shown = 0;  // the first differences
+            for (qsizetype i = 0; i < std::min(eager.widgets.size(), lazy.widgets.size()) && shown < 5; ++i)
+                if (eager.widgets[i] != lazy.widgets[i]) {
+                    ++shown;
+                    ADD_FAILURE() << "built with the window: " << eager.widgets[i].toStdString()
+                                  << "\nbuilt later:         " << lazy.widgets[i].toStdString();
+                }
+            EXPECT_EQ(lazy.focusChain, eager.focusChain);
+        }
+    }
 }
 
 // The database builder, noting whether MAME was already running when the load

@@ -1,4 +1,5 @@
 // The GUI font on the real main window.
+#include "settings_page/settings_page.h"
 #include "shell/gui_font.h"
 #include "shell/main_shell.h"
 #include "shell/window_controls.h"
@@ -72,6 +73,7 @@ TEST(GUIFont, SameFontsAsControlByControlInWindowOrder)
 {
     AppearanceEnv fast, reference;
     for (AppearanceEnv* env : {&fast, &reference}) {
+        ASSERT_NE(env->prog.settingsPage().controls(), nullptr);  // the settings page's controls too
         QFont bold = env->frm->fraList->font();
         bold.setBold(true);
         env->frm->fraList->setFont(bold);  // a parent with a look of its own

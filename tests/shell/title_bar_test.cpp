@@ -1,6 +1,7 @@
 // The title pictures and the window's own title-bar buttons.
 #include "app/start_up.h"
 #include "shell/main_shell.h"
+#include "shell/themes.h"
 #include "shell/title_bar.h"
 
 #include "appearance_env.h"
@@ -13,21 +14,41 @@ using namespace shell;
 
 namespace {
 
+// The button pictures come with the window; a theme's title picture when the
+// theme is first applied, made once and kept under its key.
 TEST(TitleBar, PicturesOfEveryKeyAtTheirSizes)
 {
     AppearanceEnv env;
-    const ImageList& images = env.frm->imgList[0];
-    EXPECT_EQ(images.value(QStringLiteral("TitleGallivex")).size(), QSize(3840, 60));
-    for (const char* key : {"TitleAmethyst", "TitleBlack", "TitleBronze", "TitleEmerald", "TitleGold", "TitleOnyx",
-                            "TitlePearl", "TitleRuby", "TitleSapphire", "TitleSilver", "TitleWhite", "TitleDark",
-                            "TitleLight"})
-        EXPECT_EQ(images.value(QString::fromLatin1(key)).size(), QSize(230, 40)) << key;
+    ImageList& images = env.frm->imgList[0];
     for (const char* key : {"MinN", "MinH", "MaxN", "MaxH", "RestoreN", "RestoreH", "CloseN", "CloseH"})
         EXPECT_EQ(images.value(QString::fromLatin1(key)).size(), QSize(16, 14)) << key;
+    const struct {
+        const char* theme;
+        const char* key;
+        QSize size;
+    } titles[] = {{"Gallivex", "TitleGallivex", QSize(3840, 60)}, {"Amethyst", "TitleAmethyst", QSize(230, 40)},
+                  {"Black", "TitleBlack", QSize(230, 40)},       {"Bronze", "TitleBronze", QSize(230, 40)},
+                  {"Emerald", "TitleEmerald", QSize(230, 40)},   {"Gold", "TitleGold", QSize(230, 40)},
+                  {"Onyx", "TitleOnyx", QSize(230, 40)},         {"Pearl", "TitlePearl", QSize(230, 40)},
+                  {"Ruby", "TitleRuby", QSize(230, 40)},         {"Sapphire", "TitleSapphire", QSize(230, 40)},
+                  {"Silver", "TitleSilver", QSize(230, 40)},     {"White", "TitleWhite", QSize(230, 40)},
+                  {"Windows 11 Dark", "TitleDark", QSize(230, 40)}, {"Windows 11 Light", "TitleLight", QSize(230, 40)}};
+    for (const auto& t : titles) {
+        const QString key = QString::fromLatin1(t.key);
+        EXPECT_FALSE(images.contains(key)) << t.key;
+        env.prog.g.strTheme = QString::fromLatin1(t.theme);
+        SetTheme(env.prog);
+        EXPECT_EQ(images.value(key).size(), t.size) << t.key;
+        const QPixmap* again = TitlePicture(images, QString::fromLatin1(t.theme));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->cacheKey(), images.value(key).cacheKey()) << t.key;  // made once
+    }
+    EXPECT_EQ(TitlePicture(images, QStringLiteral("Plaid")), nullptr);
     // A picture someone else put in the list stays.
-    ImageList mine{{QStringLiteral("MinN"), QPixmap(3, 3)}};
+    ImageList mine{{QStringLiteral("MinN"), QPixmap(3, 3)}, {QStringLiteral("TitleRuby"), QPixmap(5, 5)}};
     AddAppearancePictures(mine);
     EXPECT_EQ(mine.value(QStringLiteral("MinN")).size(), QSize(3, 3));
+    EXPECT_EQ(TitlePicture(mine, QStringLiteral("Ruby"))->size(), QSize(5, 5));
 }
 
 // Each button shows its whole picture, before and after the layout places it,
