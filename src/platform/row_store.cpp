@@ -29,10 +29,11 @@ QByteArrayView RowStore::bytes(Span s) const
     return {texts_[t].constData() + (s.at - textBase_[t]), static_cast<qsizetype>(s.size)};
 }
 
-void RowStore::adopt(const QByteArray& text)
+void RowStore::adopt(const QByteArray& text, std::shared_ptr<const void> memory)
 {
     if (text.isEmpty()) return;
     if (static_cast<quint64>(textEnd_) + static_cast<quint64>(text.size()) >= kOwn) ThrowFull();
+    if (memory) textMemory_.push_back(std::move(memory));
     texts_.push_back(text);
     textBase_.push_back(textEnd_);
     textEnd_ += static_cast<quint32>(text.size());
@@ -266,6 +267,7 @@ void RowStore::clearAll()
 {
     arena_.clear();
     texts_.clear();
+    textMemory_.clear();
     textBase_.clear();
     textEnd_ = 0;
     cells_.clear();

@@ -13,6 +13,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include "core/large_memory.h"
+
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -53,7 +56,8 @@ public:
     void reset(int id);
     // Keeps `text` (a file's contents) as it is: cells given to add() that lie
     // in the text adopted last are kept there instead of being copied.
-    void adopt(const QByteArray& text);
+    // `memory`, when given, holds the bytes `text` views, and is kept with it.
+    void adopt(const QByteArray& text, std::shared_ptr<const void> memory = {});
 
     QString key(int id) const;
     QString cell(int id, int column) const;
@@ -117,9 +121,10 @@ private:
 
     std::vector<char> arena_;
     std::vector<QByteArray> texts_;  // adopted file contents
+    std::vector<std::shared_ptr<const void>> textMemory_;  // what they view, where it is not their own
     std::vector<quint32> textBase_;  // where each begins, laid end to end
     quint32 textEnd_ = 0;
-    std::vector<Span> cells_;
+    std::vector<Span, core::LargeAllocator<Span>> cells_;
     std::vector<Record> records_;
     std::vector<qint32> slots_;  // open addressing over record ids, -1 free
     QStringList iconKeys_;

@@ -1,7 +1,9 @@
+#include "core/whole_file.h"
 #include "platform/list_view.h"
 #include "test_env.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -256,6 +258,42 @@ TEST(SharedRows, OneRecordShownByTwoLists)
     const platform::ListItem back = available.add("k.pacman", "Pac-Man again");
     EXPECT_EQ(back.subItem(1), "");
     EXPECT_EQ(all.count(), 0);
+}
+
+// A loader's cells stay in the file text the store adopted: the store alone
+// keeps that text alive once the read is gone, until the list is emptied.
+TEST(SharedRows, CellsInAnAdoptedFileOutliveTheRead)
+{
+    AppFirst app;
+    QTemporaryDir dir;
+    QByteArray content;
+    for (int i = 0; i < 50000; ++i) content += "machine" + QByteArray::number(i) + ",Title " + QByteArray::number(i) + "\n";
+    ASSERT_GT(content.size(), 1 << 20);  // a large block, in memory of its own
+    testenv::writeAll(dir.filePath("info.txt"), content);
+    platform::ListView lv;
+    lv.addColumn("Machine");
+    lv.addColumn("ROM");
+    {
+        std::optional<core::LargeFileBytes> read = core::ReadLargeFile(dir.filePath("info.txt"));
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(read->memory);
+        lv.rows().store().adopt(read->bytes, read->memory);
+        lv.beginBulk();
+        const QByteArrayView text = read->bytes;
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype end = text.indexOf('\n', at);
+            const QByteArrayView line = text.sliced(at, end - at);
+            const qsizetype comma = line.indexOf(',');
+            const QByteArrayView cells[] = {line.sliced(comma + 1), line.first(comma)};
+            lv.add(QByteArray("k.").append(line.first(comma)), cells);
+            at = end + 1;
+        }
+        lv.endBulk();
+    }
+    ASSERT_EQ(lv.count(), 50000);
+    EXPECT_EQ(lv.item(0).text(), "Title 0");
+    EXPECT_EQ(lv.item("k.machine49999").subItem(1), "machine49999");
+    EXPECT_EQ(lv.item(20000).text(), "Title 20000");
 }
 
 // Rows sort as text without regard to case, whatever the letters: the order a
