@@ -119,6 +119,18 @@ private:
     void notifyRole(int id, int firstColumn, int lastColumn, int role);
     void notifyColours();
 
+    // The order of every record by one column, ties in the order they were
+    // added, as the last sort of a view showing them all left it: a view of a
+    // part of the records in the order they were added takes its order from
+    // it instead of sorting again (the Available and Unavailable arcade lists
+    // after the All list). Any change of the records forgets it.
+    struct SortedOrder {
+        int column = -1;
+        int order = 0;
+        std::vector<int> ids;
+    };
+    SortedOrder sorted_;
+
     std::vector<char> arena_;
     std::vector<QByteArray> texts_;  // adopted file contents
     std::vector<std::shared_ptr<const void>> textMemory_;  // what they view, where it is not their own
