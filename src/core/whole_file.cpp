@@ -1,6 +1,6 @@
 #include "core/whole_file.h"
 
-#include "core/large_memory.h"
+#include "platform/large_memory.h"
 
 #include <QFile>
 
@@ -27,7 +27,8 @@ std::optional<LargeFileBytes> ReadLargeFile(const QString& path, QString* error)
             return std::nullopt;
         }
         const auto n = static_cast<std::size_t>(size);
-        std::shared_ptr<char> memory(static_cast<char*>(AllocateLarge(n)), [n](char* p) { FreeLarge(p, n); });
+        std::shared_ptr<char> memory(static_cast<char*>(platform::AllocateLarge(n)),
+                                    [n](char* p) { platform::FreeLarge(p, n); });
         qint64 got = 0;
         while (got < size) {
             const qint64 r = file.read(memory.get() + got, size - got);

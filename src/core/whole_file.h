@@ -14,7 +14,7 @@ namespace core {
 // `error` then holds the system's reason ("No such file or directory", ...).
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error = nullptr);
 
-// A large file read into memory of its own (core/large_memory.h), for a reader
+// A large file read into memory of its own (platform/large_memory.h), for a reader
 // that keeps the text as long as it shows it: `bytes` (and any copy of it)
 // stays valid while `memory` lives.
 struct LargeFileBytes {

@@ -13,7 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include "core/large_memory.h"
+#include "platform/large_memory.h"
 
 #include <memory>
 #include <span>
@@ -136,7 +136,7 @@ private:
     std::vector<std::shared_ptr<const void>> textMemory_;  // what they view, where it is not their own
     std::vector<quint32> textBase_;  // where each begins, laid end to end
     quint32 textEnd_ = 0;
-    std::vector<Span, core::LargeAllocator<Span>> cells_;
+    std::vector<Span, LargeAllocator<Span>> cells_;
     std::vector<Record> records_;
     std::vector<qint32> slots_;  // open addressing over record ids, -1 free
     QStringList iconKeys_;

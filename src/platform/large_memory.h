@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-namespace core {
+namespace platform {
 
 // Blocks at least this large go to 2 MB pages; smaller ones are ordinary.
 inline constexpr std::size_t kLargeBlock = std::size_t(1) << 20;
@@ -34,4 +34,4 @@ struct LargeAllocator {
     bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
 };
 
-}  // namespace core
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "core/large_memory.h"
+#include "platform/large_memory.h"
 
 #include <cstdlib>
 
 #include <sys/mman.h>
 
-namespace core {
+namespace platform {
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
@@ -31,4 +31,4 @@ void FreeLarge(void* block, std::size_t bytes) noexcept
         std::free(block);
 }
 
-}  // namespace core
+}  // namespace platform
