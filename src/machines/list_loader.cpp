@@ -125,9 +125,9 @@ void SelectFirst(platform::ListView* lv)
 
 ListLoader::ListLoader(Program& prog) : prog_(prog) {}
 
-QByteArray ListLoader::ReadDatabase(const QString& path)
+core::LargeFileBytes ListLoader::ReadDatabase(const QString& path)
 {
-    std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    std::optional<core::LargeFileBytes> bytes = core::ReadLargeFile(path);
     if (!bytes) throw LoadError("File not found: " + path.toStdString());
     return *std::move(bytes);
 }
@@ -233,7 +233,7 @@ void ListLoader::ShareArcadeRows(const ArcadeListViews& lists)
 }
 
 // One pass over a database or favourites file into the three arcade lists.
-LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews& lists, const FolderIndex& roms,
+LoadDamage ListLoader::FillArcade(const core::LargeFileBytes& file, const ArcadeListViews& lists, const FolderIndex& roms,
                                   LoadProgress* progress, int& line)
 {
     Globals& g = prog_.g;
@@ -241,8 +241,9 @@ LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews&
     ListFilters filters(g);
     Bulk bulk{lists.lvAll, lists.lvAvailable, lists.lvUnavailable};
     core::InputPump pump;
+    const QByteArray& data = file.bytes;
     const int lines = CountLines(data);
-    lists.lvAll->rows().store().adopt(data);
+    lists.lvAll->rows().store().adopt(data, file.memory);
     lists.lvAll->rows().store().reserve(16 * qsizetype(lines), lines, arcade_col::Count);
     const bool sharedAvailable = lists.lvAvailable->sharesRowsWith(*lists.lvAll);
     const bool sharedUnavailable = lists.lvUnavailable->sharesRowsWith(*lists.lvAll);
@@ -295,7 +296,7 @@ LoadDamage ListLoader::FillArcade(const QByteArray& data, const ArcadeListViews&
 }
 
 // One pass over a database or favourites file into the other-machines list.
-LoadDamage ListLoader::FillOther(const QByteArray& data, platform::ListView& lv, const FolderIndex& roms,
+LoadDamage ListLoader::FillOther(const core::LargeFileBytes& file, platform::ListView& lv, const FolderIndex& roms,
                                  LoadProgress* progress, int& line)
 {
     Globals& g = prog_.g;
@@ -303,8 +304,9 @@ LoadDamage ListLoader::FillOther(const QByteArray& data, platform::ListView& lv,
     ListFilters filters(g);
     Bulk bulk{&lv};
     core::InputPump pump;
+    const QByteArray& data = file.bytes;
     const int lines = CountLines(data);
-    lv.rows().store().adopt(data);
+    lv.rows().store().adopt(data, file.memory);
     lv.rows().store().reserve(16 * qsizetype(lines), lines, other_col::Count);
 
     std::vector<QByteArrayView> fields;
@@ -404,7 +406,7 @@ void ListLoader::LoadListsArcade(const ArcadeListViews& lists, LoadProgress* pro
         bool rebuilt = false;
         while (true) {
             line = 30;
-            const QByteArray data = ReadDatabase(file);
+            const core::LargeFileBytes data = ReadDatabase(file);
             const LoadDamage damage = FillArcade(data, lists, roms, progress, line);
             if (!damage) break;
             line = 35;
@@ -448,7 +450,7 @@ void ListLoader::LoadListsOther(platform::ListView& lv, LoadProgress* progress)
         bool rebuilt = false;
         while (true) {
             line = 30;
-            const QByteArray data = ReadDatabase(file);
+            const core::LargeFileBytes data = ReadDatabase(file);
             const LoadDamage damage = FillOther(data, lv, roms, progress, line);
             if (!damage) break;
             line = 35;

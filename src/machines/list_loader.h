@@ -5,6 +5,7 @@
 // the lists first.
 #pragma once
 
+#include "core/whole_file.h"
 #include "platform/list_view.h"
 
 #include <QColor>
@@ -82,15 +83,15 @@ public:
 
 private:
     QByteArray PlayersOf(const QString& rom) const;
-    LoadDamage FillArcade(const QByteArray& data, const ArcadeListViews& lists, const FolderIndex& roms,
+    LoadDamage FillArcade(const core::LargeFileBytes& file, const ArcadeListViews& lists, const FolderIndex& roms,
                           LoadProgress* progress, int& line);
-    LoadDamage FillOther(const QByteArray& data, platform::ListView& lv, const FolderIndex& roms,
+    LoadDamage FillOther(const core::LargeFileBytes& file, platform::ListView& lv, const FolderIndex& roms,
                          LoadProgress* progress, int& line);
     // False when the program cannot go on (blnFatalError is set, the user told);
     // throws when a freshly rebuilt database is damaged too.
     bool RecoverFromDamage(bool arcade, QString& file, const LoadDamage& damage, bool& rebuilt,
                            LoadProgress* progress);
-    QByteArray ReadDatabase(const QString& path);
+    core::LargeFileBytes ReadDatabase(const QString& path);
     // The favourites file when that filter is on and the file exists, else the
     // database; a missing favourites file turns the filter off.
     QString DatabaseToLoad(bool arcade, LoadProgress* progress);

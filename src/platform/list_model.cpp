@@ -391,11 +391,28 @@ void ListModel::setSort(int column, int order)
 
 void ListModel::orderRows()
 {
+    // Rows in the order they were added sort as the store's sorted order,
+    // ties kept in that order: a view of some of the records takes its order
+    // from the sort of a view of them all.
+    const bool addedOrder = std::is_sorted(order_.begin(), order_.end());
+    RowStore::SortedOrder& all = store_->sorted_;
+    if (addedOrder && all.column == sortKey_ && all.order == sortOrder_) {
+        std::vector<int> ordered;
+        ordered.reserve(order_.size());
+        for (int id : all.ids)
+            if (member(id)) ordered.push_back(id);
+        if (ordered.size() == order_.size()) {
+            order_ = std::move(ordered);
+            rebuildPositions();
+            return;
+        }
+    }
     SortKeys keys(*store_, sortKey_, order_);
     if (sortOrder_ == 0)
         std::stable_sort(order_.begin(), order_.end(), [&keys](int a, int b) { return keys.compare(a, b) < 0; });
     else
         std::stable_sort(order_.begin(), order_.end(), [&keys](int a, int b) { return keys.compare(b, a) < 0; });
+    if (addedOrder && count() == store_->size()) all = {sortKey_, sortOrder_, order_};
     rebuildPositions();
 }
 

@@ -29,10 +29,11 @@ QByteArrayView RowStore::bytes(Span s) const
     return {texts_[t].constData() + (s.at - textBase_[t]), static_cast<qsizetype>(s.size)};
 }
 
-void RowStore::adopt(const QByteArray& text)
+void RowStore::adopt(const QByteArray& text, std::shared_ptr<const void> memory)
 {
     if (text.isEmpty()) return;
     if (static_cast<quint64>(textEnd_) + static_cast<quint64>(text.size()) >= kOwn) ThrowFull();
+    if (memory) textMemory_.push_back(std::move(memory));
     texts_.push_back(text);
     textBase_.push_back(textEnd_);
     textEnd_ += static_cast<quint32>(text.size());
@@ -100,6 +101,7 @@ int RowStore::add(QByteArrayView keyUtf8, std::span<const QByteArrayView> cellsU
         at += static_cast<size_t>(c.size());
     }
     const int id = size();
+    sorted_.column = -1;
     records_.push_back(r);
     if (slots_.size() < 2 * records_.size()) growSlots();
     else insertSlot(id);
@@ -109,6 +111,7 @@ int RowStore::add(QByteArrayView keyUtf8, std::span<const QByteArrayView> cellsU
 void RowStore::reset(int id)
 {
     Record& r = records_[idx(id)];
+    sorted_.column = -1;
     if (r.flags & SubExceptions) subColors_.remove(id);
     r.cellCount = 0;
     r.availability = 0;
@@ -144,6 +147,7 @@ bool RowStore::setCell(int id, int column, const QString& text)
     }
     Span& s = cells_[r.firstCell + static_cast<quint32>(column)];
     if (bytes(s) == QByteArrayView(u)) return false;
+    sorted_.column = -1;
     if ((s.at & kOwn) && static_cast<quint32>(u.size()) <= s.size) {
         if (!u.isEmpty()) std::memcpy(arena_.data() + (s.at & ~kOwn), u.constData(), static_cast<size_t>(u.size()));
         s.size = static_cast<quint32>(u.size());
@@ -266,10 +270,12 @@ void RowStore::clearAll()
 {
     arena_.clear();
     texts_.clear();
+    textMemory_.clear();
     textBase_.clear();
     textEnd_ = 0;
     cells_.clear();
     records_.clear();
+    sorted_ = SortedOrder{};
     std::fill(slots_.begin(), slots_.end(), -1);
     iconKeys_.clear();
     subColors_.clear();

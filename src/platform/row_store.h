@@ -13,6 +13,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include "platform/large_memory.h"
+
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -53,7 +56,8 @@ public:
     void reset(int id);
     // Keeps `text` (a file's contents) as it is: cells given to add() that lie
     // in the text adopted last are kept there instead of being copied.
-    void adopt(const QByteArray& text);
+    // `memory`, when given, holds the bytes `text` views, and is kept with it.
+    void adopt(const QByteArray& text, std::shared_ptr<const void> memory = {});
 
     QString key(int id) const;
     QString cell(int id, int column) const;
@@ -115,11 +119,24 @@ private:
     void notifyRole(int id, int firstColumn, int lastColumn, int role);
     void notifyColours();
 
+    // The order of every record by one column, ties in the order they were
+    // added, as the last sort of a view showing them all left it: a view of a
+    // part of the records in the order they were added takes its order from
+    // it instead of sorting again (the Available and Unavailable arcade lists
+    // after the All list). Any change of the records forgets it.
+    struct SortedOrder {
+        int column = -1;
+        int order = 0;
+        std::vector<int> ids;
+    };
+    SortedOrder sorted_;
+
     std::vector<char> arena_;
     std::vector<QByteArray> texts_;  // adopted file contents
+    std::vector<std::shared_ptr<const void>> textMemory_;  // what they view, where it is not their own
     std::vector<quint32> textBase_;  // where each begins, laid end to end
     quint32 textEnd_ = 0;
-    std::vector<Span> cells_;
+    std::vector<Span, LargeAllocator<Span>> cells_;
     std::vector<Record> records_;
     std::vector<qint32> slots_;  // open addressing over record ids, -1 free
     QStringList iconKeys_;

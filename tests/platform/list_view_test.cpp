@@ -1,7 +1,9 @@
+#include "core/whole_file.h"
 #include "platform/list_view.h"
 #include "test_env.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -256,6 +258,107 @@ TEST(SharedRows, OneRecordShownByTwoLists)
     const platform::ListItem back = available.add("k.pacman", "Pac-Man again");
     EXPECT_EQ(back.subItem(1), "");
     EXPECT_EQ(all.count(), 0);
+}
+
+// A loader's cells stay in the file text the store adopted: the store alone
+// keeps that text alive once the read is gone, until the list is emptied.
+TEST(SharedRows, CellsInAnAdoptedFileOutliveTheRead)
+{
+    AppFirst app;
+    QTemporaryDir dir;
+    QByteArray content;
+    for (int i = 0; i < 50000; ++i) content += "machine" + QByteArray::number(i) + ",Title " + QByteArray::number(i) + "\n";
+    ASSERT_GT(content.size(), 1 << 20);  // a large block, in memory of its own
+    testenv::writeAll(dir.filePath("info.txt"), content);
+    platform::ListView lv;
+    lv.addColumn("Machine");
+    lv.addColumn("ROM");
+    {
+        std::optional<core::LargeFileBytes> read = core::ReadLargeFile(dir.filePath("info.txt"));
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(read->memory);
+        lv.rows().store().adopt(read->bytes, read->memory);
+        lv.beginBulk();
+        const QByteArrayView text = read->bytes;
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype end = text.indexOf('\n', at);
+            const QByteArrayView line = text.sliced(at, end - at);
+            const qsizetype comma = line.indexOf(',');
+            const QByteArrayView cells[] = {line.sliced(comma + 1), line.first(comma)};
+            lv.add(QByteArray("k.").append(line.first(comma)), cells);
+            at = end + 1;
+        }
+        lv.endBulk();
+    }
+    ASSERT_EQ(lv.count(), 50000);
+    EXPECT_EQ(lv.item(0).text(), "Title 0");
+    EXPECT_EQ(lv.item("k.machine49999").subItem(1), "machine49999");
+    EXPECT_EQ(lv.item(20000).text(), "Title 20000");
+}
+
+// Lists that share their rows (All, Available, Unavailable) sort each as it
+// would with rows of its own: equal texts in the order they were added (or
+// the order of an earlier sort), both ways, by any column, and with a text
+// changed after another list was sorted.
+TEST(SharedRows, ListsSharingRowsSortAsTheyWouldAlone)
+{
+    AppFirst app;
+    const QStringList texts = {"Pong", "pong", "Asteroids", "Zaxxon", "Élan", "Pong", "galaga"};
+    struct Case {
+        int column;
+        int order;
+        bool changeText;
+        bool sortedByYearBefore;
+    };
+    for (const Case c : {Case{0, 0, false, false}, Case{0, 1, false, false}, Case{1, 0, false, false},
+                         Case{0, 0, true, false}, Case{0, 0, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " order " << c.order << " change " << c.changeText
+                                        << " by year before " << c.sortedByYearBefore);
+        platform::ListView all, some, rest, someAlone, restAlone;
+        for (auto* lv : {&all, &some, &rest, &someAlone, &restAlone}) {
+            lv->addColumn("Machine");
+            lv->addColumn("Year");
+            lv->setSort(c.column, c.order);
+        }
+        some.shareRows(all);
+        rest.shareRows(all);
+        for (auto* lv : {&all, &some, &rest, &someAlone, &restAlone}) lv->beginBulk();
+        for (int i = 0; i < 600; ++i) {
+            const QString key = "k." + QString::number(i);
+            const QString text = texts[(i * 5) % texts.size()];
+            const QString year = QString::number(1980 + (i * 7) % 13);
+            platform::ListItem row = all.add(key, text);
+            row.setSubItem(1, year);
+            const bool inSome = i % 3 == 0 || i % 7 == 0;
+            (inSome ? some : rest).addShared(row);
+            platform::ListItem alone = (inSome ? someAlone : restAlone).add(key, text);
+            alone.setSubItem(1, year);
+        }
+        for (auto* lv : {&all, &some, &rest, &someAlone, &restAlone}) lv->endBulk();
+        if (c.sortedByYearBefore) {
+            for (auto* lv : {&some, &someAlone}) {
+                lv->setSort(1, 1);
+                lv->setSorted(true);
+                lv->setSorted(false);
+                lv->setSort(c.column, c.order);
+            }
+        }
+        all.setSorted(true);
+        if (c.changeText) {
+            for (const char* key : {"k.3", "k.300", "k.301"}) {
+                all.item(key).setText("Asteroids Deluxe");
+                (some.item(key).isNull() ? restAlone : someAlone).item(key).setText("Asteroids Deluxe");
+            }
+        }
+        for (auto [shared, alone] : {std::pair{&some, &someAlone}, std::pair{&rest, &restAlone}}) {
+            shared->setSorted(true);
+            alone->setSorted(true);
+            QStringList got, expected;
+            for (int i = 0; i < shared->count(); ++i) got << shared->item(i).key();
+            for (int i = 0; i < alone->count(); ++i) expected << alone->item(i).key();
+            EXPECT_EQ(got, expected);
+        }
+    }
 }
 
 // Rows sort as text without regard to case, whatever the letters: the order a
