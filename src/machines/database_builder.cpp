@@ -281,7 +281,8 @@ void DatabaseBuilder::CreateListInfoXml()
         // The databases' files go to the disk beside the listing; CreateSupportFiles
         // puts them in place once it has checked that they are still wanted.
         try {
-            pending->written = WritePendingFiles(databaseFiles(outputFile(QString()), pending->build), true);
+            pending->written = WritePendingFiles(databaseFiles(outputFile(QString()), pending->build));
+            for (core::PendingFile& file : pending->written) file.StartSync();
             ListingBuild& b = pending->build;
             for (ListingText* text : {&b.arcadeInfo, &b.otherInfo, &b.crcInfo, &b.biosFilter, &b.arcadeBios, &b.otherBios})
                 text->parts.clear();

@@ -63,8 +63,7 @@ MappedFile::~MappedFile()
     if (map_) ::munmap(map_, size_t(size_));
 }
 
-std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files,
-                                                bool startSync)
+std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)
 {
     // They are written side by side and each starts on its way to the disk at
     // once, so the syncs of the commits find little left to do.
@@ -75,8 +74,7 @@ std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QSt
         QString error;
         bool ok = pending[i].Open(&error);
         for (const QByteArray& part : files[i].second) ok = ok && pending[i].Write(part, &error);
-        if (ok && startSync) pending[i].StartSync();
-        else if (ok) pending[i].StartWriteback();
+        if (ok) pending[i].StartWriteback();
         else errors[i] = QStringLiteral("Cannot write %1: %2").arg(files[i].first, error);
     };
     std::vector<std::thread> writers;

@@ -51,12 +51,9 @@ void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByte
 
 // WriteFilesAtomically in two steps, for work done between them: every file
 // written beside its target (nothing replaced yet; DatabaseFileError when one
-// cannot be), each started on its way to the disk as soon as it is written
-// (with `startSync` its whole sync, PendingFile::StartSync), then all committed
-// together (CommitAll; DatabaseFileError naming the first that could not be,
-// the ones before it are in place).
-std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files,
-                                                bool startSync = false);
+// cannot be), then all committed together (CommitAll; DatabaseFileError naming
+// the first that could not be, the ones before it are in place).
+std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files);
 void CommitPendingFiles(std::vector<core::PendingFile>& pending);
 
 // Copies `from` to `to` through the atomic writer; `to` keeps its old content on failure.
