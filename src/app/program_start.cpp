@@ -135,7 +135,10 @@ bool StartUp::Main()
             w->activateWindow();
         };
 
+        // Every listing start-up asks MAME for is followed by the databases at once.
+        prog_.databases().setSupportFilesFollow(true);
         Form_Load();
+        prog_.databases().setSupportFilesFollow(false);
         // A run started ahead that the load did not take is not wanted.
         prog_.databases().DropListInfoXmlAhead();
         line = 40;

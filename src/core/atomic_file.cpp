@@ -87,7 +87,8 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
     : target_(std::move(other.target_)),
       temp_(std::exchange(other.temp_, QString())),
       fd_(std::exchange(other.fd_, -1)),
-      committed_(other.committed_)
+      committed_(other.committed_),
+      started_(std::move(other.started_))
 {
 }
 
@@ -99,6 +100,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept
         temp_ = std::exchange(other.temp_, QString());
         fd_ = std::exchange(other.fd_, -1);
         committed_ = other.committed_;
+        started_ = std::move(other.started_);
     }
     return *this;
 }
@@ -139,6 +141,9 @@ bool PendingFile::Open(QString* error)
 bool PendingFile::Write(QByteArrayView bytes, QString* error)
 {
     if (!Open(error)) return false;
+    // A sync begun before these bytes does not cover them.
+    if (started_.valid()) started_.wait();
+    started_ = {};
     // Every write is checked: a short write (full disk, size limit) must not
     // pass for success, or the file would be replaced with a stub.
     const char* p = bytes.data();
@@ -171,15 +176,15 @@ bool PendingFile::CopyFrom(const QString& source, QString* error)
     return true;
 }
 
-bool PendingFile::Commit(QString* error)
+bool PendingFile::Commit(QString* error, bool syncFolder)
 {
     if (!Open(error)) return false;
     // The file stays open, and so locked, until it has its name.
     // Synced by its path: whoever rewrote it since may have put a new file there.
-    if (const int err = syncPath(QFile::encodeName(temp_), O_RDONLY)) return failClosed(error, err);
+    if (const int err = sync()) return failClosed(error, err);
     if (!replaceTarget(error)) return false;
     // The rename itself reaches the disk with the folder.
-    syncPath(QFile::encodeName(QFileInfo(target_).absolutePath()), O_RDONLY | O_DIRECTORY);
+    if (syncFolder) syncPath(QFile::encodeName(QFileInfo(target_).absolutePath()), O_RDONLY | O_DIRECTORY);
     return true;
 }
 
@@ -211,8 +216,8 @@ bool PendingFile::CommitAll(std::vector<PendingFile>& files, QString* error)
     std::vector<int> errors(files.size(), 0);
     std::vector<std::thread> syncs;
     for (size_t i = 1; i < files.size(); ++i)
-        syncs.emplace_back([&files, &errors, i] { errors[i] = syncPath(QFile::encodeName(files[i].temp_), O_RDONLY); });
-    if (!files.empty()) errors[0] = syncPath(QFile::encodeName(files[0].temp_), O_RDONLY);
+        syncs.emplace_back([&files, &errors, i] { errors[i] = files[i].sync(); });
+    if (!files.empty()) errors[0] = files[0].sync();
     for (std::thread& t : syncs) t.join();
     std::vector<QString> folders;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -232,8 +237,23 @@ void PendingFile::StartWriteback()
 #endif
 }
 
+int PendingFile::sync()
+{
+    if (started_.valid()) return started_.get();
+    return syncPath(QFile::encodeName(temp_), O_RDONLY);
+}
+
+void PendingFile::StartSync()
+{
+    if (temp_.isEmpty() || committed_) return;
+    if (started_.valid()) started_.wait();
+    started_ = std::async(std::launch::async, [path = QFile::encodeName(temp_)] { return syncPath(path, O_RDONLY); });
+}
+
 void PendingFile::Discard()
 {
+    if (started_.valid()) started_.wait();
+    started_ = {};
     if (!committed_ && !temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
     closeFd();
     temp_.clear();

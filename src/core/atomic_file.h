@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <vector>
 
 namespace core {
@@ -54,8 +55,11 @@ public:
     bool CopyFrom(const QString& source, QString* error = nullptr);
     // Syncs the temporary file, gives it the target's permissions (or rw-r--r--
     // for a new file) and renames it over the target in one step. The file may
-    // have been rewritten by its path since the last Write.
-    bool Commit(QString* error = nullptr);
+    // have been rewritten by its path since the last Write. Without
+    // `syncFolder` the rename reaches the disk with the next sync of its folder
+    // (a commit of other files there that follows at once); until then a crash
+    // leaves the old file, whole.
+    bool Commit(QString* error = nullptr, bool syncFolder = true);
     // Commits files written together, as Commit would one by one but with
     // fewer waits for the disk: all are synced side by side, then each is
     // renamed over its target in turn, then each folder is synced once. Stops
@@ -67,6 +71,11 @@ public:
     // the sync of Commit is short for a large file (also one that another
     // program writes by its path).
     void StartWriteback();
+    // Starts the sync of Commit (or CommitAll) on a thread of its own, for a
+    // file that is complete: other work goes on while the disk catches up, and
+    // Commit waits for that sync instead of syncing again. A Write after it
+    // makes Commit sync once more.
+    void StartSync();
 
     const QString& target() const { return target_; }
     // Empty until Open (or the first Write or CopyFrom).
@@ -80,11 +89,14 @@ private:
     void closeFd();
     // Gives the synced temporary file the target's permissions and renames it over the target.
     bool replaceTarget(QString* error);
+    // Syncs the temporary file, or waits for the sync StartSync began; 0 or an errno.
+    int sync();
 
     QString target_;
     QString temp_;
     int fd_ = -1;
     bool committed_ = false;
+    std::future<int> started_;  // the sync StartSync began
 };
 
 }  // namespace core

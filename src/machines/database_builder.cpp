@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 using core::Folder;
 using core::Program;
@@ -49,6 +50,22 @@ bool endsWithMameClose(QByteArray end)
     return end.endsWith("</mame>");
 }
 
+// The eight databases of a build, each its path and its parts.
+std::vector<std::pair<QString, std::vector<QByteArray>>> databaseFiles(const QString& output, const ListingBuild& built)
+{
+    std::vector<std::pair<QString, std::vector<QByteArray>>> files;
+    files.emplace_back(output + QStringLiteral("arcadeinfo.txt"), built.arcadeInfo.parts);
+    files.emplace_back(output + QStringLiteral("biosfilter.txt"), built.biosFilter.parts);
+    files.emplace_back(output + QStringLiteral("crcinfo.txt"), built.crcInfo.parts);
+    files.emplace_back(output + QStringLiteral("otherinfo.txt"), built.otherInfo.parts);
+    files.emplace_back(output + QStringLiteral("arcadebios.txt"), built.arcadeBios.parts);
+    files.emplace_back(output + QStringLiteral("otherbios.txt"), built.otherBios.parts);
+    // Written even when empty: a missing one would rebuild everything at every start.
+    files.emplace_back(output + QStringLiteral("bios.ini"), std::vector<QByteArray>{built.biosIni});
+    files.emplace_back(output + QStringLiteral("softfilter.ini"), std::vector<QByteArray>{built.softFilterIni});
+    return files;
+}
+
 }  // namespace
 
 // What the build reads besides the listing, and the state of those files when read.
@@ -65,6 +82,8 @@ struct DatabaseBuilder::Inputs {
 
 struct DatabaseBuilder::Pending {
     ListingBuild build;
+    // The databases' new files, written beside them while the listing was synced.
+    std::vector<core::PendingFile> written;
     std::unique_ptr<ListingError> error;
     FileStamp listing;
     Inputs inputs;
@@ -245,8 +264,11 @@ void DatabaseBuilder::CreateListInfoXml()
         failListInfo(QStringLiteral("MAME's output ended before the end of its machine list."), oldExists);
         return;
     }
+    // MAME has ended, so its listing is whole: the disk takes it while the build is finished.
+    listing.StartSync();
     try {
-        pending->build = builder.finish();
+        // MAME has ended: every core puts the files together.
+        pending->build = builder.finish(options_.threads > 0 ? options_.threads : QThread::idealThreadCount());
     } catch (const ListingError& e) {
         // The listing is MAME's own and complete: it is kept, and the build reports the damage.
         pending->error = std::make_unique<ListingError>(e);
@@ -255,7 +277,24 @@ void DatabaseBuilder::CreateListInfoXml()
         failListInfo(QStringLiteral("MAME's output lists no machine."), oldExists);
         return;
     }
-    if (!listing.Commit(&error)) {
+    if (supportFilesFollow_ && !pending->error) {
+        // The databases' files go to the disk beside the listing; CreateSupportFiles
+        // puts them in place once it has checked that they are still wanted.
+        try {
+            pending->written = WritePendingFiles(databaseFiles(outputFile(QString()), pending->build));
+            for (core::PendingFile& file : pending->written) file.StartSync();
+            ListingBuild& b = pending->build;
+            for (ListingText* text : {&b.arcadeInfo, &b.otherInfo, &b.crcInfo, &b.biosFilter, &b.arcadeBios, &b.otherBios})
+                text->parts.clear();
+            b.biosIni.clear();
+            b.softFilterIni.clear();
+        } catch (const DatabaseFileError&) {
+            // CreateSupportFiles writes them itself and reports what fails.
+            pending->written.clear();
+        }
+    }
+    // The databases' commit, in the same folder, syncs it for both.
+    if (!listing.Commit(&error, !supportFilesFollow_)) {
         failListInfo(QStringLiteral("Cannot write %1: %2\r\r").arg(target, error) + kProtectedFolder, oldExists);
         return;
     }
@@ -347,10 +386,12 @@ void DatabaseBuilder::CreateSupportFiles()
 
         step = 80;
         ListingBuild built;
+        std::vector<core::PendingFile> written;
         if (pending && pending->listing == listingStamp && pending->inputs.sameFiles(inputs)) {
             // Built while MAME printed this very listing.
             if (pending->error) throw *pending->error;
             built = std::move(pending->build);
+            written = std::move(pending->written);
         } else {
             built = buildFromFile(listing, inputs);
         }
@@ -359,22 +400,11 @@ void DatabaseBuilder::CreateSupportFiles()
                 QStringLiteral("listinfo.xml lists no machine; the databases built before are kept"));
 
         step = 100;
-        std::vector<std::pair<QString, std::vector<QByteArray>>> files;
-        files.emplace_back(outputFile(QStringLiteral("arcadeinfo.txt")), std::move(built.arcadeInfo.parts));
-        files.emplace_back(outputFile(QStringLiteral("biosfilter.txt")), std::move(built.biosFilter.parts));
-        files.emplace_back(outputFile(QStringLiteral("crcinfo.txt")), std::move(built.crcInfo.parts));
-        files.emplace_back(outputFile(QStringLiteral("otherinfo.txt")), std::move(built.otherInfo.parts));
-        files.emplace_back(outputFile(QStringLiteral("arcadebios.txt")), std::move(built.arcadeBios.parts));
-        files.emplace_back(outputFile(QStringLiteral("otherbios.txt")), std::move(built.otherBios.parts));
-        const QString biosIni = outputFile(QStringLiteral("bios.ini"));
-        const QString softFilterIni = outputFile(QStringLiteral("softfilter.ini"));
         // Cached INI changes of the old files must not be written over the new ones.
-        prog_.ini.Forget(biosIni);
-        prog_.ini.Forget(softFilterIni);
-        // Written even when empty: a missing one would rebuild everything at every start.
-        files.emplace_back(biosIni, std::vector<QByteArray>{std::move(built.biosIni)});
-        files.emplace_back(softFilterIni, std::vector<QByteArray>{std::move(built.softFilterIni)});
-        WriteFilesAtomically(files);
+        prog_.ini.Forget(outputFile(QStringLiteral("bios.ini")));
+        prog_.ini.Forget(outputFile(QStringLiteral("softfilter.ini")));
+        if (!written.empty()) CommitPendingFiles(written);
+        else WriteFilesAtomically(databaseFiles(outputFile(QString()), built));
 
         step = 120;
         caption(SplashLabel::OtherCount, QString::number(built.otherCount));

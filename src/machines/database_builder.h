@@ -73,6 +73,11 @@ public:
     void pump();
     // The hourglass while MAME runs and the databases are built.
     void setWaitCursor(bool on);
+    // Set when CreateSupportFiles follows each CreateListInfoXml at once (start-up):
+    // CreateListInfoXml then writes the databases' new files beside them while
+    // the listing goes to the disk, and CreateSupportFiles only puts them in
+    // place. Files written for a CreateSupportFiles that does not come are removed.
+    void setSupportFilesFollow(bool on) { supportFilesFollow_ = on; }
     // How the listing is cut and read (threads, piece size); tests use small pieces.
     void setBuildOptions(const ListingBuildOptions& options) { options_ = options; }
 
@@ -95,6 +100,7 @@ private:
     ListingBuildOptions options_;
     qint64 arcadeShownMs_ = -1, otherShownMs_ = -1;
     bool countLabelsShown_ = false;
+    bool supportFilesFollow_ = false;
     // The build made while MAME printed the listing, until CreateSupportFiles takes it.
     struct Pending;
     std::unique_ptr<Pending> pending_;

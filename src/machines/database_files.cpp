@@ -63,11 +63,10 @@ MappedFile::~MappedFile()
     if (map_) ::munmap(map_, size_t(size_));
 }
 
-void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)
+std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)
 {
-    // All are written before the first replaces its target. They are written
-    // side by side and each starts on its way to the disk at once, so the
-    // syncs of the commits find little left to do.
+    // They are written side by side and each starts on its way to the disk at
+    // once, so the syncs of the commits find little left to do.
     std::vector<core::PendingFile> pending;
     for (const auto& file : files) pending.emplace_back(file.first);
     std::vector<QString> errors(files.size());
@@ -84,11 +83,23 @@ void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByte
     for (std::thread& t : writers) t.join();
     for (const QString& error : errors)
         if (!error.isEmpty()) throw DatabaseFileError(error);
+    return pending;
+}
+
+void CommitPendingFiles(std::vector<core::PendingFile>& pending)
+{
     QString error;
     if (!core::PendingFile::CommitAll(pending, &error)) {
         const auto failed = std::find_if(pending.begin(), pending.end(), [](const core::PendingFile& f) { return !f.committed(); });
         throw DatabaseFileError(QStringLiteral("Cannot replace %1: %2").arg(failed->target(), error));
     }
+}
+
+void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)
+{
+    // All are written before the first replaces its target.
+    std::vector<core::PendingFile> pending = WritePendingFiles(files);
+    CommitPendingFiles(pending);
 }
 
 void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files)

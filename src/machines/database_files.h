@@ -4,6 +4,8 @@
 // it, synced, renamed over the old file only when complete).
 #pragma once
 
+#include "core/atomic_file.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -46,6 +48,13 @@ private:
 void WriteFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files);
 // The same for files given in parts, each file the parts one after the other.
 void WriteFilesAtomically(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files);
+
+// WriteFilesAtomically in two steps, for work done between them: every file
+// written beside its target (nothing replaced yet; DatabaseFileError when one
+// cannot be), then all committed together (CommitAll; DatabaseFileError naming
+// the first that could not be, the ones before it are in place).
+std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files);
+void CommitPendingFiles(std::vector<core::PendingFile>& pending);
 
 // Copies `from` to `to` through the atomic writer; `to` keeps its old content on failure.
 void CopyFileAtomically(const QString& from, const QString& to);

@@ -107,8 +107,10 @@ public:
     // True when the bytes so far end with "</mame>" (blanks and line ends after it allowed).
     bool complete() const;
     qint64 bytesAdded() const;
-    // Reads what is left, waits for every piece and returns the files; throws ListingError.
-    ListingBuild finish();
+    // Reads what is left, waits for every piece and returns the files; throws
+    // ListingError. `threads` put the files together (0: as many as read the
+    // listing): once MAME has ended, every core is free for that.
+    ListingBuild finish(int threads = 0);
 
 private:
     struct Impl;

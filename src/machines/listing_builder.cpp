@@ -527,7 +527,7 @@ struct ListingBuilder::Impl {
         return done;
     }
 
-    ListingBuild finish()
+    ListingBuild finish(int finishThreads)
     {
         if (!sepKnown) sep = memchr(pending.constData(), '\r', size_t(pending.size())) ? '\r' : '\n';
         if (!pending.isEmpty()) submit(std::move(pending));
@@ -551,7 +551,7 @@ struct ListingBuilder::Impl {
                 p = Piece{};
             }
         };
-        const size_t helpers = size_t(std::max(1, threads));
+        const size_t helpers = size_t(std::max(1, finishThreads > 0 ? finishThreads : threads));
         std::vector<std::thread> side;
         if (helpers > 1) {
             side.emplace_back([this] { out.biosIni = biosIni.bytes(false); });
@@ -645,7 +645,7 @@ bool ListingBuilder::complete() const
 
 qint64 ListingBuilder::bytesAdded() const { return d_->total; }
 
-ListingBuild ListingBuilder::finish() { return d_->finish(); }
+ListingBuild ListingBuilder::finish(int threads) { return d_->finish(threads); }
 
 ListingBuild BuildFromListing(QByteArrayView listing, const std::vector<std::string>& otherNames,
                               const CatverCategories* catver, const ListingHooks& hooks,

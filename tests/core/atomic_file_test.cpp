@@ -90,6 +90,65 @@ TEST_F(AtomicFileTest, SeveralFilesChangeOnlyWhenCommitted)
     EXPECT_EQ(files(), (QStringList{"one.txt", "three.txt", "two.txt"}));
 }
 
+// A sync started early is the commit's, unless bytes came after it; the target
+// changes only at the commit, whatever was started, moved or discarded.
+TEST_F(AtomicFileTest, ASyncStartedEarlyChangesNothingBeforeTheCommit)
+{
+    writeAll(path("listinfo.xml"), "old");
+    {
+        core::PendingFile p(path("listinfo.xml"));
+        ASSERT_TRUE(p.Write("<mame>"));
+        p.StartSync();
+        ASSERT_TRUE(p.Write("</mame>"));  // after the sync: Commit syncs again
+        p.StartSync();
+        core::PendingFile moved(std::move(p));
+        EXPECT_EQ(readAll(path("listinfo.xml")), "old");
+        ASSERT_TRUE(moved.Commit());
+        EXPECT_EQ(readAll(path("listinfo.xml")), "<mame></mame>");
+    }
+    EXPECT_EQ(files(), QStringList{"listinfo.xml"});
+
+    // Discarded while its sync runs: the target stays, the temporary file goes.
+    {
+        core::PendingFile p(path("listinfo.xml"));
+        ASSERT_TRUE(p.Write(QByteArray(1 << 20, 'x')));
+        p.StartSync();
+        p.Discard();
+    }
+    EXPECT_EQ(readAll(path("listinfo.xml")), "<mame></mame>");
+    EXPECT_EQ(files(), QStringList{"listinfo.xml"});
+
+    // Committed together, some synced ahead and some not, the folder synced by the last.
+    std::vector<core::PendingFile> pending;
+    for (const char* name : {"listinfo.xml", "arcadeinfo.txt", "bios.ini"}) {
+        pending.emplace_back(path(name));
+        ASSERT_TRUE(pending.back().Write(QByteArray("new ") + name));
+    }
+    pending[0].StartSync();
+    pending[2].StartSync();
+    ASSERT_TRUE(pending[0].Commit(nullptr, false));
+    EXPECT_EQ(readAll(path("listinfo.xml")), "new listinfo.xml");
+    std::vector<core::PendingFile> rest;
+    for (size_t i = 1; i < pending.size(); ++i) rest.push_back(std::move(pending[i]));
+    EXPECT_FALSE(QFileInfo::exists(path("bios.ini")));
+    ASSERT_TRUE(core::PendingFile::CommitAll(rest));
+    EXPECT_EQ(readAll(path("arcadeinfo.txt")), "new arcadeinfo.txt");
+    EXPECT_EQ(readAll(path("bios.ini")), "new bios.ini");
+    pending.clear();
+    rest.clear();
+    EXPECT_EQ(files(), (QStringList{"arcadeinfo.txt", "bios.ini", "listinfo.xml"}));
+
+    // A sync that fails (the temporary file is gone) fails the commit; the target stays.
+    core::PendingFile gone(path("bios.ini"));
+    ASSERT_TRUE(gone.Write("lost"));
+    ASSERT_TRUE(QFile::remove(gone.tempPath()));
+    gone.StartSync();
+    QString error;
+    EXPECT_FALSE(gone.Commit(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(path("bios.ini")), "new bios.ini");
+}
+
 TEST_F(AtomicFileTest, TheTemporaryFileMayBeRewrittenByPathBeforeCommit)
 {
     writeAll(path("options.ini"), "old");

@@ -205,6 +205,11 @@ protected:
         testenv::writeAll(out("listinfo.xml"), "<mame>old list</mame>\n");
         for (const QString& name : kDatabases) testenv::writeAll(out(name), "old\r\n");
     }
+    // The temporary files in output/ (hidden, named after their targets).
+    QStringList hidden() const
+    {
+        return QDir(data + "/output").entryList(QDir::Hidden | QDir::Files, QDir::Name).filter(QRegularExpression("^\\."));
+    }
     // MAME's answer: what it prints and its exit status.
     void mameSays(const QByteArray& printed, int status, bool started = true)
     {
@@ -269,17 +274,88 @@ TEST_F(ListInfoTest, TheBuildMadeWhileMamePrintsIsTheBuildOfTheStoredListing)
 
 TEST_F(ListInfoTest, ASupportFileChangedAfterTheRunIsReadAgain)
 {
+    // Also when the databases' files were written beside them during the run.
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "files written during the run" : "files written by CreateSupportFiles");
+        copyFixture("other.txt", "support/other.txt");
+        prog.databases().setSupportFilesFollow(follow);
+        mameSays(testenv::readAll(testenv::fixture("machines/listinfo.xml")), 0);
+        prog.databases().CreateListInfoXml();
+        ASSERT_FALSE(prog.g.blnFatalError);
+        // othersys is no longer an other machine: the build made during the run is stale.
+        testenv::writeAll(data + "/support/other.txt", "plain\r\n");
+
+        prog.databases().CreateSupportFiles();
+
+        ASSERT_FALSE(prog.g.blnFatalError);
+        EXPECT_TRUE(testenv::readAll(out("arcadeinfo.txt")).contains("\"othersys\","));
+        EXPECT_FALSE(testenv::readAll(out("otherinfo.txt")).contains("\"othersys\","));
+        EXPECT_EQ(hidden(), QStringList());
+    }
+}
+
+// At start-up CreateSupportFiles follows at once: the databases' new files are
+// written beside them while the listing goes to the disk, and only
+// CreateSupportFiles puts them in place, the same bytes as ever.
+TEST_F(ListInfoTest, DatabasesWrittenDuringTheRunWaitBesideThemForCreateSupportFiles)
+{
+    copyFixture("catver.ini", "support/catver.ini");
+    prog.g.blnCatverFound = true;
     mameSays(testenv::readAll(testenv::fixture("machines/listinfo.xml")), 0);
+    fake.runner.streamPiece = 97;
+    prog.databases().setBuildOptions({4, 200});
+    prog.databases().setSupportFilesFollow(true);
+
     prog.databases().CreateListInfoXml();
-    ASSERT_FALSE(prog.g.blnFatalError);
-    // othersys is no longer an other machine: the build made during the run is stale.
-    testenv::writeAll(data + "/support/other.txt", "plain\r\n");
+
+    ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    EXPECT_EQ(testenv::readAll(out("listinfo.xml")), testenv::readAll(testenv::fixture("machines/listinfo.xml")));
+    for (const QString& name : kDatabases) EXPECT_EQ(testenv::readAll(out(name)), "old\r\n") << name.toStdString();
+    QStringList waiting = hidden();
+    ASSERT_EQ(waiting.size(), kDatabases.size());
+    for (const QString& name : kDatabases) {
+        const qsizetype at = waiting.indexOf(QRegularExpression("^\\." + QRegularExpression::escape(name) + "\\.gallivex-[A-Za-z0-9]{6}$"));
+        EXPECT_GE(at, 0) << name.toStdString();
+        if (at >= 0) waiting.removeAt(at);
+    }
 
     prog.databases().CreateSupportFiles();
 
+    ASSERT_FALSE(prog.g.blnFatalError) << fake.prompter.texts().join("\n").toStdString();
+    for (const QString& name : kDatabases)
+        EXPECT_EQ(testenv::readAll(out(name)), testenv::readAll(testenv::fixture("machines/golden/" + name)))
+            << name.toStdString();
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_EQ(progress.of(SplashLabel::ArcadeCount).back(), "5");
+    EXPECT_EQ(progress.of(SplashLabel::OtherCount).back(), "1");
+}
+
+// Files written for a CreateSupportFiles that never comes do not stay.
+TEST_F(ListInfoTest, DatabasesWrittenForNothingAreRemoved)
+{
+    const QByteArray listing = testenv::readAll(testenv::fixture("machines/listinfo.xml"));
+    {
+        Program other{services};
+        other.g = prog.g;
+        other.databases().setSupportFilesFollow(true);
+        mameSays(listing, 0);
+        other.databases().CreateListInfoXml();
+        ASSERT_FALSE(other.g.blnFatalError);
+        EXPECT_EQ(hidden().size(), kDatabases.size());
+    }
+    EXPECT_EQ(hidden(), QStringList());
+
+    // Or the next run, which fails, drops them.
+    prog.databases().setSupportFilesFollow(true);
+    prog.databases().CreateListInfoXml();
     ASSERT_FALSE(prog.g.blnFatalError);
-    EXPECT_TRUE(testenv::readAll(out("arcadeinfo.txt")).contains("\"othersys\","));
-    EXPECT_FALSE(testenv::readAll(out("otherinfo.txt")).contains("\"othersys\","));
+    EXPECT_EQ(hidden().size(), kDatabases.size());
+    mameSays("<mame>\n", 3);
+    prog.databases().CreateListInfoXml();
+    EXPECT_TRUE(prog.g.blnFatalError);
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_EQ(testenv::readAll(out("listinfo.xml")), listing);
+    for (const QString& name : kDatabases) EXPECT_EQ(testenv::readAll(out(name)), "old\r\n") << name.toStdString();
 }
 
 TEST_F(ListInfoTest, ProgressMovesWhileMamePrintsAtMostEveryTenthOfASecond)
@@ -448,8 +524,10 @@ TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDa
         {"listxml-killed", "crashed or was stopped before it finished its machine list."},
         {"listxml", nullptr},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    for (const bool follow : {false, true}) {
         SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(follow ? "databases written during the run" : "databases written afterwards");
         QTemporaryDir dir;
         const QString data = FakeMameDataFolder(dir);
         const QString out = data + "/output/";
@@ -465,6 +543,7 @@ TEST(ListInfoFakeMameTest, OnlyACompleteRunWithStatusZeroReplacesTheListingAndDa
         prog.g.strExecutable = "mame";
         prog.g.blnCatverFound = true;
         prog.databases().setBuildOptions({4, 512});
+        prog.databases().setSupportFilesFollow(follow);
         prog.databases().CreateListInfoXml();
         if (!prog.g.blnFatalError) prog.databases().CreateSupportFiles();
         qunsetenv("FAKE_MAME_MODE");
