@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <stdexcept>
 
 using core::Folder;
@@ -34,6 +36,9 @@ namespace {
 
 constexpr int kCacheFields = 10;
 constexpr qint64 kLongHashFile = 3000000;
+// The hash files MAME installs hold at least 340 bytes per title, of which a
+// cache line keeps less than half.
+constexpr qint64 kHashBytesPerTitle = 320;
 
 // Ends the reading of the hash files after a title could not be handled; the
 // message has been shown.
@@ -68,20 +73,37 @@ QString HashFileMessage(const QString& path, const QString& error, qsizetype lin
 
 }  // namespace
 
+QByteArrayView SoftwareLists::NextRowKey()
+{
+    // "k.<n>", made in place: tens of thousands of rows are added at a time.
+    rowKeyText_[0] = 'k';
+    rowKeyText_[1] = '.';
+    const auto [end, ec] = std::to_chars(rowKeyText_ + 2, rowKeyText_ + sizeof rowKeyText_, ++rowKey_);
+    return QByteArrayView(rowKeyText_, end - rowKeyText_);
+}
+
 void SoftwareLists::AddRow(const SoftwareTitle& t)
 {
     const std::array<QByteArrayView, soft_col::Count> cells = {t.title, t.year,        t.supported,
                                                                t.publisher, t.parts, t.software,
                                                                t.requirement, t.disks, t.list};
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), cells)
+    form().lvMESSSoftware->add(NextRowKey(), cells)
         .setAvailability(t.status == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
 void SoftwareLists::AddRow(std::span<const QByteArrayView> fields)
 {
     // The record after its status, as the row's cells; the status as the row's availability.
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), fields.subspan(1))
+    form().lvMESSSoftware->add(NextRowKey(), fields.subspan(1))
         .setAvailability(fields[0] == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
+}
+
+void SoftwareLists::ReserveFor(qint64 hashFileSize)
+{
+    // Room made once for what the file may give, not grown (and copied) title
+    // by title; what is never filled is never touched.
+    pending_.reserve(pending_.size() + size_t(hashFileSize / kHashBytesPerTitle + 1));
+    cache_.reserve(cache_.size() + hashFileSize / 2);
 }
 
 void SoftwareLists::ReadHashFiles(const QString& softwareLists)
@@ -99,6 +121,8 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
         PopulateSoftwareFromXML(document, name);
     };
     cache_.clear();
+    pending_.clear();
+    pendingTitles_.clear();
     bool complete = true;
     QString damaged;  // a hash file that could not be read, and why
     {
@@ -114,6 +138,7 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
                 f.lblPanel[1]->repaint();
             }
             strSoftwareList = list;
+            ReserveFor(hashFile.size());
             // The machine's filter for this list; the file does not change while it is read.
             filter_ = CompatibilityFilter(prog_.ini.ReadIni(filterIni, machine, list, QString()));
             // A set can only be found in a software folder that has a folder for this list.
@@ -130,6 +155,11 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
                 complete = false;
                 break;
             }
+        }
+        try {
+            AddPendingRows();
+        } catch (const TitleFailed&) {
+            complete = false;
         }
     }
     // One damaged hash file ends nothing but this list, which stays empty.
@@ -152,6 +182,45 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
     cache_.clear();
 }
 
+void SoftwareLists::AddPendingRows()
+{
+    const std::vector<PendingRow> rows = std::move(pending_);
+    pending_.clear();
+    if (rows.empty()) return;
+    // A row is added once its title's cache line is written: the row keeps
+    // its cells there instead of a copy of its own.
+    platform::ListView& lv = *form().lvMESSSoftware;
+    std::vector<QByteArrayView> fields;
+    const QByteArrayView text(cache_);
+    const SoftwareTitle* title = nullptr;
+    try {
+        lv.rows().store().reserve(qsizetype(rows.size()) * 12, int(rows.size()), soft_col::Count);
+        lv.rows().store().adopt(cache_);
+        for (const PendingRow& r : rows) {
+            if (r.title >= 0) {
+                title = &pendingTitles_[size_t(r.title)];
+                AddRow(*title);
+                continue;
+            }
+            title = nullptr;
+            core::SplitQuotedRecordLine(text.sliced(r.lineAt, r.lineSize), fields);
+            AddRow(fields);
+        }
+    } catch (const std::exception& e) {
+        // The title whose row could not be added.
+        const auto field = [&](const QByteArray SoftwareTitle::*own, size_t i) {
+            return QString::fromUtf8(title ? QByteArrayView(title->*own)
+                                           : i < fields.size() ? fields[i] : QByteArrayView());
+        };
+        prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), 40,
+                                       field(&SoftwareTitle::list, 9), field(&SoftwareTitle::parts, 5),
+                                       field(&SoftwareTitle::software, 6)),
+                     platform::Icon::Information);
+        throw TitleFailed();
+    }
+    pendingTitles_.clear();
+}
+
 void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const QString& software)
 {
     frmMain& f = form();
@@ -166,12 +235,15 @@ void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const Q
         t.status = found ? "A" : "U";
         line = 40;
         const bool availableView = f.optMESSSoftware[0]->isChecked();
-        if (found == availableView) {
-            AddRow(t);
-            ++(found ? f.intAvailableSoftware : f.intUnavailableSoftware);
-        }
+        const bool shown = found == availableView;
+        if (shown) ++(found ? f.intAvailableSoftware : f.intUnavailableSoftware);
         line = 50;
-        cache_ += t.cacheLine();
+        const qsizetype at = cache_.size();
+        const bool whole = t.appendCacheLine(cache_);
+        if (shown) {
+            pending_.push_back({at, int(cache_.size() - at), whole ? -1 : int(pendingTitles_.size())});
+            if (!whole) pendingTitles_.push_back(std::move(t));
+        }
     } catch (const std::exception& e) {
         prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), line,
                                        strSoftwareList, QString::fromUtf8(t.parts), software),

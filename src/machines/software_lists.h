@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <span>
+#include <vector>
 
 namespace core { class Program; }
 class frmMain;
@@ -62,6 +63,11 @@ private:
     // The load itself; LoadSoftwareLists guards against a load inside a load.
     void Load();
     void ReadHashFiles(const QString& softwareLists);
+    // Room in the list and the cache for the titles of a hash file of this size.
+    void ReserveFor(qint64 hashFileSize);
+    // The rows of the titles read, their cells kept in the cache text.
+    void AddPendingRows();
+    QByteArrayView NextRowKey();
     void AddRow(const SoftwareTitle& t);
     void AddRow(std::span<const QByteArrayView> fields);
     frmMain& form();
@@ -73,9 +79,19 @@ private:
     // While the hash files are read: the cache being made and the compatibility
     // filter of the list being read.
     QByteArray cache_;
+    // The titles the view shows, in the order read: where each one's line
+    // lies in cache_, or (-1) the title itself when its line lost a quote.
+    struct PendingRow {
+        qsizetype lineAt = 0;
+        int lineSize = 0;
+        int title = -1;
+    };
+    std::vector<PendingRow> pending_;
+    std::vector<SoftwareTitle> pendingTitles_;
     QStringList filter_;
     QStringList listFolders_;  // the software folders that hold a folder of the list being read
     qint64 rowKey_ = 0;
+    char rowKeyText_[24] = {};
     // The row that carries the mark, however the list was sorted since.
     int markedId_ = -1;
 };

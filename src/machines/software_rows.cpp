@@ -85,6 +85,13 @@ QByteArray SoftwareTitle::cacheLine() const
 {
     QByteArray out;
     out.reserve(title.size() + publisher.size() + parts.size() + disks.size() + software.size() + list.size() + 64);
+    appendCacheLine(out);
+    return out;
+}
+
+bool SoftwareTitle::appendCacheLine(QByteArray& out) const
+{
+    bool whole = true;
     for (const QByteArray* f : {&status, &title, &year, &supported, &publisher, &parts, &software, &requirement, &disks,
                                 &list}) {
         if (f != &status) out += ',';
@@ -95,11 +102,12 @@ QByteArray SoftwareTitle::cacheLine() const
             const qsizetype stop = quote ? static_cast<const char*>(quote) - f->constData() : f->size();
             out.append(f->constData() + at, stop - at);
             at = stop + 1;
+            if (quote) whole = false;
         }
         out += '"';
     }
     out += "\r\n";
-    return out;
+    return whole;
 }
 
 QString SoftwareProperCase(const QString& text)

@@ -29,6 +29,9 @@ struct SoftwareTitle {
     QStringList fields() const;
     // One cache line (quoted fields, CR LF).
     QByteArray cacheLine() const;
+    // The same line appended to `out`; false when a field lost a double
+    // quote on the way (the line then reads back otherwise than the fields).
+    bool appendCacheLine(QByteArray& out) const;
 };
 
 // The first letter of every word upper case, every other letter lower case;
