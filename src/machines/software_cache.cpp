@@ -19,9 +19,9 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 using core::Folder;
@@ -36,9 +36,8 @@ namespace {
 
 constexpr int kCacheFields = 10;
 constexpr qint64 kLongHashFile = 3000000;
-// The hash files MAME installs hold at least 340 bytes per title, of which a
-// cache line keeps less than half.
-constexpr qint64 kHashBytesPerTitle = 320;
+const QByteArray kAvailable = QByteArrayLiteral("A");
+const QByteArray kUnavailable = QByteArrayLiteral("U");
 
 // Ends the reading of the hash files after a title could not be handled; the
 // message has been shown.
@@ -98,14 +97,6 @@ void SoftwareLists::AddRow(std::span<const QByteArrayView> fields)
         .setAvailability(fields[0] == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
-void SoftwareLists::ReserveFor(qint64 hashFileSize)
-{
-    // Room made once for what the file may give, not grown (and copied) title
-    // by title; what is never filled is never touched.
-    pending_.reserve(pending_.size() + size_t(hashFileSize / kHashBytesPerTitle + 1));
-    cache_.reserve(cache_.size() + hashFileSize / 2);
-}
-
 void SoftwareLists::ReadHashFiles(const QString& softwareLists)
 {
     frmMain& f = form();
@@ -121,8 +112,9 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
         PopulateSoftwareFromXML(document, name);
     };
     cache_.clear();
-    pending_.clear();
-    pendingTitles_.clear();
+    ownRows_.clear();
+    shownRows_ = 0;
+    availableView_ = f.optMESSSoftware[0]->isChecked();
     bool complete = true;
     QString damaged;  // a hash file that could not be read, and why
     {
@@ -138,7 +130,11 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
                 f.lblPanel[1]->repaint();
             }
             strSoftwareList = list;
-            ReserveFor(hashFile.size());
+            listUtf8_ = list.toUtf8();
+            // Room made once for what the file may give, not grown (and copied)
+            // title by title; room never filled is never touched. MAME's hash
+            // files hold 340 bytes and more per title, a cache line 100 or so.
+            cache_.reserve(cache_.size() + hashFile.size() / 2);
             // The machine's filter for this list; the file does not change while it is read.
             filter_ = CompatibilityFilter(prog_.ini.ReadIni(filterIni, machine, list, QString()));
             // A set can only be found in a software folder that has a folder for this list.
@@ -157,7 +153,7 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
             }
         }
         try {
-            AddPendingRows();
+            AddRowsFromCache();
         } catch (const TitleFailed&) {
             complete = false;
         }
@@ -182,35 +178,42 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
     cache_.clear();
 }
 
-void SoftwareLists::AddPendingRows()
+void SoftwareLists::AddRowsFromCache()
 {
-    const std::vector<PendingRow> rows = std::move(pending_);
-    pending_.clear();
-    if (rows.empty()) return;
-    // A row is added once its title's cache line is written: the row keeps
-    // its cells there instead of a copy of its own.
+    if (shownRows_ == 0) return;
     platform::ListView& lv = *form().lvMESSSoftware;
+    const QByteArrayView shownStatus = availableView_ ? kAvailable : kUnavailable;
     std::vector<QByteArrayView> fields;
-    const QByteArrayView text(cache_);
-    const SoftwareTitle* title = nullptr;
+    const SoftwareTitle* own = nullptr;
     try {
-        lv.rows().store().reserve(qsizetype(rows.size()) * 12, int(rows.size()), soft_col::Count);
+        lv.rows().store().reserve(qsizetype(shownRows_) * 12, shownRows_, soft_col::Count);
+        // The rows keep their cells in the cache text, as when the cache is read back.
         lv.rows().store().adopt(cache_);
-        for (const PendingRow& r : rows) {
-            if (r.title >= 0) {
-                title = &pendingTitles_[size_t(r.title)];
-                AddRow(*title);
-                continue;
+        auto nextOwn = ownRows_.cbegin();
+        const char* const begin = cache_.constData();
+        const char* const end = begin + cache_.size();
+        for (const char* p = begin; p < end;) {
+            const qsizetype at = p - begin;
+            // Ten quoted fields, none of which holds a quote, then CR LF.
+            fields.clear();
+            for (int i = 0; i < kCacheFields; ++i) {
+                const char* from = p + 1;
+                const char* close = static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
+                if (!close) throw std::runtime_error("The software cache being made lost its quotes");
+                fields.emplace_back(from, close - from);
+                p = close + 2;  // past the quote and the comma or the CR
             }
-            title = nullptr;
-            core::SplitQuotedRecordLine(text.sliced(r.lineAt, r.lineSize), fields);
-            AddRow(fields);
+            ++p;  // the LF
+            own = nextOwn != ownRows_.cend() && nextOwn->first == at ? &(nextOwn++)->second : nullptr;
+            if (fields[0] != shownStatus) continue;
+            if (own) AddRow(*own);
+            else AddRow(fields);
         }
     } catch (const std::exception& e) {
         // The title whose row could not be added.
-        const auto field = [&](const QByteArray SoftwareTitle::*own, size_t i) {
-            return QString::fromUtf8(title ? QByteArrayView(title->*own)
-                                           : i < fields.size() ? fields[i] : QByteArrayView());
+        const auto field = [&](const QByteArray SoftwareTitle::*member, size_t i) {
+            return QString::fromUtf8(own ? QByteArrayView(own->*member)
+                                         : i < fields.size() ? fields[i] : QByteArrayView());
         };
         prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), 40,
                                        field(&SoftwareTitle::list, 9), field(&SoftwareTitle::parts, 5),
@@ -218,32 +221,32 @@ void SoftwareLists::AddPendingRows()
                      platform::Icon::Information);
         throw TitleFailed();
     }
-    pendingTitles_.clear();
 }
 
 void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const QString& software)
 {
     frmMain& f = form();
-    SoftwareTitle t;
+    // One title after the other in the same fields, which keep their room.
+    SoftwareTitle& t = title_;
     int line = 10;
     try {
         line = 20;
         if (!ReadSoftwareElement(document, software, filter_, t)) return;
-        t.list = strSoftwareList.toUtf8();
+        t.list = listUtf8_;
         line = 30;
         const bool found = SoftwareSetExists(t.hasDisks, software, strSoftwareList, listFolders_);
-        t.status = found ? "A" : "U";
+        t.status = found ? kAvailable : kUnavailable;
         line = 40;
-        const bool availableView = f.optMESSSoftware[0]->isChecked();
-        const bool shown = found == availableView;
-        if (shown) ++(found ? f.intAvailableSoftware : f.intUnavailableSoftware);
+        // The row is added once every title is read (AddRowsFromCache).
+        const bool shown = found == availableView_;
+        if (shown) {
+            ++(found ? f.intAvailableSoftware : f.intUnavailableSoftware);
+            ++shownRows_;
+        }
         line = 50;
         const qsizetype at = cache_.size();
-        const bool whole = t.appendCacheLine(cache_);
-        if (shown) {
-            pending_.push_back({at, int(cache_.size() - at), whole ? -1 : int(pendingTitles_.size())});
-            if (!whole) pendingTitles_.push_back(std::move(t));
-        }
+        // A title whose line lost a quote keeps its own cells.
+        if (!t.appendCacheLine(cache_) && shown) ownRows_.emplace_back(at, t);
     } catch (const std::exception& e) {
         prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), line,
                                        strSoftwareList, QString::fromUtf8(t.parts), software),

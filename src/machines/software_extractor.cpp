@@ -93,8 +93,7 @@ QByteArray XmlDocument::textContent(int node) const
 {
     // The nodes inside an element follow it in document order.
     QByteArray out;
-    for (int i = node; i < nodes_[size_t(node)].end; ++i)
-        if (isText(i)) out += text(i);
+    forEachText(node, [&out](QByteArrayView text) { out += text; });
     return out;
 }
 

@@ -42,6 +42,13 @@ public:
     QByteArrayView text(int node) const { return piece(nodes_[size_t(node)].textAt, nodes_[size_t(node)].textSize); }
     // The characters of this node and of every node inside it, in document order.
     QByteArray textContent(int node) const;
+    // The same, one text node at a time.
+    template <typename F>
+    void forEachText(int node, F&& f) const
+    {
+        for (int i = node; i < nodes_[size_t(node)].end; ++i)
+            if (isText(i)) f(text(i));
+    }
 
     // Building, in document order.
     void clear();

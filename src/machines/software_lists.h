@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace core { class Program; }
@@ -63,10 +64,8 @@ private:
     // The load itself; LoadSoftwareLists guards against a load inside a load.
     void Load();
     void ReadHashFiles(const QString& softwareLists);
-    // Room in the list and the cache for the titles of a hash file of this size.
-    void ReserveFor(qint64 hashFileSize);
     // The rows of the titles read, their cells kept in the cache text.
-    void AddPendingRows();
+    void AddRowsFromCache();
     QByteArrayView NextRowKey();
     void AddRow(const SoftwareTitle& t);
     void AddRow(std::span<const QByteArrayView> fields);
@@ -79,15 +78,12 @@ private:
     // While the hash files are read: the cache being made and the compatibility
     // filter of the list being read.
     QByteArray cache_;
-    // The titles the view shows, in the order read: where each one's line
-    // lies in cache_, or (-1) the title itself when its line lost a quote.
-    struct PendingRow {
-        qsizetype lineAt = 0;
-        int lineSize = 0;
-        int title = -1;
-    };
-    std::vector<PendingRow> pending_;
-    std::vector<SoftwareTitle> pendingTitles_;
+    SoftwareTitle title_;      // the title being read
+    QByteArray listUtf8_;      // strSoftwareList
+    bool availableView_ = false;
+    int shownRows_ = 0;        // titles read that the view shows
+    // Titles the view shows whose cache line lost a double quote, by where the line begins.
+    std::vector<std::pair<qsizetype, SoftwareTitle>> ownRows_;
     QStringList filter_;
     QStringList listFolders_;  // the software folders that hold a folder of the list being read
     qint64 rowKey_ = 0;

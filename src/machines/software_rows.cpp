@@ -8,20 +8,22 @@ namespace {
 
 bool IsAscii(QByteArrayView utf8) { return QtPrivate::isAscii(QLatin1StringView(utf8.data(), utf8.size())); }
 
-QByteArray WithoutMarkup(QByteArrayView text)
+// Empties a field for the next title; a field of its own keeps its room, so
+// that reading title after title into one SoftwareTitle allocates nothing.
+void Clear(QByteArray& field)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* o = out.data();
-    for (const char c : text)
-        if (c != '<' && c != '>' && c != '"') *o++ = c;
-    out.truncate(o - out.data());
-    return out;
+    if (field.isDetached()) field.resize(0);
+    else field = QByteArray();
 }
 
-void Append(QByteArray& list, const QByteArray& item)
+void AppendWithoutMarkup(QByteArray& out, QByteArrayView text)
 {
-    if (!list.isEmpty()) list += ';';
-    list += item;
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* o = out.data() + at;
+    for (const char c : text)
+        if (c != '<' && c != '>' && c != '"') *o++ = c;
+    out.truncate(o - out.constData());
 }
 
 // The name in lower case is `lower`: compared as ASCII without regard to case
@@ -42,23 +44,49 @@ bool IsWordBreak(char16_t u)
     return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0;
 }
 
-// SoftwareProperCase on UTF-8; ASCII without a detour through text.
-QByteArray ProperCase(QByteArrayView utf8)
+// SoftwareProperCase on UTF-8, appended to `out`; ASCII without a detour through text.
+void AppendProperCase(QByteArray& out, QByteArrayView utf8)
 {
-    if (!IsAscii(utf8)) return SoftwareProperCase(QString::fromUtf8(utf8)).toUtf8();
-    QByteArray out = utf8.toByteArray();
+    if (!IsAscii(utf8)) {
+        out += SoftwareProperCase(QString::fromUtf8(utf8)).toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.append(utf8);
     bool start = true;
-    for (char& c : out) {
-        if (IsWordBreak(char16_t(c))) {
+    for (char* c = out.data() + at; c != out.data() + out.size(); ++c) {
+        if (IsWordBreak(char16_t(*c))) {
             start = true;
             continue;
         }
         // ASCII letters only: the same whatever the program's locale.
-        if (start && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        else if (!start && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (start && *c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
+        else if (!start && *c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');
         start = false;
     }
+}
+
+QByteArray ProperCase(QByteArrayView utf8)
+{
+    QByteArray out;
+    AppendProperCase(out, utf8);
     return out;
+}
+
+// One more item of a ";" list.
+void AppendItem(QByteArray& list, QByteArrayView utf8)
+{
+    if (!list.isEmpty()) list += ';';
+    AppendProperCase(list, utf8);
+}
+
+// The publisher, already without < > ", as the list shows it.
+void CleanPublisher(QByteArray& p)
+{
+    // The list once showed o with stroke garbled; it shows a plain o instead.
+    if (p.contains("\xC3\xB8")) p.replace("\xC3\xB8", "o");
+    if (p.contains("unknown")) p.replace("unknown", "Unknown");
+    if (p == "homebrew" || p == "pirate" || p == " pirate" || p == "unlicensed") p = ProperCase(p).trimmed();
 }
 
 // A line break inside a field (a character reference such as &#10; in the
@@ -91,22 +119,31 @@ QByteArray SoftwareTitle::cacheLine() const
 
 bool SoftwareTitle::appendCacheLine(QByteArray& out) const
 {
+    const QByteArray* const fields[] = {&status, &title,       &year,  &supported, &publisher,
+                                        &parts,  &software,    &requirement, &disks,     &list};
+    qsizetype size = 3 * qsizetype(std::size(fields)) + 1;  // quotes, commas, CR LF
+    for (const QByteArray* f : fields) size += f->size();
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    char* o = out.data() + at;
     bool whole = true;
-    for (const QByteArray* f : {&status, &title, &year, &supported, &publisher, &parts, &software, &requirement, &disks,
-                                &list}) {
-        if (f != &status) out += ',';
-        out += '"';
+    for (const QByteArray* f : fields) {
+        if (f != fields[0]) *o++ = ',';
+        *o++ = '"';
         // A double quote would end the field early.
-        for (qsizetype at = 0; at < f->size();) {
-            const void* quote = std::memchr(f->constData() + at, '"', size_t(f->size() - at));
-            const qsizetype stop = quote ? static_cast<const char*>(quote) - f->constData() : f->size();
-            out.append(f->constData() + at, stop - at);
-            at = stop + 1;
-            if (quote) whole = false;
+        if (!std::memchr(f->constData(), '"', size_t(f->size()))) {
+            std::memcpy(o, f->constData(), size_t(f->size()));
+            o += f->size();
+        } else {
+            whole = false;
+            for (const char c : *f)
+                if (c != '"') *o++ = c;
         }
-        out += '"';
+        *o++ = '"';
     }
-    out += "\r\n";
+    *o++ = '\r';
+    *o++ = '\n';
+    out.truncate(o - out.constData());
     return whole;
 }
 
@@ -127,11 +164,9 @@ QString SoftwareProperCase(const QString& text)
 
 QByteArray CleanSoftwarePublisher(QByteArrayView publisher)
 {
-    QByteArray p = WithoutMarkup(publisher);
-    // The list once showed o with stroke garbled; it shows a plain o instead.
-    p.replace("\xC3\xB8", "o");
-    p.replace("unknown", "Unknown");
-    if (p == "homebrew" || p == "pirate" || p == " pirate" || p == "unlicensed") p = ProperCase(p).trimmed();
+    QByteArray p;
+    AppendWithoutMarkup(p, publisher);
+    CleanPublisher(p);
     return p;
 }
 
@@ -143,20 +178,33 @@ QStringList CompatibilityFilter(const QString& entry)
 
 bool ReadSoftwareElement(const XmlDocument& doc, const QString& name, const QStringList& filter, SoftwareTitle& out)
 {
-    out = SoftwareTitle();
-    out.software = name.toUtf8();
+    return ReadSoftwareElement(doc, QByteArrayView(name.toUtf8()), filter, out);
+}
+
+bool ReadSoftwareElement(const XmlDocument& doc, QByteArrayView nameUtf8, const QStringList& filter,
+                         SoftwareTitle& out)
+{
+    for (QByteArray* f : {&out.status, &out.title, &out.year, &out.supported, &out.publisher, &out.parts,
+                          &out.software, &out.requirement, &out.disks, &out.list})
+        Clear(*f);
+    out.hasDisks = false;
+    out.software.append(nameUtf8);
     const int software = 0;
-    out.supported = doc.hasAttribute(software, "supported") ? ProperCase(doc.attribute(software, "supported"))
-                                                             : QByteArray("Yes");
+    if (doc.hasAttribute(software, "supported")) AppendProperCase(out.supported, doc.attribute(software, "supported"));
+    else out.supported.append("Yes");
     for (int child = doc.firstChild(software); child >= 0; child = doc.nextSibling(child)) {
         if (doc.isText(child)) continue;
         const QByteArrayView tag = doc.name(child);
         if (IsLowerName(tag, "description")) {
-            out.title = WithoutMarkup(doc.textContent(child));
+            Clear(out.title);
+            doc.forEachText(child, [&out](QByteArrayView text) { AppendWithoutMarkup(out.title, text); });
         } else if (IsLowerName(tag, "year")) {
-            out.year = doc.textContent(child);
+            Clear(out.year);
+            doc.forEachText(child, [&out](QByteArrayView text) { out.year.append(text); });
         } else if (IsLowerName(tag, "publisher")) {
-            out.publisher = CleanSoftwarePublisher(doc.textContent(child));
+            Clear(out.publisher);
+            doc.forEachText(child, [&out](QByteArrayView text) { AppendWithoutMarkup(out.publisher, text); });
+            CleanPublisher(out.publisher);
         } else if (IsLowerName(tag, "sharedfeat")) {
             if (!doc.hasAttribute(child, "name")) continue;
             const QByteArrayView feature = doc.attribute(child, "name");
@@ -171,23 +219,24 @@ bool ReadSoftwareElement(const XmlDocument& doc, const QString& name, const QStr
                     if (filter.contains(v)) accepted = true;
                 if (!accepted) return false;
             } else if (IsLowerName(feature, "requirement")) {
-                out.requirement = doc.attribute(child, "value").toByteArray();
+                Clear(out.requirement);
+                out.requirement.append(doc.attribute(child, "value"));
             }
         } else if (IsLowerName(tag, "part")) {
-            if (doc.hasAttribute(child, "name")) Append(out.parts, ProperCase(doc.attribute(child, "name")));
+            if (doc.hasAttribute(child, "name")) AppendItem(out.parts, doc.attribute(child, "name"));
             for (int area = doc.firstChild(child); area >= 0; area = doc.nextSibling(area)) {
                 if (doc.isText(area) || !IsLowerName(doc.name(area), "diskarea")) continue;
                 for (int disk = doc.firstChild(area); disk >= 0; disk = doc.nextSibling(disk)) {
                     if (doc.isText(disk) || !IsLowerName(doc.name(disk), "disk") || !doc.hasAttribute(disk, "name"))
                         continue;
-                    Append(out.disks, ProperCase(doc.attribute(disk, "name")));
+                    AppendItem(out.disks, doc.attribute(disk, "name"));
                     out.hasDisks = true;
                 }
             }
         }
     }
-    if (out.requirement.isEmpty()) out.requirement = "N/A";
-    if (out.disks.isEmpty()) out.disks = "N/A";
+    if (out.requirement.isEmpty()) out.requirement.append("N/A");
+    if (out.disks.isEmpty()) out.disks.append("N/A");
     for (QByteArray* f : {&out.title, &out.year, &out.supported, &out.publisher, &out.parts, &out.software,
                           &out.requirement, &out.disks})
         OnOneLine(*f);

@@ -53,5 +53,9 @@ QStringList CompatibilityFilter(const QString& entry);
 // each on one line: a line break in the file's text shows as a blank.
 bool ReadSoftwareElement(const XmlDocument& software, const QString& name, const QStringList& filter,
                          SoftwareTitle& out);
+// The same with the name as UTF-8. One SoftwareTitle used for title after
+// title keeps the room of its fields.
+bool ReadSoftwareElement(const XmlDocument& software, QByteArrayView nameUtf8, const QStringList& filter,
+                         SoftwareTitle& out);
 
 }  // namespace machines
