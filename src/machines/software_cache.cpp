@@ -108,7 +108,7 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
 
     clsExtractor extractor;
     extractor.strCutElement = QStringLiteral("software");
-    extractor.onElement = [this](const XmlDocument& document, const QString& name) {
+    extractor.onElementUtf8 = [this](const XmlDocument& document, QByteArrayView name) {
         PopulateSoftwareFromXML(document, name);
     };
     cache_.clear();
@@ -223,7 +223,7 @@ void SoftwareLists::AddRowsFromCache()
     }
 }
 
-void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const QString& software)
+void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, QByteArrayView software)
 {
     frmMain& f = form();
     // One title after the other in the same fields, which keep their room.
@@ -234,7 +234,8 @@ void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const Q
         if (!ReadSoftwareElement(document, software, filter_, t)) return;
         t.list = listUtf8_;
         line = 30;
-        const bool found = SoftwareSetExists(t.hasDisks, software, strSoftwareList, listFolders_);
+        const bool found = !listFolders_.isEmpty() &&
+                           SoftwareSetExists(t.hasDisks, QString::fromUtf8(software), strSoftwareList, listFolders_);
         t.status = found ? kAvailable : kUnavailable;
         line = 40;
         // The row is added once every title is read (AddRowsFromCache).
@@ -249,7 +250,7 @@ void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const Q
         if (!t.appendCacheLine(cache_) && shown) ownRows_.emplace_back(at, t);
     } catch (const std::exception& e) {
         prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), line,
-                                       strSoftwareList, QString::fromUtf8(t.parts), software),
+                                       strSoftwareList, QString::fromUtf8(t.parts), QString::fromUtf8(software)),
                      platform::Icon::Information);
         throw TitleFailed();
     }

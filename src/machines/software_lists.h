@@ -49,7 +49,7 @@ public:
 
     // One title cut out of a hash file: its cache line, and its row when the
     // view admits it.
-    void PopulateSoftwareFromXML(const XmlDocument& document, const QString& software);
+    void PopulateSoftwareFromXML(const XmlDocument& document, QByteArrayView software);
     // The machine's cache (output/soft/<strOtherMachine>.txt) into the list.
     void PopulateSoftwareFromTXT();
 

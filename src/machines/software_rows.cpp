@@ -1,6 +1,8 @@
 #include "machines/software_rows.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace machines {
 
@@ -27,16 +29,18 @@ void AppendWithoutMarkup(QByteArray& out, QByteArrayView text)
 }
 
 // The name in lower case is `lower`: compared as ASCII without regard to case
-// when it is ASCII, else lower-cased as Unicode text.
+// as long as it is ASCII, else lower-cased as Unicode text.
 bool IsLowerName(QByteArrayView utf8, const char* lower)
 {
-    if (!IsAscii(utf8)) return QString::fromUtf8(utf8).toLower() == QLatin1StringView(lower);
     qsizetype i = 0;
-    for (; i < utf8.size() && lower[i]; ++i) {
+    for (; i < utf8.size(); ++i) {
         const char c = utf8[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != lower[i]) return false;
+        // Lower case never drops a character: what differs before the first
+        // character beyond ASCII stays different.
+        if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(utf8).toLower() == QLatin1StringView(lower);
+        if (!lower[i] || (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != lower[i]) return false;
     }
-    return i == utf8.size() && !lower[i];
+    return !lower[i];
 }
 
 bool IsWordBreak(char16_t u)
@@ -80,22 +84,37 @@ void AppendItem(QByteArray& list, QByteArrayView utf8)
     AppendProperCase(list, utf8);
 }
 
+// A short field holds `part` (a quicker test than a general search).
+bool Holds(QByteArrayView field, QByteArrayView part)
+{
+    return std::search(field.begin(), field.end(), part.begin(), part.end()) != field.end();
+}
+
 // The publisher, already without < > ", as the list shows it.
 void CleanPublisher(QByteArray& p)
 {
     // The list once showed o with stroke garbled; it shows a plain o instead.
-    if (p.contains("\xC3\xB8")) p.replace("\xC3\xB8", "o");
-    if (p.contains("unknown")) p.replace("unknown", "Unknown");
-    if (p == "homebrew" || p == "pirate" || p == " pirate" || p == "unlicensed") p = ProperCase(p).trimmed();
+    if (Holds(p, "\xC3\xB8")) p.replace("\xC3\xB8", "o");
+    if (Holds(p, "unknown")) {
+        // "Unknown" is as long: replaced in place.
+        constexpr std::string_view unknown = "unknown";
+        char* const begin = p.data();
+        char* const end = begin + p.size();
+        for (char* at = std::search(begin, end, unknown.begin(), unknown.end()); at != end;
+             at = std::search(at + unknown.size(), end, unknown.begin(), unknown.end()))
+            *at = 'U';
+    }
+    if (p.size() >= 6 && p.size() <= 10 && (p == "homebrew" || p == "pirate" || p == " pirate" || p == "unlicensed"))
+        p = ProperCase(p).trimmed();
 }
 
 // A line break inside a field (a character reference such as &#10; in the
 // hash file) would split the title's cache line in two: it shows as a blank.
 void OnOneLine(QByteArray& field)
 {
-    if (!field.contains('\n') && !field.contains('\r')) return;
-    for (char& c : field)
-        if (c == '\n' || c == '\r') c = ' ';
+    const auto breaks = [](char c) { return c == '\n' || c == '\r'; };
+    if (std::none_of(field.cbegin(), field.cend(), breaks)) return;
+    std::replace_if(field.begin(), field.end(), breaks, ' ');
 }
 
 }  // namespace
@@ -190,7 +209,7 @@ bool ReadSoftwareElement(const XmlDocument& doc, QByteArrayView nameUtf8, const 
     out.hasDisks = false;
     out.software.append(nameUtf8);
     const int software = 0;
-    if (doc.hasAttribute(software, "supported")) AppendProperCase(out.supported, doc.attribute(software, "supported"));
+    if (const auto supported = doc.findAttribute(software, "supported")) AppendProperCase(out.supported, *supported);
     else out.supported.append("Yes");
     for (int child = doc.firstChild(software); child >= 0; child = doc.nextSibling(child)) {
         if (doc.isText(child)) continue;
@@ -206,30 +225,32 @@ bool ReadSoftwareElement(const XmlDocument& doc, QByteArrayView nameUtf8, const 
             doc.forEachText(child, [&out](QByteArrayView text) { AppendWithoutMarkup(out.publisher, text); });
             CleanPublisher(out.publisher);
         } else if (IsLowerName(tag, "sharedfeat")) {
-            if (!doc.hasAttribute(child, "name")) continue;
-            const QByteArrayView feature = doc.attribute(child, "name");
+            const auto feature = doc.findAttribute(child, "name");
+            if (!feature) continue;
             // A feature without a value says nothing about the title.
-            if (!doc.hasAttribute(child, "value")) continue;
-            if (IsLowerName(feature, "compatibility")) {
+            const auto featureValue = doc.findAttribute(child, "value");
+            if (!featureValue) continue;
+            if (IsLowerName(*feature, "compatibility")) {
                 if (filter.isEmpty()) continue;
-                const QString value = QString::fromUtf8(doc.attribute(child, "value"));
+                const QString value = QString::fromUtf8(*featureValue);
                 if (value.isEmpty()) continue;
                 bool accepted = false;
                 for (const QString& v : value.split(QLatin1Char(',')))
                     if (filter.contains(v)) accepted = true;
                 if (!accepted) return false;
-            } else if (IsLowerName(feature, "requirement")) {
+            } else if (IsLowerName(*feature, "requirement")) {
                 Clear(out.requirement);
-                out.requirement.append(doc.attribute(child, "value"));
+                out.requirement.append(*featureValue);
             }
         } else if (IsLowerName(tag, "part")) {
-            if (doc.hasAttribute(child, "name")) AppendItem(out.parts, doc.attribute(child, "name"));
+            if (const auto part = doc.findAttribute(child, "name")) AppendItem(out.parts, *part);
             for (int area = doc.firstChild(child); area >= 0; area = doc.nextSibling(area)) {
                 if (doc.isText(area) || !IsLowerName(doc.name(area), "diskarea")) continue;
                 for (int disk = doc.firstChild(area); disk >= 0; disk = doc.nextSibling(disk)) {
-                    if (doc.isText(disk) || !IsLowerName(doc.name(disk), "disk") || !doc.hasAttribute(disk, "name"))
-                        continue;
-                    AppendItem(out.disks, doc.attribute(disk, "name"));
+                    if (doc.isText(disk) || !IsLowerName(doc.name(disk), "disk")) continue;
+                    const auto diskName = doc.findAttribute(disk, "name");
+                    if (!diskName) continue;
+                    AppendItem(out.disks, *diskName);
                     out.hasDisks = true;
                 }
             }
