@@ -29,6 +29,21 @@ std::map<QString, SoftwareTitle> ReadAll(const QString& file, const QStringList&
     return titles;
 }
 
+// Every title of a hash file in memory, none filtered; none when it is not well-formed.
+std::vector<SoftwareTitle> TitlesOf(const QByteArray& hash)
+{
+    std::vector<SoftwareTitle> titles;
+    machines::CutBuilder builder;
+    builder.cutElement = "software";
+    builder.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
+        SoftwareTitle t;
+        if (machines::ReadSoftwareElement(doc, name, {}, t)) titles.push_back(t);
+    };
+    machines::XmlScanner scanner(builder);
+    EXPECT_TRUE(scanner.scan(hash)) << scanner.errorMessage().toStdString();
+    return titles;
+}
+
 TEST(SoftwareRows, FieldsOfEachTitle)
 {
     std::map<QString, SoftwareTitle> all = ReadAll("sample_cart.xml", {});
@@ -76,15 +91,7 @@ TEST(SoftwareRows, LineBreaksInAFieldStayOnTheTitlesLine)
         "  <part name=\"flop&#10;1\"><diskarea><disk name=\"disk&#13;a\"/></diskarea></part>\n"
         "</software>\n"
         "</softwarelist>\n";
-    std::vector<SoftwareTitle> titles;
-    machines::CutBuilder builder;
-    builder.cutElement = "software";
-    builder.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
-        SoftwareTitle t;
-        if (machines::ReadSoftwareElement(doc, name, {}, t)) titles.push_back(t);
-    };
-    machines::XmlScanner scanner(builder);
-    ASSERT_TRUE(scanner.scan(hash));
+    const std::vector<SoftwareTitle> titles = TitlesOf(hash);
     ASSERT_EQ(titles.size(), 1u);
     SoftwareTitle t = titles.front();
     t.status = "A";
@@ -140,15 +147,7 @@ TEST(SoftwareRows, ElementNamesCompareInAnyLetterCase)
                             "</diskarea></part>\n"
                             "  <yéar>2000</yéar><publishe>P</publishe>\n"
                             "</software></softwarelist>\n";
-    std::vector<SoftwareTitle> titles;
-    machines::CutBuilder builder;
-    builder.cutElement = "software";
-    builder.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
-        SoftwareTitle t;
-        if (machines::ReadSoftwareElement(doc, name, {}, t)) titles.push_back(t);
-    };
-    machines::XmlScanner scanner(builder);
-    ASSERT_TRUE(scanner.scan(hash));
+    const std::vector<SoftwareTitle> titles = TitlesOf(hash);
     ASSERT_EQ(titles.size(), 1u);
     const SoftwareTitle& t = titles.front();
     EXPECT_EQ(t.title, "Title");
