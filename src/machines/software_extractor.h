@@ -29,7 +29,10 @@ public:
     int firstChild(int node) const { return nodes_[size_t(node)].firstChild; }
     int nextSibling(int node) const { return nodes_[size_t(node)].nextSibling; }
     bool hasChildNodes(int node) const { return firstChild(node) >= 0; }
-    bool hasAttribute(int element, QByteArrayView attributeName) const { return findAttribute(element, attributeName).has_value(); }
+    bool hasAttribute(int element, QByteArrayView attributeName) const
+    {
+        return findAttribute(element, attributeName).has_value();
+    }
     // The attribute's value; empty when absent.
     QByteArrayView attribute(int element, QByteArrayView attributeName) const
     {

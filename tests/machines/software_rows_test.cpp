@@ -119,8 +119,10 @@ TEST(SoftwareRows, OneSetOfFieldsServesTitleAfterTitle)
         extractor.strCutElement = "software";
         extractor.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
             SoftwareTitle t;
-            if (machines::ReadSoftwareElement(doc, name, {"NTSC"}, t)) alone.push_back(t.fields() << QString::number(t.hasDisks));
-            else alone.push_back({"dropped"});
+            if (machines::ReadSoftwareElement(doc, name, {"NTSC"}, t))
+                alone.push_back(t.fields() << QString::number(t.hasDisks));
+            else
+                alone.push_back({"dropped"});
             if (machines::ReadSoftwareElement(doc, QByteArrayView(name.toUtf8()), {"NTSC"}, shared))
                 reused.push_back(shared.fields() << QString::number(shared.hasDisks));
             else
