@@ -60,10 +60,12 @@ int Child(int argc, char* argv[], const QString& data, const QString& hash, cons
 
     const double t0 = bench::Now();
     const double c0 = bench::CpuNow();
+    const long f0 = bench::MinorFaults();
     prog.softwareLists().ClearSoftwareStuff();
     prog.softwareLists().LoadSoftwareLists();
     const double load = bench::Now() - t0;
     const double cpu = bench::CpuNow() - c0;
+    const long faults = bench::MinorFaults() - f0;
     if (g.blnFatalError) return 1;
     const double peak = bench::PeakMB();
 
@@ -81,6 +83,7 @@ int Child(int argc, char* argv[], const QString& data, const QString& hash, cons
 
     std::printf("reader=%.6f\nload=%.6f\ncpu=%.6f\nstartup=%.6f\npeak=%.1f\nrows=%d\nfrom_cache=%d\n", readerOnly, load,
                 cpu, t0 - entered, peak, f->lvMESSSoftware->count(), fromCache ? 1 : 0);
+    std::printf("faults=%ld\n", faults);
     std::printf("cache_bytes=%lld\n", static_cast<long long>(QFileInfo(data + "/output/soft/" + list + ".txt").size()));
     prog.mainWindow = nullptr;
     delete f;
@@ -112,7 +115,8 @@ bool Measure(platform::QtServices& qt, const QString& hash, const QString& list,
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList child{QStringLiteral("--child"), data, hash, list};
 
-    bench::Figures reader, whole, fromHash, fromHashCpu, fromCache, fromCacheCpu, wc, startup, peakHash, peakCache;
+    bench::Figures reader, whole, fromHash, fromHashCpu, fromHashFaults, fromCache, fromCacheCpu, wc, startup, peakHash,
+        peakCache;
     bench::ChildRun h, c;
     for (int i = 0; i < runs; ++i) {
         wc.add(bench::WcSeconds(qt.services().runner, {hashFile}, work + "/wc.txt"));
@@ -129,6 +133,7 @@ bool Measure(platform::QtServices& qt, const QString& hash, const QString& list,
         fromHash.add(h.values["load"]);
         reader.add(c.values["reader"]);
         fromHashCpu.add(h.values["cpu"]);
+        fromHashFaults.add(h.values["faults"]);
         fromCache.add(c.values["load"]);
         fromCacheCpu.add(c.values["cpu"]);
         startup.add(h.values["startup"]);
@@ -140,6 +145,7 @@ bool Measure(platform::QtServices& qt, const QString& hash, const QString& list,
                 QFileInfo(hashFile).size() / 1e6, int(h.values["rows"]), h.values["cache_bytes"] / 1e6);
     bench::Print("from the hash file, cache written (in process)", fromHash, "s");
     bench::Print("  its CPU time", fromHashCpu, "s");
+    bench::Print("  its page faults (4 KB of fresh memory each)", fromHashFaults, "", 0);
     bench::Print("  the whole process (start to exit)", whole, "s");
     bench::Print("from the cache (in process)", fromCache, "s");
     bench::Print("  its CPU time", fromCacheCpu, "s");

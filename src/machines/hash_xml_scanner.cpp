@@ -102,6 +102,19 @@ qsizetype LineEnds(const char* from, const char* to)
 
 constexpr qsizetype kPiece = 256 * 1024;
 
+// The first `a` followed by `b` in [from, to); null when there is none. For
+// the short runs between markup a memchr does better than a general search.
+const char* FindPair(const char* from, const char* to, char a, char b)
+{
+    while (to - from >= 2) {
+        const auto* at = static_cast<const char*>(std::memchr(from, a, size_t(to - from - 1)));
+        if (!at) return nullptr;
+        if (at[1] == b) return at;
+        from = at + 1;
+    }
+    return nullptr;
+}
+
 bool EqualsNoCase(QByteArrayView a, const char* b)
 {
     return a.compare(QByteArrayView(b), Qt::CaseInsensitive) == 0;
@@ -516,9 +529,9 @@ void XmlScanner::comment()
 {
     p_ += 4;  // "<!--"
     for (;;) {
-        const void* dashes = p_ < end_ ? memmem(p_, size_t(end_ - p_), "--", 2) : nullptr;
+        const char* dashes = FindPair(p_, end_, '-', '-');
         if (!dashes) needMore();
-        p_ = static_cast<const char*>(dashes) + 2;
+        p_ = dashes + 2;
         if (p_ >= end_) needMore();
         if (*p_ != '>') fail(QStringLiteral("Sequence '--' not allowed in a comment."), p_ - 2);
         ++p_;
@@ -536,9 +549,9 @@ void XmlScanner::processingInstruction()
         return;
     }
     if (!skipBlanks()) failUnexpected(p_);
-    const void* close = p_ < end_ ? memmem(p_, size_t(end_ - p_), "?>", 2) : nullptr;
+    const char* close = FindPair(p_, end_, '?', '>');
     if (!close) needMore();
-    p_ = static_cast<const char*>(close) + 2;
+    p_ = close + 2;
 }
 
 void XmlScanner::cdata()

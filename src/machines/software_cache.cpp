@@ -20,6 +20,8 @@
 #include <QRadioButton>
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 using core::Folder;
@@ -34,6 +36,8 @@ namespace {
 
 constexpr int kCacheFields = 10;
 constexpr qint64 kLongHashFile = 3000000;
+const QByteArray kAvailable = QByteArrayLiteral("A");
+const QByteArray kUnavailable = QByteArrayLiteral("U");
 
 // Ends the reading of the hash files after a title could not be handled; the
 // message has been shown.
@@ -68,19 +72,28 @@ QString HashFileMessage(const QString& path, const QString& error, qsizetype lin
 
 }  // namespace
 
+QByteArrayView SoftwareLists::NextRowKey()
+{
+    // "k.<n>", made in place: tens of thousands of rows are added at a time.
+    rowKeyText_[0] = 'k';
+    rowKeyText_[1] = '.';
+    const auto [end, ec] = std::to_chars(rowKeyText_ + 2, rowKeyText_ + sizeof rowKeyText_, ++rowKey_);
+    return QByteArrayView(rowKeyText_, end - rowKeyText_);
+}
+
 void SoftwareLists::AddRow(const SoftwareTitle& t)
 {
     const std::array<QByteArrayView, soft_col::Count> cells = {t.title, t.year,        t.supported,
                                                                t.publisher, t.parts, t.software,
                                                                t.requirement, t.disks, t.list};
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), cells)
+    form().lvMESSSoftware->add(NextRowKey(), cells)
         .setAvailability(t.status == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
 void SoftwareLists::AddRow(std::span<const QByteArrayView> fields)
 {
     // The record after its status, as the row's cells; the status as the row's availability.
-    form().lvMESSSoftware->add(QByteArray("k.") + QByteArray::number(++rowKey_), fields.subspan(1))
+    form().lvMESSSoftware->add(NextRowKey(), fields.subspan(1))
         .setAvailability(fields[0] == "A" ? platform::Availability::Available : platform::Availability::Unavailable);
 }
 
@@ -95,10 +108,13 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
 
     clsExtractor extractor;
     extractor.strCutElement = QStringLiteral("software");
-    extractor.onElement = [this](const XmlDocument& document, const QString& name) {
+    extractor.onElementUtf8 = [this](const XmlDocument& document, QByteArrayView name) {
         PopulateSoftwareFromXML(document, name);
     };
     cache_.clear();
+    ownRows_.clear();
+    shownRows_ = 0;
+    availableView_ = f.optMESSSoftware[0]->isChecked();
     bool complete = true;
     QString damaged;  // a hash file that could not be read, and why
     {
@@ -114,6 +130,11 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
                 f.lblPanel[1]->repaint();
             }
             strSoftwareList = list;
+            listUtf8_ = list.toUtf8();
+            // Room made once for what the file may give, not grown (and copied)
+            // title by title; room never filled is never touched. MAME's hash
+            // files hold 340 bytes and more per title, a cache line 100 or so.
+            cache_.reserve(cache_.size() + hashFile.size() / 2);
             // The machine's filter for this list; the file does not change while it is read.
             filter_ = CompatibilityFilter(prog_.ini.ReadIni(filterIni, machine, list, QString()));
             // A set can only be found in a software folder that has a folder for this list.
@@ -130,6 +151,11 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
                 complete = false;
                 break;
             }
+        }
+        try {
+            AddRowsFromCache();
+        } catch (const TitleFailed&) {
+            complete = false;
         }
     }
     // One damaged hash file ends nothing but this list, which stays empty.
@@ -152,29 +178,79 @@ void SoftwareLists::ReadHashFiles(const QString& softwareLists)
     cache_.clear();
 }
 
-void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, const QString& software)
+void SoftwareLists::AddRowsFromCache()
+{
+    if (shownRows_ == 0) return;
+    platform::ListView& lv = *form().lvMESSSoftware;
+    const QByteArrayView shownStatus = availableView_ ? kAvailable : kUnavailable;
+    std::vector<QByteArrayView> fields;
+    const SoftwareTitle* own = nullptr;
+    try {
+        lv.rows().store().reserve(qsizetype(shownRows_) * 12, shownRows_, soft_col::Count);
+        // The rows keep their cells in the cache text, as when the cache is read back.
+        lv.rows().store().adopt(cache_);
+        auto nextOwn = ownRows_.cbegin();
+        const char* const begin = cache_.constData();
+        const char* const end = begin + cache_.size();
+        for (const char* p = begin; p < end;) {
+            const qsizetype at = p - begin;
+            // Ten quoted fields, none of which holds a quote, then CR LF.
+            fields.clear();
+            for (int i = 0; i < kCacheFields; ++i) {
+                const char* from = p + 1;
+                const char* close = static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
+                if (!close) throw std::runtime_error("The software cache being made lost its quotes");
+                fields.emplace_back(from, close - from);
+                p = close + 2;  // past the quote and the comma or the CR
+            }
+            ++p;  // the LF
+            own = nextOwn != ownRows_.cend() && nextOwn->first == at ? &(nextOwn++)->second : nullptr;
+            if (fields[0] != shownStatus) continue;
+            if (own) AddRow(*own);
+            else AddRow(fields);
+        }
+    } catch (const std::exception& e) {
+        // The title whose row could not be added.
+        const auto field = [&](const QByteArray SoftwareTitle::*member, size_t i) {
+            return QString::fromUtf8(own ? QByteArrayView(own->*member)
+                                         : i < fields.size() ? fields[i] : QByteArrayView());
+        };
+        prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), 40,
+                                       field(&SoftwareTitle::list, 9), field(&SoftwareTitle::parts, 5),
+                                       field(&SoftwareTitle::software, 6)),
+                     platform::Icon::Information);
+        throw TitleFailed();
+    }
+}
+
+void SoftwareLists::PopulateSoftwareFromXML(const XmlDocument& document, QByteArrayView software)
 {
     frmMain& f = form();
-    SoftwareTitle t;
+    // One title after the other in the same fields, which keep their room.
+    SoftwareTitle& t = title_;
     int line = 10;
     try {
         line = 20;
         if (!ReadSoftwareElement(document, software, filter_, t)) return;
-        t.list = strSoftwareList.toUtf8();
+        t.list = listUtf8_;
         line = 30;
-        const bool found = SoftwareSetExists(t.hasDisks, software, strSoftwareList, listFolders_);
-        t.status = found ? "A" : "U";
+        const bool found = !listFolders_.isEmpty() &&
+                           SoftwareSetExists(t.hasDisks, QString::fromUtf8(software), strSoftwareList, listFolders_);
+        t.status = found ? kAvailable : kUnavailable;
         line = 40;
-        const bool availableView = f.optMESSSoftware[0]->isChecked();
-        if (found == availableView) {
-            AddRow(t);
+        // The row is added once every title is read (AddRowsFromCache).
+        const bool shown = found == availableView_;
+        if (shown) {
             ++(found ? f.intAvailableSoftware : f.intUnavailableSoftware);
+            ++shownRows_;
         }
         line = 50;
-        cache_ += t.cacheLine();
+        const qsizetype at = cache_.size();
+        // A title whose line lost a quote keeps its own cells.
+        if (!t.appendCacheLine(cache_) && shown) ownRows_.emplace_back(at, t);
     } catch (const std::exception& e) {
         prog_.MsgBox(TitleErrorMessage(u"PopulateSoftwareFromXML", QString::fromUtf8(e.what()), line,
-                                       strSoftwareList, QString::fromUtf8(t.parts), software),
+                                       strSoftwareList, QString::fromUtf8(t.parts), QString::fromUtf8(software)),
                      platform::Icon::Information);
         throw TitleFailed();
     }

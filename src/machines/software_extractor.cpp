@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace machines {
 
 // ---------------------------------------------------------------- the document
@@ -69,32 +71,23 @@ void XmlDocument::addText(int parent, QByteArrayView text, bool blank)
     addNode(parent, n);
 }
 
-bool XmlDocument::hasAttribute(int element, QByteArrayView attributeName) const
+std::optional<QByteArrayView> XmlDocument::findAttribute(int element, QByteArrayView attributeName) const
 {
     const Node& n = nodes_[size_t(element)];
     for (int i = n.firstAttribute; i < n.firstAttribute + n.attributeCount; ++i) {
         const Attribute& a = attributes_[size_t(i)];
-        if (piece(a.nameAt, a.nameSize) == attributeName) return true;
+        if (a.nameSize == attributeName.size() &&
+            std::memcmp(arena_.data() + a.nameAt, attributeName.data(), size_t(a.nameSize)) == 0)
+            return piece(a.valueAt, a.valueSize);
     }
-    return false;
-}
-
-QByteArrayView XmlDocument::attribute(int element, QByteArrayView attributeName) const
-{
-    const Node& n = nodes_[size_t(element)];
-    for (int i = n.firstAttribute; i < n.firstAttribute + n.attributeCount; ++i) {
-        const Attribute& a = attributes_[size_t(i)];
-        if (piece(a.nameAt, a.nameSize) == attributeName) return piece(a.valueAt, a.valueSize);
-    }
-    return {};
+    return std::nullopt;
 }
 
 QByteArray XmlDocument::textContent(int node) const
 {
     // The nodes inside an element follow it in document order.
     QByteArray out;
-    for (int i = node; i < nodes_[size_t(node)].end; ++i)
-        if (isText(i)) out += text(i);
+    forEachText(node, [&out](QByteArrayView text) { out += text; });
     return out;
 }
 
@@ -107,7 +100,7 @@ void CutBuilder::startElement(QByteArrayView name, std::span<const XmlAttribute>
         document_.clear();
         const int root = document_.addElement(-1, name, attributes);
         if (!document_.hasAttribute(root, "name")) throw MissingName{};
-        cutName_ = QString::fromUtf8(document_.attribute(root, "name"));
+        if (!onElementUtf8) cutName_ = QString::fromUtf8(document_.attribute(root, "name"));
         open_.push_back(root);
         return;
     }
@@ -119,7 +112,9 @@ void CutBuilder::endElement(QByteArrayView)
     if (open_.empty()) return;
     document_.close(open_.back());
     open_.pop_back();
-    if (open_.empty() && onElement) onElement(document_, cutName_);
+    if (!open_.empty()) return;
+    if (onElementUtf8) onElementUtf8(document_, document_.attribute(0, "name"));
+    else if (onElement) onElement(document_, cutName_);
 }
 
 void CutBuilder::characters(QByteArrayView text, bool blank)
@@ -141,6 +136,7 @@ bool clsExtractor::Parse(const QString& path)
     CutBuilder builder;
     builder.cutElement = strCutElement.toUtf8();
     builder.onElement = onElement;
+    builder.onElementUtf8 = onElementUtf8;
     XmlScanner scanner(builder);
     try {
         if (scanner.scan(file)) return true;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,9 +29,17 @@ public:
     int firstChild(int node) const { return nodes_[size_t(node)].firstChild; }
     int nextSibling(int node) const { return nodes_[size_t(node)].nextSibling; }
     bool hasChildNodes(int node) const { return firstChild(node) >= 0; }
-    bool hasAttribute(int element, QByteArrayView attributeName) const;
+    bool hasAttribute(int element, QByteArrayView attributeName) const
+    {
+        return findAttribute(element, attributeName).has_value();
+    }
     // The attribute's value; empty when absent.
-    QByteArrayView attribute(int element, QByteArrayView attributeName) const;
+    QByteArrayView attribute(int element, QByteArrayView attributeName) const
+    {
+        return findAttribute(element, attributeName).value_or(QByteArrayView());
+    }
+    // The attribute's value; none when absent.
+    std::optional<QByteArrayView> findAttribute(int element, QByteArrayView attributeName) const;
     // The element's attributes in document order.
     int attributeCount(int element) const { return nodes_[size_t(element)].attributeCount; }
     XmlAttribute attributeAt(int element, int i) const
@@ -42,6 +51,13 @@ public:
     QByteArrayView text(int node) const { return piece(nodes_[size_t(node)].textAt, nodes_[size_t(node)].textSize); }
     // The characters of this node and of every node inside it, in document order.
     QByteArray textContent(int node) const;
+    // The same, one text node at a time.
+    template <typename F>
+    void forEachText(int node, F&& f) const
+    {
+        for (int i = node; i < nodes_[size_t(node)].end; ++i)
+            if (isText(i)) f(text(i));
+    }
 
     // Building, in document order.
     void clear();
@@ -87,6 +103,8 @@ public:
     // Called at the end of every cut element with its document and its
     // "name" attribute. What it throws ends the reading.
     std::function<void(const XmlDocument& document, const QString& name)> onElement;
+    // Called instead of onElement when set: the name as UTF-8, never made text.
+    std::function<void(const XmlDocument& document, QByteArrayView name)> onElementUtf8;
     // A cut element without a "name" attribute.
     struct MissingName {};
 
@@ -109,6 +127,8 @@ public:
     // element itself) and its "name" attribute. What it throws ends the parse
     // and reaches the caller of Parse.
     std::function<void(const XmlDocument& document, const QString& name)> onElement;
+    // As CutBuilder's.
+    std::function<void(const XmlDocument& document, QByteArrayView name)> onElementUtf8;
 
     // Reads one file. False when it cannot be read, is not well-formed XML or
     // holds a cut element without a "name" attribute; errorText() then says

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace core { class Program; }
 class frmMain;
@@ -47,7 +49,7 @@ public:
 
     // One title cut out of a hash file: its cache line, and its row when the
     // view admits it.
-    void PopulateSoftwareFromXML(const XmlDocument& document, const QString& software);
+    void PopulateSoftwareFromXML(const XmlDocument& document, QByteArrayView software);
     // The machine's cache (output/soft/<strOtherMachine>.txt) into the list.
     void PopulateSoftwareFromTXT();
 
@@ -62,6 +64,9 @@ private:
     // The load itself; LoadSoftwareLists guards against a load inside a load.
     void Load();
     void ReadHashFiles(const QString& softwareLists);
+    // The rows of the titles read, their cells kept in the cache text.
+    void AddRowsFromCache();
+    QByteArrayView NextRowKey();
     void AddRow(const SoftwareTitle& t);
     void AddRow(std::span<const QByteArrayView> fields);
     frmMain& form();
@@ -73,9 +78,16 @@ private:
     // While the hash files are read: the cache being made and the compatibility
     // filter of the list being read.
     QByteArray cache_;
+    SoftwareTitle title_;      // the title being read
+    QByteArray listUtf8_;      // strSoftwareList
+    bool availableView_ = false;
+    int shownRows_ = 0;        // titles read that the view shows
+    // Titles the view shows whose cache line lost a double quote, by where the line begins.
+    std::vector<std::pair<qsizetype, SoftwareTitle>> ownRows_;
     QStringList filter_;
     QStringList listFolders_;  // the software folders that hold a folder of the list being read
     qint64 rowKey_ = 0;
+    char rowKeyText_[24] = {};
     // The row that carries the mark, however the list was sorted since.
     int markedId_ = -1;
 };

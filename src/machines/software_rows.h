@@ -29,6 +29,9 @@ struct SoftwareTitle {
     QStringList fields() const;
     // One cache line (quoted fields, CR LF).
     QByteArray cacheLine() const;
+    // The same line appended to `out`; false when a field lost a double
+    // quote on the way (the line then reads back otherwise than the fields).
+    bool appendCacheLine(QByteArray& out) const;
 };
 
 // The first letter of every word upper case, every other letter lower case;
@@ -49,6 +52,10 @@ QStringList CompatibilityFilter(const QString& entry);
 // title's compatibility values is one of it). Fills everything but status and list,
 // each on one line: a line break in the file's text shows as a blank.
 bool ReadSoftwareElement(const XmlDocument& software, const QString& name, const QStringList& filter,
+                         SoftwareTitle& out);
+// The same with the name as UTF-8. One SoftwareTitle used for title after
+// title keeps the room of its fields.
+bool ReadSoftwareElement(const XmlDocument& software, QByteArrayView nameUtf8, const QStringList& filter,
                          SoftwareTitle& out);
 
 }  // namespace machines

@@ -29,6 +29,21 @@ std::map<QString, SoftwareTitle> ReadAll(const QString& file, const QStringList&
     return titles;
 }
 
+// Every title of a hash file in memory, none filtered; none when it is not well-formed.
+std::vector<SoftwareTitle> TitlesOf(const QByteArray& hash)
+{
+    std::vector<SoftwareTitle> titles;
+    machines::CutBuilder builder;
+    builder.cutElement = "software";
+    builder.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
+        SoftwareTitle t;
+        if (machines::ReadSoftwareElement(doc, name, {}, t)) titles.push_back(t);
+    };
+    machines::XmlScanner scanner(builder);
+    EXPECT_TRUE(scanner.scan(hash)) << scanner.errorMessage().toStdString();
+    return titles;
+}
+
 TEST(SoftwareRows, FieldsOfEachTitle)
 {
     std::map<QString, SoftwareTitle> all = ReadAll("sample_cart.xml", {});
@@ -76,15 +91,7 @@ TEST(SoftwareRows, LineBreaksInAFieldStayOnTheTitlesLine)
         "  <part name=\"flop&#10;1\"><diskarea><disk name=\"disk&#13;a\"/></diskarea></part>\n"
         "</software>\n"
         "</softwarelist>\n";
-    std::vector<SoftwareTitle> titles;
-    machines::CutBuilder builder;
-    builder.cutElement = "software";
-    builder.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
-        SoftwareTitle t;
-        if (machines::ReadSoftwareElement(doc, name, {}, t)) titles.push_back(t);
-    };
-    machines::XmlScanner scanner(builder);
-    ASSERT_TRUE(scanner.scan(hash));
+    const std::vector<SoftwareTitle> titles = TitlesOf(hash);
     ASSERT_EQ(titles.size(), 1u);
     SoftwareTitle t = titles.front();
     t.status = "A";
@@ -95,6 +102,62 @@ TEST(SoftwareRows, LineBreaksInAFieldStayOnTheTitlesLine)
     EXPECT_EQ(line.count('\n'), 1);
     EXPECT_EQ(line.count('\r'), 1);
     EXPECT_EQ(core::SplitQuotedRecordLine(line.chopped(2)).size(), 10u);
+}
+
+// Titles read one after the other into the same fields (as the list loads
+// them) come out as each read on its own: nothing of a title stays for the next.
+TEST(SoftwareRows, OneSetOfFieldsServesTitleAfterTitle)
+{
+    for (const QString& file : {testenv::fixture("software/hash/sample_cart.xml"),
+                                testenv::fixture("software/hash/sample_cass.xml"),
+                                testenv::fixture("software/golden/tricky.xml")}) {
+        SCOPED_TRACE(file.toStdString());
+        std::vector<QStringList> alone, reused;
+        SoftwareTitle shared;
+        QByteArray cache;
+        machines::clsExtractor extractor;
+        extractor.strCutElement = "software";
+        extractor.onElement = [&](const machines::XmlDocument& doc, const QString& name) {
+            SoftwareTitle t;
+            if (machines::ReadSoftwareElement(doc, name, {"NTSC"}, t))
+                alone.push_back(t.fields() << QString::number(t.hasDisks));
+            else
+                alone.push_back({"dropped"});
+            if (machines::ReadSoftwareElement(doc, QByteArrayView(name.toUtf8()), {"NTSC"}, shared))
+                reused.push_back(shared.fields() << QString::number(shared.hasDisks));
+            else
+                reused.push_back({"dropped"});
+            // What the list does with the title between two reads.
+            shared.status = "A";
+            shared.list = "list";
+            shared.appendCacheLine(cache);
+        };
+        ASSERT_TRUE(extractor.Parse(file));
+        EXPECT_GE(alone.size(), 3u);
+        EXPECT_EQ(reused, alone);
+    }
+}
+
+// Element names compare without regard to case, also beyond ASCII: the
+// Kelvin sign is an upper-case k.
+TEST(SoftwareRows, ElementNamesCompareInAnyLetterCase)
+{
+    const QByteArray hash = "<softwarelist name=\"l\">\n"
+                            "<software name=\"k\"><DESCRIPTION>Title</DESCRIPTION><Year>1990</Year>\n"
+                            "  <PART name=\"cart\"><DISKAREA><DIS\u212A name=\"kelvin\"/></DISKAREA></PART>\n"
+                            "  <part name=\"x\"><diskarea><dis\u212Ax name=\"longer\"/><xisk name=\"other\"/>"
+                            "</diskarea></part>\n"
+                            "  <yéar>2000</yéar><publishe>P</publishe>\n"
+                            "</software></softwarelist>\n";
+    const std::vector<SoftwareTitle> titles = TitlesOf(hash);
+    ASSERT_EQ(titles.size(), 1u);
+    const SoftwareTitle& t = titles.front();
+    EXPECT_EQ(t.title, "Title");
+    EXPECT_EQ(t.year, "1990");
+    EXPECT_EQ(t.publisher, "");
+    EXPECT_EQ(t.parts, "Cart;X");
+    EXPECT_EQ(t.disks, "Kelvin");
+    EXPECT_TRUE(t.hasDisks);
 }
 
 TEST(SoftwareRows, CompatibilityFilterKeepsTheTitlesTheMachineAccepts)
@@ -130,6 +193,7 @@ TEST(SoftwareRows, ProperCaseAndPublisher)
         {"homebrew", "Homebrew"}, {"pirate", "Pirate"}, {" pirate", "Pirate"}, {"unlicensed", "Unlicensed"},
         {"  pirate", "  pirate"}, {"Homebrew / pirate", "Homebrew / pirate"}, {"<unknown>", "Unknown"},
         {"Atari / \"unknown\" GmbH", "Atari / Unknown GmbH"}, {"UNKNOWN", "UNKNOWN"}, {"Brøderbund", "Broderbund"},
+        {"unknown/unknownunknown", "Unknown/UnknownUnknown"}, {"unknow", "unknow"}, {"Søft ø", "Soft o"},
     };
     for (const Case& c : publishers)
         EXPECT_EQ(machines::CleanSoftwarePublisher(c.in.toUtf8()), c.out.toUtf8()) << c.in.toStdString();
