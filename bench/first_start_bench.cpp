@@ -186,12 +186,12 @@ int main(int argc, char* argv[])
             out.open(QIODevice::ReadOnly);
             const char* why = !run.ok ? "" : t.databases < 0 ? "the databases were not all written" : "the All list shows no rows";
             std::fprintf(stderr, "run %d: %s%s\n%s", i + 1, qPrintable(run.problem), why, out.readAll().constData());
-            if (!run.picture.isNull()) run.picture.save(picturePath);
+            if (!run.picture.isNull()) bench::SavePicture(run.picture, picturePath);
             return 1;
         }
         if (first.isNull()) {
             first = run.picture;
-            first.save(picturePath);
+            bench::SavePicture(first, picturePath);
         }
         differing = std::max(differing, bench::DifferingPixels(first, run.picture));
         const double p = run.paint.lastPaint;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <csignal>
@@ -51,6 +52,13 @@ long DifferingPixels(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) n += (pa[x] & 0xffffff) != (pb[x] & 0xffffff);
     }
     return n;
+}
+
+bool SavePicture(const QImage& picture, const QString& path)
+{
+    if (QDir().mkpath(QFileInfo(path).absolutePath()) && picture.save(path)) return true;
+    std::fprintf(stderr, "could not save the window picture as %s\n", qPrintable(path));
+    return false;
 }
 
 void PrintPicture(const QString& path, const QImage& first, long differing)

@@ -65,6 +65,8 @@ long DifferingPixels(const QImage& a, const QImage& b);
 
 // Says where the first run's picture was saved, how filled its list is and how
 // far the later runs' pictures differed from it.
+// Saves a window's picture, its folder made first; says so on stderr when it cannot.
+bool SavePicture(const QImage& picture, const QString& path);
 void PrintPicture(const QString& path, const QImage& first, long differing);
 
 }  // namespace bench

@@ -171,7 +171,7 @@ int main(int argc, char* argv[])
         const bench::WatchedRun run = watched(QStringLiteral(GALLIVEX_BINARY_DIR "/gallivex"), root);
         if (!run.picture.isNull() && first.isNull()) {
             first = run.picture;
-            first.save(picturePath);
+            bench::SavePicture(first, picturePath);
         }
         if (!run.ok) return 1;
         if (bench::TextRowsOnTheLeft(run.picture) < bench::kFilledList) {
