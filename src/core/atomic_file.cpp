@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,8 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       temp_(std::exchange(other.temp_, QString())),
       fd_(std::exchange(other.fd_, -1)),
       committed_(other.committed_),
-      started_(std::move(other.started_))
+      started_(std::move(other.started_)),
+      soFar_(std::move(other.soFar_))
 {
 }
 
@@ -101,6 +103,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         committed_ = other.committed_;
         started_ = std::move(other.started_);
+        soFar_ = std::move(other.soFar_);
     }
     return *this;
 }
@@ -237,6 +240,13 @@ void PendingFile::StartWriteback()
 #endif
 }
 
+void PendingFile::SyncSoFar()
+{
+    if (temp_.isEmpty() || committed_) return;
+    if (soFar_.valid() && soFar_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    soFar_ = std::async(std::launch::async, [path = QFile::encodeName(temp_)] { return syncPath(path, O_RDONLY); });
+}
+
 int PendingFile::sync()
 {
     if (started_.valid()) return started_.get();
@@ -254,6 +264,8 @@ void PendingFile::Discard()
 {
     if (started_.valid()) started_.wait();
     started_ = {};
+    if (soFar_.valid()) soFar_.wait();
+    soFar_ = {};
     if (!committed_ && !temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
     closeFd();
     temp_.clear();

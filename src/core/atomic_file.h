@@ -71,6 +71,11 @@ public:
     // the sync of Commit is short for a large file (also one that another
     // program writes by its path).
     void StartWriteback();
+    // Syncs what the temporary file holds so far on a thread of its own,
+    // unless the last such sync is still running. For a large file that
+    // another program writes by its path: the disk commits it piece by piece
+    // as it grows, and the sync of Commit, which it does not replace, is short.
+    void SyncSoFar();
     // Starts the sync of Commit (or CommitAll) on a thread of its own, for a
     // file that is complete: other work goes on while the disk catches up, and
     // Commit waits for that sync instead of syncing again. A Write after it
@@ -97,6 +102,7 @@ private:
     int fd_ = -1;
     bool committed_ = false;
     std::future<int> started_;  // the sync StartSync began
+    std::future<int> soFar_;    // the last sync SyncSoFar began
 };
 
 }  // namespace core

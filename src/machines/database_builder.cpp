@@ -233,15 +233,21 @@ void DatabaseBuilder::CreateListInfoXml()
         listXmlRequest(prog_.g.strPath[Folder::MAME], prog_.g.strExecutable, listing.tempPath());
     bool crashed = false;
     qint64 writebackAt = 0;
+    qint64 syncedAt = 0;
     const int status = prog_.runner().ExecCmdStreamed(
         run,
         [&](QByteArrayView piece) {
             builder.add(piece);
             builder.poll();
-            // The listing starts on its way to the disk as it grows, so the sync at the end is short.
+            // The listing goes to the disk as it grows, and the disk commits it
+            // piece by piece beside MAME, so the sync at its end is short.
             if (builder.bytesAdded() - writebackAt >= (qint64(8) << 20)) {
                 writebackAt = builder.bytesAdded();
                 listing.StartWriteback();
+            }
+            if (builder.bytesAdded() - syncedAt >= (qint64(32) << 20)) {
+                syncedAt = builder.bytesAdded();
+                listing.SyncSoFar();
             }
         },
         &crashed);

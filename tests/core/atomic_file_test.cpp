@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <vector>
@@ -147,6 +149,54 @@ TEST_F(AtomicFileTest, ASyncStartedEarlyChangesNothingBeforeTheCommit)
     EXPECT_FALSE(gone.Commit(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(path("bios.ini")), "new bios.ini");
+}
+
+// A file another program writes by its path (MAME's listing) is synced piece by
+// piece as it grows; the commit still syncs the whole file itself, so a piece's
+// sync that failed (the file gone for a moment) is no failure of the commit.
+TEST_F(AtomicFileTest, SyncsOfWhatIsWrittenSoFarLeaveTheCommitItsOwnSync)
+{
+    auto append = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    writeAll(path("listinfo.xml"), "old");
+    QByteArray whole;
+    {
+        core::PendingFile p(path("listinfo.xml"));
+        ASSERT_TRUE(p.Open());
+        for (char c : {'a', 'b', 'c'}) {
+            const QByteArray piece(1 << 18, c);
+            append(p.tempPath(), piece);
+            whole += piece;
+            p.SyncSoFar();
+        }
+        // The file gone for a moment: that piece's sync fails; then it is whole again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(QFile::remove(p.tempPath()));
+        p.SyncSoFar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        append(p.tempPath(), whole);
+        core::PendingFile moved(std::move(p));
+        EXPECT_EQ(readAll(path("listinfo.xml")), "old");
+        QString error;
+        ASSERT_TRUE(moved.Commit(&error)) << error.toStdString();
+        EXPECT_EQ(readAll(path("listinfo.xml")), whole);
+        moved.SyncSoFar();  // committed: nothing to do
+    }
+    EXPECT_EQ(files(), QStringList{"listinfo.xml"});
+
+    // Discarded while a piece's sync runs: the target stays, the temporary file goes.
+    {
+        core::PendingFile p(path("listinfo.xml"));
+        ASSERT_TRUE(p.Write(QByteArray(1 << 20, 'x')));
+        p.SyncSoFar();
+        p.Discard();
+        p.SyncSoFar();  // discarded: nothing to do
+    }
+    EXPECT_EQ(readAll(path("listinfo.xml")), whole);
+    EXPECT_EQ(files(), QStringList{"listinfo.xml"});
 }
 
 TEST_F(AtomicFileTest, TheTemporaryFileMayBeRewrittenByPathBeforeCommit)
