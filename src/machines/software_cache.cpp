@@ -21,7 +21,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <stdexcept>
 
 using core::Folder;
@@ -191,24 +190,16 @@ void SoftwareLists::AddRowsFromCache()
         lv.rows().store().adopt(cache_);
         auto nextOwn = ownRows_.cbegin();
         const char* const begin = cache_.constData();
-        const char* const end = begin + cache_.size();
-        for (const char* p = begin; p < end;) {
-            const qsizetype at = p - begin;
-            // Ten quoted fields, none of which holds a quote, then CR LF.
-            fields.clear();
-            for (int i = 0; i < kCacheFields; ++i) {
-                const char* from = p + 1;
-                const char* close = static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
-                if (!close) throw std::runtime_error("The software cache being made lost its quotes");
-                fields.emplace_back(from, close - from);
-                p = close + 2;  // past the quote and the comma or the CR
-            }
-            ++p;  // the LF
+        core::ForEachLine(cache_, [&](QByteArrayView recordLine) {
+            if (recordLine.isEmpty()) return;
+            const qsizetype at = recordLine.data() - begin;
+            core::SplitQuotedRecordLine(recordLine, fields);
+            if (fields.size() != kCacheFields) throw std::runtime_error("The software cache being made lost its quotes");
             own = nextOwn != ownRows_.cend() && nextOwn->first == at ? &(nextOwn++)->second : nullptr;
-            if (fields[0] != shownStatus) continue;
+            if (fields[0] != shownStatus) return;
             if (own) AddRow(*own);
             else AddRow(fields);
-        }
+        });
     } catch (const std::exception& e) {
         // The title whose row could not be added.
         const auto field = [&](const QByteArray SoftwareTitle::*member, size_t i) {
