@@ -34,11 +34,6 @@ Page pageOf(frmMain& f, int index)
     return {};
 }
 
-// The wheel over a page moves its scroll bar, and a control that takes the
-// focus is scrolled into view. A control switched off while it has the focus
-// (a group's Defaults turning the group off) hands the focus on without moving
-// the page: to the nearest control in view (the group's own switch when it
-// shows), else to the page itself.
 bool inView(const Page& p, QWidget* w)
 {
     return p.clip->rect().contains(QRect(w->mapTo(p.clip, QPoint(0, 0)), w->size()));
@@ -50,6 +45,11 @@ bool takesFocusInView(const Page& p, QWidget* w)
            inView(p, w);
 }
 
+// The wheel over a page moves its scroll bar, and a control that takes the
+// focus is scrolled into view. A control switched off while it has the focus
+// (a group's Defaults turning the group off) hands the focus on without moving
+// the page: to the nearest control in view (the group's own switch when it
+// shows), else to the page itself.
 class ScrollHelper : public QObject {
 public:
     ScrollHelper(frmMain& f) : QObject(&f), form_(f)

@@ -1,5 +1,5 @@
-// The window's own title strip: the three title-bar buttons (minimise, maximise or restore, close) with their hover
-// pictures.
+// The window's own title strip: the three title-bar buttons (minimise,
+// maximise or restore, close) with their hover pictures.
 #pragma once
 
 #include "shell/frm_main.h"
