@@ -66,10 +66,16 @@ void RemoveLeftoverTemporaryFiles(const QStringList& folders)
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
             if (!IsTemporaryFileName(name)) continue;
             const QByteArray path = QFile::encodeName(dir.filePath(name));
-            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            // Only a regular file can be ours; opening a pipe for reading would
+            // wait for a writer, so nothing else is opened (and what was opened
+            // is checked again, in case the name changed hands meanwhile).
+            struct stat st {};
+            if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) continue;
             // Held by a writer that is still running (this copy or another one).
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                ::unlink(path.constData());
             ::close(fd);
         }
     }

@@ -139,6 +139,9 @@ void KeepLastCopy(const QString& from, const QString& to)
             ::unlink(temp.constData());
             break;
         }
+        // When `to` already is the file itself (a copy kept before a rebuild
+        // that failed), the rename does nothing and the temporary name stays.
+        ::unlink(temp.constData());
         // The data is the file's, synced when it was written; the new name reaches the
         // disk with the folder, synced when the files rebuilt after the copy replace theirs.
         return;

@@ -3,6 +3,7 @@
 #include "core/error_message.h"
 #include "core/input_pump.h"
 #include "core/program.h"
+#include "core/set_aside.h"
 #include "core/shared_procedures.h"
 #include "core/text_lines.h"
 #include "core/whole_file.h"
@@ -99,14 +100,6 @@ static_assert(std::ranges::find(kOtherColumnField, -1) == kOtherColumnField.end(
 QString FieldCountDamage(int found, int expected)
 {
     return QStringLiteral("holds %1 field%2 where %3 belong").arg(found).arg(found == 1 ? "" : "s").arg(expected);
-}
-
-// The next free name beside `path` for a damaged copy: <name>.bad, <name>.bad1, ...
-QString SetAsideName(const QString& path)
-{
-    QString target = path + QStringLiteral(".bad");
-    for (int n = 1; QFileInfo::exists(target); ++n) target = path + QStringLiteral(".bad") + QString::number(n);
-    return target;
 }
 
 QString LoadMessage(const char* procedure, const QString& description, const QString& rom, int line)
@@ -363,15 +356,15 @@ bool ListLoader::RecoverFromDamage(bool arcade, QString& file, const LoadDamage&
                          (arcade ? QStringLiteral("arcadeinfo.txt") : QStringLiteral("otherinfo.txt"));
     if (file != info) {
         // A favourites file is the user's own: it goes aside, never away.
-        const QString aside = SetAsideName(file);
-        const bool moved = QFile::rename(file, aside);
+        const core::SetAsideResult aside = core::SetAside(file);
         bool& favourites = arcade ? g.blnFavoriteArcade : g.blnFavoriteOther;
         favourites = false;
         if (progress) progress->FavoritesUnticked(arcade);
         prog_.MsgBox(QStringLiteral("The favourites file ") + what + QStringLiteral("\r\r") +
-                         (moved ? QStringLiteral("It has been set aside as %1; the whole list is shown instead.").arg(aside)
-                                : QStringLiteral("It could not be set aside as %1; the whole list is shown instead.")
-                                      .arg(aside)),
+                         (aside.ok ? QStringLiteral("It has been set aside as %1; the whole list is shown instead.")
+                                         .arg(aside.path)
+                                   : QStringLiteral("It could not be set aside (%1); the whole list is shown instead.")
+                                         .arg(aside.error)),
                      platform::Icon::Exclamation);
         file = info;
         return true;
@@ -385,7 +378,7 @@ bool ListLoader::RecoverFromDamage(bool arcade, QString& file, const LoadDamage&
     if (!g.blnFatalError) return true;
     // The rebuild could not be done: with the damaged file out of the way the
     // next start asks MAME for a new listing and builds everything afresh.
-    QFile::rename(file, SetAsideName(file));
+    core::SetAside(file);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "machines/machine_lists.h"
 #include "settings/compare_settings.h"
 #include "settings/settings_class.h"
+#include "settings/settings_file.h"
 #include "settings/settings_model.h"
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
@@ -48,6 +49,19 @@ bool removeSettingsFile(Program& prog, const QString& path)
         return false;
     }
     prog.ini.Forget(path);
+    return true;
+}
+
+// A settings file that cannot be read is still on disk only when it could not
+// be set aside: it is the user's one copy, so OK neither replaces nor removes
+// it. True (and the user told) when it is such a file.
+bool keptUnreadable(Program& prog, const QString& path)
+{
+    const QString problem = settings::SettingsFileProblem(path);
+    if (problem.isEmpty()) return false;
+    prog.MsgBox(core::ErrorMessage(u"OK", QStringLiteral("%1 cannot be read (%2) and could not be set aside").arg(path, problem)) +
+                    QStringLiteral("\r\rThe file was left as it was; your settings were not saved."),
+                platform::Icon::Critical);
     return true;
 }
 
@@ -109,12 +123,13 @@ void SettingsPage::OK()
         if (stem.isEmpty() || IsPathLikeName(stem)) return;
         const QString classFile = folder + stem + QStringLiteral(".cfg");
         // A class without a file runs with MAME's defaults.
+        if (keptUnreadable(prog_, classFile)) return;
         if (g.blnAllDefaults ? !removeSettingsFile(prog_, classFile) : !save(classFile)) return;
     } else {
         const QString rom = g.recMachine.ROM;
         if (IsPathLikeName(rom)) return;
         const QString machineFile = folder + rom + QStringLiteral(".cfg");
-        if (!save(machineFile)) return;
+        if (keptUnreadable(prog_, machineFile) || !save(machineFile)) return;
         f.lblPanel[6]->setText(kCustom);
         g.strMachineSettingsFile = machineFile;
         g.strGroupSettingsFile = folder + f.strSettingsType + QStringLiteral(".cfg");

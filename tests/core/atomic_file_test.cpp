@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <thread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -341,6 +343,30 @@ TEST_F(AtomicFileTest, LeftoversGoButAFileStillBeingWrittenAndEveryOtherFileStay
         core::RemoveLeftoverTemporaryFiles({soft});
         EXPECT_FALSE(QFileInfo::exists(held));
     }
+}
+
+// Only regular files are ours to remove: a pipe, a socket or a device named
+// like a leftover stays, and the clean-up never waits on it (opening a pipe
+// for reading waits for a writer).
+TEST_F(AtomicFileTest, TheCleanUpNeverOpensWhatIsNoRegularFile)
+{
+    const QString pipe = path(".listinfo.xml.gallivex-Fi1f0A");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString leftover = path(".arcadeinfo.txt.gallivex-Cut123");
+    writeAll(leftover, "cut");
+
+    auto cleanUp = std::async(std::launch::async, [&] { core::RemoveLeftoverTemporaryFiles({dir.path()}); });
+    if (cleanUp.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        // Let the clean-up go on (a writer releases the waiting open), then fail.
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        cleanUp.wait();
+        if (fd >= 0) ::close(fd);
+        FAIL() << "the clean-up waited on a pipe";
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0) << "the pipe was removed";
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
 }  // namespace

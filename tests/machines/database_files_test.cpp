@@ -40,6 +40,19 @@ TEST_F(DatabaseFilesTest, TheKeptCopyHoldsTheOldBytesAfterTheFileIsReplaced)
     EXPECT_EQ(hidden(), QStringList());
 }
 
+// A rebuild that failed leaves the file and its kept copy one and the same;
+// keeping the copy again (the next start) changes nothing and leaves no
+// temporary name behind.
+TEST_F(DatabaseFilesTest, KeepingACopyTwiceLeavesNoTemporaryName)
+{
+    testenv::writeAll(path("listinfo.xml"), "the listing");
+    KeepLastCopy(path("listinfo.xml"), path("listinfolast.xml"));
+    KeepLastCopy(path("listinfo.xml"), path("listinfolast.xml"));
+    EXPECT_EQ(testenv::readAll(path("listinfo.xml")), "the listing");
+    EXPECT_EQ(testenv::readAll(path("listinfolast.xml")), "the listing");
+    EXPECT_EQ(hidden(), QStringList());
+}
+
 TEST_F(DatabaseFilesTest, TheKeptCopyIsMadeUnderANameTheStartUpCleanUpKnows)
 {
     // A run killed between making the copy and naming it leaves that name behind.

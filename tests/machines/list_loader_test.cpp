@@ -291,7 +291,7 @@ TEST_F(ListLoaderTest, DamagedFavouritesAreSetAsideAndTheWholeListShown)
         EXPECT_EQ(all.count(), 14);  // the whole database
         EXPECT_FALSE(prog.g.blnFavoriteArcade);
         EXPECT_EQ(progress.unticked, round + 1);
-        const QString aside = favs + (round == 0 ? ".bad" : ".bad1");
+        const QString aside = favs + (round == 0 ? ".bad" : ".1.bad");
         EXPECT_FALSE(QFileInfo::exists(favs));
         EXPECT_EQ(testenv::readAll(aside), damaged);
         ASSERT_EQ(fakes.prompter.messages.size(), 1u);
@@ -300,6 +300,21 @@ TEST_F(ListLoaderTest, DamagedFavouritesAreSetAsideAndTheWholeListShown)
                       " is damaged: its line 1 (holds 3 fields where 20 belong).\r\rIt has been set aside as " +
                       aside + "; the whole list is shown instead.");
     }
+    // With every name for a damaged copy taken, the file stays where it is.
+    for (int n = 2; n <= 99; ++n) testenv::writeAll(QStringLiteral("%1.%2.bad").arg(favs).arg(n), "older");
+    fakes.prompter.messages.clear();
+    const QByteArray damaged = "\x01\x02 garbage";
+    testenv::writeAll(favs, damaged);
+    prog.g.blnFavoriteArcade = true;
+    Load(&progress);
+    EXPECT_FALSE(prog.g.blnFatalError);
+    EXPECT_EQ(all.count(), 14);
+    EXPECT_EQ(testenv::readAll(favs), damaged);
+    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+    EXPECT_TRUE(fakes.prompter.messages[0].text.endsWith(
+        "It could not be set aside (every name from arcadefavs.txt.bad to arcadefavs.txt.99.bad is taken); the "
+        "whole list is shown instead."))
+        << fakes.prompter.messages[0].text.toStdString();
 }
 
 TEST_F(ListLoaderTest, DamagedOtherDatabaseIsRebuiltToo)

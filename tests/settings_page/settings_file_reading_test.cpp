@@ -86,3 +86,76 @@ TEST(SettingsFileReading, AFileThatIsNoSettingsFileIsSetAsideAndThePageOpensWith
         EXPECT_EQ(testenv::readAll(file + ".bad"), c.bytes);
     }
 }
+
+// A file that cannot be read and cannot be set aside either (every name for a
+// damaged copy is taken) is the user's only copy: OK neither replaces it with
+// what the page shows nor removes it as a file of defaults.
+TEST(SettingsFileReading, AFileThatCouldNotBeSetAsideIsNeverReplacedOrRemoved)
+{
+    const QByteArray damaged("Gamma=1.10\r\nThrottle=0\r\n");
+    const struct {
+        const char* name;
+        const char* stem;
+        bool custom;
+        bool edited;
+    } cases[] = {
+        {"class page, all defaults", "raster", false, false},
+        {"class page, a value changed", "raster", false, true},
+        {"machine page, all defaults", "pong", true, false},
+        {"machine page, a value changed", "pong", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFlowEnv e;
+        e.arcade("pong", "Raster");
+        e.writeSettings(c.stem, damaged);
+        const QString file = e.settingsFile(c.stem);
+        testenv::writeAll(file + ".bad", "kept");
+        for (int n = 1; n <= 99; ++n) testenv::writeAll(QStringLiteral("%1.%2.bad").arg(file).arg(n), "kept");
+        if (c.custom) {
+            e.page().CustomSettings();
+        } else {
+            e.frm->cmdMAMESettings->click();
+        }
+        ASSERT_TRUE(e.pageOpen());
+        ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);
+        EXPECT_TRUE(e.fakes.prompter.messages[0].text.contains("could not be set aside"));
+        if (c.edited) {
+            ASSERT_TRUE(e.setValue("cboGamma", "1.20"));
+        }
+
+        e.frm->cmdOK->click();
+        ASSERT_TRUE(QFileInfo::exists(file)) << "removed";
+        EXPECT_EQ(testenv::readAll(file), damaged);
+        ASSERT_EQ(e.fakes.prompter.messages.size(), 2u);
+        const platform::Message& m = e.fakes.prompter.messages[1];
+        EXPECT_EQ(m.text.toStdString(),
+                  ("Error In OK: " + file + " cannot be read (it holds none of the settings' sections) and could not "
+                   "be set aside\r\rThe file was left as it was; your settings were not saved.").toStdString());
+        EXPECT_EQ(m.icon, platform::Icon::Critical);
+        // The page stays open with what it shows; Cancel leaves it.
+        EXPECT_TRUE(e.pageOpen());
+        e.frm->cmdCancel->click();
+        EXPECT_FALSE(e.pageOpen());
+        EXPECT_EQ(testenv::readAll(file), damaged);
+    }
+}
+
+// An empty file, or one of blanks and line ends, holds no values: the page
+// opens with MAME's defaults, says nothing and leaves the file where it is.
+TEST(SettingsFileReading, AnEmptyOrBlankFileOpensWithDefaultsQuietlyAndStays)
+{
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("  \r\n\t\r\n\n")}) {
+        SCOPED_TRACE(bytes.size());
+        PageFlowEnv e;
+        e.arcade("pong", "Raster");
+        e.writeSettings("raster", bytes);
+        const QString file = e.settingsFile("raster");
+        e.frm->cmdMAMESettings->click();
+        ASSERT_TRUE(e.pageOpen());
+        EXPECT_TRUE(e.fakes.prompter.messages.empty()) << e.fakes.prompter.texts().join('|').toStdString();
+        EXPECT_EQ(e.value("cboGamma"), "1.00");
+        EXPECT_EQ(testenv::readAll(file), bytes);
+        EXPECT_FALSE(QFileInfo::exists(file + ".bad"));
+    }
+}
