@@ -283,6 +283,35 @@ TEST_F(FullDiskVerifyTest, AReportThatCannotBeWrittenWholeKeepsTheLastOneAndSays
     EXPECT_EQ(page(), QString::fromUtf8(whole));
 }
 
+// MAME's error output is part of the report: when it cannot be written whole
+// the report is cut just the same.
+TEST_F(FullDiskVerifyTest, AnErrorOutputThatCannotBeWrittenWholeIsSaidToo)
+{
+    const QString printed = tmp.path() + "/printed.txt";
+    const QString errors = tmp.path() + "/errors.txt";
+    testenv::writeAll(printed, "romset pong is best available\n");
+    testenv::writeAll(errors, QByteArray("romset zaxxon is bad\n").repeated(8192));
+    qputenv("FAKE_MAME_MODE", "report");
+    qputenv("FAKE_MAME_REPORT", QFile::encodeName(printed));
+    qputenv("FAKE_MAME_ERRORS", QFile::encodeName(errors));
+    const auto unset = qScopeGuard([] {
+        qunsetenv("FAKE_MAME_MODE");
+        qunsetenv("FAKE_MAME_REPORT");
+        qunsetenv("FAKE_MAME_ERRORS");
+    });
+    const QString last = report("arcadeauditroms.txt");
+    testenv::writeAll(last, "the last full report\r\n");
+    {
+        const testenv::FileSizeLimit full(64 * 1024);
+        prog->tools().VerifyROMs();
+    }
+    EXPECT_EQ(page(), QString("Verify Cancelled\n\nMAME's report could not be written whole (File too large), "
+                              "so the last report is kept."));
+    EXPECT_EQ(testenv::readAll(last), "the last full report\r\n");
+    EXPECT_EQ(QDir(data + "/output").entryList(QDir::Files | QDir::Hidden), QStringList{"arcadeauditroms.txt"});
+    expectPageGivenBack();
+}
+
 class RealMameVerifyTest : public VerifyTest {
 protected:
     void SetUp() override
