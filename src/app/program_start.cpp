@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
+#include "platform/termination_signal.h"
 #include "launch/launcher.h"
 #include "machines/database_builder.h"
 #include "machines/software_lists.h"
@@ -179,7 +180,13 @@ bool StartUp::Main()
             prog_.softwareLists().MESSMachineSetIcon();
             f.lvMESSMachine->setFocus();
         }
-        return !g.blnFatalError && !prog_.ended() && prog_.mainWindow;
+        if (g.blnFatalError || prog_.ended() || !prog_.mainWindow) return false;
+        // Until here SIGTERM ends the program where it stands (and what it
+        // started with it); from now on it is a close of the window.
+        termination_ = std::make_unique<platform::TerminationSignal>();
+        QObject::connect(termination_.get(), &platform::TerminationSignal::received, prog_.mainWindow,
+                         core::Handler(prog_, "cmdExit_Click", [this] { cmdExit_Click(); }));
+        return true;
     } catch (const std::exception& e) {
         if (!g.blnFatalError)
             prog_.MsgBox(core::ErrorMessage(u"Sub Main", QString::fromUtf8(e.what()), line),

@@ -13,7 +13,10 @@
 
 namespace core { class Program; }
 class frmMain;
-namespace platform { class ListView; }
+namespace platform {
+class ListView;
+class TerminationSignal;
+}
 
 namespace app {
 
@@ -123,6 +126,8 @@ private:
     core::Program& prog_;
     QPointer<frmSplash> splash_;
     std::unique_ptr<SingleInstance> instance_;
+    // Once the window is up, SIGTERM closes it as the user's close does.
+    std::unique_ptr<platform::TerminationSignal> termination_;
     bool handedOver_ = false;
     bool closeWaiting_ = false;
     bool closing_ = false;  // the close went through

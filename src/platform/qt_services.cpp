@@ -25,8 +25,10 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +144,14 @@ void prepareProcess(QProcess& process, const ProcessRequest& request)
         process.setProcessEnvironment(env);
     }
     process.setStandardInputFile(QProcess::nullDevice());
+    // What the program starts works for it alone: when the program ends, also
+    // killed, the process is asked to end too (MAME ends cleanly on SIGTERM)
+    // instead of writing on for nobody. Runs in the new process before exec.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127);  // the program ended before the request took
+    });
 }
 
 // One output of a run, written by the runner with every write checked (a

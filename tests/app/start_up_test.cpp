@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QWindow>
+#include <csignal>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -470,6 +471,37 @@ public:
 // A start that will list the machines (a database missing) starts MAME before
 // its window is built, and the load takes that run: MAME runs once, and the
 // databases are those of the listing. A start with every database starts none.
+// A data folder under `root` for a whole start: options.ini of this release
+// naming a fake MAME (which notes its starts in starts.txt) in root/mame, the
+// stored listing, and the databases when `databases`.
+void PrepareStart(const QString& root, bool databases)
+{
+    const QString data = root + "/appdata/Gallivex", mame = root + "/mame";
+    for (const char* sub : {"/settings", "/output/soft", "/support", "/temp"}) QDir().mkpath(data + sub);
+    QDir().mkpath(mame);
+    QDir().mkpath(root + "/app");
+    QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/fake-mame");
+    testenv::writeAll(mame + "/mame", "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nexec \"$PWD/fake-mame\" \"$@\"\n");
+    QFile::setPermissions(mame + "/mame", QFile::permissions(mame + "/mame") | QFileDevice::ExeOwner);
+    const QByteArray other = testenv::readAll(testenv::fixture("machines/other.txt"));
+    const QByteArray catver = testenv::readAll(testenv::fixture("machines/catver.ini"));
+    testenv::writeAll(data + "/support/other.txt", other);
+    testenv::writeAll(data + "/support/catver.ini", catver);
+    testenv::writeAll(data + "/settings/!skipnews.txt", "");
+    const QString size = QString::number(QFileInfo(mame + "/mame").size());
+    testenv::writeAll(data + "/settings/options.ini",
+                      ("[MAME]\r\nExecutable=mame\r\nMame.exe Size=" + size + "\r\n[Core Search Path Options]\r\nMAME=" + mame + "\r\nArcade ROMs=" + root +
+                       "/roms\r\n[Miscellaneous]\r\nGallivex Version=10.4.0\r\nOther.txt Size=" +
+                       QString::number(other.size()) + "\r\nCatver.ini Size=" + QString::number(catver.size()) +
+                       "\r\nNews=2026-01-01\r\n")
+                          .toUtf8());
+    testenv::writeAll(data + "/output/listinfo.xml", testenv::readAll(testenv::fixture("machines/listinfo.xml")));
+    if (databases)
+        for (const QString& name : kDatabaseFiles)
+            testenv::writeAll(data + "/output/" + name,
+                              testenv::readAll(testenv::fixture("machines/golden/" + name)));
+}
+
 TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
 {
     testenv::ensureApp();
@@ -477,29 +509,7 @@ TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
         SCOPED_TRACE(databases ? "databases present" : "databases missing");
         QTemporaryDir tmp;
         const QString data = tmp.path() + "/appdata/Gallivex", mame = tmp.path() + "/mame";
-        for (const char* sub : {"/settings", "/output/soft", "/support", "/temp"}) QDir().mkpath(data + sub);
-        QDir().mkpath(mame);
-        QDir().mkpath(tmp.path() + "/app");
-        QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/fake-mame");
-        testenv::writeAll(mame + "/mame", "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nexec \"$PWD/fake-mame\" \"$@\"\n");
-        QFile::setPermissions(mame + "/mame", QFile::permissions(mame + "/mame") | QFileDevice::ExeOwner);
-        const QByteArray other = testenv::readAll(testenv::fixture("machines/other.txt"));
-        const QByteArray catver = testenv::readAll(testenv::fixture("machines/catver.ini"));
-        testenv::writeAll(data + "/support/other.txt", other);
-        testenv::writeAll(data + "/support/catver.ini", catver);
-        testenv::writeAll(data + "/settings/!skipnews.txt", "");
-        testenv::writeAll(data + "/settings/options.ini",
-                          ("[MAME]\r\nExecutable=mame\r\nMame.exe Size=" + QString::number(QFileInfo(mame + "/mame").size()) +
-                           "\r\n[Core Search Path Options]\r\nMAME=" + mame + "\r\nArcade ROMs=" + tmp.path() +
-                           "/roms\r\n[Miscellaneous]\r\nGallivex Version=10.4.0\r\nOther.txt Size=" +
-                           QString::number(other.size()) + "\r\nCatver.ini Size=" + QString::number(catver.size()) +
-                           "\r\nNews=2026-01-01\r\n")
-                              .toUtf8());
-        testenv::writeAll(data + "/output/listinfo.xml", testenv::readAll(testenv::fixture("machines/listinfo.xml")));
-        if (databases)
-            for (const QString& name : kDatabaseFiles)
-                testenv::writeAll(data + "/output/" + name,
-                                  testenv::readAll(testenv::fixture("machines/golden/" + name)));
+        PrepareStart(tmp.path(), databases);
         qputenv("FAKE_MAME_MODE", "listxml");
         qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
 
@@ -532,6 +542,39 @@ TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
                 << name.toStdString();
         delete prog.mainWindow;
     }
+}
+
+// Once the window is up, a request to end from outside (SIGTERM: a logout, a
+// shutdown) ends the program as a close of its window does: the view is saved.
+TEST(StartUpTermination, ARequestToEndClosesTheWindowAsAClose)
+{
+    testenv::ensureApp();
+    QTemporaryDir tmp;
+    const QString data = tmp.path() + "/appdata/Gallivex";
+    PrepareStart(tmp.path(), true);
+    fakes::FakeServices fakes;
+    platform::Services services = fakes.services(true);
+    Program prog(services);
+    app::StartUp& s = prog.startUp();
+    s.appPath = tmp.path() + "/app";
+    s.appDataRoot = tmp.path() + "/appdata";
+    s.instanceName = "gallivex-term-" + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(s.Main());
+    ASSERT_TRUE(prog.mainWindow);
+    prog.g.strListView = "Available Arcade Machines";
+
+    struct sigaction now {};
+    ::sigaction(SIGTERM, nullptr, &now);
+    ASSERT_NE(now.sa_handler, SIG_DFL) << "SIGTERM would end the program where it stands";
+    ::raise(SIGTERM);
+    QElapsedTimer t;
+    t.start();
+    while (prog.mainWindow && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(prog.mainWindow);
+    prog.ini.Forget(data + "/settings/options.ini");
+    EXPECT_EQ(prog.ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>"),
+              "Available Arcade Machines");
+    delete prog.mainWindow;
 }
 
 TEST_F(StartUpTest, VersionGate)

@@ -1,0 +1,55 @@
+#include "platform/termination_signal.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The handler may only write a byte; the main thread reads it.
+int wakeFds[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFds[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent)
+{
+    if (wakeFds[0] >= 0) return;  // another one listens already
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeFds) != 0) return;
+    notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (::read(wakeFds[0], bytes, sizeof bytes) > 0) {
+        }
+        emit received();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, &before_);
+}
+
+TerminationSignal::~TerminationSignal()
+{
+    if (!notifier_) return;
+    ::sigaction(SIGTERM, &before_, nullptr);
+    delete notifier_;
+    for (int& fd : wakeFds) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+}  // namespace platform
