@@ -297,7 +297,10 @@ void StartUp::optionsPass()
             menu.MViewMAMEFavorites()->setChecked(g.blnFavoriteArcade);
             menu.MViewMESSFavorites()->setChecked(g.blnFavoriteOther);
             return;
-        } catch (const std::exception&) {
+        } catch (const DamagedOptions&) {
+            // Only a fault in options.ini itself sets the file aside; any other
+            // error (a file the check cannot write, a database it cannot read)
+            // ends the load through its error path with options.ini untouched.
             damagedOptions();
             if (g.blnCancel) return;
         }

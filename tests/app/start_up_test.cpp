@@ -897,6 +897,74 @@ TEST_F(StartUpTest, MissingMameExecutableOpensOptionsWithTheUsersFolders)
     }
 }
 
+// The favourites check after a MAME update or a new catver.ini that cannot
+// write (a full disk) says which file and why, and ends the start as other
+// failed start-up writes do: options.ini, the favourites and their changes log
+// stay as they were, and the next start with room on the disk does the check.
+TEST_F(StartUpTest, AFailedWriteOfTheFavouritesCheckKeepsOptionsIni)
+{
+    const QString log = data + "/output/arcadechanges.txt";
+    const QString favs = data + "/output/arcadefavs.txt";
+    const QByteArray logBefore = QByteArray(100, 'x') + "\r\n";
+    const QByteArray longRecord = "\"pacman\",\"" + QByteArray(200, 'P') + "\"\r\n";
+    struct Case {
+        const char* name;
+        qint64 storedExe;
+        int catverSize;
+        QByteArray favourites;
+        QString failing;
+        QByteArray favsAfter, logAfter;
+    };
+    const Case cases[] = {
+        // The dropped favourite does not fit into the changes log.
+        {"new MAME, changes log", 999, 7, "\"pacman\",\"P\"\r\n\"gone\",\"Gone\"\r\n", log, longRecord,
+         logBefore + "gone\r\n"},
+        // Nothing dropped; the refreshed favourites do not fit.
+        {"new catver.ini, favourites", 1000, 8, "\"pacman\",\"P\"\r\n", favs, longRecord, logBefore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOptions(kRelease, c.storedExe);
+        const QString opt = data + "/settings/options.ini";
+        const QByteArray optBefore = testenv::readAll(opt);
+        ASSERT_GT(optBefore.size(), logBefore.size());
+        QDir().mkpath(data + "/support");
+        testenv::writeAll(data + "/support/other.txt", QByteArray(5, 'o'));
+        testenv::writeAll(data + "/support/catver.ini", QByteArray(c.catverSize, 'c'));
+        testenv::writeAll(data + "/output/arcadeinfo.txt", longRecord);
+        testenv::writeAll(favs, c.favourites);
+        testenv::writeAll(log, logBefore);
+        calls.clear();
+        fakes.prompter.messages.clear();
+        Start();
+        {
+            const testenv::FileSizeLimit full(logBefore.size());
+            prog->startUp().Form_Load();
+        }
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u) << fakes.prompter.texts().join('|').toStdString();
+        EXPECT_EQ(fakes.prompter.messages[0].text,
+                  "Error In Form_Load: Cannot write " + c.failing + ": File too large\rLine Number: 190");
+        EXPECT_EQ(fakes.prompter.messages[0].icon, platform::Icon::Critical);
+        EXPECT_TRUE(prog->g.blnCancel);
+        EXPECT_FALSE(calls.contains("Options"));
+        EXPECT_EQ(QDir(data + "/settings").entryList({"options.ini*"}, QDir::Files | QDir::Dirs | QDir::Hidden),
+                  QStringList{"options.ini"});
+        EXPECT_EQ(testenv::readAll(opt), optBefore);
+        EXPECT_EQ(testenv::readAll(favs), c.favourites);
+        EXPECT_EQ(testenv::readAll(log), logBefore);
+
+        // With room on the disk the next start finds the same change and finishes the check.
+        fakes.prompter.messages.clear();
+        Start();
+        prog->startUp().Form_Load();
+        EXPECT_FALSE(prog->g.blnCancel);
+        EXPECT_EQ(testenv::readAll(favs), c.favsAfter);
+        EXPECT_EQ(testenv::readAll(log), c.logAfter);
+        EXPECT_EQ(Opt("MAME", "Mame.exe Size"), "1000");
+        EXPECT_EQ(Opt("Miscellaneous", "Catver.ini Size"), QString::number(c.catverSize));
+    }
+}
+
 TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)
 {
     WriteOptions(kRelease, 1000);
