@@ -157,11 +157,13 @@ void StartUp::verifyFavorites(bool arcade)
         }
     }
     if (!dropped.isEmpty()) {
-        QFile changes(log);
         // The favourites are rewritten only once the log holds what they lose.
-        if (!changes.open(QIODevice::Append) || changes.write(dropped) != dropped.size() || !changes.flush())
-            throw std::runtime_error(("Cannot write " + log).toStdString());
-        changes.close();
+        // The log grows by a new copy, so a full disk leaves it whole.
+        core::PendingFile changes(log);
+        QString why;
+        if (!((!QFileInfo::exists(log) || changes.CopyFrom(log, &why)) && changes.Write(dropped, &why) &&
+              changes.Commit(&why)))
+            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(log, why).toStdString());
         prog_.MsgBox(arcade ? QStringLiteral("At least one game was removed from your favorites list because there "
                                              "were changes to it with this version of MAME.  You can see a list of "
                                              "the games removed by selecting Favorite Game Changes from the Reports "
@@ -190,7 +192,9 @@ void StartUp::verifyFavorites(bool arcade)
                      platform::Icon::Information, platform::Buttons::Ok, 1, QStringLiteral("Verify Favorites"));
     } else {
         // Rebuilt beside the old list and put in its place only when complete.
-        if (!WriteFileAtomically(favs, kept)) throw std::runtime_error(("Cannot write " + favs).toStdString());
+        QString why;
+        if (!WriteFileAtomically(favs, kept, &why))
+            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(favs, why).toStdString());
     }
 
     if (splash_) frmSplash::SetLabel(splash_->lblMessage, QString());

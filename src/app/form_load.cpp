@@ -288,6 +288,7 @@ void StartUp::optionsPass()
             });
             if (read.damaged) throw DamagedOptions(read.problem.toStdString());
             if (g.lngMameExeSize == 0) throw DamagedOptions("Mame.exe Size is 0");
+            if (!findMame()) return;
             CheckForChanges();
             if (g.blnFatalError) return;
             g.lngMameExeSize = lngMameExeSizeNow;
@@ -296,10 +297,31 @@ void StartUp::optionsPass()
             menu.MViewMAMEFavorites()->setChecked(g.blnFavoriteArcade);
             menu.MViewMESSFavorites()->setChecked(g.blnFavoriteOther);
             return;
-        } catch (const std::exception&) {
+        } catch (const DamagedOptions&) {
+            // Only a fault in options.ini itself sets the file aside; any other
+            // error (a file the check cannot write, a database it cannot read)
+            // ends the load through its error path with options.ini untouched.
             damagedOptions();
             if (g.blnCancel) return;
         }
+    }
+}
+
+bool StartUp::findMame()
+{
+    Globals& g = prog_.g;
+    // Moved, or on a drive that is not mounted: no fault of options.ini, so the
+    // user points at MAME in Options, which open with the user's own options.
+    for (;;) {
+        const QString exe = g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable;
+        if (QFileInfo(exe).isFile()) return true;
+        prog_.MsgBox(QStringLiteral("Cannot find the MAME executable:\r%1\r\rGallivex will open Options so you can "
+                                    "select it.  If it is on a drive that is not mounted, press Cancel, mount the "
+                                    "drive and start Gallivex again.")
+                         .arg(exe),
+                     platform::Icon::Exclamation);
+        prog_.options().ShowOptions();
+        if (g.blnFatalError || g.blnCancel) return false;
     }
 }
 

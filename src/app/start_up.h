@@ -108,6 +108,9 @@ private:
     void startListingAhead();
     void optionsPass();
     void damagedOptions();
+    // True when the MAME executable the options name is there; else says so and
+    // opens Options until it is found. False: Options was cancelled (or failed).
+    bool findMame();
     // Sets a damaged options.ini aside; false (the file left, the user told, start-up
     // abandoned) when it cannot be moved.
     bool setOptionsAside();

@@ -155,6 +155,7 @@ protected:
         // The Options dialog, scripted: OK stores the MAME executable, Cancel sets the flag.
         standin::Install<standin::OptionsDialog>(*prog).dialog = [this] {
             calls << "Options";
+            if (onOptions) return onOptions();
             if (!optionsOk) {
                 prog->g.blnCancel = true;
                 return;
@@ -202,6 +203,7 @@ protected:
     Recorder recorder;
     QStringList& calls = recorder.calls;
     bool optionsOk = true;
+    std::function<void()> onOptions;  // what the user does in Options, in place of the above
     bool realLists = false;  // the lists and software lists load from the data folder
     // The real database builder, and real processes (a fake MAME script as MAME).
     bool realDatabases = false;
@@ -860,16 +862,150 @@ TEST_F(StartUpTest, ListFontSizeOutsideASaneRangeIsNotApplied)
     }
 }
 
-TEST_F(StartUpTest, MovedMameExecutableCountsAsDamagedOptions)
+// A MAME executable that is not where options.ini says (moved, or on a drive
+// that is not mounted) is no fault of options.ini: start-up says which file it
+// misses and opens Options with the user's own options, until the user points
+// at MAME or cancels. options.ini stays where it is, with all it holds.
+TEST_F(StartUpTest, MissingMameExecutableOpensOptionsWithTheUsersFolders)
 {
-    WriteOptions(kRelease, 1000);
-    QFile::remove(exe);
-    Start();
-    optionsOk = false;
-    prog->startUp().Form_Load();
-    EXPECT_EQ(fakes.prompter.texts().value(0),
-              "Problem in options.ini file.  Gallivex will open Options so you can correct this.");
-    EXPECT_TRUE(calls.contains("Options"));
+    auto missing = [](const QString& path) {
+        return "Cannot find the MAME executable:\r" + path +
+               "\r\rGallivex will open Options so you can select it.  If it is on a drive that is not mounted, "
+               "press Cancel, mount the drive and start Gallivex again.";
+    };
+    testenv::writeAll(root + "/moved/mame", QByteArray(1000, 'x'));
+    testenv::writeAll(root + "/newer/mame", QByteArray(1200, 'x'));
+    struct Case {
+        const char* name;
+        QStringList picks;  // the MAME folder chosen at each opening; "" cancels
+        bool cancelled;
+        QStringList expectedCalls;
+        const char* storedSize;
+    };
+    const Case cases[] = {
+        {"cancelled", {""}, true, {"Options"}, "1000"},
+        {"the same MAME elsewhere", {root + "/moved"}, false, {"Options", "CreateMAMEIni"}, "1000"},
+        {"a wrong place, then a new MAME",
+         {root + "/nowhere", root + "/newer"},
+         false,
+         {"Options", "Options", "BackupListInfoXml", "CreateListInfoXml", "CreateSupportFiles", "KillSoftsOther()",
+          "CreateMAMEIni"},
+         "1200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        fakes.prompter.messages.clear();
+        WriteOptions(kRelease, 1000);
+        const QString opt = data + "/settings/options.ini";
+        const QByteArray before = testenv::readAll(opt);
+        QFile::remove(exe);
+        Start();
+        struct Seen {
+            QString mame, executable, arcadeROMs;
+        };
+        std::vector<Seen> seen;
+        QStringList picks = c.picks;
+        onOptions = [&] {
+            core::Globals& g = prog->g;
+            seen.push_back({g.strPath[Folder::MAME], g.strExecutable, g.strPath[Folder::ArcadeROM]});
+            const QString pick = picks.takeFirst();
+            if (pick.isEmpty()) g.blnCancel = true;
+            else g.strPath[Folder::MAME] = pick;
+        };
+        prog->startUp().Form_Load();
+        onOptions = nullptr;
+
+        QStringList expectedTexts = {missing(exe)};
+        for (qsizetype i = 1; i < c.picks.size(); ++i) expectedTexts << missing(c.picks[i - 1] + "/mame");
+        EXPECT_EQ(fakes.prompter.texts(), expectedTexts);
+        EXPECT_EQ(calls, c.expectedCalls);
+        EXPECT_EQ(prog->g.blnCancel, c.cancelled);
+        // Options opened with the user's folders, not the empty ones of a first run.
+        ASSERT_EQ(seen.size(), size_t(c.picks.size()));
+        EXPECT_EQ(seen[0].mame, root + "/mame");
+        for (const Seen& s : seen) {
+            EXPECT_EQ(s.executable, "mame");
+            EXPECT_EQ(s.arcadeROMs, root + "/roms");
+        }
+        // options.ini stays in place with the user's content; nothing is set aside.
+        EXPECT_EQ(QDir(data + "/settings").entryList({"options.ini*"}, QDir::Files | QDir::Dirs | QDir::Hidden),
+                  QStringList{"options.ini"});
+        if (c.cancelled) {
+            EXPECT_EQ(testenv::readAll(opt), before);
+        } else {
+            EXPECT_TRUE(testenv::readAll(opt).contains("Arcade ROMs=" + root.toUtf8() + "/roms\r\n"));
+            EXPECT_EQ(Opt("MAME", "Mame.exe Size"), c.storedSize);
+        }
+    }
+}
+
+// The favourites check after a MAME update or a new catver.ini that cannot
+// write (a full disk) says which file and why, and ends the start as other
+// failed start-up writes do: options.ini, the favourites and their changes log
+// stay as they were, and the next start with room on the disk does the check.
+TEST_F(StartUpTest, AFailedWriteOfTheFavouritesCheckKeepsOptionsIni)
+{
+    const QString log = data + "/output/arcadechanges.txt";
+    const QString favs = data + "/output/arcadefavs.txt";
+    const QByteArray logBefore = QByteArray(100, 'x') + "\r\n";
+    const QByteArray longRecord = "\"pacman\",\"" + QByteArray(200, 'P') + "\"\r\n";
+    struct Case {
+        const char* name;
+        qint64 storedExe;
+        int catverSize;
+        QByteArray favourites;
+        QString failing;
+        QByteArray favsAfter, logAfter;
+    };
+    const Case cases[] = {
+        // The dropped favourite does not fit into the changes log.
+        {"new MAME, changes log", 999, 7, "\"pacman\",\"P\"\r\n\"gone\",\"Gone\"\r\n", log, longRecord,
+         logBefore + "gone\r\n"},
+        // Nothing dropped; the refreshed favourites do not fit.
+        {"new catver.ini, favourites", 1000, 8, "\"pacman\",\"P\"\r\n", favs, longRecord, logBefore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOptions(kRelease, c.storedExe);
+        const QString opt = data + "/settings/options.ini";
+        const QByteArray optBefore = testenv::readAll(opt);
+        ASSERT_GT(optBefore.size(), logBefore.size());
+        QDir().mkpath(data + "/support");
+        testenv::writeAll(data + "/support/other.txt", QByteArray(5, 'o'));
+        testenv::writeAll(data + "/support/catver.ini", QByteArray(c.catverSize, 'c'));
+        testenv::writeAll(data + "/output/arcadeinfo.txt", longRecord);
+        testenv::writeAll(favs, c.favourites);
+        testenv::writeAll(log, logBefore);
+        calls.clear();
+        fakes.prompter.messages.clear();
+        Start();
+        {
+            const testenv::FileSizeLimit full(logBefore.size());
+            prog->startUp().Form_Load();
+        }
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u) << fakes.prompter.texts().join('|').toStdString();
+        EXPECT_EQ(fakes.prompter.messages[0].text,
+                  "Error In Form_Load: Cannot write " + c.failing + ": File too large\rLine Number: 190");
+        EXPECT_EQ(fakes.prompter.messages[0].icon, platform::Icon::Critical);
+        EXPECT_TRUE(prog->g.blnCancel);
+        EXPECT_FALSE(calls.contains("Options"));
+        EXPECT_EQ(QDir(data + "/settings").entryList({"options.ini*"}, QDir::Files | QDir::Dirs | QDir::Hidden),
+                  QStringList{"options.ini"});
+        EXPECT_EQ(testenv::readAll(opt), optBefore);
+        EXPECT_EQ(testenv::readAll(favs), c.favourites);
+        EXPECT_EQ(testenv::readAll(log), logBefore);
+
+        // With room on the disk the next start finds the same change and finishes the check.
+        fakes.prompter.messages.clear();
+        Start();
+        prog->startUp().Form_Load();
+        EXPECT_FALSE(prog->g.blnCancel);
+        EXPECT_EQ(testenv::readAll(favs), c.favsAfter);
+        EXPECT_EQ(testenv::readAll(log), c.logAfter);
+        EXPECT_EQ(Opt("MAME", "Mame.exe Size"), "1000");
+        EXPECT_EQ(Opt("Miscellaneous", "Catver.ini Size"), QString::number(c.catverSize));
+    }
 }
 
 TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)
