@@ -357,6 +357,13 @@ bool XmlScanner::reference(std::string& out, bool inAttribute)
     }
     const auto declared = entities_.constFind(entity.toByteArray());
     if (declared != entities_.cend() && declared->first == Entity::Plain) {
+        // Counted over the whole document: many references to one long
+        // entity give as much text as one long reference.
+        expanded_ += declared->second.size();
+        if (expanded_ > expansionLimitBytes) {
+            fail(QStringLiteral("Entities expand to more than %1 of text.").arg(core::SizeText(expansionLimitBytes)),
+                 at);
+        }
         for (const char c : declared->second) out += inAttribute && IsBlank(c) ? ' ' : c;
         return true;
     }
@@ -914,6 +921,7 @@ bool XmlScanner::run()
     standalone_ = false;
     message_.clear();
     errorLine_ = 0;
+    expanded_ = 0;
     encoding_.clear();
     lineEnds_ = 0;
     markAt_ = nullptr;
@@ -934,10 +942,13 @@ bool XmlScanner::run()
         bool seenType = false;
         for (;;) {
             const char* unit = p_;
+            const qint64 expanded = expanded_;
             try {
                 if (!step(seenRoot, seenType)) break;
             } catch (const NeedMore&) {
+                // The unit is scanned again, its references with it.
                 p_ = unit;
+                expanded_ = expanded;
                 refill();
             }
         }

@@ -9,6 +9,8 @@
 // out where a document type with an external subset may declare it.
 #pragma once
 
+#include "core/size_limits.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -42,6 +44,11 @@ public:
 class XmlScanner {
 public:
     explicit XmlScanner(XmlEvents& events) : events_(events) {}
+
+    // The most text that the entities a document declares may give, all their
+    // references counted: a few references to a long entity must not fill the
+    // memory, so a document that asks for more is refused.
+    qint64 expansionLimitBytes = core::kTextLimitBytes;
 
     // Scans one whole document (any BOM and declared encoding honoured), held
     // in memory or read from `device` in pieces through one buffer. False at
@@ -119,6 +126,7 @@ private:
     std::string scratch_;
     std::vector<Piece> pieces_;
     std::vector<XmlAttribute> attributes_;
+    qint64 expanded_ = 0;  // the text the document's entities gave so far
     QHash<QByteArray, std::pair<Entity, QByteArray>> entities_;
     bool lenientEntities_ = false;  // a document type whose external part may declare entities
     bool standalone_ = false;
