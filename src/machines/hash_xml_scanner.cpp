@@ -102,6 +102,10 @@ qsizetype LineEnds(const char* from, const char* to)
 
 constexpr qsizetype kPiece = 256 * 1024;
 
+// Attributes compared one by one in a start tag; past them a hash set finds
+// a name given twice, so that an element with very many stays linear.
+constexpr size_t kFewAttributes = 16;
+
 // The first `a` followed by `b` in [from, to); null when there is none. For
 // the short runs between markup a memchr does better than a general search.
 const char* FindPair(const char* from, const char* to, char a, char b)
@@ -442,6 +446,7 @@ void XmlScanner::startTag()
     ++p_;  // '<'
     const QByteArrayView element = name();
     attributes_.clear();
+    if (!attributeNames_.isEmpty()) attributeNames_.clear();
     pieces_.clear();
     scratch_.clear();
     bool empty = false;
@@ -499,8 +504,27 @@ void XmlScanner::startTag()
             value.size = p_ - from;
         }
         ++p_;  // the closing quote
-        for (const XmlAttribute& a : attributes_)
-            if (a.name == attribute) fail(QStringLiteral("Attribute %1 redefined.").arg(Quoted(attribute)), nameAt);
+        bool twice = false;
+        if (attributes_.size() < kFewAttributes) {
+            nameChecks_ += qint64(attributes_.size());
+            for (const XmlAttribute& a : attributes_) {
+                if (a.name == attribute) {
+                    twice = true;
+                    break;
+                }
+            }
+        } else {
+            if (attributeNames_.isEmpty()) {
+                attributeNames_.reserve(qsizetype(2 * kFewAttributes));
+                for (const XmlAttribute& a : attributes_) attributeNames_.insert(a.name);
+                nameChecks_ += qint64(attributes_.size());
+            }
+            const qsizetype known = attributeNames_.size();
+            attributeNames_.insert(attribute);
+            twice = attributeNames_.size() == known;
+            ++nameChecks_;
+        }
+        if (twice) fail(QStringLiteral("Attribute %1 redefined.").arg(Quoted(attribute)), nameAt);
         attributes_.push_back({attribute, {}});
         pieces_.push_back(value);
     }
@@ -921,7 +945,9 @@ bool XmlScanner::run()
     standalone_ = false;
     message_.clear();
     errorLine_ = 0;
+    nameChecks_ = 0;
     expanded_ = 0;
+    attributeNames_.clear();
     encoding_.clear();
     lineEnds_ = 0;
     markAt_ = nullptr;

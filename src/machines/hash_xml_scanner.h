@@ -15,6 +15,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 
 #include <span>
@@ -61,6 +62,9 @@ public:
     qsizetype errorLine() const { return errorLine_; }
     // The line of the markup being reported (from inside an event).
     qsizetype currentLine() const { return lineAt(markAt_); }
+    // The attribute names looked at so far by the check that no start tag
+    // names one twice: the work that check does.
+    qint64 attributeNameChecks() const { return nameChecks_; }
 
 private:
     struct Fault {};
@@ -126,6 +130,8 @@ private:
     std::string scratch_;
     std::vector<Piece> pieces_;
     std::vector<XmlAttribute> attributes_;
+    QSet<QByteArrayView> attributeNames_;  // of a start tag with many attributes
+    qint64 nameChecks_ = 0;
     qint64 expanded_ = 0;  // the text the document's entities gave so far
     QHash<QByteArray, std::pair<Entity, QByteArray>> entities_;
     bool lenientEntities_ = false;  // a document type whose external part may declare entities

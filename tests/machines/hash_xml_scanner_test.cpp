@@ -2,7 +2,7 @@
 // (which the hash files were once read with) on the constructs a hash file
 // may hold, stops at a fault with its message and line, reads a document in
 // pieces as it reads it whole, and takes other encodings; what entities give
-// stays bounded.
+// and the work of the duplicate-attribute check stay bounded.
 #include "machines/hash_xml_scanner.h"
 
 #include "test_env.h"
@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,9 +45,11 @@ public:
     struct Runaway {};
     explicit TextMeter(qint64 stopAfter) : stopAfter_(stopAfter) {}
     qint64 total = 0;
+    qsizetype mostAttributes = 0;  // in one start tag
 
     void startElement(QByteArrayView, std::span<const machines::XmlAttribute> attributes) override
     {
+        mostAttributes = std::max(mostAttributes, qsizetype(attributes.size()));
         for (const machines::XmlAttribute& a : attributes) add(a.value.size());
     }
     void endElement(QByteArrayView) override {}
@@ -66,6 +70,8 @@ struct Metered {
     QString message;
     qsizetype line = 0;
     qint64 total = 0;
+    qsizetype mostAttributes = 0;
+    qint64 nameChecks = 0;
 };
 
 // `doc` scanned with entities allowed `limit` bytes, in memory (trickle < 0)
@@ -89,6 +95,8 @@ Metered Meter(const QByteArray& doc, qint64 limit, qsizetype trickle = -1)
     m.message = scanner.errorMessage();
     m.line = scanner.errorLine();
     m.total = meter.total;
+    m.mostAttributes = meter.mostAttributes;
+    m.nameChecks = scanner.attributeNameChecks();
     return m;
 }
 
@@ -359,6 +367,50 @@ TEST(HashXmlScanner, TheEntityLimitCountsEveryReferenceOnceHoweverTheDocumentIsR
             const Metered m = Meter(c.doc, 1000, trickle);
             EXPECT_EQ(m.ok, c.ok);
             EXPECT_EQ(m.message.toStdString(), c.ok ? "" : "Entities expand to more than 1000 bytes of text.");
+            EXPECT_EQ(m.line, c.line);
+        }
+    }
+}
+
+TEST(HashXmlScanner, ManyAttributesAreCheckedForDuplicatesInLinearWork)
+{
+    // One attribute a line after the software element's own "name" (line 2),
+    // more than a piece of the device holds, so that the tag is scanned again.
+    constexpr int kMany = 20000;
+    const auto doc = [](const QByteArray& more) {
+        QByteArray d = "<s>\n<software name=\"t\"";
+        for (int i = 0; i < kMany; ++i)
+            d += "\n attribute" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+        return d + more + "/>\n</s>\n";
+    };
+    const QByteArray clean = doc({});
+    ASSERT_GT(clean.size(), 256 * 1024);
+    for (const qsizetype trickle : {-1, 0}) {
+        const Metered m = Meter(clean, core::kTextLimitBytes, trickle);
+        EXPECT_TRUE(m.ok) << m.message.toStdString();
+        EXPECT_EQ(m.mostAttributes, kMany + 1);
+        // A name compared with every one before it would take kMany * kMany / 2.
+        if (trickle < 0) {
+            EXPECT_LE(m.nameChecks, 16 * (kMany + 1));
+        }
+    }
+    // A name given twice is refused where it stands the second time, as strictly as ever.
+    const struct {
+        QByteArray more;
+        qsizetype line;
+        const char* name;
+    } twice[] = {
+        {"\n name=\"again\"", kMany + 3, "name"},
+        {"\n attribute3=\"again\"", kMany + 3, "attribute3"},
+        {"\n attribute19999=\"again\"", kMany + 3, "attribute19999"},
+        {" again=\"1\"\n more=\"2\" again=\"3\"", kMany + 3, "again"},
+    };
+    for (const auto& c : twice) {
+        SCOPED_TRACE(c.name);
+        for (const qsizetype trickle : {-1, 0}) {
+            const Metered m = Meter(doc(c.more), core::kTextLimitBytes, trickle);
+            EXPECT_FALSE(m.ok);
+            EXPECT_EQ(m.message.toStdString(), "Attribute '" + std::string(c.name) + "' redefined.");
             EXPECT_EQ(m.line, c.line);
         }
     }
