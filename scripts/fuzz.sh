@@ -29,7 +29,8 @@ seeds() {
                                      tests/fixtures/ini/options.ini ;;
     info_sources_fuzz) echo tests/fixtures/launch/history.xml tests/fixtures/launch/mameinfo.dat \
                             tests/fixtures/launch/command.dat ;;
-    hash_extractor_fuzz) echo tests/fixtures/software/hash/*.xml tests/fixtures/software/golden/*.xml ;;
+    hash_extractor_fuzz) echo tests/fixtures/software/hash/*.xml tests/fixtures/software/golden/*.xml \
+                              tests/fixtures/software/fuzz/*.xml ;;
     command_line_fuzz) echo tests/fixtures/launch/command_lines.txt ;;
   esac
 }

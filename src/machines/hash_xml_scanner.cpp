@@ -102,6 +102,10 @@ qsizetype LineEnds(const char* from, const char* to)
 
 constexpr qsizetype kPiece = 256 * 1024;
 
+// Attributes compared one by one in a start tag; past them a hash set finds
+// a name given twice, so that an element with very many stays linear.
+constexpr size_t kFewAttributes = 16;
+
 // The first `a` followed by `b` in [from, to); null when there is none. For
 // the short runs between markup a memchr does better than a general search.
 const char* FindPair(const char* from, const char* to, char a, char b)
@@ -357,6 +361,13 @@ bool XmlScanner::reference(std::string& out, bool inAttribute)
     }
     const auto declared = entities_.constFind(entity.toByteArray());
     if (declared != entities_.cend() && declared->first == Entity::Plain) {
+        // Counted over the whole document: many references to one long
+        // entity give as much text as one long reference.
+        expanded_ += declared->second.size();
+        if (expanded_ > expansionLimitBytes) {
+            fail(QStringLiteral("Entities expand to more than %1 of text.").arg(core::SizeText(expansionLimitBytes)),
+                 at);
+        }
         for (const char c : declared->second) out += inAttribute && IsBlank(c) ? ' ' : c;
         return true;
     }
@@ -435,6 +446,7 @@ void XmlScanner::startTag()
     ++p_;  // '<'
     const QByteArrayView element = name();
     attributes_.clear();
+    if (!attributeNames_.isEmpty()) attributeNames_.clear();
     pieces_.clear();
     scratch_.clear();
     bool empty = false;
@@ -492,8 +504,27 @@ void XmlScanner::startTag()
             value.size = p_ - from;
         }
         ++p_;  // the closing quote
-        for (const XmlAttribute& a : attributes_)
-            if (a.name == attribute) fail(QStringLiteral("Attribute %1 redefined.").arg(Quoted(attribute)), nameAt);
+        bool twice = false;
+        if (attributes_.size() < kFewAttributes) {
+            nameChecks_ += qint64(attributes_.size());
+            for (const XmlAttribute& a : attributes_) {
+                if (a.name == attribute) {
+                    twice = true;
+                    break;
+                }
+            }
+        } else {
+            if (attributeNames_.isEmpty()) {
+                attributeNames_.reserve(qsizetype(2 * kFewAttributes));
+                for (const XmlAttribute& a : attributes_) attributeNames_.insert(a.name);
+                nameChecks_ += qint64(attributes_.size());
+            }
+            const qsizetype known = attributeNames_.size();
+            attributeNames_.insert(attribute);
+            twice = attributeNames_.size() == known;
+            ++nameChecks_;
+        }
+        if (twice) fail(QStringLiteral("Attribute %1 redefined.").arg(Quoted(attribute)), nameAt);
         attributes_.push_back({attribute, {}});
         pieces_.push_back(value);
     }
@@ -914,6 +945,9 @@ bool XmlScanner::run()
     standalone_ = false;
     message_.clear();
     errorLine_ = 0;
+    nameChecks_ = 0;
+    expanded_ = 0;
+    attributeNames_.clear();
     encoding_.clear();
     lineEnds_ = 0;
     markAt_ = nullptr;
@@ -934,10 +968,13 @@ bool XmlScanner::run()
         bool seenType = false;
         for (;;) {
             const char* unit = p_;
+            const qint64 expanded = expanded_;
             try {
                 if (!step(seenRoot, seenType)) break;
             } catch (const NeedMore&) {
+                // The unit is scanned again, its references with it.
                 p_ = unit;
+                expanded_ = expanded;
                 refill();
             }
         }

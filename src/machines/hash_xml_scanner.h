@@ -9,10 +9,13 @@
 // out where a document type with an external subset may declare it.
 #pragma once
 
+#include "core/size_limits.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 
 #include <span>
@@ -43,6 +46,11 @@ class XmlScanner {
 public:
     explicit XmlScanner(XmlEvents& events) : events_(events) {}
 
+    // The most text that the entities a document declares may give, all their
+    // references counted: a few references to a long entity must not fill the
+    // memory, so a document that asks for more is refused.
+    qint64 expansionLimitBytes = core::kTextLimitBytes;
+
     // Scans one whole document (any BOM and declared encoding honoured), held
     // in memory or read from `device` in pieces through one buffer. False at
     // the first fault: errorMessage() and errorLine() then say what and where.
@@ -54,6 +62,9 @@ public:
     qsizetype errorLine() const { return errorLine_; }
     // The line of the markup being reported (from inside an event).
     qsizetype currentLine() const { return lineAt(markAt_); }
+    // The attribute names looked at so far by the check that no start tag
+    // names one twice: the work that check does.
+    qint64 attributeNameChecks() const { return nameChecks_; }
 
 private:
     struct Fault {};
@@ -119,6 +130,9 @@ private:
     std::string scratch_;
     std::vector<Piece> pieces_;
     std::vector<XmlAttribute> attributes_;
+    QSet<QByteArrayView> attributeNames_;  // of a start tag with many attributes
+    qint64 nameChecks_ = 0;
+    qint64 expanded_ = 0;  // the text the document's entities gave so far
     QHash<QByteArray, std::pair<Entity, QByteArray>> entities_;
     bool lenientEntities_ = false;  // a document type whose external part may declare entities
     bool standalone_ = false;

@@ -1,6 +1,8 @@
 // The hash-file reader on any bytes: the byte scanner reads or refuses them
 // with a line inside the document; every title it cuts gives a cache line that
-// reads back as ten fields; read a few bytes at a time it gives what it gives
+// reads back as ten fields; the text it hands out is no more than the bytes
+// hold and the entities may give, and its duplicate-attribute check takes a
+// few steps an attribute; read a few bytes at a time it gives what it gives
 // read whole; and where Qt's reader, which hash files were once read with,
 // reads the same bytes too, both cut the same documents.
 #include "core/machine_record.h"
@@ -9,6 +11,36 @@
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Entities may give this much text here: far below the program's limit, so
+// that inputs of the fuzzer's size pass it.
+constexpr qint64 kExpansionLimit = 64 * 1024;
+
+// Hands every event on and adds up the text handed out.
+class Metered : public machines::XmlEvents {
+public:
+    explicit Metered(machines::XmlEvents& to) : to_(to) {}
+    qint64 text = 0;
+
+    void startElement(QByteArrayView name, std::span<const machines::XmlAttribute> attributes) override
+    {
+        for (const machines::XmlAttribute& a : attributes) text += a.value.size();
+        to_.startElement(name, attributes);
+    }
+    void endElement(QByteArrayView name) override { to_.endElement(name); }
+    void characters(QByteArrayView run, bool blank) override
+    {
+        text += run.size();
+        to_.characters(run, blank);
+    }
+
+private:
+    machines::XmlEvents& to_;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             core::SplitQuotedRecordLine(line.chopped(2)).size() != 10)
             std::abort();
     };
-    machines::XmlScanner scanner(builder);
+    Metered metered(builder);
+    machines::XmlScanner scanner(metered);
+    scanner.expansionLimitBytes = kExpansionLimit;
     bool scanned = false;
     try {
         scanned = scanner.scan(bytes);
@@ -38,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!scanned && !scanner.errorMessage().isEmpty() &&
         (scanner.errorLine() < 1 || scanner.errorLine() > bytes.count('\n') + bytes.count('\r') + 1))
         std::abort();
+    // A byte may become up to four of UTF-8 when the document is converted.
+    if (metered.text > 4 * qint64(size) + kExpansionLimit) std::abort();
+    // An attribute takes five bytes at least (" a=''").
+    if (scanner.attributeNameChecks() > 16 * (qint64(size) + 1)) std::abort();
 
     // Read from a device a few bytes at a time, every construct may be cut
     // between two pieces: the same documents and the same fault at the same line.
@@ -45,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reference::Result whole, pieces;
         qsizetype wholeLine = 0, piecesLine = 0;
         const qsizetype trickle = size > 0 ? 1 + data[0] % 13 : 1;
-        if (reference::CutFromDevice(bytes, "software", whole, 0, &wholeLine) !=
-                reference::CutFromDevice(bytes, "software", pieces, trickle, &piecesLine) ||
+        if (reference::CutFromDevice(bytes, "software", whole, 0, &wholeLine, kExpansionLimit) !=
+                reference::CutFromDevice(bytes, "software", pieces, trickle, &piecesLine, kExpansionLimit) ||
             whole.ok != pieces.ok || whole.error != pieces.error || wholeLine != piecesLine)
             std::abort();
     }

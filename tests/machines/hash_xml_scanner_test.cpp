@@ -1,7 +1,8 @@
 // The byte scanner of hash files: it cuts the same documents as Qt's reader
 // (which the hash files were once read with) on the constructs a hash file
 // may hold, stops at a fault with its message and line, reads a document in
-// pieces as it reads it whole, and takes other encodings.
+// pieces as it reads it whole, and takes other encodings; what entities give
+// and the work of the duplicate-attribute check stay bounded.
 #include "machines/hash_xml_scanner.h"
 
 #include "test_env.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,77 @@ QByteArray CutFromDevice(const QByteArray& bytes, Result& result, qsizetype* lin
         EXPECT_EQ(trickledLine, *line);
     }
     return out;
+}
+
+// Counts the text and attribute values the scanner hands out and keeps none of
+// it; stops the scan (by throwing) past `stopAfter` bytes, so that a scanner
+// without a bound cannot fill the memory here.
+class TextMeter : public machines::XmlEvents {
+public:
+    struct Runaway {};
+    explicit TextMeter(qint64 stopAfter) : stopAfter_(stopAfter) {}
+    qint64 total = 0;
+    qsizetype mostAttributes = 0;  // in one start tag
+
+    void startElement(QByteArrayView, std::span<const machines::XmlAttribute> attributes) override
+    {
+        mostAttributes = std::max(mostAttributes, qsizetype(attributes.size()));
+        for (const machines::XmlAttribute& a : attributes) add(a.value.size());
+    }
+    void endElement(QByteArrayView) override {}
+    void characters(QByteArrayView text, bool) override { add(text.size()); }
+
+private:
+    void add(qint64 n)
+    {
+        total += n;
+        if (total > stopAfter_) throw Runaway{};
+    }
+    qint64 stopAfter_;
+};
+
+struct Metered {
+    bool ok = false;
+    bool runaway = false;
+    QString message;
+    qsizetype line = 0;
+    qint64 total = 0;
+    qsizetype mostAttributes = 0;
+    qint64 nameChecks = 0;
+};
+
+// `doc` scanned with entities allowed `limit` bytes, in memory (trickle < 0)
+// or from a device handing out at most `trickle` bytes a read (0: as asked).
+Metered Meter(const QByteArray& doc, qint64 limit, qsizetype trickle = -1)
+{
+    TextMeter meter(2 * core::kTextLimitBytes);
+    machines::XmlScanner scanner(meter);
+    scanner.expansionLimitBytes = limit;
+    Metered m;
+    try {
+        if (trickle < 0) {
+            m.ok = scanner.scan(doc);
+        } else {
+            reference::Trickle device(doc, trickle);
+            m.ok = scanner.scan(device);
+        }
+    } catch (const TextMeter::Runaway&) {
+        m.runaway = true;
+    }
+    m.message = scanner.errorMessage();
+    m.line = scanner.errorLine();
+    m.total = meter.total;
+    m.mostAttributes = meter.mostAttributes;
+    m.nameChecks = scanner.attributeNameChecks();
+    return m;
+}
+
+// A hash file whose document type declares the entity "e" as `value`, with
+// one title holding `body`, which begins on line 7.
+QByteArray WithEntity(const QByteArray& value, const QByteArray& body)
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE softwarelist [\n<!ENTITY e \"" + value +
+           "\">\n]>\n<softwarelist name=\"x\">\n<software name=\"t\">\n" + body + "</software>\n</softwarelist>\n";
 }
 
 QByteArray Title(const QByteArray& inside)
@@ -226,6 +300,120 @@ TEST(HashXmlScanner, DeepNestingIsReadWithoutRecursion)
     machines::XmlScanner scanner(builder);
     EXPECT_TRUE(scanner.scan(doc));
     EXPECT_EQ(cuts, 1);
+}
+
+TEST(HashXmlScanner, EntitiesGiveAtMostTheTextLimitOverTheWholeDocument)
+{
+    // An entity of 1 MiB: the 65th reference passes the 64 MB of the limit,
+    // however the references stand in the title.
+    const QByteArray mib(1 << 20, 'x');
+    struct Shape {
+        const char* what;
+        QByteArray open;
+        QByteArray reference;  // %1: its number
+        QByteArray close;
+        int references;
+    } shapes[] = {
+        {"each in an element of its own", "", "<info>&e;</info>\n", "", 5000},
+        {"one run of text", "<description>\n", "&e;\n", "</description>\n", 100},
+        {"attribute values", "<part\n", " v%1=\"&e;\"\n", "/>\n", 100},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        QByteArray body = shape.open;
+        for (int i = 0; i < shape.references; ++i)
+            body += QByteArray(shape.reference).replace("%1", QByteArray::number(i));
+        body += shape.close;
+        const QByteArray doc = WithEntity(mib, body);
+        ASSERT_LT(doc.size(), 2 * 1024 * 1024);
+        const Metered m = Meter(doc, core::kTextLimitBytes);
+        EXPECT_FALSE(m.runaway) << "text handed out: " << m.total;
+        EXPECT_FALSE(m.ok);
+        EXPECT_EQ(m.message.toStdString(), "Entities expand to more than 64 MB of text.");
+        EXPECT_EQ(m.line, 6 + shape.open.count('\n') + 65);
+        // What was handed out before the fault: the limit at most beyond the document's own bytes.
+        EXPECT_LE(m.total, core::kTextLimitBytes + doc.size());
+    }
+}
+
+TEST(HashXmlScanner, TheEntityLimitCountsEveryReferenceOnceHoweverTheDocumentIsRead)
+{
+    // Ten bytes a reference, one a line, under a limit of 1000 bytes; each case
+    // read whole, as asked and a few bytes a read (which scans a run again).
+    const auto doc = [](int references, const QByteArray& more = {}) {
+        QByteArray body = "<description>\n";
+        for (int i = 0; i < references; ++i) body += "&e;\n";
+        return WithEntity("0123456789", body + "</description>\n" + more);
+    };
+    QByteArray predefined = "<year>";
+    for (int i = 0; i < 2000; ++i) predefined += "&amp;&#65;";
+    predefined += "</year>\n";
+    const struct {
+        const char* what;
+        QByteArray doc;
+        bool ok;
+        qsizetype line;
+    } cases[] = {
+        {"up to the limit", doc(100), true, 0},
+        {"one reference past it", doc(101), false, 7 + 101},
+        {"in text, attributes and elements alike",
+         doc(90, "<d>&e;&e;&e;&e;</d>\n<p v=\"&e;&e;&e;&e;&e;\"/>\n<d>\n&e;\n&e;\n</d>\n"), false, 7 + 90 + 6},
+        {"predefined and character references are no expansion", doc(100, predefined), true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qsizetype trickle : {-1, 0, 3}) {
+            SCOPED_TRACE(trickle);
+            const Metered m = Meter(c.doc, 1000, trickle);
+            EXPECT_EQ(m.ok, c.ok);
+            EXPECT_EQ(m.message.toStdString(), c.ok ? "" : "Entities expand to more than 1000 bytes of text.");
+            EXPECT_EQ(m.line, c.line);
+        }
+    }
+}
+
+TEST(HashXmlScanner, ManyAttributesAreCheckedForDuplicatesInLinearWork)
+{
+    // One attribute a line after the software element's own "name" (line 2),
+    // more than a piece of the device holds, so that the tag is scanned again.
+    constexpr int kMany = 20000;
+    const auto doc = [](const QByteArray& more) {
+        QByteArray d = "<s>\n<software name=\"t\"";
+        for (int i = 0; i < kMany; ++i)
+            d += "\n attribute" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+        return d + more + "/>\n</s>\n";
+    };
+    const QByteArray clean = doc({});
+    ASSERT_GT(clean.size(), 256 * 1024);
+    for (const qsizetype trickle : {-1, 0}) {
+        const Metered m = Meter(clean, core::kTextLimitBytes, trickle);
+        EXPECT_TRUE(m.ok) << m.message.toStdString();
+        EXPECT_EQ(m.mostAttributes, kMany + 1);
+        // A name compared with every one before it would take kMany * kMany / 2.
+        if (trickle < 0) {
+            EXPECT_LE(m.nameChecks, 16 * (kMany + 1));
+        }
+    }
+    // A name given twice is refused where it stands the second time, as strictly as ever.
+    const struct {
+        QByteArray more;
+        qsizetype line;
+        const char* name;
+    } twice[] = {
+        {"\n name=\"again\"", kMany + 3, "name"},
+        {"\n attribute3=\"again\"", kMany + 3, "attribute3"},
+        {"\n attribute19999=\"again\"", kMany + 3, "attribute19999"},
+        {" again=\"1\"\n more=\"2\" again=\"3\"", kMany + 3, "again"},
+    };
+    for (const auto& c : twice) {
+        SCOPED_TRACE(c.name);
+        for (const qsizetype trickle : {-1, 0}) {
+            const Metered m = Meter(doc(c.more), core::kTextLimitBytes, trickle);
+            EXPECT_FALSE(m.ok);
+            EXPECT_EQ(m.message.toStdString(), "Attribute '" + std::string(c.name) + "' redefined.");
+            EXPECT_EQ(m.line, c.line);
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "main_window_env.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -245,6 +247,40 @@ TEST_F(SoftwareListsTest, MalformedHashFileIsNamedWithItsLineAndLeavesTheListEmp
     EXPECT_EQ(f().lvMESSSoftware->count(), 3);
     load("bad");
     EXPECT_EQ(env.fakes.prompter.messages.size(), 2u);
+}
+
+TEST_F(SoftwareListsTest, HashFileWhoseEntitiesGiveTooMuchTextIsNamedWithItsLineAndLeavesTheListEmpty)
+{
+    // One entity of 1 MiB that the one title refers to 80 times, one reference
+    // a line from line 8: the 65th passes the 64 MB that entities may give.
+    const QString hash = data + "/hash";
+    QDir().mkpath(hash);
+    QFile::copy(testenv::fixture("software/hash/sample_cart.xml"), hash + "/sample_cart.xml");
+    QByteArray doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE softwarelist [\n<!ENTITY e \"" + QByteArray(1 << 20, 'x') +
+                     "\">\n]>\n<softwarelist name=\"huge\">\n<software name=\"t\">\n<description>\n";
+    for (int i = 0; i < 80; ++i) doc += "&e;\n";
+    doc += "</description>\n<year>1990</year>\n<publisher>P</publisher>\n<part name=\"cart\" interface=\"c\"/>\n"
+           "</software>\n</softwarelist>\n";
+    testenv::writeAll(hash + "/huge.xml", doc);
+    env.prog.g.strPath[Folder::MESSHash] = hash;
+    addMachine("huge", "Huge Entity", "huge", Availability::Available);
+    f().optMESSSoftware[1]->setChecked(true);
+    load("huge");
+    ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
+    const platform::Message& m = env.fakes.prompter.messages[0];
+    EXPECT_EQ(m.text, "The hash file " + hash +
+                          "/huge.xml cannot be read at line 72: Entities expand to more than 64 MB of text.\r\rThis "
+                          "machine's software list stays empty until the file is mended or replaced.");
+    EXPECT_EQ(m.icon, platform::Icon::Exclamation);
+    EXPECT_FALSE(env.prog.g.blnFatalError);
+    EXPECT_FALSE(env.prog.ended());
+    EXPECT_EQ(f().lvMESSSoftware->count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(cache("huge")));
+
+    // The program goes on: another machine loads as ever.
+    load("vcs");
+    EXPECT_EQ(f().lvMESSSoftware->count(), 2);
+    EXPECT_EQ(env.fakes.prompter.messages.size(), 1u);
 }
 
 TEST_F(SoftwareListsTest, RefreshSoftwareRebuildsOneCacheAndAnEmptyNameDeletesThemAll)

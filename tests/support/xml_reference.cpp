@@ -74,29 +74,18 @@ QByteArray Written(const machines::XmlDocument& document)
     return out;
 }
 
+Trickle::Trickle(QByteArrayView bytes, qsizetype trickle) : bytes_(bytes), trickle_(trickle) { open(ReadOnly); }
+
+qint64 Trickle::readData(char* data, qint64 max)
+{
+    qint64 n = std::min<qint64>(max, bytes_.size() - at_);
+    if (trickle_ > 0) n = std::min<qint64>(n, trickle_);
+    std::memcpy(data, bytes_.data() + at_, size_t(n));
+    at_ += n;
+    return n;
+}
+
 namespace {
-
-// A device over bytes in memory that hands out at most `trickle` bytes a read.
-class Trickle : public QIODevice {
-public:
-    Trickle(QByteArrayView bytes, qsizetype trickle) : bytes_(bytes), trickle_(trickle) { open(ReadOnly); }
-
-protected:
-    qint64 readData(char* data, qint64 max) override
-    {
-        qint64 n = std::min<qint64>(max, bytes_.size() - at_);
-        if (trickle_ > 0) n = std::min<qint64>(n, trickle_);
-        std::memcpy(data, bytes_.data() + at_, size_t(n));
-        at_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArrayView bytes_;
-    qsizetype trickle_;
-    qsizetype at_ = 0;
-};
 
 QByteArray Cut(QByteArrayView document, const QByteArray& cutElement, Result& result, bool qt)
 {
@@ -123,7 +112,7 @@ QByteArray Cut(QByteArrayView document, const QByteArray& cutElement, Result& re
 }  // namespace
 
 QByteArray CutFromDevice(QByteArrayView document, const QByteArray& cutElement, Result& result, qsizetype trickle,
-                         qsizetype* line)
+                         qsizetype* line, qint64 expansionLimitBytes)
 {
     QByteArray out;
     machines::CutBuilder builder;
@@ -133,6 +122,7 @@ QByteArray CutFromDevice(QByteArrayView document, const QByteArray& cutElement, 
     };
     Trickle device(document, trickle);
     machines::XmlScanner scanner(builder);
+    scanner.expansionLimitBytes = expansionLimitBytes;
     try {
         result.ok = scanner.scan(device);
         result.error = scanner.errorMessage();

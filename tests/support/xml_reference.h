@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 
 namespace reference {
@@ -21,6 +22,22 @@ struct Result {
 // run of characters is one event, blank when Qt calls it whitespace.
 Result ReadWithQt(QByteArrayView document, machines::XmlEvents& events);
 
+// A device over bytes in memory that hands out at most `trickle` bytes a read
+// (0: as much as asked).
+class Trickle : public QIODevice {
+public:
+    Trickle(QByteArrayView bytes, qsizetype trickle);
+
+protected:
+    qint64 readData(char* data, qint64 max) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype trickle_;
+    qsizetype at_ = 0;
+};
+
 // Every node of the document: elements with their attributes, text nodes,
 // indented by depth.
 QByteArray Written(const machines::XmlDocument& document);
@@ -32,8 +49,9 @@ QByteArray CutWithScanner(QByteArrayView document, const QByteArray& cutElement,
 QByteArray CutWithQt(QByteArrayView document, const QByteArray& cutElement, Result& result);
 // The scanner reading `document` from a device that hands out at most
 // `trickle` bytes a read (0: as much as asked), so that every construct may
-// be cut between two pieces; `line` gets the line of a fault.
+// be cut between two pieces; `line` gets the line of a fault. Entities may
+// give `expansionLimitBytes` of text.
 QByteArray CutFromDevice(QByteArrayView document, const QByteArray& cutElement, Result& result, qsizetype trickle = 0,
-                         qsizetype* line = nullptr);
+                         qsizetype* line = nullptr, qint64 expansionLimitBytes = core::kTextLimitBytes);
 
 }  // namespace reference
