@@ -8,7 +8,8 @@
 
 namespace core {
 
-// A text read whole and shown: the news, the update page, one cheat file.
+// A text read whole and shown: the news, the update page, one cheat file; and
+// the longest line of an information source.
 inline constexpr qint64 kTextLimitBytes = qint64(64) << 20;
 // A file downloaded and saved: an artwork or samples archive.
 inline constexpr qint64 kDownloadLimitBytes = qint64(1) << 30;

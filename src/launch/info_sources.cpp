@@ -14,6 +14,9 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using core::IsPathLikeName;
 
@@ -25,20 +28,48 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// A descriptor of the source, read-only, or -1 (errno set) when it cannot be
+// opened. Only a regular file is opened: reading a FIFO or a device (or a link
+// to one) might never begin or never end, so its type is looked at first, and
+// again on what was opened, which may have been put in its place since; the
+// open waits for no writer.
+int OpenRegularFile(const QString& path)
+{
+    const auto notAFile = [&] { return ViewerError(kErrDeviceIO, QStringLiteral("Cannot read %1: not a file").arg(path)); };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) throw notAFile();
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw notAFile();
+    }
+    return fd;
+}
+
 // The lines of a source file, one at a time, read from its start in pieces:
 // the buffer holds the piece being searched and the line that runs into it,
 // never the whole file. A line ends at LF, CR or CR LF. A loop that must find
 // a line before the end asks with Require, which reports a file that ends too
 // early instead of reading past it. A line handed out is valid until the next
-// call.
+// call. A line longer than the limit is an error as soon as the piece that
+// takes it past the limit is read, whether a search goes by it or a loop asks
+// for it, so the buffer never holds more than the limit and one piece, and the
+// size of the pieces changes no outcome.
 class SourceLines {
 public:
-    SourceLines(const QString& path, qsizetype readSize)
+    SourceLines(const QString& path, qsizetype readSize, qsizetype lineLimit)
         : file_(path), path_(path), name_(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)),
-          readSize_(std::max<qsizetype>(1, readSize))
+          lineLimit_(std::max<qsizetype>(0, lineLimit)),
+          readSize_(std::clamp<qsizetype>(readSize, 1, std::max<qsizetype>(1, lineLimit_)))
     {
-        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        const int fd = OpenRegularFile(path);
+        if (fd < 0 || !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0) ::close(fd);
             throw ViewerError(kErrFileNotFound, QStringLiteral("File not found: ") + path);
+        }
     }
 
     // False at the end of the file.
@@ -48,6 +79,7 @@ public:
         for (;;) {
             const char* d = buf_.data();
             while (q < size_ && !IsLineEnd(d[q])) ++q;
+            if (q - pos_ > lineLimit_) throw LineTooLong();
             // A CR ending what has been read may be the first half of a CR LF.
             if (end_ || q + 1 < size_ || (q < size_ && d[q] == '\n')) break;
             q -= Read(pos_);
@@ -125,6 +157,14 @@ private:
             floor = 0;
             from -= moved;
             unscanned = had - moved;
+            // The kept line goes on in the new piece; a line that begins there
+            // is no longer than the piece.
+            if (unscanned > 0) {
+                const char* e = buf_.data();
+                qsizetype q = unscanned;
+                while (q < size_ && !IsLineEnd(e[q])) ++q;
+                if (q > lineLimit_) throw LineTooLong();
+            }
         }
     }
 
@@ -135,7 +175,14 @@ private:
     {
         if (keep > 0 && keep < size_) std::memmove(buf_.data(), buf_.data() + keep, size_t(size_ - keep));
         size_ -= keep;
-        if (qsizetype(buf_.size()) < size_ + readSize_) buf_.resize(size_t(size_ + readSize_));
+        const size_t need = size_t(size_ + readSize_);
+        if (buf_.size() < need) {
+            // Grows as a vector does, but never past what a lookup needs: the
+            // longest line, a CR after it and a piece.
+            const size_t most = size_t(lineLimit_) + 1 + size_t(readSize_);
+            if (buf_.capacity() < need) buf_.reserve(std::max(need, std::min(2 * buf_.capacity(), most)));
+            buf_.resize(need);
+        }
         const qint64 n = file_.read(buf_.data() + size_, readSize_);
         if (n < 0) throw ReadError();
         if (n == 0) end_ = true;
@@ -148,9 +195,16 @@ private:
         return ViewerError(kErrDeviceIO, QStringLiteral("Cannot read %1: %2").arg(path_, file_.errorString()));
     }
 
+    ViewerError LineTooLong() const
+    {
+        return ViewerError(kErrTooLarge, QStringLiteral("%1 holds a line longer than %2, so Gallivex does not read it.")
+                                             .arg(path_, core::SizeText(lineLimit_)));
+    }
+
     QFile file_;
     QString path_;
     QString name_;
+    qsizetype lineLimit_;
     qsizetype readSize_;
     std::vector<char> buf_;
     qsizetype size_ = 0;  // bytes of buf_ in use
@@ -183,10 +237,10 @@ QString HistoryText(const QByteArray& bytes, bool copyright)
 
 }  // namespace
 
-QString DatReport(const QString& file, const QString& machine, qsizetype readSize)
+QString DatReport(const QString& file, const QString& machine, qsizetype readSize, qsizetype lineLimit)
 {
     static const QString kNone = QStringLiteral("No information found for this machine.\n");
-    SourceLines source(file, readSize);
+    SourceLines source(file, readSize, lineLimit);
     if (machine.isEmpty()) return kNone;
     const QByteArray name = machine.toUtf8();
     QByteArrayView line;
@@ -208,9 +262,9 @@ QString DatReport(const QString& file, const QString& machine, qsizetype readSiz
     return kNone;
 }
 
-QString HistoryReport(const QString& file, const HistoryRequest& r, qsizetype readSize)
+QString HistoryReport(const QString& file, const HistoryRequest& r, qsizetype readSize, qsizetype lineLimit)
 {
-    SourceLines source(file, readSize);
+    SourceLines source(file, readSize, lineLimit);
     QString report;
     QByteArrayView line;
     bool found = false;
@@ -279,6 +333,11 @@ QString CheatLines(QByteArrayView cheatFile)
 bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const QString& destination,
                          qint64 maxBytes)
 {
+    // An archive that cannot be opened is left to libarchive to name why.
+    const int fd = OpenRegularFile(archivePath);
+    const auto closeFile = qScopeGuard([fd] {
+        if (fd >= 0) ::close(fd);
+    });
     struct archive* a = archive_read_new();
     const auto freeArchive = qScopeGuard([a] { archive_read_free(a); });
     archive_read_support_filter_all(a);
@@ -289,7 +348,8 @@ bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const
         return ViewerError(n ? n : kErrFileNotFound,
                            what + (why ? QStringLiteral(": ") + QString::fromUtf8(why) : QString()));
     };
-    if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK)
+    if ((fd >= 0 ? archive_read_open_fd(a, fd, 64 * 1024)
+                 : archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), 64 * 1024)) != ARCHIVE_OK)
         throw fail(QStringLiteral("Cannot open ") + archivePath);
 
     struct archive_entry* e = nullptr;

@@ -36,10 +36,17 @@ inline QString DecodeSourceText(QByteArrayView bytes) { return core::DecodeText(
 // choose small pieces to put entries across their edges.
 inline constexpr qsizetype kSourceReadSize = 256 * 1024;
 
+// A lookup keeps one line at a time and at most `lineLimit` bytes of it: a
+// longer line (a damaged file, or one that is no text) stops the lookup,
+// ViewerError kErrTooLarge. A source that is no regular file (a FIFO, a
+// device, a link to one) is not even opened: ViewerError kErrDeviceIO. No
+// piece is larger than the limit; the fuzz driver chooses a small one.
+
 // The text section of the machine's first .dat entry, or
 // "No information found for this machine.". ViewerError when the file cannot
 // be read or ends inside the entry.
-QString DatReport(const QString& file, const QString& machine, qsizetype readSize = kSourceReadSize);
+QString DatReport(const QString& file, const QString& machine, qsizetype readSize = kSourceReadSize,
+                  qsizetype lineLimit = core::kTextLimitBytes);
 
 struct HistoryRequest {
     QString machine{};
@@ -52,7 +59,8 @@ struct HistoryRequest {
     QString list{};
     QString softwareTitle{};
 };
-QString HistoryReport(const QString& file, const HistoryRequest& request, qsizetype readSize = kSourceReadSize);
+QString HistoryReport(const QString& file, const HistoryRequest& request, qsizetype readSize = kSourceReadSize,
+                      qsizetype lineLimit = core::kTextLimitBytes);
 
 struct CheatRequest {
     QString machine{};
@@ -75,8 +83,9 @@ QString CheatLines(QByteArrayView cheatFile);
 
 // Writes the first entry of the archive named `entry` (a "\" in an entry's name
 // counts as "/") to `destination`. False when the archive has no such entry.
-// ViewerError when the archive cannot be read, the file cannot be written, or
-// the entry is larger than `maxBytes` (nothing is then left at `destination`).
+// ViewerError when the archive cannot be read or is no regular file, the file
+// cannot be written, or the entry is larger than `maxBytes` (nothing is then
+// left at `destination`).
 bool ExtractArchiveEntry(const QString& archive, const QString& entry, const QString& destination, qint64 maxBytes);
 
 }  // namespace launch

@@ -3,6 +3,7 @@
 // the document views of the Help menu.
 #include "launch/launch_fixture.h"
 
+#include "core/size_limits.h"
 #include "launch/viewers.h"
 #include "shell/uc_menu.h"
 
@@ -127,6 +128,37 @@ TEST_F(InfoPageTest, ErrorsShowOnThePage)
     QFile::remove(data + "/support/history.xml");
     choose("history.xml");
     EXPECT_EQ(page(), "Error: 53\nFile not found: " + data + "/support/history.xml");
+}
+
+// A source that is no regular file, or that holds a line longer than the text
+// limit, shows on the page as unreadable, within bounded memory, and the
+// page's commands come back.
+TEST_F(InfoPageTest, AnUnreadableSourceShowsOnThePage)
+{
+    support("history.xml", "<history/>\n");
+    support("mameinfo.dat", "");
+    viewers().Info();
+    // Both changed since the list was made.
+    const QString history = data + "/support/history.xml", mameinfo = data + "/support/mameinfo.dat";
+    QFile::remove(history);
+    ASSERT_TRUE(QFile::link("/dev/zero", history));
+    testenv::writeSparse(mameinfo, "$info=pong\n$mame\nPong ", 4 * core::kTextLimitBytes, "\n$end\n");
+    struct Case {
+        const char* source;
+        QString page;
+    } cases[] = {
+        {"history.xml", "Error: 57\nCannot read " + history + ": not a file"},
+        {"mameinfo.dat", "Error: 7\n" + mameinfo + " holds a line longer than 64 MB, so Gallivex does not read it."},
+    };
+    for (const Case& c : cases) {
+        f().lstInfo->setCurrentRow(-1);
+        {
+            testenv::MemoryLimit memory(2 * core::kTextLimitBytes + (64 << 20));
+            choose(c.source);
+        }
+        EXPECT_EQ(page(), c.page);
+        EXPECT_TRUE(f().cmdGameList->isEnabled());
+    }
 }
 
 TEST_F(InfoPageTest, CheatsOfTheSelectedMachineFromTheMameFolder)

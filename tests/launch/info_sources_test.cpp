@@ -1,7 +1,8 @@
 // The information sources on small files in their real formats: the .dat entry
 // of a machine or its clone, history.xml for machines and software, the cheats
 // of a cheat.7z made here with libarchive; the replacements, the messages for
-// nothing found, an entry cut off by the end of its file.
+// nothing found, an entry cut off by the end of its file, a line past the text
+// limit and a source that is no regular file.
 #include "launch/info_sources.h"
 
 #include "test_env.h"
@@ -13,7 +14,14 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <new>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -330,6 +338,122 @@ TEST(InfoSources, AFileThatCannotBeReadIsAnError)
     EXPECT_TRUE(Outcome([] { return launch::DatReport("/proc/self/mem", "pacman"); }).startsWith("Error: 57\n"));
 }
 
+// What a lookup gives, the error as the page shows it, or that it wanted more
+// memory than it was let have.
+template <class F>
+QString BoundedOutcome(F&& f)
+{
+    try {
+        return Outcome(f);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("more memory than the limit");
+    }
+}
+
+// The longest line a lookup keeps, and one piece of the file, with room for
+// the copy made while its buffer grows.
+constexpr long long kLookupMemory = 2 * (core::kTextLimitBytes + launch::kSourceReadSize) + (32 << 20);
+
+// A line longer than the text limit stops the lookup and the source is
+// reported unreadable, however long the line: what is kept stays within the
+// limit. A line as long as the limit is read.
+TEST(InfoSources, ALineLongerThanTheTextLimitStopsTheLookup)
+{
+    constexpr qint64 kLimit = core::kTextLimitBytes;
+    const QByteArray entry = "\n<system name=\"pacman\" />\n<text>\nPac-Man\n</text>\n";
+    struct Case {
+        const char* what;
+        bool history;  // else mameinfo.dat
+        QByteArray before;
+        qint64 zeros;
+        QByteArray after;
+        QString report;  // empty: the error
+    } cases[] = {
+        {"history.xml without a line end", true, "", 4 * kLimit, "", ""},
+        {"a line searched past", true, "<history>\n", kLimit + 1, entry, ""},
+        {"a line as long as the limit, searched past", true, "<history>\n", kLimit, entry, "Pac-Man\n\n"},
+        {"a line of the entry", true, "<system name=\"pacman\" />\n<text>\nPac-Man ", 4 * kLimit, "\n</text>\n", ""},
+        {"a .dat file without a line end", false, "", 4 * kLimit, "", ""},
+        {"a line of the .dat entry", false, "$info=pacman\r\n$mame\r\nPac-Man ", 4 * kLimit, "\r\n$end\r\n", ""},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.path() + (c.history ? "/history.xml" : "/mameinfo.dat");
+        testenv::writeSparse(path, c.before, c.zeros, c.after);
+        const QString expected =
+            !c.report.isEmpty() ? c.report
+                                : "Error: 7\n" + path + " holds a line longer than 64 MB, so Gallivex does not read it.";
+        testenv::MemoryLimit memory(kLookupMemory);
+        EXPECT_EQ(BoundedOutcome([&] {
+                      return c.history ? launch::HistoryReport(path, {"pacman"}) : launch::DatReport(path, "pacman");
+                  }),
+                  expected)
+            << c.what;
+    }
+}
+
+// A FIFO with a writer that, were the FIFO opened for reading, would end each
+// read at once rather than leave the reader waiting.
+class Fifo {
+public:
+    explicit Fifo(const QString& path) : name_(QFile::encodeName(path))
+    {
+        if (::mkfifo(name_.constData(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        writer_ = std::thread([this] {
+            while (!done_) {
+                const int fd = ::open(name_.constData(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0) ::close(fd);
+            }
+        });
+    }
+    ~Fifo()
+    {
+        done_ = true;
+        // Lets a writer that waits for a reader go on.
+        const int fd = ::open(name_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer_.join();
+        if (fd >= 0) ::close(fd);
+    }
+
+private:
+    QByteArray name_;
+    std::atomic<bool> done_{false};
+    std::thread writer_;
+};
+
+// A source that is no regular file is not read, nor even opened, so that
+// neither a FIFO nor a device can hold the window.
+TEST(InfoSources, ASourceThatIsNoRegularFileIsNotRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo";
+    const Fifo writer(fifo);
+    struct Case {
+        const char* what;
+        QString target;  // linked to as the source, or the source itself
+        bool link;
+    } cases[] = {
+        {"a link to /dev/zero", "/dev/zero", true},
+        {"a character device", "/dev/null", false},
+        {"a FIFO", fifo, false},
+        {"a link to a FIFO", fifo, true},
+        {"a folder", dir.path(), false},
+        {"a link to /dev/urandom", "/dev/urandom", true},
+    };
+    for (const Case& c : cases) {
+        QString path = c.target;
+        if (c.link) {
+            path = dir.path() + "/history.xml";
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::link(c.target, path));
+        }
+        const QString error = "Error: 57\nCannot read " + path + ": not a file";
+        testenv::MemoryLimit memory(kLookupMemory);
+        EXPECT_EQ(BoundedOutcome([&] { return launch::HistoryReport(path, {"pacman"}); }), error) << c.what;
+        EXPECT_EQ(BoundedOutcome([&] { return launch::DatReport(path, "pacman"); }), error) << c.what;
+    }
+}
+
 class CheatReportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -409,6 +533,19 @@ TEST_F(CheatReportTest, ACheatFileLargerThanTheLimitIsNotRead)
     request.maxEntryBytes = big.size();
     EXPECT_EQ(launch::CheatReport(archive, temp, request), "Big\n");
     EXPECT_EQ(launch::CheatRequest{}.maxEntryBytes, qint64(64) << 20);
+}
+
+TEST_F(CheatReportTest, AnArchiveThatIsNoRegularFileIsNotRead)
+{
+    const Fifo writer(dir.path() + "/fifo.7z");
+    const QString link = dir.path() + "/link.7z";
+    ASSERT_TRUE(QFile::link("/dev/zero", link));
+    for (const QString& path : {dir.path() + "/fifo.7z", link}) {
+        const auto [number, description] = ErrorOf([&] { launch::CheatReport(path, temp, {"pacman"}); });
+        EXPECT_EQ(number, 57) << path.toStdString();
+        EXPECT_EQ(description, "Cannot read " + path + ": not a file");
+    }
+    EXPECT_EQ(leftInTemp(), QStringList());
 }
 
 TEST(SourceText, UTF8OrWindows1252)

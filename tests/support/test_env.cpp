@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -38,6 +40,15 @@ void writeAll(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + path.toStdString());
     f.write(bytes);
+}
+
+void writeSparse(const QString& path, const QByteArray& before, long long zeros, const QByteArray& after)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(before) != before.size() ||
+        !f.flush() || ::ftruncate(f.handle(), before.size() + zeros) != 0 || !f.seek(before.size() + zeros) ||
+        f.write(after) != after.size() || !f.flush())
+        throw std::runtime_error("cannot write " + path.toStdString());
 }
 
 void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries)
@@ -95,6 +106,33 @@ FileSizeLimit::~FileSizeLimit()
     r.rlim_cur = static_cast<rlim_t>(oldSoft_);
     ::setrlimit(RLIMIT_FSIZE, &r);
     std::signal(SIGXFSZ, oldHandler_);
+}
+
+MemoryLimit::MemoryLimit(long long bytes)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read /proc/self/status");
+    long long held = -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) held = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    if (held < 0) throw std::runtime_error("no VmSize in /proc/self/status");
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps what is freed mapped, in its quarantine of 256 MB.
+    bytes += 256LL << 20;
+#endif
+    rlimit r{};
+    if (::getrlimit(RLIMIT_AS, &r) != 0) throw std::runtime_error("getrlimit failed");
+    oldSoft_ = r.rlim_cur;
+    r.rlim_cur = std::min<unsigned long long>(static_cast<unsigned long long>(held + bytes), r.rlim_max);
+    if (::setrlimit(RLIMIT_AS, &r) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+MemoryLimit::~MemoryLimit()
+{
+    rlimit r{};
+    ::getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = static_cast<rlim_t>(oldSoft_);
+    ::setrlimit(RLIMIT_AS, &r);
 }
 
 }  // namespace testenv

@@ -16,6 +16,9 @@ void ensureApp();
 QString fixture(const QString& relative);
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
+// `before`, then `zeros` zero bytes, then `after`. The zeros are a hole
+// (ftruncate), so that a file of gigabytes costs no disk and no time to write.
+void writeSparse(const QString& path, const QByteArray& before, long long zeros, const QByteArray& after);
 
 // A zip archive holding the entries (name, contents), as a ROM set is stored.
 void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries);
@@ -51,6 +54,21 @@ public:
 private:
     unsigned long long oldSoft_;
     void (*oldHandler_)(int);
+};
+
+// Little memory for this process while it lives: an allocation that would take
+// its address space more than `bytes` past what it holds now fails
+// (std::bad_alloc), so that a reader that keeps too much fails its test
+// instead of filling the machine.
+class MemoryLimit {
+public:
+    explicit MemoryLimit(long long bytes);
+    ~MemoryLimit();
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
+
+private:
+    unsigned long long oldSoft_;
 };
 
 }  // namespace testenv
