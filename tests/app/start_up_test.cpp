@@ -46,7 +46,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QPointer>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -54,6 +58,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <sys/stat.h>
 #include <thread>
 
@@ -1286,6 +1291,141 @@ TEST_F(StartUpTest, CloseWhileMameRunsWaitsForItToEnd)
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(QFileInfo::exists(data + "/temp/mame.ini"));
     EXPECT_EQ(Opt("View", "List View"), "All Arcade Machines");
+}
+
+// The desktop around a first click on a window it did not activate when it was
+// shown (no window manager, or focus stealing prevented): the press reaches the
+// control, then activates the window. The offscreen platform activates every
+// window it shows, so that activation is held back from the main window here.
+class UnactivatedDesktop : public QObject {
+public:
+    bool holdActivation = true;
+    // Runs from the event loop of the next modal dialog shown.
+    std::function<void(QDialog*)> whileDialogRuns;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && holdActivation && qobject_cast<frmMain*>(watched)) return true;
+        if (e->type() == QEvent::Show && whileDialogRuns) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isModal())
+                QTimer::singleShot(0, dialog, [dialog, run = std::exchange(whileDialogRuns, nullptr)] { run(dialog); });
+        }
+        return false;
+    }
+};
+
+// After a start that rebuilt the lists for a new MAME, the first click on the
+// unactivated window is on the Exit link; its press activates the window, and
+// the activation opens Options modally. The window owns that dialog and is never
+// freed while it runs, whichever comes first:
+// - the release, as the window system delivers it, before the activation: the
+//   window closes and its activation opens nothing;
+// - the activation: a release reaching Exit while the dialog runs is refused,
+//   and a close of the program's own (a fatal error) waits for the dialog.
+// Either way the window then closes and is freed as at any other close.
+TEST_F(StartUpTest, TheWindowIsNeverUnloadedUnderARunningDialog)
+{
+    enum class Order { ReleaseFirst, ReleaseWhileDialogRuns, FatalCloseWhileDialogRuns };
+    struct Case {
+        const char* what;
+        Order order;
+    };
+    const Case cases[] = {
+        {"the release before the activation", Order::ReleaseFirst},
+        {"the release while Options runs", Order::ReleaseWhileDialogRuns},
+        {"a fatal error closes the window while Options runs", Order::FatalCloseWhileDialogRuns},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteOptions(kRelease, 999, "[Preferences Other]\r\nUse Links=True\r\n");
+        testenv::writeAll(data + "/settings/!skipnews.txt", "");
+        Start();
+        // The program builds its own window, and the real Options dialog runs.
+        prog->mainWindow = nullptr;
+        form.reset();
+        prog->Replace(std::make_unique<options::OptionsDialog>(*prog));
+        prog->startUp().instanceName = "gallivex-dialog-close-" + QString::number(QCoreApplication::applicationPid());
+        UnactivatedDesktop desktop;
+        qApp->installEventFilter(&desktop);
+        const auto removeFilter = qScopeGuard([&desktop] { qApp->removeEventFilter(&desktop); });
+
+        ASSERT_TRUE(prog->startUp().Main());
+        const QPointer<frmMain> window = prog->mainWindow;
+        ASSERT_TRUE(window);
+        const auto freeWindow = qScopeGuard([&window] { delete window.data(); });
+        EXPECT_TRUE(window->blnOpenOptions);
+        EXPECT_FALSE(prog->startUp().blnActivated);
+        // Another window has the activation.
+        QWidget other;
+        other.show();
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != &other && t.elapsed() < 5000) QCoreApplication::processEvents();
+        desktop.holdActivation = false;
+        testenv::writeAll(data + "/temp/mame.ini", "x");
+
+        QLabel* exitLink = window->lblBLinks[3];
+        ASSERT_TRUE(exitLink->isVisibleTo(window));
+        const QPoint at = exitLink->mapTo(window.data(), QPoint(2, 2));
+        bool dialogRan = false, windowKept = false, dialogKept = false;
+        desktop.whileDialogRuns = [&](QDialog* dialog) {
+            dialogRan = dialog->objectName() == "frmOptions" && QApplication::activeModalWidget() == dialog;
+            if (c.order == Order::FatalCloseWhileDialogRuns) {
+                prog->g.blnFatalError = true;
+                window->close();
+            } else if (c.order == Order::ReleaseWhileDialogRuns) {
+                // Straight to the link: the dialog keeps the window system's
+                // mouse events from the window, as it does not keep a timer's.
+                testenv::leftRelease(exitLink);
+            }
+            windowKept = window && window->isVisible();
+            dialogKept = QApplication::activeModalWidget() == dialog && dialog->isVisible();
+            // A window unloaded here is freed inside this loop, and the dialog on
+            // the stack with it: keep it, so that the fault is reported, not a crash.
+            if (window && !windowKept) QCoreApplication::removePostedEvents(window, QEvent::DeferredDelete);
+            if (auto* options = qobject_cast<frmOptions*>(dialog)) options->cmdCancel->click();
+        };
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        if (c.order == Order::ReleaseFirst) {
+            // The release and the activation the press asked for come in one batch
+            // from the window system, before the program's own posted events.
+            testenv::leftRelease(exitLink);
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(window, &activate);
+        } else {
+            window->activateWindow();
+            t.restart();
+            while (!prog->startUp().blnActivated && t.elapsed() < 5000) QCoreApplication::processEvents();
+            EXPECT_TRUE(prog->startUp().blnActivated);
+        }
+        // The window system's own release, away from the link.
+        if (window) QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+
+        if (c.order == Order::ReleaseFirst) {
+            EXPECT_FALSE(dialogRan);
+        } else {
+            EXPECT_TRUE(dialogRan);
+            EXPECT_TRUE(windowKept);
+            EXPECT_TRUE(dialogKept);
+        }
+        if (c.order == Order::ReleaseWhileDialogRuns) {
+            // The user's Exit was refused: the window goes on, and Exit now ends it.
+            ASSERT_TRUE(window);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(QFileInfo::exists(data + "/temp/mame.ini"));
+            testenv::leftClick(exitLink, QPointF(2, 2));
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(window);
+        EXPECT_EQ(prog->mainWindow, nullptr);
+        EXPECT_FALSE(QFileInfo::exists(data + "/temp/mame.ini"));
+        const bool fatal = c.order == Order::FatalCloseWhileDialogRuns;
+        EXPECT_EQ(Opt("View", "List View"), fatal ? "<missing>" : "All Arcade Machines");
+        EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join(" | ").toStdString();
+    }
 }
 
 TEST_F(StartUpTest, CloseSavesTheSixteenViewKeysButNotAfterACancel)
