@@ -1293,6 +1293,55 @@ TEST_F(StartUpTest, CloseWhileMameRunsWaitsForItToEnd)
     EXPECT_EQ(Opt("View", "List View"), "All Arcade Machines");
 }
 
+// A close asked for while MAME runs goes through once MAME has ended, but not
+// while a dialog the window owns runs then: it waits for that dialog too.
+TEST_F(StartUpTest, CloseWaitingForMameAlsoWaitsForARunningDialog)
+{
+    WriteOptions(kRelease, 1000);
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    int unloads = 0;
+    form->onQueryUnload = [this] { return prog->startUp().Form_QueryUnload(); };
+    form->onFormUnload = [&unloads] { ++unloads; };
+    form->show();
+    const QList<QTimer*> timersBefore = form->findChildren<QTimer*>();
+    fakes.runner.handler = [&](const platform::ProcessRequest&) {
+        EXPECT_FALSE(form->close());
+        return platform::ProcessResult{true, false, 0, {}};
+    };
+    EXPECT_EQ(prog->runner().ExecCmd({exe, {"pong"}, QString(), QString()}), 0);
+    // The close's own timer, which looks again until it may close.
+    QTimer* waiting = nullptr;
+    for (QTimer* timer : form->findChildren<QTimer*>())
+        if (!timersBefore.contains(timer)) waiting = timer;
+    ASSERT_TRUE(waiting);
+
+    // MAME has ended; a dialog opens before the close is made, and stays open
+    // while that timer looks three times.
+    QDialog dialog(form.get());
+    dialog.setModal(true);
+    int looks = 0, unloadsWhileOpen = -1;
+    QObject::connect(waiting, &QTimer::timeout, &dialog, [&] {
+        if (++looks < 3) return;
+        unloadsWhileOpen = unloads;
+        dialog.accept();
+    });
+    // A timer that gave up looking ends the dialog too.
+    QObject::connect(waiting, &QObject::destroyed, &dialog, [&] {
+        if (unloadsWhileOpen < 0) unloadsWhileOpen = unloads;
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(unloadsWhileOpen, 0);
+
+    QElapsedTimer t;
+    t.start();
+    while (unloads == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
 // The desktop around a first click on a window it did not activate when it was
 // shown (no window manager, or focus stealing prevented): the press reaches the
 // control, then activates the window. The offscreen platform activates every
