@@ -1425,8 +1425,9 @@ TEST_F(StartUpTest, TheWindowIsNeverUnloadedUnderARunningDialog)
                 prog->g.blnFatalError = true;
                 window->close();
             } else if (c.order == Order::ReleaseWhileDialogRuns) {
-                // Straight to the link: the dialog keeps the window system's
-                // mouse events from the window, as it does not keep a timer's.
+                // Delivered to the link itself: the dialog keeps the window
+                // system's mouse events from the window, but whatever reaches
+                // Exit while it runs must not unload the window either.
                 testenv::leftRelease(exitLink);
             }
             windowKept = window && window->isVisible();
@@ -1449,7 +1450,8 @@ TEST_F(StartUpTest, TheWindowIsNeverUnloadedUnderARunningDialog)
             while (!prog->startUp().blnActivated && t.elapsed() < 5000) QCoreApplication::processEvents();
             EXPECT_TRUE(prog->startUp().blnActivated);
         }
-        // The window system's own release, away from the link.
+        // The button pressed through the window system goes up there too, away
+        // from the link, so that no button stays down for later tests.
         if (window) QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
 
         if (c.order == Order::ReleaseFirst) {
