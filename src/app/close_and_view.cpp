@@ -9,6 +9,7 @@
 #include "shell/main_shell.h"
 #include "shell/frm_main.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +25,11 @@ namespace app {
 void StartUp::Form_Activate()
 {
     frmMain& f = prog_.form();
+    // A window whose close went through is freed at the next pass of events: a
+    // dialog opened now, with the window as its owner, would be freed with it
+    // while it runs. An activation the window system had queued before the
+    // close (a first click on Exit activates the window) opens nothing.
+    if (closing_) return;
     if (!blnActivated) {
         // Set first: the dialog below activates the window again when it closes.
         blnActivated = true;
@@ -59,14 +65,29 @@ void StartUp::Form_MouseMove(Qt::MouseButtons buttons, int /*xTwips*/, int yTwip
 
 bool StartUp::Form_QueryUnload()
 {
-    // MAME is still running: close once it has ended.
+    // A dialog running modally lives on the stack of the code that opened it,
+    // mostly as a child of this window: unloading the window now would free it
+    // inside its own event loop. The user's close is refused, as the dialog
+    // refuses the window's other input; the program's own end is carried out
+    // once that dialog is gone.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        if ((prog_.ended() || prog_.g.blnFatalError) && prog_.mainWindow && !closeAfterDialog_) {
+            closeAfterDialog_ = true;
+            QObject::connect(dialog, &QObject::destroyed, prog_.mainWindow, [this] {
+                closeAfterDialog_ = false;
+                if (prog_.mainWindow) prog_.mainWindow->close();
+            });
+        }
+        return false;
+    }
+    // MAME is still running: close once it has ended (and no dialog is open).
     if (prog_.runner().running()) {
         if (!closeWaiting_) {
             closeWaiting_ = true;
             auto* timer = new QTimer(prog_.mainWindow);
             timer->setInterval(200);
             QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
-                if (prog_.runner().running()) return;
+                if (prog_.runner().running() || QApplication::activeModalWidget()) return;
                 timer->stop();
                 timer->deleteLater();
                 closeWaiting_ = false;

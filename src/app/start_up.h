@@ -62,7 +62,9 @@ public:
     // --- Activation and close ---
     void Form_Activate();
     void Form_MouseMove(Qt::MouseButtons buttons, int xTwips, int yTwips);
-    // False keeps the window open (a MAME run is still going; it closes after it).
+    // False keeps the window open: a MAME run is still going (it closes after
+    // it), or a dialog runs modally (the user's close is refused; the program's
+    // own end closes after the dialog).
     bool Form_QueryUnload();
     void SaveViewSettings();
     void Form_Unload();
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<platform::TerminationSignal> termination_;
     bool handedOver_ = false;
     bool closeWaiting_ = false;
+    bool closeAfterDialog_ = false;  // the program's end waits for a dialog
     bool closing_ = false;  // the close went through
 };
 

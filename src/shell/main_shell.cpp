@@ -209,16 +209,15 @@ bool MainShell::reportLayoutErrors(const LayoutResult& r)
     // A window too small for the layout fails the same statements on every pass
     // while it is dragged; the user hears of it once, not once per pass.
     const bool failed = !r.errors.empty();
-    if (failed && !lastPassFailed_)
-        prog_.MsgBox(LayoutErrorMessage(r.errors.front()), platform::Icon::Information);
+    const bool tell = failed && !lastPassFailed_;
+    if (tell) prog_.MsgBox(LayoutErrorMessage(r.errors.front()), platform::Icon::Information);
     lastPassFailed_ = failed;
-    return failed;
+    return tell;
 }
 
 void MainShell::Form_Resize()
 {
     if (!frm_ || inResize_) return;
-    frmMain& f = *frm_;
     Globals& g = prog_.g;
     if (g.blnFatalError || g.blnCancel) return;
     inResize_ = true;
@@ -229,7 +228,23 @@ void MainShell::Form_Resize()
         return;
     }
 
+    const QSize size = frm_->size();
+    const Qt::WindowStates state = frm_->windowState();
+    // While the message of a failed pass is open the window can still be
+    // resized, and those resizes find this pass running: once the message is
+    // answered, the controls are placed again for the window as it is then.
+    if (placeControls() && frm_ && !g.blnFatalError && !g.blnCancel &&
+        (frm_->size() != size || frm_->windowState() != state))
+        placeControls();
+    inResize_ = false;
+}
+
+bool MainShell::placeControls()
+{
+    frmMain& f = *frm_;
+    Globals& g = prog_.g;
     const LayoutResult r = ComputeLayout(CurrentLayoutInput());
+    bool told = false;
     if (r.ran && !r.minimised) {
         g.intWindowState = *r.intWindowState;
         if (r.callSetGradient) SetGradient(prog_);
@@ -249,10 +264,10 @@ void MainShell::Form_Resize()
             const QModelIndex i = selectedIndex(lv);
             if (lv && i.isValid()) lv->scrollTo(i);
         }
-        reportLayoutErrors(r);
+        told = reportLayoutErrors(r);
     }
-    if (r.refreshScroll) shell::RefreshScroll(f);
-    inResize_ = false;
+    if (r.refreshScroll && frm_) shell::RefreshScroll(*frm_);
+    return told;
 }
 
 // ---------------------------------------------------------------- menus

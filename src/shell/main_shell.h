@@ -104,6 +104,10 @@ protected:
 
 private:
     void watch(QWidget* w, bool tracking);
+    // One layout pass over the window; true when it told the user of a failure.
+    bool placeControls();
+    // Tells the user of the first pass that fails after one that did not;
+    // true when it did.
     bool reportLayoutErrors(const LayoutResult& r);
 
     core::Program& prog_;

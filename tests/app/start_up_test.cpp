@@ -47,7 +47,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QPointer>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -55,6 +59,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <sys/stat.h>
 #include <thread>
 
@@ -1465,6 +1470,192 @@ TEST_F(StartUpTest, CloseWhileMameRunsWaitsForItToEnd)
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(QFileInfo::exists(data + "/temp/mame.ini"));
     EXPECT_EQ(Opt("View", "List View"), "All Arcade Machines");
+}
+
+// A close asked for while MAME runs goes through once MAME has ended, but not
+// while a dialog the window owns runs then: it waits for that dialog too.
+TEST_F(StartUpTest, CloseWaitingForMameAlsoWaitsForARunningDialog)
+{
+    WriteOptions(kRelease, 1000);
+    Start();
+    prog->startUp().Form_Load();
+    ASSERT_FALSE(prog->g.blnCancel);
+    int unloads = 0;
+    form->onQueryUnload = [this] { return prog->startUp().Form_QueryUnload(); };
+    form->onFormUnload = [&unloads] { ++unloads; };
+    form->show();
+    const QList<QTimer*> timersBefore = form->findChildren<QTimer*>();
+    fakes.runner.handler = [&](const platform::ProcessRequest&) {
+        EXPECT_FALSE(form->close());
+        return platform::ProcessResult{true, false, 0, {}};
+    };
+    EXPECT_EQ(prog->runner().ExecCmd({exe, {"pong"}, QString(), QString()}), 0);
+    // The close's own timer, which looks again until it may close.
+    QTimer* waiting = nullptr;
+    for (QTimer* timer : form->findChildren<QTimer*>())
+        if (!timersBefore.contains(timer)) waiting = timer;
+    ASSERT_TRUE(waiting);
+
+    // MAME has ended; a dialog opens before the close is made, and stays open
+    // while that timer looks three times.
+    QDialog dialog(form.get());
+    dialog.setModal(true);
+    int looks = 0, unloadsWhileOpen = -1;
+    QObject::connect(waiting, &QTimer::timeout, &dialog, [&] {
+        if (++looks < 3) return;
+        unloadsWhileOpen = unloads;
+        dialog.accept();
+    });
+    // A timer that gave up looking ends the dialog too.
+    QObject::connect(waiting, &QObject::destroyed, &dialog, [&] {
+        if (unloadsWhileOpen < 0) unloadsWhileOpen = unloads;
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(unloadsWhileOpen, 0);
+
+    QElapsedTimer t;
+    t.start();
+    while (unloads == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+// The desktop around a first click on a window it did not activate when it was
+// shown (no window manager, or focus stealing prevented): the press reaches the
+// control, then activates the window. The offscreen platform activates every
+// window it shows, so that activation is held back from the main window here.
+class UnactivatedDesktop : public QObject {
+public:
+    bool holdActivation = true;
+    // Runs from the event loop of the next modal dialog shown.
+    std::function<void(QDialog*)> whileDialogRuns;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && holdActivation && qobject_cast<frmMain*>(watched)) return true;
+        if (e->type() == QEvent::Show && whileDialogRuns) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isModal())
+                QTimer::singleShot(0, dialog, [dialog, run = std::exchange(whileDialogRuns, nullptr)] { run(dialog); });
+        }
+        return false;
+    }
+};
+
+// After a start that rebuilt the lists for a new MAME, the first click on the
+// unactivated window is on the Exit link; its press activates the window, and
+// the activation opens Options modally. The window owns that dialog and is never
+// freed while it runs, whichever comes first:
+// - the release, as the window system delivers it, before the activation: the
+//   window closes and its activation opens nothing;
+// - the activation: a release reaching Exit while the dialog runs is refused,
+//   and a close of the program's own (a fatal error) waits for the dialog.
+// Either way the window then closes and is freed as at any other close.
+TEST_F(StartUpTest, TheWindowIsNeverUnloadedUnderARunningDialog)
+{
+    enum class Order { ReleaseFirst, ReleaseWhileDialogRuns, FatalCloseWhileDialogRuns };
+    struct Case {
+        const char* what;
+        Order order;
+    };
+    const Case cases[] = {
+        {"the release before the activation", Order::ReleaseFirst},
+        {"the release while Options runs", Order::ReleaseWhileDialogRuns},
+        {"a fatal error closes the window while Options runs", Order::FatalCloseWhileDialogRuns},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteOptions(kRelease, 999, "[Preferences Other]\r\nUse Links=True\r\n");
+        testenv::writeAll(data + "/settings/!skipnews.txt", "");
+        Start();
+        // The program builds its own window, and the real Options dialog runs.
+        prog->mainWindow = nullptr;
+        form.reset();
+        prog->Replace(std::make_unique<options::OptionsDialog>(*prog));
+        prog->startUp().instanceName = "gallivex-dialog-close-" + QString::number(QCoreApplication::applicationPid());
+        UnactivatedDesktop desktop;
+        qApp->installEventFilter(&desktop);
+        const auto removeFilter = qScopeGuard([&desktop] { qApp->removeEventFilter(&desktop); });
+
+        ASSERT_TRUE(prog->startUp().Main());
+        const QPointer<frmMain> window = prog->mainWindow;
+        ASSERT_TRUE(window);
+        const auto freeWindow = qScopeGuard([&window] { delete window.data(); });
+        EXPECT_TRUE(window->blnOpenOptions);
+        EXPECT_FALSE(prog->startUp().blnActivated);
+        // Another window has the activation.
+        QWidget other;
+        other.show();
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != &other && t.elapsed() < 5000) QCoreApplication::processEvents();
+        desktop.holdActivation = false;
+        testenv::writeAll(data + "/temp/mame.ini", "x");
+
+        QLabel* exitLink = window->lblBLinks[3];
+        ASSERT_TRUE(exitLink->isVisibleTo(window));
+        const QPoint at = exitLink->mapTo(window.data(), QPoint(2, 2));
+        bool dialogRan = false, windowKept = false, dialogKept = false;
+        desktop.whileDialogRuns = [&](QDialog* dialog) {
+            dialogRan = dialog->objectName() == "frmOptions" && QApplication::activeModalWidget() == dialog;
+            if (c.order == Order::FatalCloseWhileDialogRuns) {
+                prog->g.blnFatalError = true;
+                window->close();
+            } else if (c.order == Order::ReleaseWhileDialogRuns) {
+                // Delivered to the link itself: the dialog keeps the window
+                // system's mouse events from the window, but whatever reaches
+                // Exit while it runs must not unload the window either.
+                testenv::leftRelease(exitLink);
+            }
+            windowKept = window && window->isVisible();
+            dialogKept = QApplication::activeModalWidget() == dialog && dialog->isVisible();
+            // A window unloaded here is freed inside this loop, and the dialog on
+            // the stack with it: keep it, so that the fault is reported, not a crash.
+            if (window && !windowKept) QCoreApplication::removePostedEvents(window, QEvent::DeferredDelete);
+            if (auto* options = qobject_cast<frmOptions*>(dialog)) options->cmdCancel->click();
+        };
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        if (c.order == Order::ReleaseFirst) {
+            // The release and the activation the press asked for come in one batch
+            // from the window system, before the program's own posted events.
+            testenv::leftRelease(exitLink);
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(window, &activate);
+        } else {
+            window->activateWindow();
+            t.restart();
+            while (!prog->startUp().blnActivated && t.elapsed() < 5000) QCoreApplication::processEvents();
+            EXPECT_TRUE(prog->startUp().blnActivated);
+        }
+        // The button pressed through the window system goes up there too, away
+        // from the link, so that no button stays down for later tests.
+        if (window) QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+
+        if (c.order == Order::ReleaseFirst) {
+            EXPECT_FALSE(dialogRan);
+        } else {
+            EXPECT_TRUE(dialogRan);
+            EXPECT_TRUE(windowKept);
+            EXPECT_TRUE(dialogKept);
+        }
+        if (c.order == Order::ReleaseWhileDialogRuns) {
+            // The user's Exit was refused: the window goes on, and Exit now ends it.
+            ASSERT_TRUE(window);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(QFileInfo::exists(data + "/temp/mame.ini"));
+            testenv::leftClick(exitLink, QPointF(2, 2));
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(window);
+        EXPECT_EQ(prog->mainWindow, nullptr);
+        EXPECT_FALSE(QFileInfo::exists(data + "/temp/mame.ini"));
+        const bool fatal = c.order == Order::FatalCloseWhileDialogRuns;
+        EXPECT_EQ(Opt("View", "List View"), fatal ? "<missing>" : "All Arcade Machines");
+        EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join(" | ").toStdString();
+    }
 }
 
 TEST_F(StartUpTest, CloseSavesTheSixteenViewKeysButNotAfterACancel)

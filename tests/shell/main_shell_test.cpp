@@ -141,6 +141,44 @@ TEST(MainShell, TooSmallWindowTellsTheUserOnce)
     EXPECT_EQ(e.fakes.prompter.messages.size(), 2u);
 }
 
+// The too-small message is open while the user makes the window larger (or
+// another size still too small): the resizes find the pass running. Once the
+// message is answered, the controls stand as a pass made at that size places
+// them, and no second message comes for a window still too small.
+TEST(MainShell, TheLayoutFollowsAWindowResizedWhileTheTooSmallMessageIsOpen)
+{
+    struct Case {
+        const char* what;
+        QSize during;
+    };
+    for (const Case& c : {Case{"made large", {1280, 1024}}, Case{"still too small", {660, 270}}}) {
+        SCOPED_TRACE(c.what);
+        Env e;
+        e.frm->show();
+        e.size(1024, 768);
+        e.fakes.prompter.onMessage = [&](const platform::Message&) { e.frm->resize(c.during); };
+        // The window's own resize event runs the pass, as when the user drags its edge.
+        e.frm->resize(680, 280);
+        ASSERT_EQ(e.fakes.prompter.messages.size(), 1u);
+        EXPECT_EQ(e.frm->size(), c.during);
+
+        Env direct;
+        direct.frm->show();
+        direct.size(1024, 768);
+        direct.frm->resize(c.during);
+        int compared = 0;
+        for (const CtlKey& k : LayoutControls()) {
+            QWidget* placed = e.prog.shell().control(k);
+            QWidget* expected = direct.prog.shell().control(k);
+            if (!placed || !expected) continue;
+            ++compared;
+            EXPECT_EQ(placed->geometry(), expected->geometry()) << k.first.toStdString() << "(" << k.second << ")";
+        }
+        EXPECT_GT(compared, 100);
+        EXPECT_EQ(e.fakes.prompter.messages.size(), 1u);
+    }
+}
+
 TEST(MainShell, NothingWhileTheRunIsEnding)
 {
     Env e;

@@ -37,14 +37,20 @@ struct MainWindowEnv {
 
 namespace testenv {
 
+// The left button let go over `w` at `at`, delivered to it straight.
+inline void leftRelease(QWidget* w, QPointF at = QPointF(1, 1))
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
 // A left click as the window system delivers it: press and release at `at`.
 inline void leftClick(QWidget* w, QPointF at = QPointF(1, 1))
 {
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    leftRelease(w, at);
 }
 
 }  // namespace testenv
