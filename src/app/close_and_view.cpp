@@ -68,10 +68,10 @@ bool StartUp::Form_QueryUnload()
     // A dialog running modally lives on the stack of the code that opened it,
     // mostly as a child of this window: unloading the window now would free it
     // inside its own event loop. The user's close is refused, as the dialog
-    // refuses the window's other input; the program's own end is carried out
-    // once that dialog is gone.
+    // refuses the window's other input; the program's own end, and an end
+    // asked for from outside (SIGTERM), are carried out once that dialog is gone.
     if (QWidget* dialog = QApplication::activeModalWidget()) {
-        if ((prog_.ended() || prog_.g.blnFatalError) && prog_.mainWindow && !closeAfterDialog_) {
+        if ((prog_.ended() || prog_.g.blnFatalError || endRequested_) && prog_.mainWindow && !closeAfterDialog_) {
             closeAfterDialog_ = true;
             QObject::connect(dialog, &QObject::destroyed, prog_.mainWindow, [this] {
                 closeAfterDialog_ = false;

@@ -185,7 +185,10 @@ bool StartUp::Main()
         // started with it); from now on it is a close of the window.
         termination_ = std::make_unique<platform::TerminationSignal>();
         QObject::connect(termination_.get(), &platform::TerminationSignal::received, prog_.mainWindow,
-                         core::Handler(prog_, "cmdExit_Click", [this] { cmdExit_Click(); }));
+                         core::Handler(prog_, "cmdExit_Click", [this] {
+                             endRequested_ = true;
+                             cmdExit_Click();
+                         }));
         return true;
     } catch (const std::exception& e) {
         if (!g.blnFatalError)

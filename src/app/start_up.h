@@ -136,6 +136,7 @@ private:
     bool handedOver_ = false;
     bool closeWaiting_ = false;
     bool closeAfterDialog_ = false;  // the program's end waits for a dialog
+    bool endRequested_ = false;      // SIGTERM: a close that waits for a dialog, as the program's own end
     bool closing_ = false;  // the close went through
 };
 

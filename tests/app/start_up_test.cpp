@@ -416,7 +416,9 @@ TEST_F(StartUpTest, SettingsPageControlsBuiltAtFirstNeedLookAsIfBuiltWithTheWind
         std::vector<WindowLook> looks[2];
         for (const bool early : {true, false}) {
             Start();
-            if (early) ASSERT_NE(prog->settingsPage().controls(), nullptr);  // with the window, as before
+            if (early) {
+                ASSERT_NE(prog->settingsPage().controls(), nullptr);  // with the window, as before
+            }
             WriteOptions(kRelease, 1000, QString::fromLatin1(c.options));
             prog->startUp().Form_Load();
             ASSERT_FALSE(prog->g.blnCancel);
@@ -553,35 +555,64 @@ TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
 
 // Once the window is up, a request to end from outside (SIGTERM: a logout, a
 // shutdown) ends the program as a close of its window does: the view is saved.
+// Once the window is up, a request to end from outside (SIGTERM: a logout, a
+// shutdown) ends the program as a close of its window does: the view is saved.
+// A dialog running then is never freed under itself: the window closes once
+// the dialog is gone.
 TEST(StartUpTermination, ARequestToEndClosesTheWindowAsAClose)
 {
     testenv::ensureApp();
-    QTemporaryDir tmp;
-    const QString data = tmp.path() + "/appdata/Gallivex";
-    PrepareStart(tmp.path(), true);
-    fakes::FakeServices fakes;
-    platform::Services services = fakes.services(true);
-    Program prog(services);
-    app::StartUp& s = prog.startUp();
-    s.appPath = tmp.path() + "/app";
-    s.appDataRoot = tmp.path() + "/appdata";
-    s.instanceName = "gallivex-term-" + QString::number(QCoreApplication::applicationPid());
-    ASSERT_TRUE(s.Main());
-    ASSERT_TRUE(prog.mainWindow);
-    prog.g.strListView = "Available Arcade Machines";
+    for (const bool dialogOpen : {false, true}) {
+        SCOPED_TRACE(dialogOpen ? "a dialog open" : "no dialog");
+        QTemporaryDir tmp;
+        const QString data = tmp.path() + "/appdata/Gallivex";
+        PrepareStart(tmp.path(), true);
+        fakes::FakeServices fakes;
+        platform::Services services = fakes.services(true);
+        Program prog(services);
+        app::StartUp& s = prog.startUp();
+        s.appPath = tmp.path() + "/app";
+        s.appDataRoot = tmp.path() + "/appdata";
+        s.instanceName = "gallivex-term-" + QString::number(QCoreApplication::applicationPid());
+        ASSERT_TRUE(s.Main());
+        ASSERT_TRUE(prog.mainWindow);
+        prog.g.strListView = "Available Arcade Machines";
+        struct sigaction now {};
+        ::sigaction(SIGTERM, nullptr, &now);
+        ASSERT_NE(now.sa_handler, SIG_DFL) << "SIGTERM would end the program where it stands";
 
-    struct sigaction now {};
-    ::sigaction(SIGTERM, nullptr, &now);
-    ASSERT_NE(now.sa_handler, SIG_DFL) << "SIGTERM would end the program where it stands";
-    ::raise(SIGTERM);
-    QElapsedTimer t;
-    t.start();
-    while (prog.mainWindow && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(prog.mainWindow);
-    prog.ini.Forget(data + "/settings/options.ini");
-    EXPECT_EQ(prog.ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>"),
-              "Available Arcade Machines");
-    delete prog.mainWindow;
+        const auto waitForClose = [&prog] {
+            QElapsedTimer t;
+            t.start();
+            while (prog.mainWindow && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        };
+        bool keptWhileOpen = false;
+        if (dialogOpen) {
+            QTimer::singleShot(0, prog.mainWindow, [&] {
+                QDialog dialog(prog.mainWindow);
+                QTimer::singleShot(0, &dialog, [&] {
+                    ::raise(SIGTERM);
+                    QElapsedTimer t;
+                    t.start();
+                    while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                    keptWhileOpen = prog.mainWindow && prog.mainWindow->isVisible();
+                    dialog.reject();
+                });
+                dialog.exec();
+            });
+        } else {
+            ::raise(SIGTERM);
+        }
+        waitForClose();
+        EXPECT_FALSE(prog.mainWindow);
+        if (dialogOpen) {
+            EXPECT_TRUE(keptWhileOpen);
+        }
+        prog.ini.Forget(data + "/settings/options.ini");
+        EXPECT_EQ(prog.ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>"),
+                  "Available Arcade Machines");
+        delete prog.mainWindow;
+    }
 }
 
 TEST_F(StartUpTest, VersionGate)
