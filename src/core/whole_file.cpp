@@ -4,23 +4,60 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace core {
+
+int OpenRegularFile(const QString& path, QString* error, int* err)
+{
+    const auto failed = [&](int number) {
+        if (error) *error = number ? QString::fromLocal8Bit(std::strerror(number)) : QStringLiteral("not a file");
+        if (err) *err = number;
+        return -1;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return failed(errno);
+    if (!S_ISREG(st.st_mode)) return failed(0);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failed(errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failed(0);
+    }
+    return fd;
+}
+
+bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error, int* err)
+{
+    const int fd = OpenRegularFile(path, error, err);
+    if (fd < 0) return false;
+    if (file.open(fd, mode, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    if (error) *error = file.errorString();
+    if (err) *err = EIO;
+    return false;
+}
 
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (OpenRegularFile(file, path, QIODevice::ReadOnly, error)) {
         QByteArray bytes = file.readAll();
         if (file.error() == QFileDevice::NoError) return bytes;
+        if (error) *error = file.errorString();
     }
-    if (error) *error = file.errorString();
     return std::nullopt;
 }
 
 std::optional<LargeFileBytes> ReadLargeFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    if (OpenRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) {
         const qint64 size = file.size();
         if (size < 0) {
             if (error) *error = file.errorString();
@@ -46,8 +83,8 @@ std::optional<LargeFileBytes> ReadLargeFile(const QString& path, QString* error)
             if (file.error() == QFileDevice::NoError)
                 return LargeFileBytes{QByteArray::fromRawData(memory.get(), qsizetype(got)), std::move(memory)};
         }
+        if (error) *error = file.errorString();
     }
-    if (error) *error = file.errorString();
     return std::nullopt;
 }
 

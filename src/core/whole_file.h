@@ -1,8 +1,10 @@
-// Reading a whole file: the one reader of every file the program reads in
-// one piece. Each caller decides what a missing or unreadable file means.
+// Reading files: the one open of a file the program reads, and the one reader
+// of every file it reads in one piece. Each caller decides what a missing or
+// unreadable file means.
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -10,8 +12,20 @@
 
 namespace core {
 
+// Opens `path` (a link followed) read-only, and only when it is a regular file:
+// a FIFO or a device (or a link to one) might never give its first byte or its
+// last, so its type is looked at before the open, which then opens nothing
+// else, and again on what was opened, which may have been put in its place
+// since; the open waits for no writer. -1 when nothing was opened: `error`
+// then holds why (the system's reason, "No such file or directory", ..., or
+// "not a file") and `err` the system's error number (0 for "not a file").
+int OpenRegularFile(const QString& path, QString* error = nullptr, int* err = nullptr);
+// The same into `file`, which then owns the descriptor; false when it is not open.
+bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr,
+                     int* err = nullptr);
+
 // The file's bytes; none when it cannot be opened or read to its end, and
-// `error` then holds the system's reason ("No such file or directory", ...).
+// `error` then holds the reason ("No such file or directory", "not a file", ...).
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error = nullptr);
 
 // A large file read into memory of its own (platform/large_memory.h), for a reader

@@ -14,8 +14,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using core::IsPathLikeName;
@@ -28,24 +26,19 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// A descriptor of the source, read-only, or -1 (errno set) when it cannot be
-// opened. Only a regular file is opened: reading a FIFO or a device (or a link
-// to one) might never begin or never end, so its type is looked at first, and
-// again on what was opened, which may have been put in its place since; the
-// open waits for no writer.
-int OpenRegularFile(const QString& path)
+// A FIFO or a device is never read as a source (core::OpenRegularFile).
+ViewerError NotAFile(const QString& path)
 {
-    const auto notAFile = [&] { return ViewerError(kErrDeviceIO, QStringLiteral("Cannot read %1: not a file").arg(path)); };
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) return -1;
-    if (!S_ISREG(st.st_mode)) throw notAFile();
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw notAFile();
-    }
+    return ViewerError(kErrDeviceIO, QStringLiteral("Cannot read %1: not a file").arg(path));
+}
+
+// A descriptor of the source, read-only, or -1 when nothing is there or it
+// cannot be opened.
+int OpenSource(const QString& path)
+{
+    int err = 0;
+    const int fd = core::OpenRegularFile(path, nullptr, &err);
+    if (fd < 0 && err == 0) throw NotAFile(path);
     return fd;
 }
 
@@ -65,9 +58,9 @@ public:
           lineLimit_(std::max<qsizetype>(0, lineLimit)),
           readSize_(std::clamp<qsizetype>(readSize, 1, std::max<qsizetype>(1, lineLimit_)))
     {
-        const int fd = OpenRegularFile(path);
-        if (fd < 0 || !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-            if (fd >= 0) ::close(fd);
+        int err = 0;
+        if (!core::OpenRegularFile(file_, path, QIODevice::ReadOnly | QIODevice::Unbuffered, nullptr, &err)) {
+            if (err == 0) throw NotAFile(path);
             throw ViewerError(kErrFileNotFound, QStringLiteral("File not found: ") + path);
         }
     }
@@ -334,7 +327,7 @@ bool ExtractArchiveEntry(const QString& archivePath, const QString& entry, const
                          qint64 maxBytes)
 {
     // An archive that cannot be opened is left to libarchive to name why.
-    const int fd = OpenRegularFile(archivePath);
+    const int fd = OpenSource(archivePath);
     const auto closeFile = qScopeGuard([fd] {
         if (fd >= 0) ::close(fd);
     });

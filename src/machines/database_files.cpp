@@ -1,6 +1,7 @@
 #include "machines/database_files.h"
 
 #include "core/atomic_file.h"
+#include "core/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,20 +23,26 @@ namespace {
 
 QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+// The file opened read-only, only a regular one (core::OpenRegularFile).
+int OpenDatabaseFile(const QString& path)
+{
+    QString why;
+    int err = 0;
+    const int fd = core::OpenRegularFile(path, &why, &err);
+    if (fd < 0) throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, why), err == ENOENT);
+    return fd;
+}
+
 }  // namespace
 
 MappedFile::MappedFile(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)), err == ENOENT);
-    }
+    const int fd = OpenDatabaseFile(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        throw DatabaseFileError(QStringLiteral("Cannot read %1: not a file").arg(path));
+        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)));
     }
     size_ = qsizetype(st.st_size);
     if (size_ > 0) {
@@ -151,15 +158,12 @@ void KeepLastCopy(const QString& from, const QString& to)
 
 FileReader::FileReader(const QString& path) : path_(path)
 {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        const int err = errno;
-        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)), err == ENOENT);
-    }
+    fd_ = OpenDatabaseFile(path);
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0) {
+        const int err = errno;
         ::close(fd_);
-        throw DatabaseFileError(QStringLiteral("Cannot read %1: not a file").arg(path));
+        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)));
     }
     size_ = qint64(st.st_size);
 }
@@ -181,10 +185,11 @@ qsizetype FileReader::ReadAt(qint64 offset, char* into, qsizetype size) const
 
 QByteArray ReadFileTail(const QString& path, qsizetype size)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()),
-                                f.error() == QFileDevice::OpenError && !QFileInfo::exists(path));
+    QFile f;
+    QString why;
+    int err = 0;
+    if (!core::OpenRegularFile(f, path, QIODevice::ReadOnly, &why, &err))
+        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, why), err == ENOENT);
     const qint64 total = f.size();
     const qint64 from = qMax<qint64>(0, total - size);
     if (!f.seek(from)) throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));

@@ -1,5 +1,7 @@
 #include "machines/software_extractor.h"
 
+#include "core/whole_file.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -128,11 +130,8 @@ bool clsExtractor::Parse(const QString& path)
 {
     errorText_.clear();
     errorLine_ = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        errorText_ = file.errorString();
-        return false;
-    }
+    QFile file;
+    if (!core::OpenRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered, &errorText_)) return false;
     CutBuilder builder;
     builder.cutElement = strCutElement.toUtf8();
     builder.onElement = onElement;

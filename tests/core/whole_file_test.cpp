@@ -2,8 +2,17 @@
 
 #include "test_env.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +58,51 @@ TEST(ReadLargeFile, ACopyStaysValidWhileTheMemoryIsHeld)
         memory = read->memory;
     }
     EXPECT_TRUE(copy == content);
+}
+
+// What is no regular file is never read: a FIFO (whose open would wait for a
+// writer), a device that never ends, a link to either, a folder. Each reader
+// says so at once and reads nothing.
+TEST(OpenRegularFile, OnlyARegularFileIsOpenedAndNothingElseIsWaitedOn)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath("to-pipe")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("to-zero")));
+    for (const QString& path : {pipe, dir.filePath("to-pipe"), dir.filePath("to-zero"), QStringLiteral("/dev/urandom"),
+                                dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        auto read = std::async(std::launch::async, [&] {
+            QString whole, large, open;
+            int err = -1;
+            const bool any = core::ReadWholeFile(path, &whole) || core::ReadLargeFile(path, &large) ||
+                             core::OpenRegularFile(path, &open, &err) >= 0;
+            return std::tuple{any, whole, large, open, err};
+        });
+        if (read.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // Let the reader go on (a writer releases a waiting open), then fail.
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            read.wait();
+            if (fd >= 0) ::close(fd);
+            FAIL() << "waited on what is no file";
+        }
+        const auto [any, whole, large, open, err] = read.get();
+        EXPECT_FALSE(any);
+        EXPECT_EQ(whole, "not a file");
+        EXPECT_EQ(large, "not a file");
+        EXPECT_EQ(open, "not a file");
+        EXPECT_EQ(err, 0);
+    }
+    // A regular file opens, also through a link; a missing one gives the system's reason.
+    testenv::writeAll(dir.filePath("file.txt"), "text");
+    ASSERT_TRUE(QFile::link(dir.filePath("file.txt"), dir.filePath("to-file")));
+    EXPECT_EQ(core::ReadWholeFile(dir.filePath("to-file")), QByteArray("text"));
+    QString why;
+    int err = 0;
+    EXPECT_EQ(core::OpenRegularFile(dir.filePath("gone.txt"), &why, &err), -1);
+    EXPECT_EQ(why, "No such file or directory");
+    EXPECT_EQ(err, ENOENT);
 }
 
 }  // namespace
