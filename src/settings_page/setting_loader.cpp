@@ -84,6 +84,9 @@ void SettingsPage::UnreadableSettingsFile(const QString& fileLabel, const QStrin
         return;
     }
     prog_.settingsPage().SetDefaults();
+    // The page is opening with no focus in the window: when the message closes
+    // the window would give it to the last box of the page and scroll there.
+    FocusInView(0);
     prog_.MsgBox(QStringLiteral("The settings file %1 cannot be read (%2).\r\r").arg(file, why) +
                      (aside.ok ? QStringLiteral("It has been set aside as %1.  ").arg(aside.path)
                                : QStringLiteral("It could not be set aside (%1) and is left as it is.  ").arg(aside.error)) +

@@ -148,6 +148,9 @@ TEST(PageScrolling, APageOpenedFromTheFocusedListStartsAtItsTop)
         bool other;  // from the other-machines view, else from All
         core::Op op;
         int page;  // 0 the settings page, 1 the maintenance page
+        // A settings file that is no settings file: the opening says so in a
+        // message, whose window takes the activation while it is open.
+        const char* damaged = nullptr;
     } cases[] = {
         {"Other Settings", true, core::Op::SettingsOther, 0},
         {"Custom Settings of an other machine", true, core::Op::CustomSettings, 0},
@@ -155,6 +158,8 @@ TEST(PageScrolling, APageOpenedFromTheFocusedListStartsAtItsTop)
         {"LCD Settings", false, core::Op::LCDSettings, 0},
         {"Arcade Settings (the class list takes the focus)", false, core::Op::SettingsArcade, 0},
         {"Maintenance", false, core::Op::Maintenance, 1},
+        {"Custom Settings with a damaged file", false, core::Op::CustomSettings, 0, "pacman"},
+        {"Arcade Settings with a damaged class file", false, core::Op::SettingsArcade, 0, "raster"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,8 +179,21 @@ TEST(PageScrolling, APageOpenedFromTheFocusedListStartsAtItsTop)
         QCoreApplication::processEvents();
         ASSERT_TRUE(list->hasFocus());
 
+        if (c.damaged) {
+            testenv::writeAll(w.env.dir.path() + "/settings/" + c.damaged + ".cfg", "Gamma=1.10\r\n");
+            w.env.fakes.prompter.onMessage = [&w](const platform::Message&) {
+                QApplication::setActiveWindow(nullptr);
+                QCoreApplication::processEvents();
+                // The message closes: the window is active again.
+                QApplication::setActiveWindow(&w.f);
+                QCoreApplication::processEvents();
+            };
+        }
         w.shell().Run({c.op, QString(), -1});
         QCoreApplication::processEvents();
+        if (c.damaged) {
+            ASSERT_EQ(w.messages().size(), 1) << w.messages().join('|').toStdString();
+        }
         // Another window came and went: the window is activated again.
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(&w.f);
