@@ -1,15 +1,14 @@
 // Gallivex: program start.
 #include "app/start_up.h"
 #include "core/program.h"
+#include "platform/application.h"
 #include "platform/qt_services.h"
-
-#include <QApplication>
 
 using core::Program;
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gallivex"));
     platform::QtServices services;
     Program program(services.services());

@@ -145,8 +145,10 @@ void prepareProcess(QProcess& process, const ProcessRequest& request)
     }
     process.setStandardInputFile(QProcess::nullDevice());
     // What the program starts works for it alone: when the program ends, also
-    // killed, the process is asked to end too (MAME ends cleanly on SIGTERM)
-    // instead of writing on for nobody. Runs in the new process before exec.
+    // killed, the process is sent SIGTERM instead of writing on for nobody.
+    // MAME's listing and verify runs end on it; a MAME running a machine takes
+    // it as a request and goes on until its window is closed, so a game is
+    // never ended without its saves. Runs in the new process before exec.
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent] {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);

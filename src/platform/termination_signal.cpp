@@ -1,6 +1,9 @@
 #include "platform/termination_signal.h"
 
+#include "platform/application.h"
+
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -28,17 +31,32 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent)
     if (wakeFds[0] >= 0) return;  // another one listens already
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeFds) != 0) return;
     notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
+    waiting_ = new QTimer(this);
+    waiting_->setInterval(50);
+    connect(waiting_, &QTimer::timeout, this, &TerminationSignal::deliver);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
         while (::read(wakeFds[0], bytes, sizeof bytes) > 0) {
         }
-        emit received();
+        deliver();
     });
     struct sigaction action {};
     action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &before_);
+}
+
+void TerminationSignal::deliver()
+{
+    // This handler itself is one event; any more are a command still running,
+    // which handles them from its own loop.
+    if (EventDepth() > 1) {
+        waiting_->start();
+        return;
+    }
+    waiting_->stop();
+    emit received();
 }
 
 TerminationSignal::~TerminationSignal()

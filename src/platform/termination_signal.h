@@ -8,11 +8,14 @@
 #include <csignal>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace platform {
 
 // One at a time; while it lives SIGTERM is caught, afterwards it is handled
-// as it was before.
+// as it was before. `received` comes once no event is being handled
+// (platform/application.h): a request that arrives while a command runs (its
+// dialogs, its questions, its MAME run) waits until that command has ended.
 class TerminationSignal : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +28,11 @@ signals:
     void received();
 
 private:
+    // Emits `received` when nothing runs around this handler, else looks again shortly.
+    void deliver();
+
     QSocketNotifier* notifier_ = nullptr;
+    QTimer* waiting_ = nullptr;  // looks again while a command runs
     struct sigaction before_ {};
 };
 

@@ -9,6 +9,8 @@
 #include "machines/database_builder.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
+#include "maintenance/maintenance.h"
+#include "maintenance/page_controls.h"
 #include "options/frm_options.h"
 #include "settings/settings_model.h"
 #include "settings_page/page_controls.h"
@@ -52,6 +54,7 @@
 #include <QTimer>
 #include <QPointer>
 #include <QDialog>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -607,6 +610,119 @@ TEST(StartUpTermination, ARequestToEndClosesTheWindowAsAClose)
         EXPECT_FALSE(prog.mainWindow);
         if (dialogOpen) {
             EXPECT_TRUE(keptWhileOpen);
+        }
+        prog.ini.Forget(data + "/settings/options.ini");
+        EXPECT_EQ(prog.ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>"),
+                  "Available Arcade Machines");
+        delete prog.mainWindow;
+    }
+}
+
+// An end asked for from outside while a command runs waits for the whole
+// command: what follows its dialog (Options, cancelled), its chain of messages
+// (Delete with four reports ticked, none there), the MAME run its question
+// started (Verify, Yes). Only then is the window closed, and the view saved as
+// at any close.
+TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
+{
+    testenv::ensureApp();
+    enum class Command { OptionsCancelled, MessageChain, VerifyConfirmed };
+    for (const Command command : {Command::OptionsCancelled, Command::MessageChain, Command::VerifyConfirmed}) {
+        SCOPED_TRACE(int(command));
+        QTemporaryDir tmp;
+        const QString data = tmp.path() + "/appdata/Gallivex";
+        PrepareStart(tmp.path(), true);
+        fakes::FakeServices fakes;
+        platform::Services services = fakes.services(true);
+        Program prog(services);
+        app::StartUp& s = prog.startUp();
+        s.appPath = tmp.path() + "/app";
+        s.appDataRoot = tmp.path() + "/appdata";
+        s.instanceName = "gallivex-term-cmd-" + QString::number(QCoreApplication::applicationPid());
+        ASSERT_TRUE(s.Main());
+        ASSERT_TRUE(prog.mainWindow);
+        prog.g.strListView = "Available Arcade Machines";
+
+        // The request comes while the command's first dialog runs; the dialog
+        // stays a while after it, as a user reading it would.
+        bool asked = false;
+        const auto askToEnd = [&] {
+            if (asked) return;
+            asked = true;
+            ::raise(SIGTERM);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        };
+        // A real message box runs a loop of its own; so does each of these.
+        std::vector<bool> windowAtMessage;
+        fakes.prompter.onMessage = [&](const platform::Message&) {
+            windowAtMessage.push_back(prog.mainWindow && prog.mainWindow->isVisible());
+            QDialog box(prog.mainWindow);
+            QTimer::singleShot(0, &box, [&] {
+                askToEnd();
+                box.accept();
+            });
+            box.exec();
+        };
+        fakes.prompter.answers = {platform::Answer::Yes};
+
+        core::Op op = core::Op::Options;
+        const QString report = data + "/output/arcadeauditroms.txt";
+        const QString printed = tmp.path() + "/printed.txt";
+        if (command == Command::OptionsCancelled) {
+            QTimer::singleShot(100, prog.mainWindow, [&] {
+                auto* options = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(options) << "Options is not open";
+                askToEnd();
+                options->cmdCancel->click();
+            });
+        } else if (command == Command::MessageChain) {
+            prog.shell().Run({core::Op::Maintenance, QString(), -1});
+            prog.maintenance().controls()->chkDeleteROMs->setChecked(true);
+            op = core::Op::CleanReports;
+        } else {
+            testenv::writeAll(printed, "pacman      : pacman.6e (4096 bytes) - NOT FOUND\n");
+            qputenv("FAKE_MAME_MODE", "report");
+            qputenv("FAKE_MAME_REPORT", QFile::encodeName(printed));
+            op = core::Op::VerifyROMs;
+        }
+        const auto unset = qScopeGuard([] {
+            qunsetenv("FAKE_MAME_MODE");
+            qunsetenv("FAKE_MAME_REPORT");
+        });
+
+        // The command runs as a click runs it, from the window's events.
+        bool ended = false, hiddenBeforeEnd = false;
+        ASSERT_TRUE(prog.mainWindow->windowHandle());
+        QObject::connect(prog.mainWindow->windowHandle(), &QWindow::visibleChanged, [&](bool visible) {
+            if (!visible && !ended) hiddenBeforeEnd = true;
+        });
+        QTimer::singleShot(0, prog.mainWindow, [&] {
+            prog.shell().Run({op, QString(), -1});
+            ended = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        while ((!ended || prog.mainWindow) && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(ended) << "the command did not end";
+        EXPECT_FALSE(hiddenBeforeEnd) << "the window was closed before the command ended";
+        EXPECT_FALSE(prog.mainWindow) << "the window was not closed after the command";
+        EXPECT_EQ(std::count(windowAtMessage.begin(), windowAtMessage.end(), false), 0)
+            << "a message came on an empty screen";
+        if (command == Command::MessageChain) {
+            EXPECT_EQ(fakes.prompter.texts(),
+                      QStringList({"There is no Arcade ROMs report to delete.",
+                                   "There is no Other ROMs report to delete.",
+                                   "There is no All Software report to delete.",
+                                   "There is no Other Machine's Software report to delete."}));
+        }
+        if (command == Command::VerifyConfirmed) {
+            ASSERT_TRUE(QFileInfo::exists(report)) << "no report written";
+            EXPECT_TRUE(testenv::readAll(report).contains("pacman.6e")) << "not the report MAME printed";
         }
         prog.ini.Forget(data + "/settings/options.ini");
         EXPECT_EQ(prog.ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>"),

@@ -18,6 +18,7 @@
 namespace {
 
 const char kPidFile[] = "GX_RUNNER_TEST_PID_FILE";
+const char kSignalFile[] = "GX_RUNNER_TEST_SIGNAL_FILE";
 
 // Gone, or a zombie left for its new parent to reap.
 bool ended(qint64 pid)
@@ -40,7 +41,13 @@ TEST(ProcessRunnerChild, RunsALongProgram)
     platform::QtProcessRunner runner;
     platform::ProcessRequest request;
     request.program = QStringLiteral("/bin/sh");
-    request.arguments = {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 60"), pidFile};
+    // It writes down the signal it is sent and ends, as a program that takes
+    // the signal as a request does; a signal nobody can catch leaves no name.
+    request.arguments = {QStringLiteral("-c"),
+                         QStringLiteral("for s in TERM INT HUP QUIT USR1 USR2; do "
+                                        "trap \"echo $s > '$1'; kill \\$! 2>/dev/null; exit 0\" $s; done; "
+                                        "echo $$ > \"$0\"; while :; do sleep 60 & wait $!; done"),
+                         pidFile, qEnvironmentVariable(kSignalFile)};
     runner.run(request, {}, 200);
 }
 
@@ -51,9 +58,11 @@ TEST(ProcessRunner, WhatItStartedEndsWithTheProgram)
         SCOPED_TRACE(signal);
         QTemporaryDir dir;
         const QString pidFile = dir.filePath(QStringLiteral("started.pid"));
+        const QString signalFile = dir.filePath(QStringLiteral("signal.txt"));
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kPidFile), pidFile);
+        env.insert(QString::fromLatin1(kSignalFile), signalFile);
         program.setProcessEnvironment(env);
         program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProcessRunnerChild.*")});
         ASSERT_TRUE(program.waitForStarted());
@@ -74,5 +83,7 @@ TEST(ProcessRunner, WhatItStartedEndsWithTheProgram)
         }
         EXPECT_TRUE(gone) << "still running after the program was killed";
         if (!gone) ::kill(pid_t(started), SIGKILL);
+        // SIGTERM, which a program can take as a request, not a kill it cannot answer.
+        EXPECT_EQ(testenv::readAll(signalFile).trimmed(), QByteArray("TERM")) << "the signal it was sent";
     }
 }

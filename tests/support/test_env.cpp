@@ -1,5 +1,7 @@
 #include "test_env.h"
 
+#include "platform/application.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,7 @@ void ensureApp()
     static char name[] = "gallivex-tests";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
+    new platform::Application(argc, argv);
 }
 
 QString fixture(const QString& relative) { return QStringLiteral(GX_FIXTURES) + "/" + relative; }
