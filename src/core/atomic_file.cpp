@@ -1,5 +1,7 @@
 #include "core/atomic_file.h"
 
+#include "core/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -169,20 +171,12 @@ bool PendingFile::Write(QByteArrayView bytes, QString* error)
 
 bool PendingFile::CopyFrom(const QString& source, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = in.errorString();
-        return false;
-    }
+    // Through the one open: a FIFO would hold the copy for ever and a device
+    // would fill the disk. Nothing is made beside the target before the source is open.
+    QFile in;
+    if (!OpenRegularFile(in, source, QIODevice::ReadOnly, error)) return false;
     if (!Open(error)) return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (!Write(chunk, error)) return false;
-    if (in.error() != QFileDevice::NoError) {
-        if (error) *error = in.errorString();
-        return false;
-    }
-    return true;
+    return ReadToEnd(in, [this, error](QByteArrayView piece) { return Write(piece, error); }, error);
 }
 
 bool PendingFile::Commit(QString* error, bool syncFolder)

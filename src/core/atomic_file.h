@@ -51,7 +51,8 @@ public:
     bool Open(QString* error = nullptr);
     // Appends all of `bytes` (opening first when needed); a short write is an error.
     bool Write(QByteArrayView bytes, QString* error = nullptr);
-    // Appends the whole content of `source`.
+    // Appends the whole content of `source`, a regular file only ("not a
+    // file" otherwise, with nothing made beside the target).
     bool CopyFrom(const QString& source, QString* error = nullptr);
     // Syncs the temporary file, gives it the target's permissions (or rw-r--r--
     // for a new file) and renames it over the target in one step. The file may

@@ -275,13 +275,14 @@ QString RegExReplace(const QString& text, const QString& pattern, const QString&
 
 qint32 CountLines(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
+    QFile f;
+    QString why;
+    const auto failed = [&] { return std::runtime_error(("cannot read " + file + ": " + why).toStdString()); };
+    if (!OpenRegularFile(f, file, QIODevice::ReadOnly | QIODevice::Unbuffered, &why)) throw failed();
     qint32 lines = 0;
     bool afterCR = false;
     char last = '\n';
-    QByteArray chunk;
-    while (!(chunk = f.read(1 << 20)).isEmpty()) {
+    const bool read = ReadToEnd(f, [&](QByteArrayView chunk) {
         for (const char c : chunk) {
             if (c == '\n') {
                 if (!afterCR) ++lines;
@@ -294,7 +295,9 @@ qint32 CountLines(const QString& file)
             }
         }
         last = chunk.back();
-    }
+        return true;
+    }, &why);
+    if (!read) throw failed();
     if (last != '\n' && last != '\r') ++lines;
     return lines;
 }

@@ -1,9 +1,11 @@
 #include "core/whole_file.h"
 
+#include "core/size_limits.h"
 #include "platform/large_memory.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -43,15 +45,43 @@ bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode,
     return false;
 }
 
+bool ReadToEnd(QFile& file, const std::function<bool(QByteArrayView)>& piece, QString* error)
+{
+    // A file's size bounds what it gives, with room for one that grows while it
+    // is read; a file whose size says nothing (one of /proc reads as size 0, and
+    // some never end) is read no further than that room.
+    const qint64 size = std::max<qint64>(file.size() - file.pos(), 0);
+    const qint64 limit = size + kTextLimitBytes;
+    // One read more than the size tells the end at once.
+    QByteArray buffer(qsizetype(std::clamp<qint64>(size + 1, 4096, qint64(1) << 20)), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            if (error) *error = file.errorString();
+            return false;
+        }
+        if (n == 0) return true;
+        total += n;
+        if (total > limit) {
+            if (error)
+                *error = QStringLiteral("no end found within %1 past its size of %2")
+                             .arg(SizeText(kTextLimitBytes), SizeText(size));
+            return false;
+        }
+        if (!piece(QByteArrayView(buffer.constData(), n))) return false;
+    }
+}
+
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error)
 {
     QFile file;
-    if (OpenRegularFile(file, path, QIODevice::ReadOnly, error)) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) return bytes;
-        if (error) *error = file.errorString();
-    }
-    return std::nullopt;
+    if (!OpenRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered, error)) return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::max<qint64>(file.size(), 0)));
+    if (!ReadToEnd(file, [&bytes](QByteArrayView piece) { bytes.append(piece); return true; }, error))
+        return std::nullopt;
+    return bytes;
 }
 
 std::optional<LargeFileBytes> ReadLargeFile(const QString& path, QString* error)
@@ -74,8 +104,9 @@ std::optional<LargeFileBytes> ReadLargeFile(const QString& path, QString* error)
         }
         if (file.error() == QFileDevice::NoError) {
             // A file that grew while it was read is read again, whole.
-            char more;
-            if (got == size && file.read(&more, 1) == 1) {
+            // (Eight bytes: some files of /proc are read only in such steps.)
+            char more[8];
+            if (got == size && file.read(more, sizeof more) > 0) {
                 std::optional<QByteArray> whole = ReadWholeFile(path, error);
                 if (!whole) return std::nullopt;
                 return LargeFileBytes{*std::move(whole), {}};

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,8 +26,15 @@ int OpenRegularFile(const QString& path, QString* error = nullptr, int* err = nu
 bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr,
                      int* err = nullptr);
 
+// Reads an open file from where it stands to its end, handing the bytes to
+// `piece` as they come (false from it stops the read; it sets `error` itself).
+// A file gives no more than its size and the text limit (core/size_limits.h):
+// past that, false with `error` saying so, as for a failed read.
+bool ReadToEnd(QFile& file, const std::function<bool(QByteArrayView)>& piece, QString* error = nullptr);
+
 // The file's bytes; none when it cannot be opened or read to its end, and
-// `error` then holds the reason ("No such file or directory", "not a file", ...).
+// `error` then holds the reason ("No such file or directory", "not a file",
+// "no end found within 64 MB past its size of 0 bytes", ...).
 std::optional<QByteArray> ReadWholeFile(const QString& path, QString* error = nullptr);
 
 // A large file read into memory of its own (platform/large_memory.h), for a reader

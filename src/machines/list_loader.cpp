@@ -120,8 +120,11 @@ ListLoader::ListLoader(Program& prog) : prog_(prog) {}
 
 core::LargeFileBytes ListLoader::ReadDatabase(const QString& path)
 {
-    std::optional<core::LargeFileBytes> bytes = core::ReadLargeFile(path);
-    if (!bytes) throw LoadError("File not found: " + path.toStdString());
+    QString why;
+    std::optional<core::LargeFileBytes> bytes = core::ReadLargeFile(path, &why);
+    if (!bytes && !QFileInfo::exists(path)) throw LoadError("File not found: " + path.toStdString());
+    // There, but no file to read (a FIFO, a device) or unreadable: what failed is said.
+    if (!bytes) throw LoadError(QStringLiteral("Cannot read %1: %2").arg(path, why).toStdString());
     return *std::move(bytes);
 }
 

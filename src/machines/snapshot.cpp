@@ -3,11 +3,13 @@
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
+#include "core/whole_file.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 
+#include <QBuffer>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -45,6 +47,22 @@ QString FindSnapshot(const QString& snapPath, const QString& name, const QString
 }
 
 namespace {
+// Every picture an icon file holds, read through the one open (no FIFO, no
+// device); none when it cannot be read.
+QIcon IconFromFile(const QString& path)
+{
+    QIcon icon;
+    std::optional<QByteArray> bytes = core::ReadWholeFile(path);
+    if (!bytes) return icon;
+    QBuffer buffer(&*bytes);
+    QImageReader reader(&buffer);
+    for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
+        icon.addPixmap(QPixmap::fromImage(image));
+        if (!reader.jumpToNextImage()) break;
+    }
+    return icon;
+}
+
 // A list the user left without a selected row keeps no picture of the machine
 // it showed last.
 void NoMachinePicture(frmMain& f)
@@ -105,7 +123,11 @@ void MachineLists::LoadSnapshot()
                 f.lblShots->show();
             } else {
                 f.lblShots->hide();
-                QImageReader reader(file);
+                QString why;
+                std::optional<QByteArray> bytes = core::ReadWholeFile(file, &why);
+                if (!bytes) throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(file, why).toStdString());
+                QBuffer buffer(&*bytes);
+                QImageReader reader(&buffer);
                 const QImage image = reader.read();
                 if (image.isNull()) throw std::runtime_error(("Invalid picture: " + reader.errorString()).toStdString());
                 f.imgShots->setPixmap(QPixmap::fromImage(image));
@@ -137,7 +159,7 @@ void MachineLists::LoadCabinetIcon()
             if (!IsPathLikeName(name) && FileExists(ico)) {
                 f.picIcon->show();
                 f.picIcon->clear();
-                const QPixmap pm = QIcon(ico).pixmap(32, 32);
+                const QPixmap pm = IconFromFile(ico).pixmap(32, 32);
                 // An unreadable icon only goes without its picture.
                 if (!pm.isNull()) f.picIcon->setPixmap(pm);
                 f.picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);

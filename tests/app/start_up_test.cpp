@@ -2,6 +2,7 @@
 // the version gate, a damaged options.ini, change detection, the favourites
 // check, the news, a second copy and the view saved on close.
 #include "app/frm_splash.h"
+#include "core/atomic_file.h"
 #include "core/exec_cmd.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
@@ -1158,6 +1159,74 @@ TEST_F(StartUpTest, AFailedWriteOfTheFavouritesCheckKeepsOptionsIni)
         EXPECT_EQ(Opt("MAME", "Mame.exe Size"), "1000");
         EXPECT_EQ(Opt("Miscellaneous", "Catver.ini Size"), QString::number(c.catverSize));
     }
+}
+
+// The changes log is read for the favourites check only when it is a regular
+// file: a FIFO there held every start for ever, a link to a device filled the
+// disk. Anything else ends the check on its error path, with nothing written
+// beside the device and every file as it was.
+TEST_F(StartUpTest, AChangesLogThatIsNoFileIsNotReadAtAStart)
+{
+    const QString log = data + "/output/arcadechanges.txt";
+    const QString favs = data + "/output/arcadefavs.txt";
+    const QByteArray favourites = "\"pacman\",\"P\"\r\n\"gone\",\"Gone\"\r\n";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+        WriteOptions(kRelease, 999);  // a new MAME: the check runs
+        const QString opt = data + "/settings/options.ini";
+        const QByteArray optBefore = testenv::readAll(opt);
+        QDir().mkpath(data + "/support");
+        testenv::writeAll(data + "/support/other.txt", QByteArray(5, 'o'));
+        testenv::writeAll(data + "/support/catver.ini", QByteArray(7, 'c'));
+        testenv::writeAll(data + "/output/arcadeinfo.txt", "\"pacman\",\"P\"\r\n");
+        testenv::writeAll(favs, favourites);
+        QFile::remove(log);
+        std::optional<testenv::Fifo> pipe;
+        if (fifo) pipe.emplace(log);
+        else ASSERT_TRUE(QFile::link("/dev/zero", log));
+        fakes.prompter.messages.clear();
+        Start();
+        {
+            // Bounds a copy that reads on (the guard of this test, not the program's).
+            const testenv::FileSizeLimit guard(qint64(64) << 20);
+            prog->startUp().Form_Load();
+        }
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u) << fakes.prompter.texts().join('|').toStdString();
+        EXPECT_EQ(fakes.prompter.messages[0].text,
+                  "Error In Form_Load: Cannot write " + log + ": not a file\rLine Number: 190");
+        EXPECT_TRUE(prog->g.blnCancel);
+        EXPECT_EQ(testenv::readAll(opt), optBefore);
+        EXPECT_EQ(testenv::readAll(favs), favourites);
+        for (const QString& folder : {data + "/output", QStringLiteral("/dev")})
+            for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+                EXPECT_FALSE(core::IsTemporaryFileName(name)) << (folder + "/" + name).toStdString();
+        pipe.reset();  // its writer is let go by the FIFO's name
+        QFile::remove(log);
+    }
+}
+
+// An options.ini that is there but gives no end (a file of /proc linked in,
+// whose size says 0) is read no further than the text limit: the start names
+// the file and what failed, and ends with the file as it is.
+TEST_F(StartUpTest, AnOptionsIniWithoutAnEndIsNamedAndLeftAsItIs)
+{
+    WriteOptions(kRelease, 1000);
+    const QString opt = data + "/settings/options.ini";
+    QFile::remove(opt);
+    ASSERT_TRUE(QFile::link("/proc/self/pagemap", opt));
+    Start();
+    {
+        const testenv::MemoryLimit memory(qint64(1) << 30);
+        prog->startUp().Form_Load();
+    }
+    ASSERT_EQ(fakes.prompter.messages.size(), 1u) << fakes.prompter.texts().join('|').toStdString();
+    EXPECT_EQ(fakes.prompter.messages[0].text,
+              "Error In Form_Load: Cannot read " + opt +
+                  ": no end found within 64 MB past its size of 0 bytes\rLine Number: 190");
+    EXPECT_TRUE(prog->g.blnCancel);
+    EXPECT_EQ(QFileInfo(opt).symLinkTarget(), "/proc/self/pagemap");
+    EXPECT_EQ(QDir(data + "/settings").entryList({"options.ini*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList{"options.ini"});
 }
 
 TEST_F(StartUpTest, FavouritesRewrittenOrDroppedWithTheChangesLog)

@@ -233,6 +233,42 @@ TEST_F(AtomicFileTest, CopiesAWholeFile)
     EXPECT_FALSE(QFileInfo::exists(path("biosfilterlast.txt")));
 }
 
+// A copy reads only a regular file, as every read does: a FIFO would hold it
+// for ever, a device would fill the disk. Nothing is made beside the target
+// then. A file of /proc whose size says nothing is read no further than the
+// text limit past it.
+TEST_F(AtomicFileTest, ACopyReadsOnlyARegularFileAndNoFurtherThanItsSizeAllows)
+{
+    const testenv::Fifo fifo(path("fifo"));
+    ASSERT_TRUE(QFile::link("/dev/zero", path("to-zero")));
+    writeAll(path("changes.txt"), "kept\r\n");
+    // Bounds a copy that reads on (the guard of this test, not the program's).
+    const testenv::FileSizeLimit guard(qint64(256) << 20);
+    const struct {
+        QString source, error;
+    } cases[] = {
+        {path("fifo"), "not a file"},
+        {path("to-zero"), "not a file"},
+        {"/proc/self/pagemap", "no end found within 64 MB past its size of 0 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        core::PendingFile copy(path("changes.txt"));
+        QString error;
+        EXPECT_FALSE(copy.CopyFrom(c.source, &error));
+        EXPECT_EQ(error, c.error);
+        copy.Discard();
+        EXPECT_EQ(readAll(path("changes.txt")), "kept\r\n");
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+            EXPECT_FALSE(core::IsTemporaryFileName(name)) << name.toStdString();
+    }
+    // A link to a device as the target: nothing is written beside the device.
+    core::PendingFile toDevice(path("to-zero"));
+    QString error;
+    EXPECT_FALSE(toDevice.CopyFrom(path("fifo"), &error));
+    EXPECT_TRUE(toDevice.tempPath().isEmpty()) << toDevice.tempPath().toStdString();
+}
+
 TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne)
 {
     const QByteArray old = "[Miscellaneous]\r\nGallivex Version=10.4.0\r\n";

@@ -309,6 +309,9 @@ TEST(Text, CountLines)
         EXPECT_EQ(CountLines(file), c.expected) << c.bytes.toStdString();
     }
     EXPECT_THROW(CountLines(dir.filePath("missing.txt")), std::runtime_error);
+    // Only a regular file is read: a FIFO is no file of lines (and would hold the count).
+    const testenv::Fifo fifo(dir.filePath("fifo.ini"));
+    EXPECT_THROW(CountLines(dir.filePath("fifo.ini")), std::runtime_error);
 }
 
 TEST(Text, WordToInteger)

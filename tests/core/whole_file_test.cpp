@@ -3,6 +3,7 @@
 #include "test_env.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,22 @@ TEST(OpenRegularFile, OnlyARegularFileIsOpenedAndNothingElseIsWaitedOn)
     EXPECT_EQ(core::OpenRegularFile(dir.filePath("gone.txt"), &why, &err), -1);
     EXPECT_EQ(why, "No such file or directory");
     EXPECT_EQ(err, ENOENT);
+}
+
+// A file whose size says nothing, as those of /proc say 0, may give bytes
+// without end (this one gives an entry for every page of the address space):
+// each reader stops at the text limit past the size and says so, rather than
+// filling the memory.
+TEST(ReadWholeFile, AFileThatGivesMoreThanItsSizeAllowsIsNotReadOnAndSaysSo)
+{
+    const QString endless = QStringLiteral("/proc/self/pagemap");
+    ASSERT_EQ(QFileInfo(endless).size(), 0);
+    const testenv::MemoryLimit memory(qint64(1) << 30);
+    QString whole, large;
+    EXPECT_FALSE(core::ReadWholeFile(endless, &whole));
+    EXPECT_FALSE(core::ReadLargeFile(endless, &large));
+    EXPECT_EQ(whole, "no end found within 64 MB past its size of 0 bytes");
+    EXPECT_EQ(large, whole);
 }
 
 }  // namespace

@@ -392,42 +392,13 @@ TEST(InfoSources, ALineLongerThanTheTextLimitStopsTheLookup)
     }
 }
 
-// A FIFO with a writer that, were the FIFO opened for reading, would end each
-// read at once rather than leave the reader waiting.
-class Fifo {
-public:
-    explicit Fifo(const QString& path) : name_(QFile::encodeName(path))
-    {
-        if (::mkfifo(name_.constData(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-        writer_ = std::thread([this] {
-            while (!done_) {
-                const int fd = ::open(name_.constData(), O_WRONLY | O_CLOEXEC);
-                if (fd >= 0) ::close(fd);
-            }
-        });
-    }
-    ~Fifo()
-    {
-        done_ = true;
-        // Lets a writer that waits for a reader go on.
-        const int fd = ::open(name_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        writer_.join();
-        if (fd >= 0) ::close(fd);
-    }
-
-private:
-    QByteArray name_;
-    std::atomic<bool> done_{false};
-    std::thread writer_;
-};
-
 // A source that is no regular file is not read, nor even opened, so that
 // neither a FIFO nor a device can hold the window.
 TEST(InfoSources, ASourceThatIsNoRegularFileIsNotRead)
 {
     QTemporaryDir dir;
     const QString fifo = dir.path() + "/fifo";
-    const Fifo writer(fifo);
+    const testenv::Fifo writer(fifo);
     struct Case {
         const char* what;
         QString target;  // linked to as the source, or the source itself
@@ -537,7 +508,7 @@ TEST_F(CheatReportTest, ACheatFileLargerThanTheLimitIsNotRead)
 
 TEST_F(CheatReportTest, AnArchiveThatIsNoRegularFileIsNotRead)
 {
-    const Fifo writer(dir.path() + "/fifo.7z");
+    const testenv::Fifo writer(dir.path() + "/fifo.7z");
     const QString link = dir.path() + "/link.7z";
     ASSERT_TRUE(QFile::link("/dev/zero", link));
     for (const QString& path : {dir.path() + "/fifo.7z", link}) {

@@ -335,13 +335,35 @@ TEST_F(ListLoaderTest, DamagedOtherDatabaseIsRebuiltToo)
     EXPECT_EQ(other.count(), 1);
 }
 
-TEST_F(ListLoaderTest, MissingDatabaseIsFatal)
+// A list that cannot be read is fatal, and the message says what failed: a
+// missing file is not found; favourites that are there but are no file to read
+// (a FIFO here, which would also hold the load) are named as such.
+TEST_F(ListLoaderTest, AListThatCannotBeReadIsFatalAndSaysWhatFailed)
 {
-    QFile::remove(data + "/output/arcadeinfo.txt");
-    Load();
-    EXPECT_TRUE(prog.g.blnFatalError);
-    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
-    EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("Error In LoadListsArcade: File not found"));
+    const QString database = data + "/output/arcadeinfo.txt", favourites = data + "/output/arcadefavs.txt";
+    {
+        SCOPED_TRACE("missing database");
+        QFile::remove(database);
+        Load();
+        EXPECT_TRUE(prog.g.blnFatalError);
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+        EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("Error In LoadListsArcade: File not found: " + database +
+                                                               "\r"))
+            << fakes.prompter.messages[0].text.toStdString();
+    }
+    {
+        SCOPED_TRACE("favourites that are a FIFO");
+        prog.g.blnFatalError = false;
+        fakes.prompter.messages.clear();
+        const testenv::Fifo fifo(favourites);
+        prog.g.blnFavoriteArcade = true;
+        Load();
+        EXPECT_TRUE(prog.g.blnFatalError);
+        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+        EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("Error In LoadListsArcade: Cannot read " + favourites +
+                                                               ": not a file\r"))
+            << fakes.prompter.messages[0].text.toStdString();
+    }
 }
 
 // Other machines: one list, availability by colour and data; a CHD machine

@@ -163,6 +163,42 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
     EXPECT_LT(at(f.lblShots), at(f.lvAll));
 }
 
+// A snapshot or an icon that is no regular file (a FIFO here) is not opened:
+// it would hold the window at every click on the machine. The snapshot says
+// what failed; the icon only goes without its picture.
+TEST(Snapshot, APictureThatIsNoRegularFileIsNotOpened)
+{
+    MainWindowEnv env;
+    Globals& g = env.prog.g;
+    frmMain& f = *env.frm;
+    const QString snap = env.dir.path() + "/snap", mame = env.dir.path() + "/mame";
+    QDir().mkpath(snap);
+    QDir().mkpath(mame + "/icons");
+    const testenv::Fifo shot(snap + "/pong.png"), icon(mame + "/icons/pong.ico");
+    g.strPath[Folder::Snap] = snap;
+    g.strPath[Folder::MAME] = mame;
+    g.strListView = "All Arcade Machines";
+    g.blnSnapshots = true;
+    machines::DesignArcadeColumns(*f.lvAll);
+    platform::ListItem row = f.lvAll->add("k.pong", "Pong");
+    row.setSubItem(machines::arcade_col::ROM, "pong");
+    row.setSubItem(machines::arcade_col::SetType, "Parent");
+    f.lvAll->setSelectedItem(row);
+    f.lblPanel[2]->setText("pong");
+    f.show();
+
+    env.prog.lists().LoadSnapshot();
+    env.prog.lists().LoadCabinetIcon();
+    EXPECT_FALSE(shot.opened());
+    EXPECT_FALSE(icon.opened());
+    ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << env.fakes.prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(env.fakes.prompter.messages[0].text.startsWith("Error In LoadSnapshot: Cannot read " + snap +
+                                                              "/pong.png: not a file\r"))
+        << env.fakes.prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(f.imgShots->pixmap().isNull());
+    EXPECT_TRUE(f.picIcon->pixmap().isNull());
+}
+
 namespace {
 
 // A main window whose All list holds the test database's machines.

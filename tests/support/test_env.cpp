@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <csignal>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testenv {
@@ -24,6 +26,28 @@ void ensureApp()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     new platform::Application(argc, argv);
+}
+
+Fifo::Fifo(const QString& path) : name_(QFile::encodeName(path))
+{
+    if (::mkfifo(name_.constData(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    writer_ = std::thread([this] {
+        while (!done_) {
+            // Waits for a reader to open it.
+            const int fd = ::open(name_.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0 && !done_) opened_ = true;
+            if (fd >= 0) ::close(fd);
+        }
+    });
+}
+
+Fifo::~Fifo()
+{
+    done_ = true;
+    // Lets a writer that waits for a reader go on.
+    const int fd = ::open(name_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer_.join();
+    if (fd >= 0) ::close(fd);
 }
 
 QString fixture(const QString& relative) { return QStringLiteral(GX_FIXTURES) + "/" + relative; }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,26 @@ public:
 
 private:
     unsigned long long oldSoft_;
+};
+
+// A FIFO with a writer that, were the FIFO opened for reading, would end each
+// read at once rather than leave the reader waiting: a reader that should not
+// have opened it fails its test instead of hanging. Remove the FIFO only once
+// this is gone: its writer is let go through the FIFO's name.
+class Fifo {
+public:
+    explicit Fifo(const QString& path);
+    ~Fifo();
+    Fifo(const Fifo&) = delete;
+    Fifo& operator=(const Fifo&) = delete;
+    // Whether anything opened it for reading.
+    bool opened() const { return opened_; }
+
+private:
+    QByteArray name_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> opened_{false};
+    std::thread writer_;
 };
 
 }  // namespace testenv
