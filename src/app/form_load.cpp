@@ -322,8 +322,8 @@ bool StartUp::findMame()
         const QString exe = g.strPath[Folder::MAME] + QLatin1Char('/') + g.strExecutable;
         if (QFileInfo(exe).isFile()) return true;
         prog_.MsgBox(QStringLiteral("Cannot find the MAME executable:\r%1\r\rGallivex will open Options so you can "
-                                    "select it.  If it is on a drive that is not mounted, press Cancel, mount the "
-                                    "drive and start Gallivex again.")
+                                    "select it.  If it is on a drive that is not mounted, press OK here, then Cancel "
+                                    "in Options, mount the drive and start Gallivex again.")
                          .arg(exe),
                      platform::Icon::Exclamation);
         prog_.options().ShowOptions();

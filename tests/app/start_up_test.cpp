@@ -1024,7 +1024,7 @@ TEST_F(StartUpTest, MissingMameExecutableOpensOptionsWithTheUsersFolders)
     auto missing = [](const QString& path) {
         return "Cannot find the MAME executable:\r" + path +
                "\r\rGallivex will open Options so you can select it.  If it is on a drive that is not mounted, "
-               "press Cancel, mount the drive and start Gallivex again.";
+               "press OK here, then Cancel in Options, mount the drive and start Gallivex again.";
     };
     testenv::writeAll(root + "/moved/mame", QByteArray(1000, 'x'));
     testenv::writeAll(root + "/newer/mame", QByteArray(1200, 'x'));
