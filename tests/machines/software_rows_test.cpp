@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 #include <map>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using machines::SoftwareTitle;

@@ -30,8 +30,6 @@ using core::Folder;
 using core::Globals;
 using core::Program;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 namespace ac = machines::arcade_col;

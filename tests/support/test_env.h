@@ -6,9 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <ostream>
 #include <thread>
 #include <utility>
 #include <vector>
+
+// Text shown as text, not as a list of code units, when a check fails.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testenv {
 
