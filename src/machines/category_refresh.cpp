@@ -46,8 +46,8 @@ void rewrite(const QString& source, const TargetFiles& t, const CatverCategories
 {
     QByteArray out;
     {
-        const MappedFile in(source);
-        const QByteArrayView bytes = in.bytes();
+        const core::LargeFileBytes in = ReadInputFile(source);
+        const QByteArrayView bytes = in.bytes;
         out.reserve(bytes.size() + bytes.size() / 8);
         int record = 0;
         core::ForEachLine(bytes, [&](QByteArrayView line) {
@@ -93,10 +93,7 @@ void RefreshCategories(Program& prog, DatabaseBuilder& builder, CategoryTarget t
         step = 20;
         CatverCategories catver;
         const QString catverIni = prog.g.strDataPath + QStringLiteral("/support/catver.ini");
-        if (QFileInfo(catverIni).isFile()) {
-            const MappedFile ini(catverIni);
-            catver = CatverCategories::fromBytes(ini.bytes());
-        }
+        if (QFileInfo(catverIni).isFile()) catver = CatverCategories::fromBytes(ReadInputFile(catverIni).bytes);
         step = 30;
         rewrite(output + t.info, t, catver, builder);
         step = 40;

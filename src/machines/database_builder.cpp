@@ -166,20 +166,14 @@ DatabaseBuilder::Inputs DatabaseBuilder::readInputs()
 {
     Inputs in;
     const QString otherTxt = prog_.g.strDataPath + QStringLiteral("/support/other.txt");
-    {
-        const MappedFile other(otherTxt);
-        in.otherNames = ReadOtherNames(other.bytes());
-    }
+    in.otherNames = ReadOtherNames(ReadInputFile(otherTxt).bytes);
     in.otherTxt = FileStamp::of(otherTxt);
     in.catverFound = prog_.g.blnCatverFound;
     if (in.catverFound) {
         // A catver.ini that went missing lists no machine: every category reads "Unknown".
         const QString catverIni = prog_.g.strDataPath + QStringLiteral("/support/catver.ini");
         in.catver = std::make_unique<CatverCategories>();
-        if (QFileInfo(catverIni).isFile()) {
-            const MappedFile ini(catverIni);
-            *in.catver = CatverCategories::fromBytes(ini.bytes());
-        }
+        if (QFileInfo(catverIni).isFile()) *in.catver = CatverCategories::fromBytes(ReadInputFile(catverIni).bytes);
         in.catverIni = FileStamp::of(catverIni);
     }
     return in;

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,39 +34,13 @@ int OpenDatabaseFile(const QString& path)
 
 }  // namespace
 
-MappedFile::MappedFile(const QString& path)
+core::LargeFileBytes ReadInputFile(const QString& path)
 {
-    const int fd = OpenDatabaseFile(path);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, systemError(err)));
-    }
-    size_ = qsizetype(st.st_size);
-    if (size_ > 0) {
-        void* m = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (m != MAP_FAILED) {
-            ::madvise(m, size_t(size_), MADV_SEQUENTIAL);
-            map_ = m;
-            data_ = static_cast<const char*>(m);
-        } else {
-            QFile f;
-            if (!f.open(fd, QIODevice::ReadOnly)) {
-                ::close(fd);
-                throw DatabaseFileError(QStringLiteral("Cannot read %1").arg(path));
-            }
-            fallback_ = f.readAll();
-            data_ = fallback_.constData();
-            size_ = fallback_.size();
-        }
-    }
-    ::close(fd);
-}
-
-MappedFile::~MappedFile()
-{
-    if (map_) ::munmap(map_, size_t(size_));
+    QString why;
+    std::optional<core::LargeFileBytes> read = core::ReadLargeFile(path, &why);
+    // The folder hint of a missing input: the reason alone does not tell it.
+    if (!read) throw DatabaseFileError(QStringLiteral("Cannot read %1: %2").arg(path, why), !QFileInfo::exists(path));
+    return *std::move(read);
 }
 
 std::vector<core::PendingFile> WritePendingFiles(const std::vector<std::pair<QString, std::vector<QByteArray>>>& files)

@@ -1,10 +1,11 @@
 // File handling shared by the database build and the category refresh: small
-// inputs read through a memory map, the listing read at any offset, and every
+// inputs read whole into memory, the listing read at any offset, and every
 // database written through the checked atomic writer (a temporary file beside
 // it, synced, renamed over the old file only when complete).
 #pragma once
 
 #include "core/atomic_file.h"
+#include "core/whole_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -25,22 +26,12 @@ public:
     bool notFound;
 };
 
-// A whole file, mapped read-only (or read into memory where mapping fails).
-class MappedFile {
-public:
-    // Throws DatabaseFileError when the file cannot be opened.
-    explicit MappedFile(const QString& path);
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    QByteArrayView bytes() const { return {data_, size_}; }
-
-private:
-    const char* data_ = nullptr;
-    qsizetype size_ = 0;
-    void* map_ = nullptr;
-    QByteArray fallback_;
-};
+// A whole input file (other.txt, catver.ini, a database the refresh rewrites)
+// read into memory, never mapped: another process may cut it short while it is
+// used (a new catver.ini copied over the old one), and a map would then end the
+// program (SIGBUS). A file cut while it is read gives what was read. Throws
+// DatabaseFileError when the file cannot be opened or read.
+core::LargeFileBytes ReadInputFile(const QString& path);
 
 // Writes each file through its own temporary file and, once all are written
 // and synced, renames them over their targets. On failure the temporary files

@@ -4,11 +4,17 @@
 #include "machines/database_builder.h"
 #include "test_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 using core::Program;
 
@@ -73,6 +79,39 @@ TEST_F(CategoryRefreshTest, OtherInfoWithoutFavouritesAndAnEmptyFile)
     EXPECT_EQ(testenv::readAll(out("otherinfo.txt")), QByteArray());
     EXPECT_TRUE(fake.prompter.messages.empty());
     EXPECT_EQ(QDir(data + "/temp").entryList(QDir::Files), QStringList());
+}
+
+// Another process cuts the info file short while a refresh works through it:
+// the refresh writes what it read with the new categories and goes on. In a
+// child process, since a mapped file cut short ends its process (SIGBUS).
+TEST_F(CategoryRefreshTest, AnInfoFileCutShortDuringTheRefreshIsRewrittenFromWhatWasRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QByteArray before = arcade("foogame", "Old");
+    QByteArray after = arcade("foogame", "Platform / Run Jump");
+    for (int i = 0; before.size() < 64 * 1024; ++i) {
+        const QByteArray rom = "game" + QByteArray::number(i);
+        before += arcade(rom, "Old");
+        after += arcade(rom, "Unknown");
+    }
+    testenv::writeAll(out("arcadeinfo.txt"), before);
+    EXPECT_EXIT(
+        {
+            // The refresh lets events through at its first record once 50 ms have passed.
+            const QByteArray info = QFile::encodeName(out("arcadeinfo.txt"));
+            bool cut = false;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { cut = ::truncate(info.constData(), 0) == 0; },
+                Qt::QueuedConnection);
+            QThread::msleep(60);
+            prog.databases().AddCatverToArcadeInfo();
+            const bool rewritten = testenv::readAll(out("arcadeinfo.txt")) == after;
+            std::fprintf(stderr, "cut %d, rewritten %d\n", cut, rewritten);
+            for (const QString& text : fake.prompter.texts()) std::fprintf(stderr, "%s\n", qPrintable(text));
+            dir.remove();
+            std::_Exit(cut && rewritten && fake.prompter.messages.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CategoryRefreshTest, ErrorsAreShownAndLeaveTheFilesAsTheyWere)

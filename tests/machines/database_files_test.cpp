@@ -1,5 +1,6 @@
-// The files of the database build: the copies kept before a rebuild, the listing
-// read at any offset, and the databases written and committed together.
+// The files of the database build: the inputs read whole, the copies kept
+// before a rebuild, the listing read at any offset, and the databases written
+// and committed together.
 #include "machines/database_files.h"
 
 #include "core/atomic_file.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,44 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     QStringList hidden() const { return QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden); }
 };
+
+// Another process may cut an input short while the program holds it (a new
+// catver.ini copied over the old one): what was read stays readable. In a
+// child process, since a mapped file cut short ends its process (SIGBUS).
+TEST_F(DatabaseFilesTest, AnInputCutShortAfterItIsOpenedKeepsTheBytesRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QByteArray text;
+    for (int i = 0; text.size() < 64 * 1024; ++i) text += "game" + QByteArray::number(i) + "=Shooter / Vertical\r\n";
+    testenv::writeAll(path("catver.ini"), text);
+    EXPECT_EXIT(
+        {
+            const core::LargeFileBytes in = ReadInputFile(path("catver.ini"));
+            ::truncate(QFile::encodeName(path("catver.ini")).constData(), 1024);
+            const bool same = QByteArrayView(in.bytes).toByteArray() == text;  // every byte touched
+            dir.remove();
+            std::_Exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DatabaseFilesTest, AnInputThatCannotBeReadSaysWhyAndWhetherItIsMissing)
+{
+    const struct {
+        QString name, reason;
+        bool notFound;
+    } cases[] = {{"other.txt", "No such file or directory", true}, {".", "not a file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        try {
+            ReadInputFile(path(c.name));
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseFileError& e) {
+            EXPECT_EQ(e.description, "Cannot read " + path(c.name) + ": " + c.reason);
+            EXPECT_EQ(e.notFound, c.notFound);
+        }
+    }
+}
 
 TEST_F(DatabaseFilesTest, TheKeptCopyHoldsTheOldBytesAfterTheFileIsReplaced)
 {
