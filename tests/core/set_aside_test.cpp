@@ -29,13 +29,20 @@ TEST(SetAside, KeepsEveryEarlierCopyAndTakesTheFirstFreeNumber)
     EXPECT_EQ(core::SetAside(file).path, dir.filePath("options.ini.4.bad"));
 }
 
-TEST(SetAside, WithNoFreeNameTheFileStaysAndTheReasonIsGiven)
+// The last name, .99.bad, is still used; only once it is taken too does the file stay.
+TEST(SetAside, TheLastNameIsUsedThenWithNoFreeNameTheFileStaysAndTheReasonIsGiven)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("options.ini");
-    testenv::writeAll(file, "damaged");
     testenv::writeAll(file + ".bad", "0");
-    for (int n = 1; n <= 99; ++n) testenv::writeAll(file + "." + QString::number(n) + ".bad", "n");
+    for (int n = 1; n <= 98; ++n) testenv::writeAll(file + "." + QString::number(n) + ".bad", "n");
+    testenv::writeAll(file, "99");
+    const core::SetAsideResult last = core::SetAside(file);
+    ASSERT_TRUE(last.ok) << last.error.toStdString();
+    EXPECT_EQ(last.path, dir.filePath("options.ini.99.bad"));
+    EXPECT_EQ(testenv::readAll(last.path), "99");
+
+    testenv::writeAll(file, "damaged");
     const core::SetAsideResult r = core::SetAside(file);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "every name from options.ini.bad to options.ini.99.bad is taken");

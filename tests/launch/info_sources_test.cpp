@@ -1,8 +1,9 @@
 // The information sources on small files in their real formats: the .dat entry
 // of a machine or its clone, history.xml for machines and software, the cheats
-// of a cheat.7z made here with libarchive; the replacements, the messages for
-// nothing found, an entry cut off by the end of its file, a line past the text
-// limit and a source that is no regular file.
+// of a cheat.7z (and of a zip read as a stream) made here with libarchive; the
+// replacements, the messages for nothing found, an entry cut off by the end of
+// its file, a line at and past the line limit and a source that is no regular
+// file.
 #include "launch/info_sources.h"
 
 #include "test_env.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -33,24 +35,54 @@ using launch::ViewerError;
 
 QString fixture(const char* name) { return testenv::fixture(QStringLiteral("launch/") + name); }
 
-// A 7z archive of the given entries, written by libarchive.
-void Write7z(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+// An archive of the given entries, written by libarchive: a 7z, or a zip that
+// must be read as a stream, never learning an entry's size before its data: each
+// size follows the data (a data descriptor) and the central directory is cut off.
+enum class ArchiveKind { SevenZip, StreamedZip };
+void WriteArchive(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries,
+                  ArchiveKind kind = ArchiveKind::SevenZip)
 {
+    const bool streamed = kind == ArchiveKind::StreamedZip;
     struct archive* a = archive_write_new();
-    ASSERT_EQ(archive_write_set_format_7zip(a), ARCHIVE_OK);
+    ASSERT_EQ(streamed ? archive_write_set_format_zip(a) : archive_write_set_format_7zip(a), ARCHIVE_OK);
     ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
     for (const auto& [name, body] : entries) {
         struct archive_entry* e = archive_entry_new();
         archive_entry_set_pathname(e, name.constData());
         archive_entry_set_filetype(e, AE_IFREG);
         archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, body.size());
+        if (!streamed) archive_entry_set_size(e, body.size());
         ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK);
         ASSERT_EQ(archive_write_data(a, body.constData(), size_t(body.size())), body.size());
         archive_entry_free(e);
     }
     ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
     archive_write_free(a);
+    if (!streamed) return;
+    const QByteArray zip = testenv::readAll(path);
+    const qsizetype directory = zip.indexOf("PK\x01\x02");
+    ASSERT_GT(directory, 0);
+    testenv::writeAll(path, zip.left(directory));
+}
+
+// The size the archive's first entry gives, read as the viewer reads it;
+// nothing when it gives none.
+std::optional<qint64> FirstEntrySize(const QString& path)
+{
+    struct archive* a = archive_read_new();
+    archive_read_support_filter_all(a);
+    archive_read_support_format_all(a);
+    struct archive_entry* e = nullptr;
+    std::optional<qint64> size = 0;
+    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK ||
+        archive_read_next_header(a, &e) != ARCHIVE_OK)
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+    else if (archive_entry_size_is_set(e))
+        size = archive_entry_size(e);
+    else
+        size.reset();
+    archive_read_free(a);
+    return size;
 }
 
 // The error a source's reader meets, as the page shows it.
@@ -392,6 +424,53 @@ TEST(InfoSources, ALineLongerThanTheTextLimitStopsTheLookup)
     }
 }
 
+// A line that the entry shown needs is read and shown when it is exactly as
+// long as the line limit, at every read size and line end; one byte longer,
+// it stops the lookup.
+TEST(InfoSources, AnEntryLineAsLongAsTheLineLimitIsShownOneByteLongerIsAnError)
+{
+    using launch::HistoryRequest;
+    constexpr qsizetype kLimit = 48;
+    const HistoryRequest software{"a2600", true, "Atari 2600", true, "pacman", "a2600", "Pac-Man (USA)"};
+    // "#" is the filling that makes its line as long as wanted.
+    struct Case {
+        const char* what;
+        bool history;  // else mameinfo.dat
+        HistoryRequest request;
+        QByteArray text;
+        QString report;
+    } cases[] = {
+        {"a line of the .dat entry", false, {"pacman"}, "$info=pacman\n$mame\nPac-Man #\n$end\n", "Pac-Man #\n\n"},
+        {"the $info line that names the machine", false, {"pacman"}, "$info=pacman,#\n$mame\nPac-Man\n$end\n",
+         "Pac-Man\n\n"},
+        {"a line of the machine's history", true, {"pacman"},
+         "<system name=\"pacman\" />\n<text>\nPac-Man #\n</text>\n", "Pac-Man #\n\n"},
+        {"the first line of the software's history", true, software,
+         "<system name=\"a2600\" />\n<text>\nAtari VCS\n</text>\n<item list=\"a2600\" name=\"pacman\" />\n"
+         "\t\t<text>\tPac-Man #\n\t\t</text>\n",
+         "Atari VCS\n\n\n*** Software ***\n\nPac-Man #\n\n"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.path() + (c.history ? "/history.xml" : "/mameinfo.dat");
+        const qsizetype at = c.text.indexOf('#');
+        const qsizetype lineLength = c.text.indexOf('\n', at) - (c.text.lastIndexOf('\n', at) + 1) - 1;
+        for (const qsizetype longer : {0, 1}) {
+            const QByteArray filling(kLimit - lineLength + longer, 'x');
+            const QString expected = longer ? "Error: 7\n" + path +
+                                                  " holds a line longer than 48 bytes, so Gallivex does not read it."
+                                            : QString(c.report).replace('#', QString::fromLatin1(filling));
+            ExpectAtEveryLineEndAndReadSize(
+                path, QByteArray(c.text).replace('#', filling),
+                [&](qsizetype size) {
+                    return c.history ? launch::HistoryReport(path, c.request, size, kLimit)
+                                     : launch::DatReport(path, c.request.machine, size, kLimit);
+                },
+                expected, std::string(c.what) + (longer ? ", one byte longer" : ", as long as the limit"));
+        }
+    }
+}
+
 // A source that is no regular file is not read, nor even opened, so that
 // neither a FIFO nor a device can hold the window.
 TEST(InfoSources, ASourceThatIsNoRegularFileIsNotRead)
@@ -432,17 +511,17 @@ protected:
         archive = dir.path() + "/cheat.7z";
         temp = dir.path() + "/temp";
         QDir().mkpath(temp);
-        Write7z(archive,
-                {{"galaga.xml", "<mamecheat version=\"1\">\n</mamecheat>\n"},
-                 {"pacman.xml", "<mamecheat version=\"1\">\n"
-                                "  <cheat desc=\"Infinite Lives\">  \n"
-                                "    <script state=\"run\"><action>maincpu.pb@4E14=03</action></script>\n"
-                                "  </cheat>\n"
-                                "\t<cheat desc=\"Invincibility\"><comment>Ghosts pass through</comment>\n"
-                                "  <cheat desc=\"Level Select\"/>\n"
-                                "</mamecheat>\n"},
-                 {"pacmanx.xml", "<cheat desc=\"Not this one\">\n"},
-                 {"a2600/pacman.xml", "<cheat desc=\"Home Lives\">\n"}});
+        WriteArchive(archive,
+                     {{"galaga.xml", "<mamecheat version=\"1\">\n</mamecheat>\n"},
+                      {"pacman.xml", "<mamecheat version=\"1\">\n"
+                                     "  <cheat desc=\"Infinite Lives\">  \n"
+                                     "    <script state=\"run\"><action>maincpu.pb@4E14=03</action></script>\n"
+                                     "  </cheat>\n"
+                                     "\t<cheat desc=\"Invincibility\"><comment>Ghosts pass through</comment>\n"
+                                     "  <cheat desc=\"Level Select\"/>\n"
+                                     "</mamecheat>\n"},
+                      {"pacmanx.xml", "<cheat desc=\"Not this one\">\n"},
+                      {"a2600/pacman.xml", "<cheat desc=\"Home Lives\">\n"}});
     }
     QStringList leftInTemp() const { return QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
@@ -490,19 +569,34 @@ TEST_F(CheatReportTest, ADamagedOrMissingArchiveIsAnError)
 }
 
 // A cheat file larger than the limit is neither extracted nor read (a tiny
-// archive can hold a huge one); up to the limit it is read as any other.
+// archive can hold a huge one), also when the archive does not give its size
+// and it is known only from the bytes streamed; up to the limit it is read as
+// any other.
 TEST_F(CheatReportTest, ACheatFileLargerThanTheLimitIsNotRead)
 {
     const QByteArray big = "<cheat desc=\"Big\">\n" + QByteArray(200 * 1024, ' ') + "\n";
-    Write7z(archive, {{"big.xml", big}});
-    launch::CheatRequest request{"big"};
-    request.maxEntryBytes = 64 * 1024;
-    const auto [number, description] = ErrorOf([&] { launch::CheatReport(archive, temp, request); });
-    EXPECT_EQ(number, 7);
-    EXPECT_EQ(description, "big.xml in " + archive + " is larger than 64 KB, so Gallivex does not read it.");
-    EXPECT_EQ(leftInTemp(), QStringList());
-    request.maxEntryBytes = big.size();
-    EXPECT_EQ(launch::CheatReport(archive, temp, request), "Big\n");
+    const QString streamed = dir.path() + "/cheat.zip";
+    WriteArchive(archive, {{"big.xml", big}});
+    WriteArchive(streamed, {{"big.xml", big}}, ArchiveKind::StreamedZip);
+    ASSERT_EQ(FirstEntrySize(archive), big.size());
+    ASSERT_EQ(FirstEntrySize(streamed), std::nullopt);
+    for (const QString& path : {archive, streamed}) {
+        launch::CheatRequest request{"big"};
+        request.maxEntryBytes = 64 * 1024;
+        {
+            // Nothing past the limit reaches the disk either.
+            testenv::FileSizeLimit disk(request.maxEntryBytes);
+            const auto [number, description] = ErrorOf([&] { launch::CheatReport(path, temp, request); });
+            EXPECT_EQ(number, 7) << path.toStdString();
+            EXPECT_EQ(description, "big.xml in " + path + " is larger than 64 KB, so Gallivex does not read it.");
+        }
+        EXPECT_EQ(leftInTemp(), QStringList());
+        request.maxEntryBytes = big.size() - 1;
+        EXPECT_EQ(ErrorOf([&] { launch::CheatReport(path, temp, request); }).first, 7) << path.toStdString();
+        EXPECT_EQ(leftInTemp(), QStringList());
+        request.maxEntryBytes = big.size();
+        EXPECT_EQ(launch::CheatReport(path, temp, request), "Big\n") << path.toStdString();
+    }
     EXPECT_EQ(launch::CheatRequest{}.maxEntryBytes, qint64(64) << 20);
 }
 
