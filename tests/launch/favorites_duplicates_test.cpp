@@ -8,9 +8,6 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 struct DuplicateCase {

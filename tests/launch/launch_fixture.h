@@ -23,8 +23,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace launchtest {
 
 // The lists as they are, but giving the focus back to a list is only counted.

@@ -16,7 +16,6 @@
 #include <ostream>
 
 // Failures show texts, not bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace settingstest {
 

@@ -2,12 +2,11 @@
 // as added, removed and changed, in which order, and the report's text.
 #include "tools/crc_compare.h"
 
+#include "test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
