@@ -557,8 +557,37 @@ TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
     }
 }
 
-// Once the window is up, a request to end from outside (SIGTERM: a logout, a
-// shutdown) ends the program as a close of its window does: the view is saved.
+// The real start-up to its window over the fakes (real processes), in a data
+// folder of its own, for the requests to end from outside.
+struct StartedWindow {
+    QTemporaryDir tmp;
+    const QString data = tmp.path() + "/appdata/Gallivex";
+    fakes::FakeServices fakes;
+    platform::Services services = fakes.services(true);
+    std::unique_ptr<Program> owner;
+    bool started = false;
+
+    explicit StartedWindow(const QString& instance)
+    {
+        PrepareStart(tmp.path(), true);
+        owner = std::make_unique<Program>(services);
+        app::StartUp& s = owner->startUp();
+        s.appPath = tmp.path() + "/app";
+        s.appDataRoot = tmp.path() + "/appdata";
+        s.instanceName = instance + "-" + QString::number(QCoreApplication::applicationPid());
+        started = s.Main() && owner->mainWindow;
+        // The view the close is to save.
+        if (started) owner->g.strListView = "Available Arcade Machines";
+    }
+    ~StartedWindow() { delete owner->mainWindow; }
+    Program& prog() { return *owner; }
+    QString savedListView()
+    {
+        owner->ini.Forget(data + "/settings/options.ini");
+        return owner->ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>");
+    }
+};
+
 // Once the window is up, a request to end from outside (SIGTERM: a logout, a
 // shutdown) ends the program as a close of its window does: the view is saved.
 // A dialog running then is never freed under itself: the window closes once
@@ -568,19 +597,9 @@ TEST(StartUpTermination, ARequestToEndClosesTheWindowAsAClose)
     testenv::ensureApp();
     for (const bool dialogOpen : {false, true}) {
         SCOPED_TRACE(dialogOpen ? "a dialog open" : "no dialog");
-        QTemporaryDir tmp;
-        const QString data = tmp.path() + "/appdata/Gallivex";
-        PrepareStart(tmp.path(), true);
-        fakes::FakeServices fakes;
-        platform::Services services = fakes.services(true);
-        Program prog(services);
-        app::StartUp& s = prog.startUp();
-        s.appPath = tmp.path() + "/app";
-        s.appDataRoot = tmp.path() + "/appdata";
-        s.instanceName = "gallivex-term-" + QString::number(QCoreApplication::applicationPid());
-        ASSERT_TRUE(s.Main());
-        ASSERT_TRUE(prog.mainWindow);
-        prog.g.strListView = "Available Arcade Machines";
+        StartedWindow w("gallivex-term");
+        ASSERT_TRUE(w.started);
+        Program& prog = w.prog();
         struct sigaction now {};
         ::sigaction(SIGTERM, nullptr, &now);
         ASSERT_NE(now.sa_handler, SIG_DFL) << "SIGTERM would end the program where it stands";
@@ -612,10 +631,7 @@ TEST(StartUpTermination, ARequestToEndClosesTheWindowAsAClose)
         if (dialogOpen) {
             EXPECT_TRUE(keptWhileOpen);
         }
-        prog.ini.Forget(data + "/settings/options.ini");
-        EXPECT_EQ(prog.ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>"),
-                  "Available Arcade Machines");
-        delete prog.mainWindow;
+        EXPECT_EQ(w.savedListView(), "Available Arcade Machines");
     }
 }
 
@@ -630,19 +646,12 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
     enum class Command { OptionsCancelled, MessageChain, VerifyConfirmed };
     for (const Command command : {Command::OptionsCancelled, Command::MessageChain, Command::VerifyConfirmed}) {
         SCOPED_TRACE(int(command));
-        QTemporaryDir tmp;
-        const QString data = tmp.path() + "/appdata/Gallivex";
-        PrepareStart(tmp.path(), true);
-        fakes::FakeServices fakes;
-        platform::Services services = fakes.services(true);
-        Program prog(services);
-        app::StartUp& s = prog.startUp();
-        s.appPath = tmp.path() + "/app";
-        s.appDataRoot = tmp.path() + "/appdata";
-        s.instanceName = "gallivex-term-cmd-" + QString::number(QCoreApplication::applicationPid());
-        ASSERT_TRUE(s.Main());
-        ASSERT_TRUE(prog.mainWindow);
-        prog.g.strListView = "Available Arcade Machines";
+        StartedWindow w("gallivex-term-cmd");
+        ASSERT_TRUE(w.started);
+        Program& prog = w.prog();
+        fakes::FakeServices& fakes = w.fakes;
+        const QString& data = w.data;
+        const QString tmpPath = w.tmp.path();
 
         // The request comes while the command's first dialog runs; the dialog
         // stays a while after it, as a user reading it would.
@@ -670,7 +679,7 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
 
         core::Op op = core::Op::Options;
         const QString report = data + "/output/arcadeauditroms.txt";
-        const QString printed = tmp.path() + "/printed.txt";
+        const QString printed = tmpPath + "/printed.txt";
         if (command == Command::OptionsCancelled) {
             QTimer::singleShot(100, prog.mainWindow, [&] {
                 auto* options = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
@@ -725,10 +734,7 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
             ASSERT_TRUE(QFileInfo::exists(report)) << "no report written";
             EXPECT_TRUE(testenv::readAll(report).contains("pacman.6e")) << "not the report MAME printed";
         }
-        prog.ini.Forget(data + "/settings/options.ini");
-        EXPECT_EQ(prog.ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>"),
-                  "Available Arcade Machines");
-        delete prog.mainWindow;
+        EXPECT_EQ(w.savedListView(), "Available Arcade Machines");
     }
 }
 

@@ -341,27 +341,24 @@ TEST_F(ListLoaderTest, DamagedOtherDatabaseIsRebuiltToo)
 TEST_F(ListLoaderTest, AListThatCannotBeReadIsFatalAndSaysWhatFailed)
 {
     const QString database = data + "/output/arcadeinfo.txt", favourites = data + "/output/arcadefavs.txt";
-    {
-        SCOPED_TRACE("missing database");
-        QFile::remove(database);
-        Load();
-        EXPECT_TRUE(prog.g.blnFatalError);
-        ASSERT_EQ(fakes.prompter.messages.size(), 1u);
-        EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("Error In LoadListsArcade: File not found: " + database +
-                                                               "\r"))
-            << fakes.prompter.messages[0].text.toStdString();
-    }
-    {
-        SCOPED_TRACE("favourites that are a FIFO");
+    QFile::remove(database);
+    const testenv::Fifo fifo(favourites);
+    const struct {
+        bool favouritesShown;
+        QString said;
+    } cases[] = {
+        {false, "File not found: " + database},
+        {true, "Cannot read " + favourites + ": not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
         prog.g.blnFatalError = false;
+        prog.g.blnFavoriteArcade = c.favouritesShown;
         fakes.prompter.messages.clear();
-        const testenv::Fifo fifo(favourites);
-        prog.g.blnFavoriteArcade = true;
         Load();
         EXPECT_TRUE(prog.g.blnFatalError);
         ASSERT_EQ(fakes.prompter.messages.size(), 1u);
-        EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("Error In LoadListsArcade: Cannot read " + favourites +
-                                                               ": not a file\r"))
+        EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith("Error In LoadListsArcade: " + c.said + "\r"))
             << fakes.prompter.messages[0].text.toStdString();
     }
 }

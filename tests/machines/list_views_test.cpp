@@ -130,18 +130,13 @@ TEST(Snapshot, Candidates)
 
 }  // namespace
 
-// With snapshots on, the selected machine's snapshot shows in the list frame;
-// the picture lies under the lists, so a list widened over it covers it.
-TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
+namespace {
+
+// Snapshots from `snap` on, the All list shown with pong as its selected row.
+void ShowPongWithSnapshots(MainWindowEnv& env, const QString& snap)
 {
-    MainWindowEnv env;
     Globals& g = env.prog.g;
     frmMain& f = *env.frm;
-    const QString snap = env.dir.path() + "/snap";
-    QDir().mkpath(snap + "/pong");
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(snap + "/pong/0000.png"));
     g.strPath[Folder::Snap] = snap;
     g.strListView = "All Arcade Machines";
     g.blnSnapshots = true;
@@ -151,6 +146,22 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
     row.setSubItem(machines::arcade_col::SetType, "Parent");
     f.lvAll->setSelectedItem(row);
     f.show();
+}
+
+}  // namespace
+
+// With snapshots on, the selected machine's snapshot shows in the list frame;
+// the picture lies under the lists, so a list widened over it covers it.
+TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
+{
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    const QString snap = env.dir.path() + "/snap";
+    QDir().mkpath(snap + "/pong");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(snap + "/pong/0000.png"));
+    ShowPongWithSnapshots(env, snap);
 
     env.prog.lists().LoadSnapshot();
     EXPECT_TRUE(f.imgShots->isVisible());
@@ -175,17 +186,9 @@ TEST(Snapshot, APictureThatIsNoRegularFileIsNotOpened)
     QDir().mkpath(snap);
     QDir().mkpath(mame + "/icons");
     const testenv::Fifo shot(snap + "/pong.png"), icon(mame + "/icons/pong.ico");
-    g.strPath[Folder::Snap] = snap;
     g.strPath[Folder::MAME] = mame;
-    g.strListView = "All Arcade Machines";
-    g.blnSnapshots = true;
-    machines::DesignArcadeColumns(*f.lvAll);
-    platform::ListItem row = f.lvAll->add("k.pong", "Pong");
-    row.setSubItem(machines::arcade_col::ROM, "pong");
-    row.setSubItem(machines::arcade_col::SetType, "Parent");
-    f.lvAll->setSelectedItem(row);
+    ShowPongWithSnapshots(env, snap);
     f.lblPanel[2]->setText("pong");
-    f.show();
 
     env.prog.lists().LoadSnapshot();
     env.prog.lists().LoadCabinetIcon();
