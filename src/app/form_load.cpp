@@ -11,7 +11,6 @@
 #include "core/save_options.h"
 #include "core/set_aside.h"
 #include "core/shared_procedures.h"
-#include "core/whole_file.h"
 #include "machines/database_builder.h"
 #include "machines/machine_lists.h"
 #include "options/options_dialog.h"
@@ -262,8 +261,8 @@ void StartUp::optionsPass()
         }
         // A file that is there but cannot be read (one that never ends, say) is
         // no damage of its own: it is named, the start ends and the file stays.
-        QString why;
-        if (!core::ReadWholeFile(g.strOptionsIni, &why))
+        const QString why = prog_.ini.ReadError(g.strOptionsIni);
+        if (!why.isEmpty())
             throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(g.strOptionsIni, why).toStdString());
         try {
             const QString storedText = core::ReadStoredVersion(prog_.ini, g.strOptionsIni);

@@ -68,6 +68,7 @@ struct IniFile::Cached {
     QHash<QString, int> sectionIndex;  // folded name -> first section of that name
     Stamp stamp;
     bool dirty = false;
+    QString readError;  // why a file that is there could not be read
 
     void parse(const QByteArray& bytes)
     {
@@ -187,7 +188,8 @@ IniFile::Cached& IniFile::load(const QString& file)
     Cached& c = **it;
     c.stamp = stampOf(path);
     std::optional<QByteArray> read;
-    if (c.stamp.exists) read = core::ReadWholeFile(path);
+    c.readError.clear();
+    if (c.stamp.exists) read = core::ReadWholeFile(path, &c.readError);
     if (!read) c.stamp = {};  // unreadable: read it again next time
     const QByteArray bytes = read.value_or(QByteArray());
     // A file saved in another encoding is read as its text and written back as UTF-8.
@@ -238,6 +240,8 @@ bool IniFile::FlushAll()
 }
 
 void IniFile::Forget(const QString& file) { cache_.remove(cacheKey(file)); }
+
+QString IniFile::ReadError(const QString& file) { return file.isEmpty() ? QString() : load(file).readError; }
 
 void INISpacing(const QString& file)
 {

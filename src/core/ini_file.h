@@ -67,6 +67,9 @@ public:
     bool FlushAll();
     // Drops what is cached of a file, after the caller deleted or replaced it.
     void Forget(const QString& file);
+    // Why a file that is there could not be read (it then reads as empty);
+    // empty when it was read or is missing.
+    QString ReadError(const QString& file);
 
     static QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 

@@ -86,6 +86,21 @@ TEST_F(IniFileTest, DefaultsComeBackAsTextAndNothingIsCreated)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+// A file that is there but cannot be read reads as empty, and says why; a
+// missing or readable one has nothing to say.
+TEST_F(IniFileTest, AFileThatCannotBeReadSaysWhy)
+{
+    const testenv::Fifo fifo(path("fifo.ini"));
+    writeAll(path("read.ini"), "[A]\r\nb=1\r\n");
+    IniFile ini;
+    EXPECT_EQ(ini.ReadIni(path("fifo.ini"), "A", "b", "def"), "def");
+    EXPECT_EQ(ini.ReadError(path("fifo.ini")), "not a file");
+    EXPECT_FALSE(fifo.opened());
+    EXPECT_EQ(ini.ReadError(path("missing.ini")), "");
+    EXPECT_EQ(ini.ReadIni(path("read.ini"), "A", "b"), "1");
+    EXPECT_EQ(ini.ReadError(path("read.ini")), "");
+}
+
 TEST_F(IniFileTest, MissingFileIsCreatedAndLinesEndInCrLf)
 {
     const QString file = path("new.ini");
