@@ -1,6 +1,6 @@
 #include "app/frm_splash.h"
 
-#include "core/whole_file.h"
+#include "core/picture_file.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -27,7 +27,7 @@ frmSplash::frmSplash(const QString& appPath, const QString& version)
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Gallivex"));
     const QString custom = appPath + QStringLiteral("/splash.jpg");
-    if (const std::optional<QByteArray> bytes = core::ReadWholeFile(custom)) picture_.loadFromData(*bytes);
+    picture_ = QPixmap::fromImage(core::ReadPicture(custom));
     resize(picture_.isNull() ? QSize(480, 300) : picture_.size());
     const int w = width(), h = height();
     lblMessage = splashLabel(this, QString(), "lblMessage", QRect(12, 10, w - 190, 20));

@@ -3,17 +3,17 @@
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "core/whole_file.h"
+#include "core/picture_file.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 
-#include <QBuffer>
-#include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+#include <algorithm>
 
 using core::FileExists;
 using core::FindFileInPaths;
@@ -47,20 +47,23 @@ QString FindSnapshot(const QString& snapPath, const QString& name, const QString
 }
 
 namespace {
-// Every picture an icon file holds, read through the one open (no FIFO, no
-// device); none when it cannot be read.
-QIcon IconFromFile(const QString& path)
+// The cabinet icon as the window shows it, 32 by 32 pixels: of the pictures an
+// icon file holds the 32 by 32 one, else the smallest larger one, else the
+// largest, scaled to that size. Null when the file holds none.
+QPixmap CabinetIconPicture(const QList<QImage>& pictures)
 {
-    QIcon icon;
-    std::optional<QByteArray> bytes = core::ReadWholeFile(path);
-    if (!bytes) return icon;
-    QBuffer buffer(&*bytes);
-    QImageReader reader(&buffer);
-    for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
-        icon.addPixmap(QPixmap::fromImage(image));
-        if (!reader.jumpToNextImage()) break;
-    }
-    return icon;
+    constexpr int kSide = 32;
+    // The lower, the better: 32 itself, then each size above it, then each below.
+    const auto rank = [](const QImage& picture) {
+        const int side = std::max(picture.width(), picture.height());
+        return side >= kSide ? side - kSide : (1 << 16) + kSide - side;
+    };
+    const auto best = std::min_element(pictures.begin(), pictures.end(),
+                                       [&rank](const QImage& a, const QImage& b) { return rank(a) < rank(b); });
+    if (best == pictures.end()) return {};
+    return QPixmap::fromImage(best->size() == QSize(kSide, kSide)
+                                  ? *best
+                                  : best->scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // A list the user left without a selected row keeps no picture of the machine
@@ -124,12 +127,8 @@ void MachineLists::LoadSnapshot()
             } else {
                 f.lblShots->hide();
                 QString why;
-                std::optional<QByteArray> bytes = core::ReadWholeFile(file, &why);
-                if (!bytes) throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(file, why).toStdString());
-                QBuffer buffer(&*bytes);
-                QImageReader reader(&buffer);
-                const QImage image = reader.read();
-                if (image.isNull()) throw std::runtime_error(("Invalid picture: " + reader.errorString()).toStdString());
+                const QImage image = core::ReadPicture(file, &why);
+                if (image.isNull()) throw std::runtime_error(why.toStdString());
                 f.imgShots->setPixmap(QPixmap::fromImage(image));
             }
         }
@@ -159,7 +158,7 @@ void MachineLists::LoadCabinetIcon()
             if (!IsPathLikeName(name) && FileExists(ico)) {
                 f.picIcon->show();
                 f.picIcon->clear();
-                const QPixmap pm = IconFromFile(ico).pixmap(32, 32);
+                const QPixmap pm = CabinetIconPicture(core::ReadPictures(ico));
                 // An unreadable icon only goes without its picture.
                 if (!pm.isNull()) f.picIcon->setPixmap(pm);
                 f.picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,12 +1,17 @@
-// The splash window's running counts: every count sets the text, but the
+// The splash window's own picture and its running counts: every count sets the text, but the
 // label is repainted at once only for the first, then at most every 100 ms,
 // and always for the last.
 #include "app/frm_splash.h"
 #include "test_env.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,42 @@ TEST(SplashCounts, RepaintAtMostEveryTenthOfASecond)
     for (const char* text : {"Creating listinfo.xml...", "Creating Gallivex assist files...", "Populating lists..."})
         splash.setCaption(machines::SplashLabel::Message, text);
     EXPECT_EQ(messages.paints, 3);
+}
+
+// A splash.jpg beside the program is the splash window's picture, and its
+// size the window's. Only a picture is taken: a FIFO is not opened, and a file
+// of gigabytes without a picture (a sparse file) is read no further than its
+// first bytes, with little memory to spare. Either leaves the window plain.
+TEST(SplashPicture, OnlyAPictureIsTakenAndNoMoreOfItsFileIsRead)
+{
+    testenv::ensureApp();
+    struct Case {
+        const char* file;
+        std::function<void(const QString&)> make;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a picture", [](const QString& path) { ASSERT_TRUE(QImage(200, 120, QImage::Format_RGB32).save(path, "JPG")); },
+         QSize(200, 120)},
+        {"none", [](const QString&) {}, QSize(480, 300)},
+        {"3 GB without a picture", [](const QString& path) { testenv::writeSparse(path, "", 3LL << 30, ""); },
+         QSize(480, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir app;
+        c.make(app.path() + "/splash.jpg");
+        const testenv::MemoryLimit memory(256LL << 20);
+        app::frmSplash splash(app.path(), "10.4.0");
+        EXPECT_EQ(splash.size(), c.size);
+    }
+    QTemporaryDir app;
+    const testenv::Fifo fifo(app.path() + "/splash.jpg");
+    {
+        app::frmSplash splash(app.path(), "10.4.0");
+        EXPECT_EQ(splash.size(), QSize(480, 300));
+    }
+    EXPECT_FALSE(fifo.opened());
 }
 
 }  // namespace

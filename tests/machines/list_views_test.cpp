@@ -1,4 +1,4 @@
-// Header-click sorting, the detail panel's status words and the snapshot candidates.
+// Header-click sorting, the detail panel's status words, the snapshot and the cabinet icon.
 #include "core/globals.h"
 #include "machines/availability.h"
 #include "machines/detail_panel.h"
@@ -13,10 +13,14 @@
 #include "machines/machine_lists.h"
 #include "machines/list_columns.h"
 
+#include <QColor>
+#include <QDataStream>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using core::Folder;
 using core::Globals;
@@ -200,6 +204,101 @@ TEST(Snapshot, APictureThatIsNoRegularFileIsNotOpened)
         << env.fakes.prompter.messages[0].text.toStdString();
     EXPECT_TRUE(f.imgShots->pixmap().isNull());
     EXPECT_TRUE(f.picIcon->pixmap().isNull());
+}
+
+// A picture file of gigabytes that holds no picture (a sparse file here) is
+// read no further than the decoder needs: with little memory to spare, the
+// snapshot says at once that it is no picture, and the icon goes without its
+// picture and without a message.
+TEST(Snapshot, APictureFileOfGigabytesIsReadOnlyAsFarAsItsPictureNeeds)
+{
+    MainWindowEnv env;
+    Globals& g = env.prog.g;
+    frmMain& f = *env.frm;
+    const QString snap = env.dir.path() + "/snap", mame = env.dir.path() + "/mame";
+    QDir().mkpath(snap);
+    QDir().mkpath(mame + "/icons");
+    testenv::writeSparse(snap + "/pong.png", "", 3LL << 30, "");
+    testenv::writeSparse(mame + "/icons/pong.ico", "", 3LL << 30, "");
+    g.strPath[Folder::MAME] = mame;
+    ShowPongWithSnapshots(env, snap);
+    f.lblPanel[2]->setText("pong");
+    {
+        const testenv::MemoryLimit memory(256LL << 20);
+        env.prog.lists().LoadSnapshot();
+        env.prog.lists().LoadCabinetIcon();
+    }
+    ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << env.fakes.prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(env.fakes.prompter.messages[0].text.startsWith("Error In LoadSnapshot: Invalid picture: "))
+        << env.fakes.prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(f.imgShots->pixmap().isNull());
+    EXPECT_TRUE(f.picIcon->pixmap().isNull());
+}
+
+namespace {
+
+// An icon file holding `pictures` (size, colour), in that order, each a
+// 32-bit picture as icon files store them: the colours bottom row first, then
+// an empty transparency mask.
+void WriteIconFile(const QString& path, const std::vector<std::pair<int, QColor>>& pictures)
+{
+    QByteArray header, images;
+    QDataStream h(&header, QIODevice::WriteOnly), i(&images, QIODevice::WriteOnly);
+    h.setByteOrder(QDataStream::LittleEndian);
+    i.setByteOrder(QDataStream::LittleEndian);
+    h << quint16(0) << quint16(1) << quint16(pictures.size());
+    const int dataStart = 6 + 16 * int(pictures.size());
+    for (const auto& [size, colour] : pictures) {
+        const int maskRow = (size + 31) / 32 * 4;
+        const quint32 bytes = 40 + size * size * 4 + maskRow * size;
+        h << quint8(size) << quint8(size) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << bytes
+          << quint32(dataStart + images.size());
+        i << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(32) << quint32(0)
+          << quint32(size * size * 4) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+        for (int p = 0; p < size * size; ++p)
+            i << quint8(colour.blue()) << quint8(colour.green()) << quint8(colour.red()) << quint8(255);
+        for (int m = 0; m < maskRow * size; ++m) i << quint8(0);
+    }
+    testenv::writeAll(path, header + images);
+}
+
+}  // namespace
+
+// The cabinet icon is shown at 32 by 32 pixels whatever its file holds: of
+// several pictures the 32 by 32 one, else the nearest larger one made smaller;
+// a smaller one is made larger.
+TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::pair<int, QColor>> pictures;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {"16x16", {{16, Qt::red}}, Qt::red},
+        {"48x48", {{48, Qt::green}}, Qt::green},
+        {"16x16, then 32x32", {{16, Qt::red}, {32, Qt::blue}}, Qt::blue},
+        {"48x48, then 32x32, then 16x16", {{48, Qt::green}, {32, Qt::blue}, {16, Qt::red}}, Qt::blue},
+        {"16x16, then 64x64, then 48x48", {{16, Qt::red}, {64, Qt::yellow}, {48, Qt::green}}, Qt::green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MainWindowEnv env;
+        frmMain& f = *env.frm;
+        const QString mame = env.dir.path() + "/mame";
+        QDir().mkpath(mame + "/icons");
+        WriteIconFile(mame + "/icons/pong.ico", c.pictures);
+        env.prog.g.strPath[Folder::MAME] = mame;
+        f.lblPanel[2]->setText("pong");
+
+        env.prog.lists().LoadCabinetIcon();
+        EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+        EXPECT_FALSE(f.picIcon->isHidden());
+        const QImage shown = f.picIcon->pixmap().toImage();
+        ASSERT_EQ(shown.size(), QSize(32, 32));
+        for (const QPoint at : {QPoint(0, 0), QPoint(16, 16), QPoint(31, 31)})
+            EXPECT_EQ(shown.pixelColor(at).name(), c.shown.name()) << at.x() << "," << at.y();
+    }
 }
 
 namespace {
