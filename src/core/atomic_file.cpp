@@ -139,6 +139,13 @@ bool PendingFile::Open(QString* error)
         ::flock(fd_, LOCK_EX | LOCK_NB);
         return true;
     }
+    // Nothing is made beside a device or a FIFO named as the target, which the
+    // rename would put a file in place of (over a folder the rename fails).
+    struct stat st {};
+    if (::stat(QFile::encodeName(target_).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        if (error) *error = QStringLiteral("not a file");
+        return false;
+    }
     QByteArray name = QFile::encodeName(TemporaryFileTemplate(target_));
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return fail(error, errno);

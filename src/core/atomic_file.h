@@ -40,6 +40,8 @@ void RemoveLeftoverTemporaryFiles(const QStringList& folders);
 class PendingFile {
 public:
     // A link is followed: the file it points to is replaced, the link stays.
+    // A target that is a device or a FIFO is refused with "not a file",
+    // nothing made beside it.
     explicit PendingFile(const QString& target);
     ~PendingFile();
     PendingFile(PendingFile&& other) noexcept;

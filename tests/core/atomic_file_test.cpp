@@ -262,10 +262,12 @@ TEST_F(AtomicFileTest, ACopyReadsOnlyARegularFileAndNoFurtherThanItsSizeAllows)
         for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
             EXPECT_FALSE(core::IsTemporaryFileName(name)) << name.toStdString();
     }
-    // A link to a device as the target: nothing is written beside the device.
+    // A link to a device as the target, the source a regular file: nothing is
+    // written beside the device.
     core::PendingFile toDevice(path("to-zero"));
     QString error;
-    EXPECT_FALSE(toDevice.CopyFrom(path("fifo"), &error));
+    EXPECT_FALSE(toDevice.CopyFrom(path("changes.txt"), &error));
+    EXPECT_EQ(error, "not a file");
     EXPECT_TRUE(toDevice.tempPath().isEmpty()) << toDevice.tempPath().toStdString();
 }
 

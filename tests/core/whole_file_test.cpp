@@ -107,10 +107,10 @@ TEST(OpenRegularFile, OnlyARegularFileIsOpenedAndNothingElseIsWaitedOn)
 }
 
 // A file whose size says nothing, as those of /proc say 0, may give bytes
-// without end (this one gives an entry for every page of the address space):
+// without end (pagemap gives an entry for every page of the address space):
 // each reader stops at the text limit past the size and says so, rather than
-// filling the memory.
-TEST(ReadWholeFile, AFileThatGivesMoreThanItsSizeAllowsIsNotReadOnAndSaysSo)
+// filling the memory. One that ends (status) is read whole.
+TEST(ReadWholeFile, AFileWhoseSizeSaysNothingIsReadToItsEndButNotPastTheLimit)
 {
     const QString endless = QStringLiteral("/proc/self/pagemap");
     ASSERT_EQ(QFileInfo(endless).size(), 0);
@@ -120,6 +120,19 @@ TEST(ReadWholeFile, AFileThatGivesMoreThanItsSizeAllowsIsNotReadOnAndSaysSo)
     EXPECT_FALSE(core::ReadLargeFile(endless, &large));
     EXPECT_EQ(whole, "no end found within 64 MB past its size of 0 bytes");
     EXPECT_EQ(large, whole);
+
+    const QString ends = QStringLiteral("/proc/self/status");
+    ASSERT_EQ(QFileInfo(ends).size(), 0);
+    QString why;
+    const std::optional<QByteArray> read = core::ReadWholeFile(ends, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    const std::optional<core::LargeFileBytes> readLarge = core::ReadLargeFile(ends, &why);
+    ASSERT_TRUE(readLarge) << why.toStdString();
+    for (const QByteArray& bytes : {*read, readLarge->bytes}) {
+        EXPECT_TRUE(bytes.startsWith("Name:\t")) << bytes.left(80).toStdString();
+        EXPECT_TRUE(bytes.contains("\nVmHWM:")) << bytes.size();
+        EXPECT_TRUE(bytes.endsWith('\n'));
+    }
 }
 
 }  // namespace
