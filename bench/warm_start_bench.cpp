@@ -24,6 +24,7 @@
 
 #include "app/start_up.h"
 #include "core/program.h"
+#include "platform/application.h"
 #include "platform/list_view.h"
 #include "platform/qt_services.h"
 #include "shell/frm_main.h"
@@ -48,7 +49,7 @@ int Child(int argc, char* argv[], const QString& root, double spawned)
     const double entered = bench::Now();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gallivex"));
     platform::QtServices services;
     Program program(services.services());

@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "core/error_message.h"
 #include "core/program.h"
+#include "platform/application.h"
 #include "platform/termination_signal.h"
 #include "launch/launcher.h"
 #include "machines/database_builder.h"
@@ -147,6 +148,18 @@ bool StartUp::Main()
             if (prog_.mainWindow) prog_.mainWindow->close();
             return false;
         }
+        // Until the window is up SIGTERM ends the program where it stands (and
+        // what it started with it); from then on it is a close of the window,
+        // which waits for the start's last steps (Auto Run's MAME run, the
+        // news and its message) as for any command.
+        termination_.reset();  // one listens at a time
+        termination_ = std::make_unique<platform::TerminationSignal>();
+        QObject::connect(termination_.get(), &platform::TerminationSignal::received, &f,
+                         core::Handler(prog_, "cmdExit_Click", [this] {
+                             endRequested_ = true;
+                             cmdExit_Click();
+                         }));
+        const platform::CountedAsEvent lastSteps;
         if (g.intWindowState == 2)
             f.showMaximized();
         else
@@ -181,14 +194,6 @@ bool StartUp::Main()
             f.lvMESSMachine->setFocus();
         }
         if (g.blnFatalError || prog_.ended() || !prog_.mainWindow) return false;
-        // Until here SIGTERM ends the program where it stands (and what it
-        // started with it); from now on it is a close of the window.
-        termination_ = std::make_unique<platform::TerminationSignal>();
-        QObject::connect(termination_.get(), &platform::TerminationSignal::received, prog_.mainWindow,
-                         core::Handler(prog_, "cmdExit_Click", [this] {
-                             endRequested_ = true;
-                             cmdExit_Click();
-                         }));
         return true;
     } catch (const std::exception& e) {
         if (!g.blnFatalError)

@@ -12,13 +12,14 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    struct Count {
-        Count() { ++depth; }
-        ~Count() { --depth; }
-    } count;
+    const CountedAsEvent count;
     return QApplication::notify(receiver, event);
 }
 
 int EventDepth() { return depth; }
+
+CountedAsEvent::CountedAsEvent() { ++depth; }
+
+CountedAsEvent::~CountedAsEvent() { --depth; }
 
 }  // namespace platform

@@ -16,8 +16,20 @@ public:
 };
 
 // How many events the calling thread is handling, one inside another: 0
-// between events, 1 inside a handler run straight from the event loop. Always
-// 0 where the QApplication is no Application.
+// between events, 1 inside a handler run straight from the event loop. Where
+// the QApplication is no Application no event is counted.
 int EventDepth();
+
+// While it lives, the calling thread counts one event more: for work run
+// straight from main() rather than from an event (the start's last steps,
+// before the event loop runs), so that what waits by EventDepth() waits for
+// it as for any command.
+class CountedAsEvent {
+public:
+    CountedAsEvent();
+    ~CountedAsEvent();
+    CountedAsEvent(const CountedAsEvent&) = delete;
+    CountedAsEvent& operator=(const CountedAsEvent&) = delete;
+};
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Start-up with a temporary data folder and the fake prompter: the first run,
 // the version gate, a damaged options.ini, change detection, the favourites
-// check, the news, a second copy and the view saved on close.
+// check, the news, a second copy, the view saved on close, and an end asked
+// for from outside, during a command or the whole program's run.
 #include "app/frm_splash.h"
 #include "core/atomic_file.h"
 #include "core/exec_cmd.h"
@@ -24,6 +25,7 @@
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/uc_menu.h"
+#include "program_run.h"
 #include "stand_ins.h"
 #include "test_env.h"
 
@@ -557,34 +559,44 @@ TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
     }
 }
 
-// The real start-up to its window over the fakes (real processes), in a data
-// folder of its own, for the requests to end from outside.
-struct StartedWindow {
+// A whole start over the fakes (real processes), in a data folder of its own
+// (PrepareStart, then `adjust` given the root), ready to start, for the
+// requests to end from outside.
+struct PreparedStart {
     QTemporaryDir tmp;
     const QString data = tmp.path() + "/appdata/Gallivex";
     fakes::FakeServices fakes;
     platform::Services services = fakes.services(true);
     std::unique_ptr<Program> owner;
-    bool started = false;
 
-    explicit StartedWindow(const QString& instance)
+    explicit PreparedStart(const QString& instance, const std::function<void(const QString&)>& adjust = {})
     {
         PrepareStart(tmp.path(), true);
+        if (adjust) adjust(tmp.path());
         owner = std::make_unique<Program>(services);
         app::StartUp& s = owner->startUp();
         s.appPath = tmp.path() + "/app";
         s.appDataRoot = tmp.path() + "/appdata";
         s.instanceName = instance + "-" + QString::number(QCoreApplication::applicationPid());
-        started = s.Main() && owner->mainWindow;
-        // The view the close is to save.
-        if (started) owner->g.strListView = "Available Arcade Machines";
     }
-    ~StartedWindow() { delete owner->mainWindow; }
+    ~PreparedStart() { delete owner->mainWindow; }
     Program& prog() { return *owner; }
     QString savedListView()
     {
         owner->ini.Forget(data + "/settings/options.ini");
         return owner->ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>");
+    }
+};
+
+// The real start-up to its window.
+struct StartedWindow : PreparedStart {
+    bool started = false;
+
+    explicit StartedWindow(const QString& instance) : PreparedStart(instance)
+    {
+        started = owner->startUp().Main() && owner->mainWindow;
+        // The view the close is to save.
+        if (started) owner->g.strListView = "Available Arcade Machines";
     }
 };
 
@@ -610,23 +622,22 @@ TEST(StartUpTermination, ARequestToEndClosesTheWindowAsAClose)
             while (prog.mainWindow && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         };
         bool keptWhileOpen = false;
+        std::shared_ptr<const testenv::OutsideTerm> sent;
+        std::optional<testenv::OutsideTerm> sentNow;
         if (dialogOpen) {
             QTimer::singleShot(0, prog.mainWindow, [&] {
                 QDialog dialog(prog.mainWindow);
-                QTimer::singleShot(0, &dialog, [&] {
-                    ::raise(SIGTERM);
-                    QElapsedTimer t;
-                    t.start();
-                    while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                sent = testenv::AnswerAfterOutsideTerm(&dialog, [&] {
                     keptWhileOpen = prog.mainWindow && prog.mainWindow->isVisible();
                     dialog.reject();
                 });
                 dialog.exec();
             });
         } else {
-            ::raise(SIGTERM);
+            sentNow.emplace();
         }
         waitForClose();
+        EXPECT_TRUE(dialogOpen ? sent && sent->sent() : sentNow->sent());
         EXPECT_FALSE(prog.mainWindow);
         if (dialogOpen) {
             EXPECT_TRUE(keptWhileOpen);
@@ -653,26 +664,18 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
         const QString& data = w.data;
         const QString tmpPath = w.tmp.path();
 
-        // The request comes while the command's first dialog runs; the dialog
-        // stays a while after it, as a user reading it would.
-        bool asked = false;
-        const auto askToEnd = [&] {
-            if (asked) return;
-            asked = true;
-            ::raise(SIGTERM);
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        };
+        // The request comes from outside while the command's first dialog
+        // waits for its user, who answers a while after.
+        std::shared_ptr<const testenv::OutsideTerm> asked;
         // A real message box runs a loop of its own; so does each of these.
         std::vector<bool> windowAtMessage;
         fakes.prompter.onMessage = [&](const platform::Message&) {
             windowAtMessage.push_back(prog.mainWindow && prog.mainWindow->isVisible());
             QDialog box(prog.mainWindow);
-            QTimer::singleShot(0, &box, [&] {
-                askToEnd();
-                box.accept();
-            });
+            if (!asked)
+                asked = testenv::AnswerAfterOutsideTerm(&box, [&box] { box.accept(); });
+            else
+                QTimer::singleShot(0, &box, [&box] { box.accept(); });
             box.exec();
         };
         fakes.prompter.answers = {platform::Answer::Yes};
@@ -684,8 +687,7 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
             QTimer::singleShot(100, prog.mainWindow, [&] {
                 auto* options = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
                 ASSERT_TRUE(options) << "Options is not open";
-                askToEnd();
-                options->cmdCancel->click();
+                asked = testenv::AnswerAfterOutsideTerm(options, [options] { options->cmdCancel->click(); });
             });
         } else if (command == Command::MessageChain) {
             prog.shell().Run({core::Op::Maintenance, QString(), -1});
@@ -717,7 +719,7 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
         while ((!ended || prog.mainWindow) && t.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-        EXPECT_TRUE(asked);
+        EXPECT_TRUE(asked && asked->sent()) << "no end asked for";
         EXPECT_TRUE(ended) << "the command did not end";
         EXPECT_FALSE(hiddenBeforeEnd) << "the window was closed before the command ended";
         EXPECT_FALSE(prog.mainWindow) << "the window was not closed after the command";
@@ -735,6 +737,91 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
             EXPECT_TRUE(testenv::readAll(report).contains("pacman.6e")) << "not the report MAME printed";
         }
         EXPECT_EQ(w.savedListView(), "Available Arcade Machines");
+    }
+}
+
+// The whole program's run as main() runs it (the start, then the event loop
+// until the window has closed): once the window is up, SIGTERM is a close of
+// the window that waits for the start's last steps, the news message (which
+// every start without a network shows) or Auto Run's MAME run. Then the view
+// is saved and the run ends, leaving nothing in temp/.
+TEST(ProgramRun, AnEndAskedForDuringTheStartsLastStepsWaitsForThem)
+{
+    testenv::ensureApp();
+    for (const bool autoRun : {false, true}) {
+        SCOPED_TRACE(autoRun ? "Auto Run" : "the news message");
+        PreparedStart p("gallivex-run", [autoRun](const QString& root) {
+            const QString data = root + "/appdata/Gallivex";
+            if (autoRun) {
+                // Auto Run starts the selected machine, the fake MAME running a second.
+                QFile options(data + "/settings/options.ini");
+                ASSERT_TRUE(options.open(QIODevice::Append));
+                options.write("Auto Run=True\r\n[View]\r\nList View=All Arcade Machines\r\nAll Key=k.plain\r\n");
+            } else {
+                QFile::remove(data + "/settings/!skipnews.txt");
+            }
+        });
+        Program& prog = p.prog();
+        const QString mame = p.tmp.path() + "/mame";
+        qputenv("FAKE_MAME_MODE", "sleep");
+        const auto unset = qScopeGuard([] { qunsetenv("FAKE_MAME_MODE"); });
+
+        std::shared_ptr<const testenv::OutsideTerm> asked;
+        std::vector<bool> windowAtMessage;
+        bool keptWhileOpen = false;
+        p.fakes.prompter.onMessage = [&](const platform::Message& m) {
+            windowAtMessage.push_back(prog.mainWindow && prog.mainWindow->isVisible());
+            QDialog box(prog.mainWindow);
+            if (!asked && m.title == "Gallivex News") {
+                asked = testenv::AnswerAfterOutsideTerm(&box, [&] {
+                    keptWhileOpen = prog.mainWindow && prog.mainWindow->isVisible();
+                    box.accept();
+                });
+            } else {
+                QTimer::singleShot(0, &box, [&box] { box.accept(); });
+            }
+            box.exec();
+        };
+        // Auto Run: the request comes once MAME runs the machine (it notes its
+        // arguments as it starts), while the program waits for it.
+        std::optional<testenv::OutsideTerm> askedDuringRun;
+        QTimer lookForMame;
+        QObject::connect(&lookForMame, &QTimer::timeout, [&] {
+            if (askedDuringRun || !QFile::exists(mame + "/argv.txt")) return;
+            if (!testenv::readAll(mame + "/argv.txt").split('\n').contains("plain")) return;
+            keptWhileOpen = prog.mainWindow != nullptr;
+            askedDuringRun.emplace();
+        });
+        if (autoRun) lookForMame.start(20);
+        // A run that does not end by itself fails here rather than hang.
+        QTimer tooLong;
+        tooLong.setSingleShot(true);
+        QObject::connect(&tooLong, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        tooLong.start(20000);
+
+        const int status = RunProgram(testenv::app(), prog);
+        tooLong.stop();
+        lookForMame.stop();
+
+        EXPECT_EQ(status, 0) << "99: the run did not end";
+        const testenv::OutsideTerm* term = autoRun ? (askedDuringRun ? &*askedDuringRun : nullptr) : asked.get();
+        ASSERT_TRUE(term) << "the step was not reached";
+        EXPECT_TRUE(term->sent()) << "SIGTERM would end the program where it stands";
+        EXPECT_TRUE(keptWhileOpen) << "the window was closed before the step ended";
+        EXPECT_FALSE(prog.mainWindow) << "the window was not closed";
+        EXPECT_EQ(std::count(windowAtMessage.begin(), windowAtMessage.end(), false), 0)
+            << "a message came on an empty screen";
+        if (autoRun) {
+            EXPECT_TRUE(testenv::readAll(p.data + "/output/lastrun.txt").contains("plain"));
+            EXPECT_TRUE(p.fakes.prompter.messages.empty()) << p.fakes.prompter.texts().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(p.fakes.prompter.texts(),
+                      QStringList{"Unable to retrieve news.  This may mean that you are not connected to the "
+                                  "Internet or there is a problem with the website."});
+        }
+        EXPECT_EQ(p.savedListView(), "All Arcade Machines");
+        for (const char* left : {"mame.ini", "error.txt", "results.txt"})
+            EXPECT_FALSE(QFileInfo::exists(p.data + "/temp/" + left)) << left;
     }
 }
 

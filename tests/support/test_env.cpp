@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <archive.h>
@@ -26,6 +28,45 @@ void ensureApp()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     new platform::Application(argc, argv);
+}
+
+platform::Application& app()
+{
+    ensureApp();
+    auto* application = dynamic_cast<platform::Application*>(QCoreApplication::instance());
+    if (!application) throw std::runtime_error("the tests' QApplication is no platform::Application");
+    return *application;
+}
+
+OutsideTerm::OutsideTerm()
+    : thread_([this] {
+          struct sigaction now {};
+          ::sigaction(SIGTERM, nullptr, &now);
+          if (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) {
+              ::kill(::getpid(), SIGTERM);
+              sent_ = true;
+          }
+          finished_ = true;
+      })
+{
+}
+
+OutsideTerm::~OutsideTerm() { thread_.join(); }
+
+std::shared_ptr<const OutsideTerm> AnswerAfterOutsideTerm(QObject* context, std::function<void()> answer)
+{
+    auto term = std::make_shared<OutsideTerm>();
+    auto* look = new QTimer(context);
+    look->setInterval(20);
+    QObject::connect(look, &QTimer::timeout, context, [look, term, answer = std::move(answer), since = QElapsedTimer()]() mutable {
+        if (!term->finished()) return;
+        if (!since.isValid()) since.start();
+        if (since.elapsed() < 300) return;
+        look->stop();
+        answer();
+    });
+    look->start();
+    return term;
 }
 
 Fifo::Fifo(const QString& path) : name_(QFile::encodeName(path))

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <thread>
 #include <utility>
@@ -15,10 +18,14 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+namespace platform { class Application; }
+
 namespace testenv {
 
 // Creates the QApplication once (offscreen in CTest) for tests that need widgets or an event loop.
 void ensureApp();
+// The same application, the program's own kind, as main() hands it to RunProgram.
+platform::Application& app();
 
 QString fixture(const QString& relative);
 QByteArray readAll(const QString& path);
@@ -97,5 +104,33 @@ private:
     std::atomic<bool> opened_{false};
     std::thread writer_;
 };
+
+// SIGTERM as it comes from outside the program (a logout, `kill`): sent by a
+// thread of its own while the main thread goes on waiting in whatever loop it
+// is in, never raised inside one of the main thread's events. It is sent only
+// while the program catches it: a program that would die of it fails its test
+// instead of ending the test run.
+class OutsideTerm {
+public:
+    OutsideTerm();
+    ~OutsideTerm();
+    OutsideTerm(const OutsideTerm&) = delete;
+    OutsideTerm& operator=(const OutsideTerm&) = delete;
+    // The thread has done its part.
+    bool finished() const { return finished_; }
+    // It sent the signal (false once finished: SIGTERM was not caught).
+    bool sent() const { return sent_; }
+
+private:
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> sent_{false};
+    std::thread thread_;
+};
+
+// For a dialog (or any loop) that is open now: SIGTERM comes from outside
+// while its loop waits, as a user reads it, and `answer` (the user's click)
+// comes some 300 ms after the signal. Returns at once; the request lives with
+// `context`.
+std::shared_ptr<const OutsideTerm> AnswerAfterOutsideTerm(QObject* context, std::function<void()> answer);
 
 }  // namespace testenv
