@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -178,61 +179,49 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
     EXPECT_LT(at(f.lblShots), at(f.lvAll));
 }
 
-// A snapshot or an icon that is no regular file (a FIFO here) is not opened:
-// it would hold the window at every click on the machine. The snapshot says
-// what failed; the icon only goes without its picture.
-TEST(Snapshot, APictureThatIsNoRegularFileIsNotOpened)
+// A snapshot or an icon file without a picture to read is left at once: one
+// that is no regular file (a FIFO here, which would hold the window at every
+// click on the machine) is not opened; one of gigabytes (a sparse file) is
+// read no further than the decoder needs, with little memory to spare. The
+// snapshot says what failed; the icon only goes without its picture.
+TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
 {
-    MainWindowEnv env;
-    Globals& g = env.prog.g;
-    frmMain& f = *env.frm;
-    const QString snap = env.dir.path() + "/snap", mame = env.dir.path() + "/mame";
-    QDir().mkpath(snap);
-    QDir().mkpath(mame + "/icons");
-    const testenv::Fifo shot(snap + "/pong.png"), icon(mame + "/icons/pong.ico");
-    g.strPath[Folder::MAME] = mame;
-    ShowPongWithSnapshots(env, snap);
-    f.lblPanel[2]->setText("pong");
-
-    env.prog.lists().LoadSnapshot();
-    env.prog.lists().LoadCabinetIcon();
-    EXPECT_FALSE(shot.opened());
-    EXPECT_FALSE(icon.opened());
-    ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << env.fakes.prompter.texts().join("|").toStdString();
-    EXPECT_TRUE(env.fakes.prompter.messages[0].text.startsWith("Error In LoadSnapshot: Cannot read " + snap +
-                                                              "/pong.png: not a file\r"))
-        << env.fakes.prompter.messages[0].text.toStdString();
-    EXPECT_TRUE(f.imgShots->pixmap().isNull());
-    EXPECT_TRUE(f.picIcon->pixmap().isNull());
-}
-
-// A picture file of gigabytes that holds no picture (a sparse file here) is
-// read no further than the decoder needs: with little memory to spare, the
-// snapshot says at once that it is no picture, and the icon goes without its
-// picture and without a message.
-TEST(Snapshot, APictureFileOfGigabytesIsReadOnlyAsFarAsItsPictureNeeds)
-{
-    MainWindowEnv env;
-    Globals& g = env.prog.g;
-    frmMain& f = *env.frm;
-    const QString snap = env.dir.path() + "/snap", mame = env.dir.path() + "/mame";
-    QDir().mkpath(snap);
-    QDir().mkpath(mame + "/icons");
-    testenv::writeSparse(snap + "/pong.png", "", 3LL << 30, "");
-    testenv::writeSparse(mame + "/icons/pong.ico", "", 3LL << 30, "");
-    g.strPath[Folder::MAME] = mame;
-    ShowPongWithSnapshots(env, snap);
-    f.lblPanel[2]->setText("pong");
-    {
-        const testenv::MemoryLimit memory(256LL << 20);
-        env.prog.lists().LoadSnapshot();
-        env.prog.lists().LoadCabinetIcon();
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "3 GB without a picture");
+        MainWindowEnv env;
+        Globals& g = env.prog.g;
+        frmMain& f = *env.frm;
+        const QString snap = env.dir.path() + "/snap", mame = env.dir.path() + "/mame";
+        QDir().mkpath(snap);
+        QDir().mkpath(mame + "/icons");
+        std::optional<testenv::Fifo> shot, icon;
+        if (fifo) {
+            shot.emplace(snap + "/pong.png");
+            icon.emplace(mame + "/icons/pong.ico");
+        } else {
+            testenv::writeSparse(snap + "/pong.png", "", 3LL << 30, "");
+            testenv::writeSparse(mame + "/icons/pong.ico", "", 3LL << 30, "");
+        }
+        g.strPath[Folder::MAME] = mame;
+        ShowPongWithSnapshots(env, snap);
+        f.lblPanel[2]->setText("pong");
+        {
+            const testenv::MemoryLimit memory(256LL << 20);
+            env.prog.lists().LoadSnapshot();
+            env.prog.lists().LoadCabinetIcon();
+        }
+        if (fifo) {
+            EXPECT_FALSE(shot->opened());
+            EXPECT_FALSE(icon->opened());
+        }
+        ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << env.fakes.prompter.texts().join("|").toStdString();
+        const QString said = fifo ? "Error In LoadSnapshot: Cannot read " + snap + "/pong.png: not a file\r"
+                                  : "Error In LoadSnapshot: Invalid picture: ";
+        EXPECT_TRUE(env.fakes.prompter.messages[0].text.startsWith(said))
+            << env.fakes.prompter.messages[0].text.toStdString();
+        EXPECT_TRUE(f.imgShots->pixmap().isNull());
+        EXPECT_TRUE(f.picIcon->pixmap().isNull());
     }
-    ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << env.fakes.prompter.texts().join("|").toStdString();
-    EXPECT_TRUE(env.fakes.prompter.messages[0].text.startsWith("Error In LoadSnapshot: Invalid picture: "))
-        << env.fakes.prompter.messages[0].text.toStdString();
-    EXPECT_TRUE(f.imgShots->pixmap().isNull());
-    EXPECT_TRUE(f.picIcon->pixmap().isNull());
 }
 
 namespace {
