@@ -71,7 +71,8 @@ TEST(SplashPicture, OnlyAPictureIsTakenAndNoMoreOfItsFileIsRead)
         QSize size;
     };
     const Case cases[] = {
-        {"a picture", [](const QString& path) { ASSERT_TRUE(QImage(200, 120, QImage::Format_RGB32).save(path, "JPG")); },
+        {"a picture",
+         [](const QString& path) { ASSERT_TRUE(QImage(200, 120, QImage::Format_RGB32).save(path, "JPG")); },
          QSize(200, 120)},
         {"none", [](const QString&) {}, QSize(480, 300)},
         {"3 GB without a picture", [](const QString& path) { testenv::writeSparse(path, "", 3LL << 30, ""); },

@@ -58,13 +58,14 @@ std::shared_ptr<const OutsideTerm> AnswerAfterOutsideTerm(QObject* context, std:
     auto term = std::make_shared<OutsideTerm>();
     auto* look = new QTimer(context);
     look->setInterval(20);
-    QObject::connect(look, &QTimer::timeout, context, [look, term, answer = std::move(answer), since = QElapsedTimer()]() mutable {
-        if (!term->finished()) return;
-        if (!since.isValid()) since.start();
-        if (since.elapsed() < 300) return;
-        look->stop();
-        answer();
-    });
+    QObject::connect(look, &QTimer::timeout, context,
+                     [look, term, answer = std::move(answer), since = QElapsedTimer()]() mutable {
+                         if (!term->finished()) return;
+                         if (!since.isValid()) since.start();
+                         if (since.elapsed() < 300) return;
+                         look->stop();
+                         answer();
+                     });
     look->start();
     return term;
 }
