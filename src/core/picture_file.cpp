@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <optional>
+
 namespace core {
 
 QImage ReadPicture(const QString& path, QString* error)
@@ -21,17 +23,27 @@ QImage ReadPicture(const QString& path, QString* error)
     return image;
 }
 
-QList<QImage> ReadPictures(const QString& path)
+QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank)
 {
-    QList<QImage> pictures;
     QFile file;
-    if (!OpenRegularFile(file, path, QIODevice::ReadOnly)) return pictures;
-    QImageReader reader(&file);
-    for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
-        pictures << image;
-        if (!reader.jumpToNextImage()) break;
+    if (!OpenRegularFile(file, path, QIODevice::ReadOnly)) return {};
+    // Chosen by the sizes the file states, none of its pictures decoded.
+    int best = 0;
+    {
+        QImageReader list(&file);
+        std::optional<int> bestRank;
+        for (int index = 0;; ++index) {
+            if (const QSize size = list.size(); size.isValid() && (!bestRank || rank(size) < *bestRank)) {
+                bestRank = rank(size);
+                best = index;
+            }
+            if (!list.jumpToNextImage()) break;
+        }
     }
-    return pictures;
+    if (!file.seek(0)) return {};
+    QImageReader reader(&file);
+    if (best > 0 && !reader.jumpToImage(best)) return {};
+    return reader.read();
 }
 
 }  // namespace core

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QImage>
-#include <QList>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 namespace core {
 
@@ -14,8 +16,10 @@ namespace core {
 // saying why: "Cannot read <path>: <reason>" or "Invalid picture: <reason>".
 QImage ReadPicture(const QString& path, QString* error = nullptr);
 
-// Every picture the file holds, in its order (an icon file holds several);
-// none when it cannot be read.
-QList<QImage> ReadPictures(const QString& path);
+// Of the pictures the file holds (an icon file holds several), the first of
+// those `rank` puts lowest by the size the file states for it; null when none
+// can be read. Only that one is decoded, so a file that lists thousands costs
+// one picture's memory and time.
+QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank);
 
 }  // namespace core

@@ -50,20 +50,18 @@ namespace {
 // The cabinet icon as the window shows it, 32 by 32 pixels: of the pictures an
 // icon file holds the 32 by 32 one, else the smallest larger one, else the
 // largest, scaled to that size. Null when the file holds none.
-QPixmap CabinetIconPicture(const QList<QImage>& pictures)
+QPixmap CabinetIconPicture(const QString& path)
 {
     constexpr int kSide = 32;
     // The lower, the better: 32 itself, then each size above it, then each below.
-    const auto rank = [](const QImage& picture) {
-        const int side = std::max(picture.width(), picture.height());
+    const QImage best = core::ReadBestPicture(path, [](QSize size) {
+        const int side = std::max(size.width(), size.height());
         return side >= kSide ? side - kSide : (1 << 16) + kSide - side;
-    };
-    const auto best = std::min_element(pictures.begin(), pictures.end(),
-                                       [&rank](const QImage& a, const QImage& b) { return rank(a) < rank(b); });
-    if (best == pictures.end()) return {};
-    return QPixmap::fromImage(best->size() == QSize(kSide, kSide)
-                                  ? *best
-                                  : best->scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    });
+    if (best.isNull()) return {};
+    return QPixmap::fromImage(best.size() == QSize(kSide, kSide)
+                                  ? best
+                                  : best.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // A list the user left without a selected row keeps no picture of the machine
@@ -158,7 +156,7 @@ void MachineLists::LoadCabinetIcon()
             if (!IsPathLikeName(name) && FileExists(ico)) {
                 f.picIcon->show();
                 f.picIcon->clear();
-                const QPixmap pm = CabinetIconPicture(core::ReadPictures(ico));
+                const QPixmap pm = CabinetIconPicture(ico);
                 // An unreadable icon only goes without its picture.
                 if (!pm.isNull()) f.picIcon->setPixmap(pm);
                 f.picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -226,22 +226,33 @@ TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
 
 namespace {
 
-// An icon file holding `pictures` (size, colour), in that order, each a
-// 32-bit picture as icon files store them: the colours bottom row first, then
-// an empty transparency mask.
-void WriteIconFile(const QString& path, const std::vector<std::pair<int, QColor>>& pictures)
+// One picture of an icon file: its size and colour, and how many entries of
+// the file's list name it (a file may list one picture many times).
+struct IconPicture {
+    int size;
+    QColor colour;
+    int listed = 1;
+};
+
+// An icon file holding `pictures`, in that order, each a 32-bit picture as
+// icon files store them: the colours bottom row first, then an empty
+// transparency mask.
+void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures)
 {
     QByteArray header, images;
     QDataStream h(&header, QIODevice::WriteOnly), i(&images, QIODevice::WriteOnly);
     h.setByteOrder(QDataStream::LittleEndian);
     i.setByteOrder(QDataStream::LittleEndian);
-    h << quint16(0) << quint16(1) << quint16(pictures.size());
-    const int dataStart = 6 + 16 * int(pictures.size());
-    for (const auto& [size, colour] : pictures) {
+    int entries = 0;
+    for (const IconPicture& p : pictures) entries += p.listed;
+    h << quint16(0) << quint16(1) << quint16(entries);
+    const int dataStart = 6 + 16 * entries;
+    for (const auto& [size, colour, listed] : pictures) {
         const int maskRow = (size + 31) / 32 * 4;
         const quint32 bytes = 40 + size * size * 4 + maskRow * size;
-        h << quint8(size) << quint8(size) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << bytes
-          << quint32(dataStart + images.size());
+        for (int l = 0; l < listed; ++l)
+            h << quint8(size) << quint8(size) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << bytes
+              << quint32(dataStart + images.size());
         i << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(32) << quint32(0)
           << quint32(size * size * 4) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
         for (int p = 0; p < size * size; ++p)
@@ -255,12 +266,14 @@ void WriteIconFile(const QString& path, const std::vector<std::pair<int, QColor>
 
 // The cabinet icon is shown at 32 by 32 pixels whatever its file holds: of
 // several pictures the 32 by 32 one, else the nearest larger one made smaller;
-// a smaller one is made larger.
+// a smaller one is made larger. Only that one is decoded: a file that lists
+// 65,535 pictures costs one picture's memory and time, and with a little
+// memory to spare its last picture is still found.
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
 {
     struct Case {
         const char* file;
-        std::vector<std::pair<int, QColor>> pictures;
+        std::vector<IconPicture> pictures;
         QColor shown;
     };
     const Case cases[] = {
@@ -269,6 +282,7 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {"16x16, then 32x32", {{16, Qt::red}, {32, Qt::blue}}, Qt::blue},
         {"48x48, then 32x32, then 16x16", {{48, Qt::green}, {32, Qt::blue}, {16, Qt::red}}, Qt::blue},
         {"16x16, then 64x64, then 48x48", {{16, Qt::red}, {64, Qt::yellow}, {48, Qt::green}}, Qt::green},
+        {"256x256 listed 65,534 times, then 32x32", {{256, Qt::yellow, 65534}, {32, Qt::blue}}, Qt::blue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -279,8 +293,10 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         WriteIconFile(mame + "/icons/pong.ico", c.pictures);
         env.prog.g.strPath[Folder::MAME] = mame;
         f.lblPanel[2]->setText("pong");
-
-        env.prog.lists().LoadCabinetIcon();
+        {
+            const testenv::MemoryLimit memory(128LL << 20);
+            env.prog.lists().LoadCabinetIcon();
+        }
         EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
         EXPECT_FALSE(f.picIcon->isHidden());
         const QImage shown = f.picIcon->pixmap().toImage();
