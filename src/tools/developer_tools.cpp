@@ -58,6 +58,16 @@ QByteArray readWhole(const QString& path)
     return *std::move(bytes);
 }
 
+// A large file (a whole listing) in memory of its own, or an error naming it.
+// Read, never mapped: a mapped file cut short while it is read ends the program.
+core::LargeFileBytes readLarge(const QString& path)
+{
+    QString why;
+    std::optional<core::LargeFileBytes> bytes = core::ReadLargeFile(path, &why);
+    if (!bytes) throw failure(path + QStringLiteral(": ") + why);
+    return *std::move(bytes);
+}
+
 void writeWhole(const QString& path, const QByteArray& bytes)
 {
     QString why;
@@ -175,12 +185,8 @@ void Tools::cmdDebug_Click()
         CatverBuildInput in;
         const QByteArray other = readWhole(g.strDataPath + QStringLiteral("/support/other.txt"));
         in.otherNames = OtherTxtNames(other);
-        QFile listing(g.strDataPath + QStringLiteral("/output/listinfo.xml"));
-        if (!listing.open(QIODevice::ReadOnly)) throw failure(listing.fileName() + QStringLiteral(": ") + listing.errorString());
-        const qint64 size = listing.size();
-        const uchar* mapped = size > 0 ? listing.map(0, size) : nullptr;
-        const QByteArray read = mapped || size == 0 ? QByteArray() : listing.readAll();
-        in.listing = mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(read);
+        const core::LargeFileBytes listing = readLarge(g.strDataPath + QStringLiteral("/output/listinfo.xml"));
+        in.listing = listing.bytes;
         in.previousCategory = [&](const QString& name) {
             return prog_.ini.ReadIni(previous, QStringLiteral("Category"), name, QStringLiteral("Unknown"));
         };
@@ -252,15 +258,10 @@ void Tools::GenerateClrMAMEFiles()
             if (!listing.Commit(&why)) throw failure(listSoft + QStringLiteral(": ") + why);
 
             heading(QStringLiteral("software.txt"));
-            QFile soft(listSoft);
-            if (!soft.open(QIODevice::ReadOnly)) throw failure(listSoft + QStringLiteral(": ") + soft.errorString());
-            const qint64 size = soft.size();
-            const uchar* mapped = size > 0 ? soft.map(0, size) : nullptr;
-            const QByteArrayView bytes =
-                mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView();
+            const core::LargeFileBytes soft = readLarge(listSoft);
             core::InputPump pump;
             writeWhole(folder + QStringLiteral("/software.txt"),
-                       BuildSoftwareList(bytes, machines.wantedLists, [&pump] { pump(); }));
+                       BuildSoftwareList(soft.bytes, machines.wantedLists, [&pump] { pump(); }));
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }

@@ -281,6 +281,23 @@ TEST(DeveloperTools, DebugWithoutAVersionOrItsFilesWritesNothing)
     EXPECT_FALSE(QFile::exists(env.d + "/desktop/catver.ini"));
 }
 
+// The listing the catver.ini is built from is read through the one open: one
+// that is no file (a FIFO here) is not opened, and the message says so.
+TEST(DeveloperTools, DebugReadsOnlyAListingThatIsAFile)
+{
+    DevEnv env;
+    env.fakeMame();
+    QFile::copy(testenv::fixture("tools/catver_previous.ini"), env.d + "/support/catver.ini");
+    QFile::copy(testenv::fixture("tools/other.txt"), env.d + "/support/other.txt");
+    const testenv::Fifo listing(env.d + "/output/listinfo.xml");
+    env.frm->cmdDebug->click();
+    EXPECT_FALSE(listing.opened());
+    ASSERT_EQ(env.fakes.prompter.messages.size(), 2u) << env.fakes.prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(env.fakes.prompter.messages[1].text,
+              "Error In cmdDebug_Click: " + env.d + "/output/listinfo.xml: not a file");
+    EXPECT_FALSE(QFile::exists(env.d + "/desktop/catver.ini"));
+}
+
 TEST(DeveloperTools, ClrMAMEExportWritesBothListFiles)
 {
     DevEnv env;
