@@ -786,8 +786,13 @@ TEST(ProgramRun, AnEndAskedForDuringTheStartsLastStepsWaitsForThem)
         // arguments as it starts), while the program waits for it.
         std::optional<testenv::OutsideTerm> askedDuringRun;
         QTimer lookForMame;
+        // Then, until MAME has ended, the window stays.
         QObject::connect(&lookForMame, &QTimer::timeout, [&] {
-            if (askedDuringRun || !QFile::exists(mame + "/argv.txt")) return;
+            if (askedDuringRun) {
+                if (prog.runner().running()) keptWhileOpen = keptWhileOpen && prog.mainWindow;
+                return;
+            }
+            if (!QFile::exists(mame + "/argv.txt")) return;
             if (!testenv::readAll(mame + "/argv.txt").split('\n').contains("plain")) return;
             keptWhileOpen = prog.mainWindow != nullptr;
             askedDuringRun.emplace();
