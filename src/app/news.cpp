@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/save_options.h"
 #include "core/shared_procedures.h"
+#include "platform/termination_signal.h"
 #include "platform/wait_cursor.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
@@ -85,8 +86,10 @@ bool StartUp::closedDuringFetch()
 {
     // A close asked for while the news was on its way waits behind the fetch:
     // it goes first, so news closed unseen is neither shown nor marked as read.
+    // An end asked for from outside waits for the whole command (or the start's
+    // last steps) before it closes the window; news it would close is not shown either.
     QCoreApplication::processEvents();
-    return closing_ || prog_.ended() || !prog_.mainWindow;
+    return closing_ || prog_.ended() || !prog_.mainWindow || (termination_ && termination_->pending());
 }
 
 void StartUp::NewsAtStart()

@@ -59,6 +59,8 @@ void TerminationSignal::deliver()
     emit received();
 }
 
+bool TerminationSignal::pending() const { return waiting_ && waiting_->isActive(); }
+
 TerminationSignal::~TerminationSignal()
 {
     if (!notifier_) return;

@@ -24,6 +24,11 @@ public:
     TerminationSignal(const TerminationSignal&) = delete;
     TerminationSignal& operator=(const TerminationSignal&) = delete;
 
+    // A request has come and waits for the command that runs to end: work
+    // that should not go on for a program about to close (a message it would
+    // show next) can see it before `received` comes.
+    bool pending() const;
+
 signals:
     void received();
 

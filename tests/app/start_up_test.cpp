@@ -581,11 +581,13 @@ struct PreparedStart {
     }
     ~PreparedStart() { delete owner->mainWindow; }
     Program& prog() { return *owner; }
-    QString savedListView()
+    // What options.ini holds now.
+    QString saved(const QString& section, const QString& key)
     {
         owner->ini.Forget(data + "/settings/options.ini");
-        return owner->ini.ReadIni(data + "/settings/options.ini", "View", "List View", "<missing>");
+        return owner->ini.ReadIni(data + "/settings/options.ini", section, key, "<missing>");
     }
+    QString savedListView() { return saved("View", "List View"); }
 };
 
 // The real start-up to its window.
@@ -740,26 +742,68 @@ TEST(StartUpTermination, AnEndAskedForDuringACommandWaitsForTheWholeCommand)
     }
 }
 
+// Notes, at the first close the window is asked for, whether the start had
+// ended by then: no MAME running, and the ticker started, the start's last step.
+class FirstCloseWatch : public QObject {
+public:
+    explicit FirstCloseWatch(Program& prog) : prog_(prog) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstCloseWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // Unset while no close was asked for.
+    std::optional<bool> startHadEnded;
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close && !startHadEnded && prog_.mainWindow && watched == prog_.mainWindow)
+            startHadEnded = !prog_.runner().running() && prog_.form().tmrScroll->isActive();
+        return false;
+    }
+
+private:
+    Program& prog_;
+};
+
 // The whole program's run as main() runs it (the start, then the event loop
 // until the window has closed): once the window is up, SIGTERM is a close of
-// the window that waits for the start's last steps, the news message (which
-// every start without a network shows) or Auto Run's MAME run. Then the view
-// is saved and the run ends, leaving nothing in temp/.
+// the window that waits for the start's last steps as for any command. The
+// window is not asked to close before they have all ended, and it stays while
+// the step the request came in goes on: Auto Run's MAME run, the news fetch,
+// the news message (which every start without a network shows). A request
+// that comes before the news message is shown (during a slow fetch, or during
+// Auto Run's MAME run with the news on and no network) skips the news: no
+// message, nothing shown, the news not marked as read; one that comes while
+// the message is up waits for its OK. Then the view is saved and the run
+// ends, leaving nothing in temp/.
 TEST(ProgramRun, AnEndAskedForDuringTheStartsLastStepsWaitsForThem)
 {
     testenv::ensureApp();
-    for (const bool autoRun : {false, true}) {
-        SCOPED_TRACE(autoRun ? "Auto Run" : "the news message");
-        PreparedStart p("gallivex-run", [autoRun](const QString& root) {
+    enum class AskedDuring { NewsMessage, MameRun, NewsFetch };
+    struct Case {
+        const char* name;
+        bool autoRun;  // Auto Run starts the selected machine, the fake MAME running a second
+        bool news;     // the news is fetched: no network, or a slow one (NewsFetch)
+        AskedDuring asked;
+        QByteArray slowNews;  // what the slow server sends at last
+        QStringList messages;
+    };
+    const QString unreachable = "Unable to retrieve news.  This may mean that you are not connected to the "
+                                "Internet or there is a problem with the website.";
+    const Case cases[] = {
+        {"the news message", false, true, AskedDuring::NewsMessage, {}, {unreachable}},
+        {"Auto Run", true, false, AskedDuring::MameRun, {}, {}},
+        {"Auto Run, the news on", true, true, AskedDuring::MameRun, {}, {}},
+        {"a slow fetch that brings nothing", false, true, AskedDuring::NewsFetch, {}, {}},
+        {"a slow fetch that brings new news", false, true, AskedDuring::NewsFetch, "20260315 New release.", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreparedStart p("gallivex-run", [&c](const QString& root) {
             const QString data = root + "/appdata/Gallivex";
-            if (autoRun) {
-                // Auto Run starts the selected machine, the fake MAME running a second.
+            if (c.autoRun) {
                 QFile options(data + "/settings/options.ini");
                 ASSERT_TRUE(options.open(QIODevice::Append));
                 options.write("Auto Run=True\r\n[View]\r\nList View=All Arcade Machines\r\nAll Key=k.plain\r\n");
-            } else {
-                QFile::remove(data + "/settings/!skipnews.txt");
             }
+            if (c.news) QFile::remove(data + "/settings/!skipnews.txt");
         });
         Program& prog = p.prog();
         const QString mame = p.tmp.path() + "/mame";
@@ -767,12 +811,13 @@ TEST(ProgramRun, AnEndAskedForDuringTheStartsLastStepsWaitsForThem)
         const auto unset = qScopeGuard([] { qunsetenv("FAKE_MAME_MODE"); });
 
         std::shared_ptr<const testenv::OutsideTerm> asked;
+        std::optional<testenv::OutsideTerm> askedNow;
         std::vector<bool> windowAtMessage;
         bool keptWhileOpen = false;
         p.fakes.prompter.onMessage = [&](const platform::Message& m) {
             windowAtMessage.push_back(prog.mainWindow && prog.mainWindow->isVisible());
             QDialog box(prog.mainWindow);
-            if (!asked && m.title == "Gallivex News") {
+            if (c.asked == AskedDuring::NewsMessage && !asked && m.title == "Gallivex News") {
                 asked = testenv::AnswerAfterOutsideTerm(&box, [&] {
                     keptWhileOpen = prog.mainWindow && prog.mainWindow->isVisible();
                     box.accept();
@@ -782,53 +827,182 @@ TEST(ProgramRun, AnEndAskedForDuringTheStartsLastStepsWaitsForThem)
             }
             box.exec();
         };
+        // A slow server: the request comes while the program waits for its
+        // answer, letting events through as the real fetch does.
+        if (c.asked == AskedDuring::NewsFetch) {
+            p.fakes.network.handler = [&](const QString&) {
+                askedNow.emplace();
+                QElapsedTimer t;
+                t.start();
+                while (!askedNow->finished() || t.elapsed() < 300)
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+                keptWhileOpen = prog.mainWindow && prog.mainWindow->isVisible();
+                return platform::HttpReply{!c.slowNews.isEmpty(), c.slowNews.isEmpty() ? 0 : 200, c.slowNews, {}};
+            };
+        }
         // Auto Run: the request comes once MAME runs the machine (it notes its
         // arguments as it starts), while the program waits for it.
-        std::optional<testenv::OutsideTerm> askedDuringRun;
         QTimer lookForMame;
         // Then, until MAME has ended, the window stays.
         QObject::connect(&lookForMame, &QTimer::timeout, [&] {
-            if (askedDuringRun) {
+            if (askedNow) {
                 if (prog.runner().running()) keptWhileOpen = keptWhileOpen && prog.mainWindow;
                 return;
             }
             if (!QFile::exists(mame + "/argv.txt")) return;
             if (!testenv::readAll(mame + "/argv.txt").split('\n').contains("plain")) return;
             keptWhileOpen = prog.mainWindow != nullptr;
-            askedDuringRun.emplace();
+            askedNow.emplace();
         });
-        if (autoRun) lookForMame.start(20);
-        // A run that does not end by itself fails here rather than hang.
-        QTimer tooLong;
-        tooLong.setSingleShot(true);
-        QObject::connect(&tooLong, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        tooLong.start(20000);
+        if (c.asked == AskedDuring::MameRun) lookForMame.start(20);
+        const FirstCloseWatch closeWatch(prog);
 
-        const int status = RunProgram(testenv::app(), prog);
-        tooLong.stop();
+        int status = -1;
+        {
+            const testenv::EndsWithin bounded(30, "the program's run");
+            status = RunProgram(testenv::app(), prog);
+        }
         lookForMame.stop();
 
-        EXPECT_EQ(status, 0) << "99: the run did not end";
-        const testenv::OutsideTerm* term = autoRun ? (askedDuringRun ? &*askedDuringRun : nullptr) : asked.get();
+        EXPECT_EQ(status, 0);
+        const testenv::OutsideTerm* term = c.asked == AskedDuring::NewsMessage ? asked.get()
+                                           : askedNow                        ? &*askedNow
+                                                                             : nullptr;
         ASSERT_TRUE(term) << "the step was not reached";
         EXPECT_TRUE(term->sent()) << "SIGTERM would end the program where it stands";
         EXPECT_TRUE(keptWhileOpen) << "the window was closed before the step ended";
+        EXPECT_EQ(closeWatch.startHadEnded, std::optional<bool>(true))
+            << "the window was asked to close before the start had ended";
         EXPECT_FALSE(prog.mainWindow) << "the window was not closed";
         EXPECT_EQ(std::count(windowAtMessage.begin(), windowAtMessage.end(), false), 0)
             << "a message came on an empty screen";
-        if (autoRun) {
+        EXPECT_EQ(p.fakes.prompter.texts(), c.messages);
+        EXPECT_EQ(prog.g.intPageShown, 0) << "the news was shown";
+        EXPECT_TRUE(p.fakes.beeper.beeps.empty()) << "the news was shown";
+        EXPECT_EQ(p.saved("Miscellaneous", "News"), "2026-01-01") << "the news was marked as read";
+        if (c.autoRun) {
             EXPECT_TRUE(testenv::readAll(p.data + "/output/lastrun.txt").contains("plain"));
-            EXPECT_TRUE(p.fakes.prompter.messages.empty()) << p.fakes.prompter.texts().join(" | ").toStdString();
-        } else {
-            EXPECT_EQ(p.fakes.prompter.texts(),
-                      QStringList{"Unable to retrieve news.  This may mean that you are not connected to the "
-                                  "Internet or there is a problem with the website."});
         }
-        EXPECT_EQ(p.savedListView(), "All Arcade Machines");
+        EXPECT_EQ(p.saved("View", "List View"), "All Arcade Machines");
         for (const char* left : {"mame.ini", "error.txt", "results.txt"})
             EXPECT_FALSE(QFileInfo::exists(p.data + "/temp/" + left)) << left;
     }
 }
+
+// A copy of the program already running under `name`, answering from a thread
+// of its own, so that a start in this thread can wait for its answer.
+class RunningCopy {
+public:
+    explicit RunningCopy(const QString& name)
+    {
+        thread_.start();
+        copy_ = new app::SingleInstance(name);
+        copy_->moveToThread(&thread_);
+        QMetaObject::invokeMethod(
+            copy_,
+            [this] {
+                primary_ = copy_->TryBecomePrimary();
+                copy_->onShowRequest = [this] { shown_ = true; };
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~RunningCopy()
+    {
+        QMetaObject::invokeMethod(copy_, [this] { delete copy_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+    // It became the running copy, and a later start asked it to show its window.
+    bool primary() const { return primary_; }
+    bool shown() const { return shown_; }
+
+private:
+    QThread thread_;
+    app::SingleInstance* copy_ = nullptr;
+    std::atomic<bool> primary_ = false, shown_ = false;
+};
+
+// The ways a start declines to go on.
+enum class Decline { HandedOver, OptionsCancelled, OlderReleaseRefused, LoadFailed };
+struct DeclinedStart {
+    const char* name;
+    Decline how;
+    QString firstMessage;  // the start of the first message shown, if any
+};
+
+class ProgramRunDeclined : public ::testing::TestWithParam<DeclinedStart> {};
+
+// The whole program's run through a start that declines ends at once, status
+// 0, with no window left and no event loop left running without one: a second
+// copy, which hands over to the running one; Options cancelled at the first
+// run; "No" to the question on an options.ini of an older release; a load
+// whose MAME listing fails.
+TEST_P(ProgramRunDeclined, EndsTheRunAtOnceWithoutAWindow)
+{
+    testenv::ensureApp();
+    const DeclinedStart& c = GetParam();
+    PreparedStart p("gallivex-declined", [&c](const QString& root) {
+        const QString data = root + "/appdata/Gallivex";
+        if (c.how == Decline::OptionsCancelled) QFile::remove(data + "/settings/options.ini");
+        if (c.how == Decline::OlderReleaseRefused) {
+            const QByteArray options = testenv::readAll(data + "/settings/options.ini");
+            testenv::writeAll(data + "/settings/options.ini",
+                              QByteArray(options).replace("Gallivex Version=10.4.0", "Gallivex Version=0.9"));
+        }
+        if (c.how == Decline::LoadFailed) QFile::remove(data + "/output/arcadeinfo.txt");
+    });
+    Program& prog = p.prog();
+    qputenv("FAKE_MAME_MODE", "fail");
+    const auto unset = qScopeGuard([] { qunsetenv("FAKE_MAME_MODE"); });
+    p.fakes.prompter.answers = {Answer::No};
+    bool optionsOpened = false;
+    standin::Install<standin::OptionsDialog>(prog).dialog = [&] {
+        optionsOpened = true;
+        prog.g.blnCancel = true;
+    };
+    std::optional<RunningCopy> running;
+    if (c.how == Decline::HandedOver) {
+        running.emplace(prog.startUp().instanceName);
+        ASSERT_TRUE(running->primary());
+    }
+
+    int status = -1;
+    {
+        const testenv::EndsWithin bounded(30, "the program's run");
+        status = RunProgram(testenv::app(), prog);
+    }
+
+    EXPECT_EQ(status, 0);
+    QStringList visible;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) visible << w->metaObject()->className();
+    EXPECT_TRUE(visible.isEmpty()) << visible.join(", ").toStdString();
+    EXPECT_EQ(prog.startUp().handedOver(), c.how == Decline::HandedOver);
+    if (running) {
+        EXPECT_TRUE(running->shown()) << "the running copy was not asked to show its window";
+    }
+    EXPECT_EQ(optionsOpened, c.how == Decline::OptionsCancelled);
+    EXPECT_EQ(prog.g.blnFatalError, c.how == Decline::LoadFailed);
+    const QStringList texts = p.fakes.prompter.texts();
+    if (c.firstMessage.isEmpty()) {
+        EXPECT_TRUE(texts.isEmpty()) << texts.join(" | ").toStdString();
+    } else {
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.first().startsWith(c.firstMessage)) << texts.join(" | ").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ProgramRunDeclined,
+    ::testing::Values(
+        DeclinedStart{"HandedOver", Decline::HandedOver, {}},
+        DeclinedStart{"OptionsCancelled", Decline::OptionsCancelled, {}},
+        DeclinedStart{"OlderReleaseRefused", Decline::OlderReleaseRefused,
+                      "The options.ini file must be recreated for this release.  Do you want to continue?"},
+        DeclinedStart{"LoadFailed", Decline::LoadFailed, "The listinfo.xml was not created.  Gallivex will now close."}),
+    [](const ::testing::TestParamInfo<DeclinedStart>& info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, VersionGate)
 {
@@ -1726,28 +1900,16 @@ TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
 
 TEST_F(StartUpTest, SecondStartHandsOverAndEndsWithoutLoading)
 {
-    // The running copy answers from a thread of its own, so this start can wait for it.
     const QString name = "gallivex-main-test-" + QString::number(QCoreApplication::applicationPid());
-    QThread running;
-    running.start();
-    auto* first = new app::SingleInstance(name);
-    first->moveToThread(&running);
-    std::atomic<bool> primary = false, shown = false;
-    QMetaObject::invokeMethod(
-        first,
-        [&] {
-            primary = first->TryBecomePrimary();
-            first->onShowRequest = [&] { shown = true; };
-        },
-        Qt::BlockingQueuedConnection);
-    ASSERT_TRUE(primary);
-
-    Start();
-    prog->startUp().instanceName = name;
-    const bool carriedOn = prog->startUp().Main();
-    QMetaObject::invokeMethod(first, [first] { delete first; }, Qt::BlockingQueuedConnection);
-    running.quit();
-    running.wait();
+    bool carriedOn = true, shown = false;
+    {
+        const RunningCopy first(name);
+        ASSERT_TRUE(first.primary());
+        Start();
+        prog->startUp().instanceName = name;
+        carriedOn = prog->startUp().Main();
+        shown = first.shown();
+    }
 
     EXPECT_FALSE(carriedOn);
     EXPECT_TRUE(shown);

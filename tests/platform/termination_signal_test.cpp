@@ -58,6 +58,7 @@ void LetInputThroughFor(int ms)
 // A request that comes while a command's dialog waits for the user is given
 // only once the whole command has ended: the command run from an event, or
 // work counted as one (the start's last steps, run straight from main()).
+// Until then it is seen waiting (pending), and no longer once given.
 TEST(TerminationSignal, WaitsUntilTheCommandItCameDuringHasEnded)
 {
     testenv::app();
@@ -66,16 +67,21 @@ TEST(TerminationSignal, WaitsUntilTheCommandItCameDuringHasEnded)
 
     bool sent = false, ended = false;
     int receivedDuringCommand = -1;
+    bool pendingDuringCommand = false;
     QTimer::singleShot(0, &listener, [&] {
         RunDialogMeetingAnEnd(sent);
         LetInputThroughFor(300);
         receivedDuringCommand = received.count();
+        pendingDuringCommand = listener.pending();
         ended = true;
     });
+    EXPECT_FALSE(listener.pending()) << "pending before any request";
     ASSERT_TRUE(received.wait(10000)) << "never received";
     EXPECT_TRUE(sent);
     EXPECT_TRUE(ended);
     EXPECT_EQ(receivedDuringCommand, 0) << "received while the command ran";
+    EXPECT_TRUE(pendingDuringCommand) << "not seen waiting while the command ran";
+    EXPECT_FALSE(listener.pending()) << "still pending once received";
 
     {
         const platform::CountedAsEvent lastSteps;
@@ -83,7 +89,9 @@ TEST(TerminationSignal, WaitsUntilTheCommandItCameDuringHasEnded)
         LetInputThroughFor(300);
         EXPECT_TRUE(sent);
         EXPECT_EQ(received.count(), 1) << "received during work counted as an event";
+        EXPECT_TRUE(listener.pending()) << "not seen waiting during work counted as an event";
     }
     ASSERT_TRUE(received.wait(10000)) << "never received after the work";
     EXPECT_EQ(received.count(), 2);
+    EXPECT_FALSE(listener.pending()) << "still pending once received";
 }

@@ -204,3 +204,36 @@ MemoryLimit::~MemoryLimit()
 }
 
 }  // namespace testenv
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace testenv {
+
+EndsWithin::EndsWithin(int seconds, const char* what)
+    : watch_([this, seconds, what] {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+          while (!ended_) {
+              if (std::chrono::steady_clock::now() >= until) {
+                  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+                  std::fprintf(stderr, "\n[  FAILED  ] %s.%s: %s did not end within %d s; the test program ends here\n",
+                               test ? test->test_suite_name() : "?", test ? test->name() : "?", what, seconds);
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
+      })
+{
+}
+
+EndsWithin::~EndsWithin()
+{
+    ended_ = true;
+    watch_.join();
+}
+
+}  // namespace testenv

@@ -134,3 +134,23 @@ private:
 std::shared_ptr<const OutsideTerm> AnswerAfterOutsideTerm(QObject* context, std::function<void()> answer);
 
 }  // namespace testenv
+
+namespace testenv {
+
+// A run that must end by itself (the whole program's run, with its waits for
+// MAME and its event loop): were it still going `seconds` after this was made,
+// stuck where no event ends it, the test program says so, naming the test and
+// `what`, and ends there, failed, instead of hanging the test run.
+class EndsWithin {
+public:
+    EndsWithin(int seconds, const char* what);
+    ~EndsWithin();
+    EndsWithin(const EndsWithin&) = delete;
+    EndsWithin& operator=(const EndsWithin&) = delete;
+
+private:
+    std::atomic<bool> ended_{false};
+    std::thread watch_;
+};
+
+}  // namespace testenv
