@@ -956,7 +956,7 @@ TEST_P(ProgramRunDeclined, EndsTheRunAtOnceWithoutAWindow)
     Program& prog = p.prog();
     qputenv("FAKE_MAME_MODE", "fail");
     const auto unset = qScopeGuard([] { qunsetenv("FAKE_MAME_MODE"); });
-    p.fakes.prompter.answers = {Answer::No};
+    if (c.how == Decline::OlderReleaseRefused) p.fakes.prompter.answers = {Answer::No};
     bool optionsOpened = false;
     standin::Install<standin::OptionsDialog>(prog).dialog = [&] {
         optionsOpened = true;
