@@ -1,5 +1,6 @@
 #include "core/atomic_file.h"
 
+#include "core/link_chain.h"
 #include "core/whole_file.h"
 
 #include <QDir>
@@ -44,6 +45,12 @@ int syncPath(const QByteArray& path, int flags)
 
 }  // namespace
 
+bool IsDeviceOrFifo(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 QString TemporaryFileTemplate(const QString& target)
 {
     const QFileInfo info(target);
@@ -85,15 +92,15 @@ void RemoveLeftoverTemporaryFiles(const QStringList& folders)
 
 PendingFile::PendingFile(const QString& target)
 {
-    QFileInfo info(target);
-    if (info.isSymLink()) info = QFileInfo(info.symLinkTarget());
-    target_ = info.absoluteFilePath();
+    target_ = LinkChainEnd(target, &targetError_);
+    if (target_.isEmpty()) target_ = QFileInfo(target).absoluteFilePath();
 }
 
 PendingFile::~PendingFile() { Discard(); }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : target_(std::move(other.target_)),
+      targetError_(std::move(other.targetError_)),
       temp_(std::exchange(other.temp_, QString())),
       fd_(std::exchange(other.fd_, -1)),
       committed_(other.committed_),
@@ -107,6 +114,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept
     if (this != &other) {
         Discard();
         target_ = std::move(other.target_);
+        targetError_ = std::move(other.targetError_);
         temp_ = std::exchange(other.temp_, QString());
         fd_ = std::exchange(other.fd_, -1);
         committed_ = other.committed_;
@@ -139,10 +147,14 @@ bool PendingFile::Open(QString* error)
         ::flock(fd_, LOCK_EX | LOCK_NB);
         return true;
     }
+    // A loop of links names no file to replace.
+    if (!targetError_.isEmpty()) {
+        if (error) *error = targetError_;
+        return false;
+    }
     // Nothing is made beside a device or a FIFO named as the target, which the
     // rename would put a file in place of (over a folder the rename fails).
-    struct stat st {};
-    if (::stat(QFile::encodeName(target_).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (IsDeviceOrFifo(target_)) {
         if (error) *error = QStringLiteral("not a file");
         return false;
     }
@@ -209,7 +221,15 @@ bool PendingFile::replaceTarget(QString* error)
     const QByteArray temp = QFile::encodeName(temp_);
     struct stat st {};
     const QByteArray target = QFile::encodeName(target_);
-    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    // The file may have been open for long (a whole MAME run): what stands at
+    // the target now is looked at again.
+    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        closeFd();
+        if (error) *error = QStringLiteral("not a file");
+        return false;
+    }
+    const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
     if (::chmod(temp.constData(), mode) != 0) return failClosed(error, errno);
     if (std::rename(temp.constData(), target.constData()) != 0) return failClosed(error, errno);
     closeFd();

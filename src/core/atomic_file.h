@@ -17,6 +17,10 @@ namespace core {
 // False when any step failed (the old file is untouched); `error` says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Whether `path` (a link followed) is a device, a FIFO or a socket: no file
+// for a rewrite to rename over, since the rename would put a file in its place.
+bool IsDeviceOrFifo(const QString& path);
+
 // The temporary file beside `target`: ".<name>.gallivex-XXXXXX", the X's to be
 // replaced by six letters or digits (mkstemp, QTemporaryFile). A name of this
 // form is one of ours, never a user's file.
@@ -39,9 +43,11 @@ void RemoveLeftoverTemporaryFiles(const QStringList& folders);
 // (flock) while it exists, so a start-up clean-up leaves it alone.
 class PendingFile {
 public:
-    // A link is followed: the file it points to is replaced, the link stays.
-    // A target that is a device or a FIFO is refused with "not a file",
-    // nothing made beside it.
+    // Links are followed to the end of their chain: the file there is
+    // replaced (made there when missing), the links stay. A target that is a
+    // device or a FIFO is refused with "not a file", nothing made beside it,
+    // and so is one that has become such by the commit; a loop of links is
+    // refused with the system's reason.
     explicit PendingFile(const QString& target);
     ~PendingFile();
     PendingFile(PendingFile&& other) noexcept;
@@ -101,6 +107,7 @@ private:
     int sync();
 
     QString target_;
+    QString targetError_;  // why the links name no target (a loop)
     QString temp_;
     int fd_ = -1;
     bool committed_ = false;

@@ -12,7 +12,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <optional>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <vector>
@@ -317,6 +320,108 @@ TEST_F(AtomicFileTest, ALinkStaysALinkAndItsFileIsReplaced)
     ASSERT_TRUE(WriteFileAtomically(path("arcadefavs.txt"), "new"));
     EXPECT_TRUE(QFileInfo(path("arcadefavs.txt")).isSymLink());
     EXPECT_EQ(readAll(path("real/arcadefavs.txt")), "new");
+}
+
+// A link to a link (and so on) is followed to the file at the end of the chain,
+// which the kernel reads: relative targets from the folder each link is in, an
+// end that is missing made there. Every link stays as it was.
+TEST_F(AtomicFileTest, AChainOfLinksIsFollowedToTheFileAtItsEnd)
+{
+    // "@" stands for the case's folder, for an absolute target.
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QString>> links;  // link -> target, in the order made
+        QString end;
+    } cases[] = {
+        {"absolute targets", {{"options.ini", "@/b.ini"}, {"b.ini", "@/real/c.ini"}}, "real/c.ini"},
+        {"relative targets", {{"options.ini", "sub/b.ini"}, {"sub/b.ini", "../real/c.ini"}}, "real/c.ini"},
+        {"relative, then absolute", {{"options.ini", "b.ini"}, {"b.ini", "@/real/c.ini"}}, "real/c.ini"},
+        {"an end that is missing", {{"options.ini", "b.ini"}, {"b.ini", "real/new.ini"}}, "real/new.ini"},
+        // "../" goes up from where the linked folder leads, not back out of the link.
+        {"a relative target in a linked folder",
+         {{"linked", "real/deep"}, {"options.ini", "linked/b.ini"}, {"real/deep/b.ini", "../c.ini"}},
+         "real/c.ini"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString at = path(QString::number(++n));
+        QDir().mkpath(at + "/real/deep");
+        QDir().mkpath(at + "/sub");
+        writeAll(at + "/real/c.ini", "old");
+        for (const auto& [link, target] : c.links)
+            ASSERT_EQ(::symlink(QFile::encodeName(QString(target).replace("@", at)).constData(),
+                                QFile::encodeName(at + "/" + link).constData()),
+                      0);
+        QString error;
+        ASSERT_TRUE(WriteFileAtomically(at + "/options.ini", "new", &error)) << error.toStdString();
+        EXPECT_EQ(readAll(at + "/" + c.end), "new");
+        for (const auto& [link, target] : c.links) {
+            char stored[4096];
+            const ssize_t size = ::readlink(QFile::encodeName(at + "/" + link).constData(), stored, sizeof stored);
+            EXPECT_EQ(QFile::decodeName(QByteArray(stored, size > 0 ? size : 0)), QString(target).replace("@", at))
+                << link.toStdString();
+        }
+        for (const QString& folder : {at, at + "/real", at + "/real/deep", at + "/sub"})
+            for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+                EXPECT_FALSE(core::IsTemporaryFileName(name)) << (folder + "/" + name).toStdString();
+    }
+}
+
+// A loop of links names no file: the rewrite says so and changes nothing.
+TEST_F(AtomicFileTest, ALoopOfLinksIsRefusedWithItsReason)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QString>> links;
+    } cases[] = {
+        {"a link to itself", {{"options.ini", "options.ini"}}},
+        {"two links to each other", {{"options.ini", "b.ini"}, {"b.ini", path("options.ini")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [link, target] : c.links)
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(link)).constData()), 0);
+        QString error;
+        EXPECT_FALSE(WriteFileAtomically(path("options.ini"), "new", &error));
+        EXPECT_EQ(error, "Too many levels of symbolic links");
+        for (const auto& [link, target] : c.links) {
+            EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link.toStdString();
+            QFile::remove(path(link));
+        }
+        EXPECT_EQ(files(), QStringList());
+    }
+}
+
+// A pending file may stay open for long (through a whole MAME run): a FIFO or
+// a device put at its target meanwhile is not renamed over either.
+TEST_F(AtomicFileTest, TheCommitLooksAgainAtWhatStandsAtTheTarget)
+{
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to a device");
+        writeAll(path("listsoft.xml"), "old listing");
+        core::PendingFile listing(path("listsoft.xml"));
+        ASSERT_TRUE(listing.Write("new listing"));
+        ASSERT_TRUE(QFile::remove(path("listsoft.xml")));
+        std::optional<testenv::Fifo> pipe;
+        if (fifo) pipe.emplace(path("listsoft.xml"));
+        else ASSERT_TRUE(QFile::link("/dev/null", path("listsoft.xml")));
+        QString error;
+        EXPECT_FALSE(listing.Commit(&error));
+        EXPECT_EQ(error, "not a file");
+        EXPECT_FALSE(listing.committed());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path("listsoft.xml")).constData(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        if (pipe) {
+            EXPECT_FALSE(pipe->opened());
+        }
+        listing.Discard();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"listsoft.xml"});
+        pipe.reset();
+        ASSERT_TRUE(QFile::remove(path("listsoft.xml")));
+    }
 }
 
 }  // namespace
