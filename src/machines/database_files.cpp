@@ -1,6 +1,7 @@
 #include "machines/database_files.h"
 
 #include "core/atomic_file.h"
+#include "core/link_chain.h"
 #include "core/whole_file.h"
 
 #include <QFile>
@@ -103,19 +104,20 @@ void KeepLastCopy(const QString& from, const QString& to)
 {
     if (!QFileInfo(from).isFile())
         throw DatabaseFileError(QStringLiteral("Cannot read %1: file not found").arg(from), true);
-    // As the atomic writer does: a link at `to` stays, the file it points to is replaced.
-    QFileInfo target(to);
-    if (target.isSymLink()) target = QFileInfo(target.symLinkTarget());
+    // As the atomic writer does: the links at `to` stay, the file at the end of
+    // their chain is replaced. A loop of links, or a device or a FIFO there, is
+    // left to the copy below, which refuses it and says why.
+    const QString target = core::LinkChainEnd(to);
     const QByteArray source = QFile::encodeName(from);
-    const QByteArray destination = QFile::encodeName(target.absoluteFilePath());
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray temp = QFile::encodeName(core::RandomTemporaryName(target.absoluteFilePath()));
+    const QByteArray destination = QFile::encodeName(target);
+    for (int attempt = 0; !target.isEmpty() && attempt < 8; ++attempt) {
+        const QByteArray temp = QFile::encodeName(core::RandomTemporaryName(target));
         // The file `from` names, not a link it may be.
         if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) continue;
             break;  // no links here: a copy of the bytes
         }
-        if (std::rename(temp.constData(), destination.constData()) != 0) {
+        if (core::IsDeviceOrFifo(target) || std::rename(temp.constData(), destination.constData()) != 0) {
             ::unlink(temp.constData());
             break;
         }

@@ -135,6 +135,84 @@ TEST_F(DatabaseFilesTest, LinksAreFollowedOnBothSides)
     EXPECT_EQ(testenv::readAll(path("store/last.xml")), "the listing");
 }
 
+// The kept copy through a chain of links: the file at its end is replaced (made
+// there when missing), every link stays.
+TEST_F(DatabaseFilesTest, TheKeptCopyFollowsAChainOfLinksToItsEnd)
+{
+    QDir().mkpath(path("store/deep"));
+    testenv::writeAll(path("crcinfo.txt"), "old crc");
+    const struct {
+        const char* what;
+        QString copy;
+        std::vector<std::pair<QString, QString>> links;  // link -> target
+        QString end;
+    } cases[] = {
+        {"absolute targets", "crcinfolast.txt",
+         {{"crcinfolast.txt", path("store/one.txt")}, {"store/one.txt", path("store/deep/crc.txt")}},
+         "store/deep/crc.txt"},
+        {"relative targets", "biosfilterlast.txt",
+         {{"biosfilterlast.txt", "store/two.txt"}, {"store/two.txt", "deep/bios.txt"}}, "store/deep/bios.txt"},
+        {"an end that is missing", "listinfolast.xml",
+         {{"listinfolast.xml", "store/three.xml"}, {"store/three.xml", "../store/deep/new.xml"}},
+         "store/deep/new.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.end != "store/deep/new.xml") testenv::writeAll(path(c.end), "older");
+        for (const auto& [link, target] : c.links) ASSERT_TRUE(QFile::link(target, path(link)));
+        KeepLastCopy(path("crcinfo.txt"), path(c.copy));
+        EXPECT_EQ(testenv::readAll(path(c.end)), "old crc");
+        for (const auto& [link, target] : c.links) EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link.toStdString();
+        // The copy keeps the old bytes when the file is rewritten.
+        ASSERT_TRUE(WriteFileAtomically(path("crcinfo.txt"), "new crc"));
+        EXPECT_EQ(testenv::readAll(path(c.end)), "old crc");
+        testenv::writeAll(path("crcinfo.txt"), "old crc");
+    }
+    for (const QString folder : {"", "store", "store/deep"})
+        EXPECT_EQ(QDir(path(folder)).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList()) << folder.toStdString();
+}
+
+// No kept copy is put in place of a FIFO or a device, at the end of any chain
+// of links, nor made through a loop of links: the copy is refused with the
+// reason, and what stands there stays.
+TEST_F(DatabaseFilesTest, NoKeptCopyTakesThePlaceOfAFifoOrADeviceOrFollowsALoop)
+{
+    testenv::writeAll(path("crcinfo.txt"), "old crc");
+    const testenv::Fifo fifo(path("fifo"));
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QString>> links;  // link -> target
+        QString reason;
+    } cases[] = {
+        {"a FIFO", {}, "not a file"},
+        {"two links to a FIFO", {{"crcinfolast.txt", "middle"}, {"middle", path("fifo")}}, "not a file"},
+        {"a link to a device", {{"crcinfolast.txt", "/dev/null"}}, "not a file"},
+        {"a loop of links", {{"crcinfolast.txt", "middle"}, {"middle", path("crcinfolast.txt")}},
+         "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [link, target] : c.links) ASSERT_TRUE(QFile::link(target, path(link)));
+        const QString copy = c.links.empty() ? path("fifo") : path("crcinfolast.txt");
+        try {
+            KeepLastCopy(path("crcinfo.txt"), copy);
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseFileError& e) {
+            EXPECT_EQ(e.description, "Cannot copy " + path("crcinfo.txt") + " to " + copy + ": " + c.reason);
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path("fifo")).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        for (const auto& [link, target] : c.links) {
+            EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link.toStdString();
+            QFile::remove(path(link));
+        }
+        EXPECT_FALSE(fifo.opened());
+        EXPECT_EQ(testenv::readAll(path("crcinfo.txt")), "old crc");
+        EXPECT_EQ(hidden(), QStringList());
+    }
+}
+
 TEST_F(DatabaseFilesTest, AMissingFileIsReportedAndNothingIsKept)
 {
     testenv::writeAll(path("crcinfolast.txt"), "older crc");
