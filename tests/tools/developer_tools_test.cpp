@@ -4,6 +4,7 @@
 #include "tools/tools.h"
 
 #include "app/start_up.h"
+#include "core/atomic_file.h"
 #include "core/machine_record.h"
 #include "core/program.h"
 #include "fake_services.h"
@@ -22,8 +23,15 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using core::Folder;
 using core::Globals;
@@ -358,4 +366,109 @@ TEST(DeveloperTools, AFailedListSoftwareKeepsTheLastListing)
     ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
     EXPECT_EQ(env.fakes.prompter.messages[0].text,
               "Error In GenerateClrMAMEFiles: MAME -listsoftware failed (exit status 2)");
+}
+
+namespace {
+
+// The export's favourite other machine, whose software list 32x it exports.
+void favourCoco(const DevEnv& env)
+{
+    core::MachineRecord coco;
+    coco.ROM = "coco";
+    coco.SoftwareLists = "32x";
+    testenv::writeAll(env.d + "/output/otherfavs.txt", core::OtherInfoLine(coco));
+}
+
+}  // namespace
+
+// MAME's listing is written beside listsoft.xml for the whole run; a FIFO or a
+// device put in its place meanwhile is not replaced by it, and the message says why.
+TEST(DeveloperTools, ClrMAMEExportNeverPutsItsListingInPlaceOfAFifoOrADevice)
+{
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to a device");
+        DevEnv env;
+        env.machines({"pacman"});
+        favourCoco(env);
+        const QString soft = env.d + "/output/listsoft.xml";
+        testenv::writeAll(soft, "old listing");
+        std::optional<testenv::Fifo> pipe;
+        env.fakes.runner.handler = [&](const platform::ProcessRequest& r) {
+            testenv::writeAll(r.stdoutFile, testenv::readAll(testenv::fixture("tools/listsoftware.xml")));
+            QFile::remove(soft);
+            if (fifo) pipe.emplace(soft);
+            else EXPECT_TRUE(QFile::link("/dev/null", soft));
+            return platform::ProcessResult{true, false, 0, {}};
+        };
+        env.prog.tools().GenerateClrMAMEFiles();
+        ASSERT_EQ(env.fakes.prompter.texts(), QStringList{"Error In GenerateClrMAMEFiles: " + soft + ": not a file"});
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(soft).constData(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        if (pipe) {
+            EXPECT_FALSE(pipe->opened());
+        }
+        EXPECT_EQ(QDir(env.d + "/output").entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  (QStringList{"listsoft.xml", "otherfavs.txt"}));
+        EXPECT_FALSE(QFile::exists(env.d + "/clrmame/software.txt"));
+    }
+}
+
+// Another program cuts listsoft.xml short, or puts another file in its place,
+// while the export goes through it: the export works on the listing as it was
+// read, whole, and the program goes on. (A mapped listing cut short ends the
+// program with SIGBUS, hence the child process.)
+TEST(DeveloperTools, ClrMAMEExportKeepsTheListingItReadWhenTheFileIsCutOrReplaced)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Enough lines of a list nobody wants that going through them takes the
+    // export past its first 50 ms, when it lets input (the change below) through.
+    constexpr int kPaddingLines = 3'000'000;
+    QByteArray listing = testenv::readAll(testenv::fixture("tools/listsoftware.xml"));
+    QByteArray padding = "\t<softwarelist name=\"padding\" description=\"Padding\">\n";
+    padding.reserve(padding.size() + qsizetype(kPaddingLines) * 24);
+    for (int i = 0; i < kPaddingLines; ++i) padding += "\t\t<software name=\"pad\">\n";
+    padding += "\t</softwarelist>\n";
+    listing.insert(listing.indexOf("<softwarelists>\n") + 16, padding);
+
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "replaced");
+        // Runs in the child: exits 0 when all is well, otherwise 1 with the faults on stderr.
+        const auto exportWhileChanged = [&] {
+            DevEnv env;
+            env.machines({"pacman"});
+            favourCoco(env);
+            const QString soft = env.d + "/output/listsoft.xml";
+            env.fakes.runner.handler = [&](const platform::ProcessRequest& r) {
+                testenv::writeAll(r.stdoutFile, listing);
+                return platform::ProcessResult{true, false, 0, {}};
+            };
+            bool running = false;
+            bool changedWhileRunning = false;
+            bool changed = false;
+            QTimer watch;
+            watch.setInterval(0);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (changed || QFileInfo(soft).size() != listing.size()) return;
+                changed = true;
+                changedWhileRunning = running;
+                if (cut) ::truncate(QFile::encodeName(soft).constData(), 100);
+                else core::WriteFileAtomically(soft, "<softwarelists>\n");
+            });
+            watch.start();
+            running = true;
+            env.prog.tools().GenerateClrMAMEFiles();
+            running = false;
+            QStringList faults;
+            if (!changedWhileRunning) faults << "the listing was not changed while the export ran";
+            if (env.fakes.prompter.texts() != QStringList{"Process Complete."})
+                faults << "messages: " + env.fakes.prompter.texts().join(" | ");
+            const QByteArray software = testenv::readAll(env.d + "/clrmame/software.txt");
+            if (software != "32x#doom\r\n32x#motox\r\n") faults << "software.txt: " + QString::fromUtf8(software);
+            std::fprintf(stderr, "%s\n", qPrintable(faults.join("; ")));
+            std::fflush(stderr);
+            std::_Exit(faults.isEmpty() ? 0 : 1);
+        };
+        EXPECT_EXIT(exportWhileChanged(), ::testing::ExitedWithCode(0), "");
+    }
 }
