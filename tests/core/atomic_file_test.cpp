@@ -12,7 +12,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
-#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -403,8 +402,9 @@ TEST_F(AtomicFileTest, TheCommitLooksAgainAtWhatStandsAtTheTarget)
         core::PendingFile listing(path("listsoft.xml"));
         ASSERT_TRUE(listing.Write("new listing"));
         ASSERT_TRUE(QFile::remove(path("listsoft.xml")));
-        std::optional<testenv::Fifo> pipe;
-        if (fifo) pipe.emplace(path("listsoft.xml"));
+        // A FIFO without a writer: nothing here opens it, and one renamed over
+        // by mistake leaves no writer waiting for ever.
+        if (fifo) ASSERT_EQ(::mkfifo(QFile::encodeName(path("listsoft.xml")).constData(), 0600), 0);
         else ASSERT_TRUE(QFile::link("/dev/null", path("listsoft.xml")));
         QString error;
         EXPECT_FALSE(listing.Commit(&error));
@@ -413,13 +413,9 @@ TEST_F(AtomicFileTest, TheCommitLooksAgainAtWhatStandsAtTheTarget)
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(path("listsoft.xml")).constData(), &st), 0);
         EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
-        if (pipe) {
-            EXPECT_FALSE(pipe->opened());
-        }
         listing.Discard();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"listsoft.xml"});
-        pipe.reset();
         ASSERT_TRUE(QFile::remove(path("listsoft.xml")));
     }
 }

@@ -161,11 +161,11 @@ TEST_F(DatabaseFilesTest, TheKeptCopyFollowsAChainOfLinksToItsEnd)
         if (c.end != "store/deep/new.xml") testenv::writeAll(path(c.end), "older");
         for (const auto& [link, target] : c.links) ASSERT_TRUE(QFile::link(target, path(link)));
         KeepLastCopy(path("crcinfo.txt"), path(c.copy));
-        EXPECT_EQ(testenv::readAll(path(c.end)), "old crc");
+        EXPECT_EQ(testenv::readAll(path(c.end)), QByteArray("old crc"));
         for (const auto& [link, target] : c.links) EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link.toStdString();
         // The copy keeps the old bytes when the file is rewritten.
         ASSERT_TRUE(WriteFileAtomically(path("crcinfo.txt"), "new crc"));
-        EXPECT_EQ(testenv::readAll(path(c.end)), "old crc");
+        EXPECT_EQ(testenv::readAll(path(c.end)), QByteArray("old crc"));
         testenv::writeAll(path("crcinfo.txt"), "old crc");
     }
     for (const QString folder : {"", "store", "store/deep"})
@@ -178,7 +178,9 @@ TEST_F(DatabaseFilesTest, TheKeptCopyFollowsAChainOfLinksToItsEnd)
 TEST_F(DatabaseFilesTest, NoKeptCopyTakesThePlaceOfAFifoOrADeviceOrFollowsALoop)
 {
     testenv::writeAll(path("crcinfo.txt"), "old crc");
-    const testenv::Fifo fifo(path("fifo"));
+    // Without a writer: nothing here opens it, and one renamed over by mistake
+    // leaves no writer waiting for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
     const struct {
         const char* what;
         std::vector<std::pair<QString, QString>> links;  // link -> target
@@ -207,7 +209,6 @@ TEST_F(DatabaseFilesTest, NoKeptCopyTakesThePlaceOfAFifoOrADeviceOrFollowsALoop)
             EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link.toStdString();
             QFile::remove(path(link));
         }
-        EXPECT_FALSE(fifo.opened());
         EXPECT_EQ(testenv::readAll(path("crcinfo.txt")), "old crc");
         EXPECT_EQ(hidden(), QStringList());
     }

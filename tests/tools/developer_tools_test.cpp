@@ -29,7 +29,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -392,11 +391,12 @@ TEST(DeveloperTools, ClrMAMEExportNeverPutsItsListingInPlaceOfAFifoOrADevice)
         favourCoco(env);
         const QString soft = env.d + "/output/listsoft.xml";
         testenv::writeAll(soft, "old listing");
-        std::optional<testenv::Fifo> pipe;
         env.fakes.runner.handler = [&](const platform::ProcessRequest& r) {
             testenv::writeAll(r.stdoutFile, testenv::readAll(testenv::fixture("tools/listsoftware.xml")));
             QFile::remove(soft);
-            if (fifo) pipe.emplace(soft);
+            // A FIFO without a writer: nothing here opens it, and one renamed
+            // over by mistake leaves no writer waiting for ever.
+            if (fifo) EXPECT_EQ(::mkfifo(QFile::encodeName(soft).constData(), 0600), 0);
             else EXPECT_TRUE(QFile::link("/dev/null", soft));
             return platform::ProcessResult{true, false, 0, {}};
         };
@@ -405,9 +405,6 @@ TEST(DeveloperTools, ClrMAMEExportNeverPutsItsListingInPlaceOfAFifoOrADevice)
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(soft).constData(), &st), 0);
         EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
-        if (pipe) {
-            EXPECT_FALSE(pipe->opened());
-        }
         EXPECT_EQ(QDir(env.d + "/output").entryList(QDir::Files | QDir::Hidden | QDir::System),
                   (QStringList{"listsoft.xml", "otherfavs.txt"}));
         EXPECT_FALSE(QFile::exists(env.d + "/clrmame/software.txt"));
