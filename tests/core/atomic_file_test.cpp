@@ -341,6 +341,8 @@ TEST_F(AtomicFileTest, AChainOfLinksIsFollowedToTheFileAtItsEnd)
          {{"linked", "real/deep"}, {"options.ini", "linked/b.ini"}, {"real/deep/b.ini", "../c.ini"}},
          "real/c.ini"},
     };
+    // A missing end fails its case, not the cases after it.
+    const auto contents = [](const QString& file) { return QFile::exists(file) ? readAll(file) : "(no file)"; };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,7 +356,7 @@ TEST_F(AtomicFileTest, AChainOfLinksIsFollowedToTheFileAtItsEnd)
                       0);
         QString error;
         ASSERT_TRUE(WriteFileAtomically(at + "/options.ini", "new", &error)) << error.toStdString();
-        EXPECT_EQ(readAll(at + "/" + c.end), "new");
+        EXPECT_EQ(contents(at + "/" + c.end), QByteArray("new"));
         for (const auto& [link, target] : c.links) {
             char stored[4096];
             const ssize_t size = ::readlink(QFile::encodeName(at + "/" + link).constData(), stored, sizeof stored);
@@ -383,7 +385,7 @@ TEST_F(AtomicFileTest, ALoopOfLinksIsRefusedWithItsReason)
             ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(link)).constData()), 0);
         QString error;
         EXPECT_FALSE(WriteFileAtomically(path("options.ini"), "new", &error));
-        EXPECT_EQ(error, "Too many levels of symbolic links");
+        EXPECT_EQ(error, QString("Too many levels of symbolic links"));
         for (const auto& [link, target] : c.links) {
             EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link.toStdString();
             QFile::remove(path(link));
@@ -408,7 +410,7 @@ TEST_F(AtomicFileTest, TheCommitLooksAgainAtWhatStandsAtTheTarget)
         else ASSERT_TRUE(QFile::link("/dev/null", path("listsoft.xml")));
         QString error;
         EXPECT_FALSE(listing.Commit(&error));
-        EXPECT_EQ(error, "not a file");
+        EXPECT_EQ(error, QString("not a file"));
         EXPECT_FALSE(listing.committed());
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(path("listsoft.xml")).constData(), &st), 0);

@@ -156,16 +156,20 @@ TEST_F(DatabaseFilesTest, TheKeptCopyFollowsAChainOfLinksToItsEnd)
          {{"listinfolast.xml", "store/three.xml"}, {"store/three.xml", "../store/deep/new.xml"}},
          "store/deep/new.xml"},
     };
+    // A missing end fails its case, not the cases after it.
+    const auto contents = [this](const QString& name) {
+        return QFile::exists(path(name)) ? testenv::readAll(path(name)) : "(no file)";
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.end != "store/deep/new.xml") testenv::writeAll(path(c.end), "older");
         for (const auto& [link, target] : c.links) ASSERT_TRUE(QFile::link(target, path(link)));
         KeepLastCopy(path("crcinfo.txt"), path(c.copy));
-        EXPECT_EQ(testenv::readAll(path(c.end)), QByteArray("old crc"));
+        EXPECT_EQ(contents(c.end), QByteArray("old crc"));
         for (const auto& [link, target] : c.links) EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link.toStdString();
         // The copy keeps the old bytes when the file is rewritten.
         ASSERT_TRUE(WriteFileAtomically(path("crcinfo.txt"), "new crc"));
-        EXPECT_EQ(testenv::readAll(path(c.end)), QByteArray("old crc"));
+        EXPECT_EQ(contents(c.end), QByteArray("old crc"));
         testenv::writeAll(path("crcinfo.txt"), "old crc");
     }
     for (const QString folder : {"", "store", "store/deep"})
