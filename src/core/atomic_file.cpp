@@ -218,18 +218,17 @@ bool PendingFile::failClosed(QString* error, int err)
 
 bool PendingFile::replaceTarget(QString* error)
 {
-    const QByteArray temp = QFile::encodeName(temp_);
-    struct stat st {};
-    const QByteArray target = QFile::encodeName(target_);
-    const bool exists = ::stat(target.constData(), &st) == 0;
     // The file may have been open for long (a whole MAME run): what stands at
     // the target now is looked at again.
-    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (IsDeviceOrFifo(target_)) {
         closeFd();
         if (error) *error = QStringLiteral("not a file");
         return false;
     }
-    const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
+    const QByteArray temp = QFile::encodeName(temp_);
+    struct stat st {};
+    const QByteArray target = QFile::encodeName(target_);
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     if (::chmod(temp.constData(), mode) != 0) return failClosed(error, errno);
     if (std::rename(temp.constData(), target.constData()) != 0) return failClosed(error, errno);
     closeFd();
