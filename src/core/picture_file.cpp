@@ -1,5 +1,6 @@
 #include "core/picture_file.h"
 
+#include "core/jpeg_scans.h"
 #include "core/whole_file.h"
 
 #include <QFile>
@@ -9,14 +10,41 @@
 
 namespace core {
 
-QImage ReadPicture(const QString& path, QString* error)
+namespace {
+
+// Opens a picture file for its decoder; false, with `error` as ReadPicture
+// gives it, when it cannot be opened or its picture would cost far more work
+// to decode than any real one.
+bool OpenPicture(QFile& file, const QString& path, QString* error)
 {
-    QFile file;
     QString why;
     if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, why);
-        return {};
+        return false;
     }
+    if (!JpegWorkBounded(file, &why)) {
+        if (error) *error = QStringLiteral("Invalid picture: ") + why;
+        return false;
+    }
+    if (!file.seek(0)) {
+        if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The bits a pixel of `format` has: of pictures of one size, the most colours.
+int ColourDepth(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+}
+
+}  // namespace
+
+QImage ReadPicture(const QString& path, QString* error)
+{
+    QFile file;
+    if (!OpenPicture(file, path, error)) return {};
     QImageReader reader(&file);
     const QImage image = reader.read();
     if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + reader.errorString();
@@ -26,16 +54,22 @@ QImage ReadPicture(const QString& path, QString* error)
 QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank)
 {
     QFile file;
-    if (!OpenRegularFile(file, path, QIODevice::ReadOnly)) return {};
-    // Chosen by the sizes the file states, none of its pictures decoded.
+    if (!OpenPicture(file, path, nullptr)) return {};
+    // Chosen by the sizes and formats the file states, none of its pictures decoded.
     int best = 0;
     {
         QImageReader list(&file);
-        std::optional<int> bestRank;
+        struct Choice {
+            int rank, depth;
+        };
+        std::optional<Choice> chosen;
         for (int index = 0;; ++index) {
-            if (const QSize size = list.size(); size.isValid() && (!bestRank || rank(size) < *bestRank)) {
-                bestRank = rank(size);
-                best = index;
+            if (const QSize size = list.size(); size.isValid()) {
+                const Choice here{rank(size), ColourDepth(list.imageFormat())};
+                if (!chosen || here.rank < chosen->rank || (here.rank == chosen->rank && here.depth > chosen->depth)) {
+                    chosen = here;
+                    best = index;
+                }
             }
             if (!list.jumpToNextImage()) break;
         }

@@ -2,6 +2,8 @@
 // the file is opened through the one open (core/whole_file.h), so a FIFO or a
 // device is never opened, and the decoder reads from it only as far as the
 // picture needs: a file of gigabytes that holds no picture costs its first bytes.
+// A JPEG whose scans would cost far more decoding than any real picture's is
+// refused before its decoder starts (core/jpeg_scans.h).
 #pragma once
 
 #include <QImage>
@@ -16,10 +18,11 @@ namespace core {
 // saying why: "Cannot read <path>: <reason>" or "Invalid picture: <reason>".
 QImage ReadPicture(const QString& path, QString* error = nullptr);
 
-// Of the pictures the file holds (an icon file holds several), the first of
-// those `rank` puts lowest by the size the file states for it; null when none
-// can be read. Only that one is decoded, so a file that lists thousands costs
-// one picture's memory and time.
+// Of the pictures the file holds (an icon file holds several), those `rank`
+// puts lowest by the size the file states for each, and of them the one of the
+// most colours by the format stated (the first of equals); null when none can
+// be read. Only that one is decoded, so a file that lists thousands costs one
+// picture's memory and time.
 QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank);
 
 }  // namespace core

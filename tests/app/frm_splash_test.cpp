@@ -2,6 +2,7 @@
 // label is repainted at once only for the first, then at most every 100 ms,
 // and always for the last.
 #include "app/frm_splash.h"
+#include "progressive_jpeg.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -59,9 +60,10 @@ TEST(SplashCounts, RepaintAtMostEveryTenthOfASecond)
 }
 
 // A splash.jpg beside the program is the splash window's picture, and its
-// size the window's. Only a picture is taken: a FIFO is not opened, and a file
-// of gigabytes without a picture (a sparse file) is read no further than its
-// first bytes, with little memory to spare. Either leaves the window plain.
+// size the window's. Only a picture is taken: a FIFO is not opened, a file of
+// gigabytes without a picture (a sparse file) is read no further than its
+// first bytes, with little memory to spare, and a JPEG whose scans would cost
+// half a minute is not decoded. Each leaves the window plain.
 TEST(SplashPicture, OnlyAPictureIsTakenAndNoMoreOfItsFileIsRead)
 {
     testenv::ensureApp();
@@ -77,14 +79,21 @@ TEST(SplashPicture, OnlyAPictureIsTakenAndNoMoreOfItsFileIsRead)
         {"none", [](const QString&) {}, QSize(480, 300)},
         {"3 GB without a picture", [](const QString& path) { testenv::writeSparse(path, "", 3LL << 30, ""); },
          QSize(480, 300)},
+        {"a JPEG of 6,000 scans, each walking all its blocks",
+         [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(5600, 5600, 5999)); },
+         QSize(480, 300)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         QTemporaryDir app;
         c.make(app.path() + "/splash.jpg");
+        const long long read = testenv::BytesRead();
+        const double cpu = testenv::CpuSeconds();
         const testenv::MemoryLimit memory(256LL << 20);
         app::frmSplash splash(app.path(), "10.4.0");
         EXPECT_EQ(splash.size(), c.size);
+        EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
+        EXPECT_LT(testenv::CpuSeconds() - cpu, 5.0);
     }
     QTemporaryDir app;
     const testenv::Fifo fifo(app.path() + "/splash.jpg");

@@ -5,6 +5,7 @@
 #include "machines/list_sorting.h"
 #include "machines/snapshot.h"
 #include "platform/list_view.h"
+#include "progressive_jpeg.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -182,12 +183,14 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
 // A snapshot or an icon file without a picture to read is left at once: one
 // that is no regular file (a FIFO here, which would hold the window at every
 // click on the machine) is not opened; one of gigabytes (a sparse file) is
-// read no further than the decoder needs, with little memory to spare. The
+// read no further than the decoder needs, with little memory to spare; a JPEG
+// whose thousands of scans would each walk all its blocks is not decoded. The
 // snapshot says what failed; the icon only goes without its picture.
 TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
 {
-    for (const bool fifo : {true, false}) {
-        SCOPED_TRACE(fifo ? "a FIFO" : "3 GB without a picture");
+    enum Kind { Fifo, Sparse, Scans };
+    for (const Kind kind : {Fifo, Sparse, Scans}) {
+        SCOPED_TRACE(kind == Fifo ? "a FIFO" : kind == Sparse ? "3 GB without a picture" : "a JPEG of 6,000 scans");
         MainWindowEnv env;
         Globals& g = env.prog.g;
         frmMain& f = *env.frm;
@@ -195,28 +198,36 @@ TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
         QDir().mkpath(snap);
         QDir().mkpath(mame + "/icons");
         std::optional<testenv::Fifo> shot, icon;
-        if (fifo) {
+        if (kind == Fifo) {
             shot.emplace(snap + "/pong.png");
             icon.emplace(mame + "/icons/pong.ico");
-        } else {
+        } else if (kind == Sparse) {
             testenv::writeSparse(snap + "/pong.png", "", 3LL << 30, "");
             testenv::writeSparse(mame + "/icons/pong.ico", "", 3LL << 30, "");
+        } else {
+            const QByteArray jpeg = testenv::ProgressiveGreyJpeg(5600, 5600, 5999);
+            testenv::writeAll(snap + "/pong.png", jpeg);
+            testenv::writeAll(mame + "/icons/pong.ico", jpeg);
         }
         g.strPath[Folder::MAME] = mame;
         ShowPongWithSnapshots(env, snap);
         f.lblPanel[2]->setText("pong");
+        const double cpu = testenv::CpuSeconds();
         {
             const testenv::MemoryLimit memory(256LL << 20);
             env.prog.lists().LoadSnapshot();
             env.prog.lists().LoadCabinetIcon();
         }
-        if (fifo) {
+        EXPECT_LT(testenv::CpuSeconds() - cpu, 5.0);
+        if (kind == Fifo) {
             EXPECT_FALSE(shot->opened());
             EXPECT_FALSE(icon->opened());
         }
         ASSERT_EQ(env.fakes.prompter.messages.size(), 1u) << env.fakes.prompter.texts().join("|").toStdString();
-        const QString said = fifo ? "Error In LoadSnapshot: Cannot read " + snap + "/pong.png: not a file\r"
-                                  : "Error In LoadSnapshot: Invalid picture: ";
+        const QString said =
+            kind == Fifo    ? "Error In LoadSnapshot: Cannot read " + snap + "/pong.png: not a file\r"
+            : kind == Scans ? "Error In LoadSnapshot: Invalid picture: too many scans for a JPEG of its size\r"
+                            : "Error In LoadSnapshot: Invalid picture: ";
         EXPECT_TRUE(env.fakes.prompter.messages[0].text.startsWith(said))
             << env.fakes.prompter.messages[0].text.toStdString();
         EXPECT_TRUE(f.imgShots->pixmap().isNull());
@@ -226,17 +237,19 @@ TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
 
 namespace {
 
-// One picture of an icon file: its size and colour, and how many entries of
-// the file's list name it (a file may list one picture many times).
+// One picture of an icon file: its size and colour, how many entries of the
+// file's list name it (a file may list one picture many times), and its
+// colour depth: 32-bit, or 4-bit (16 colours, a palette).
 struct IconPicture {
     int size;
     QColor colour;
     int listed = 1;
+    int bits = 32;
 };
 
-// An icon file holding `pictures`, in that order, each a 32-bit picture as
-// icon files store them: the colours bottom row first, then an empty
-// transparency mask.
+// An icon file holding `pictures`, in that order, each as icon files store
+// them: the pixels bottom row first (each 32-bit one its colour, each 4-bit
+// one the palette's second colour), then an empty transparency mask.
 void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures)
 {
     QByteArray header, images;
@@ -247,16 +260,25 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
     for (const IconPicture& p : pictures) entries += p.listed;
     h << quint16(0) << quint16(1) << quint16(entries);
     const int dataStart = 6 + 16 * entries;
-    for (const auto& [size, colour, listed] : pictures) {
-        const int maskRow = (size + 31) / 32 * 4;
-        const quint32 bytes = 40 + size * size * 4 + maskRow * size;
+    for (const auto& [size, colour, listed, bits] : pictures) {
+        const int colours = bits == 4 ? 16 : 0;
+        const int row = (size * bits + 31) / 32 * 4, maskRow = (size + 31) / 32 * 4;
+        const quint32 bytes = 40 + 4 * colours + row * size + maskRow * size;
         for (int l = 0; l < listed; ++l)
-            h << quint8(size) << quint8(size) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << bytes
+            h << quint8(size) << quint8(size) << quint8(colours) << quint8(0) << quint16(1) << quint16(bits) << bytes
               << quint32(dataStart + images.size());
-        i << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(32) << quint32(0)
-          << quint32(size * size * 4) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
-        for (int p = 0; p < size * size; ++p)
-            i << quint8(colour.blue()) << quint8(colour.green()) << quint8(colour.red()) << quint8(255);
+        i << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(bits) << quint32(0)
+          << quint32(row * size) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
+        if (bits == 4) {
+            for (int c = 0; c < colours; ++c) {
+                const QColor entry = c == 1 ? colour : QColor(Qt::white);
+                i << quint8(entry.blue()) << quint8(entry.green()) << quint8(entry.red()) << quint8(0);
+            }
+            for (int b = 0; b < row * size; ++b) i << quint8(0x11);
+        } else {
+            for (int p = 0; p < size * size; ++p)
+                i << quint8(colour.blue()) << quint8(colour.green()) << quint8(colour.red()) << quint8(255);
+        }
         for (int m = 0; m < maskRow * size; ++m) i << quint8(0);
     }
     testenv::writeAll(path, header + images);
@@ -266,9 +288,11 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 
 // The cabinet icon is shown at 32 by 32 pixels whatever its file holds: of
 // several pictures the 32 by 32 one, else the nearest larger one made smaller;
-// a smaller one is made larger. Only that one is decoded: a file that lists
-// 65,535 pictures costs one picture's memory and time, and with a little
-// memory to spare its last picture is still found.
+// a smaller one is made larger. Of pictures of that size, the one of the most
+// colours (files often list the 16-colour one first), the first of equals.
+// Only the chosen one is decoded: a file that lists 65,535 pictures costs one
+// picture's memory, time and reads, and with a little memory to spare its last
+// picture is still found.
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
 {
     struct Case {
@@ -283,6 +307,18 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {"48x48, then 32x32, then 16x16", {{48, Qt::green}, {32, Qt::blue}, {16, Qt::red}}, Qt::blue},
         {"16x16, then 64x64, then 48x48", {{16, Qt::red}, {64, Qt::yellow}, {48, Qt::green}}, Qt::green},
         {"256x256 listed 65,534 times, then 32x32", {{256, Qt::yellow, 65534}, {32, Qt::blue}}, Qt::blue},
+        {"32x32 16-colour, then 32x32 32-bit",
+         {{.size = 32, .colour = Qt::darkRed, .bits = 4}, {32, Qt::green}},
+         Qt::green},
+        {"32x32 and 16x16 16-colour, then 32x32 and 16x16 32-bit",
+         {{.size = 32, .colour = Qt::darkRed, .bits = 4},
+          {.size = 16, .colour = Qt::darkRed, .bits = 4},
+          {32, Qt::green},
+          {16, Qt::green}},
+         Qt::green},
+        {"32x32 32-bit twice", {{32, Qt::blue}, {32, Qt::green}}, Qt::blue},
+        {"48x48 32-bit, then 32x32 16-colour", {{48, Qt::green}, {.size = 32, .colour = Qt::darkRed, .bits = 4}},
+         Qt::darkRed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -293,10 +329,13 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         WriteIconFile(mame + "/icons/pong.ico", c.pictures);
         env.prog.g.strPath[Folder::MAME] = mame;
         f.lblPanel[2]->setText("pong");
+        const long long read = testenv::BytesRead();
         {
             const testenv::MemoryLimit memory(128LL << 20);
             env.prog.lists().LoadCabinetIcon();
         }
+        // Stating the 65,535 sizes reads some 16 KB each, 1 GB; decoding each picture would read 17 GB.
+        EXPECT_LT(testenv::BytesRead() - read, 4LL << 30);
         EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
         EXPECT_FALSE(f.picIcon->isHidden());
         const QImage shown = f.picIcon->pixmap().toImage();

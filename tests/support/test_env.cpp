@@ -203,6 +203,23 @@ MemoryLimit::~MemoryLimit()
     ::setrlimit(RLIMIT_AS, &r);
 }
 
+long long BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read /proc/self/io");
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    throw std::runtime_error("no rchar in /proc/self/io");
+}
+
+double CpuSeconds()
+{
+    rusage use{};
+    if (::getrusage(RUSAGE_SELF, &use) != 0) throw std::runtime_error("getrusage failed");
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 }  // namespace testenv
 
 #include <gtest/gtest.h>

@@ -133,6 +133,12 @@ private:
 // `context`.
 std::shared_ptr<const OutsideTerm> AnswerAfterOutsideTerm(QObject* context, std::function<void()> answer);
 
+// The bytes this process has read from files so far (/proc/self/io, rchar),
+// for tests that a reader goes no further into a file than it needs.
+long long BytesRead();
+// The CPU time this process has used so far, in seconds.
+double CpuSeconds();
+
 }  // namespace testenv
 
 namespace testenv {

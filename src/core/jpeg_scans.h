@@ -1,0 +1,20 @@
+// The cost of decoding a JPEG, learnt from its markers before the decoder
+// starts. A progressive JPEG's decoder walks every block a scan covers, even
+// a scan that holds nothing but "no more coefficients": a small file of
+// thousands of such scans would hold the window for a minute.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+namespace core {
+
+// Whether the JPEG `device` holds from where it stands costs a bounded work
+// to decode: false, with `why`, when its scans together cover far more blocks
+// than any real encoder writes for a picture of its size. Anything that is no
+// JPEG, or whose markers the decoder itself would refuse, passes (the decoder
+// says what is wrong). Only the markers' segments and the scans' data up to
+// the end of the picture are read; the position is left where reading stopped.
+bool JpegWorkBounded(QIODevice& device, QString* why = nullptr);
+
+}  // namespace core

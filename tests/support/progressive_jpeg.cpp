@@ -1,0 +1,89 @@
+#include "progressive_jpeg.h"
+
+#include <utility>
+
+namespace testenv {
+
+namespace {
+
+void Segment(QByteArray& out, quint8 marker, const QByteArray& body)
+{
+    const int length = int(body.size()) + 2;
+    out += char(0xFF);
+    out += char(marker);
+    out += char(length >> 8);
+    out += char(length & 0xFF);
+    out += body;
+}
+
+// Entropy-coded bits, most significant first, a 0xFF byte followed by a
+// stuffed zero; the last byte is padded with ones.
+class Bits {
+public:
+    void put(quint32 value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            byte_ = quint8(byte_ << 1 | (value >> i & 1));
+            if (++filled_ == 8) flush();
+        }
+    }
+    QByteArray take()
+    {
+        while (filled_ != 0) put(1, 1);
+        return std::exchange(bytes_, {});
+    }
+
+private:
+    void flush()
+    {
+        bytes_ += char(byte_);
+        if (byte_ == 0xFF) bytes_ += char(0);
+        byte_ = 0;
+        filled_ = 0;
+    }
+    QByteArray bytes_;
+    quint8 byte_ = 0;
+    int filled_ = 0;
+};
+
+// A Huffman table holding one symbol, coded as the one bit 0.
+QByteArray OneSymbolTable(quint8 classAndId, quint8 symbol)
+{
+    QByteArray t(1 + 16 + 1, '\0');
+    t[0] = char(classAndId);
+    t[1] = 1;  // one code of length 1
+    t[17] = char(symbol);
+    return t;
+}
+
+}  // namespace
+
+QByteArray ProgressiveGreyJpeg(int width, int height, int acScans)
+{
+    const long long blocks = (long long)((width + 7) / 8) * ((height + 7) / 8);
+    QByteArray out("\xFF\xD8", 2);
+    Segment(out, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    const char frame[] = {8, char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF), 1, 1, 0x11, 0};
+    Segment(out, 0xC2, QByteArray(frame, sizeof frame));
+    // DC: every difference 0. AC: an end-of-band run of 2^14 + 14 more bits.
+    Segment(out, 0xC4, OneSymbolTable(0x00, 0x00) + OneSymbolTable(0x10, 0xE0));
+
+    const char dcScan[] = {1, 1, 0x00, 0, 0, 0x00};
+    Segment(out, 0xDA, QByteArray(dcScan, sizeof dcScan));
+    Bits dc;
+    for (long long b = 0; b < blocks; ++b) dc.put(0, 1);
+    out += dc.take();
+
+    constexpr long long kLongestRun = (1 << 15) - 1;
+    const char acScan[] = {1, 1, 0x00, 1, 63, 0x00};
+    for (int s = 0; s < acScans; ++s) {
+        Segment(out, 0xDA, QByteArray(acScan, sizeof acScan));
+        Bits ac;
+        for (long long covered = 0; covered < blocks; covered += kLongestRun) ac.put(0x3FFF, 15);
+        out += ac.take();
+    }
+    out += QByteArray("\xFF\xD9", 2);
+    return out;
+}
+
+}  // namespace testenv
