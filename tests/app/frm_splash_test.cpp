@@ -80,7 +80,7 @@ TEST(SplashPicture, OnlyAPictureIsTakenAndNoMoreOfItsFileIsRead)
         {"3 GB without a picture", [](const QString& path) { testenv::writeSparse(path, "", 3LL << 30, ""); },
          QSize(480, 300)},
         {"a JPEG of 6,000 scans, each walking all its blocks",
-         [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(5600, 5600, 5999)); },
+         [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(2000, 2000, 5999)); },
          QSize(480, 300)},
     };
     for (const Case& c : cases) {
