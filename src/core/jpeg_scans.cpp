@@ -114,7 +114,9 @@ struct Frame {
     long long blocks(const QByteArray& s) const
     {
         const auto at = [&s](int i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
-        const auto eighths = [](long long pixels, int of, int most) { return ((pixels * of + most - 1) / most + 7) / 8; };
+        const auto eighths = [](long long pixels, int of, int most) {
+            return ((pixels * of + most - 1) / most + 7) / 8;
+        };
         long long sum = 0;
         for (int c = 0; c < at(0); ++c)
             for (const Component& k : components)
@@ -125,7 +127,11 @@ struct Frame {
 
 bool Standalone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8); }
 
-bool StartOfFrame(int marker) { return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC; }
+// SOF0-SOF15; 0xC4, 0xC8 and 0xCC are other segments.
+bool StartOfFrame(int marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
 
 }  // namespace
 

@@ -53,7 +53,9 @@ TEST(ReadPicture, AJpegWhoseScansWouldCostMinutesIsRefused)
          [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(5600, 5600, 299)); },
          QSize(0, 0)},
         {"640x480 grey of 10 scans, then 3 GB",
-         [](const QString& path) { testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(640, 480, 9), 3LL << 30, ""); },
+         [](const QString& path) {
+             testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(640, 480, 9), 3LL << 30, "");
+         },
          QSize(640, 480)},
     };
     for (const Case& c : cases) {

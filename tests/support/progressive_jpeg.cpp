@@ -63,7 +63,8 @@ QByteArray ProgressiveGreyJpeg(int width, int height, int acScans)
     const long long blocks = (long long)((width + 7) / 8) * ((height + 7) / 8);
     QByteArray out("\xFF\xD8", 2);
     Segment(out, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
-    const char frame[] = {8, char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF), 1, 1, 0x11, 0};
+    const char frame[] = {8, char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF),
+                          1, 1, 0x11, 0};
     Segment(out, 0xC2, QByteArray(frame, sizeof frame));
     // DC: every difference 0. AC: an end-of-band run of 2^14 + 14 more bits.
     Segment(out, 0xC4, OneSymbolTable(0x00, 0x00) + OneSymbolTable(0x10, 0xE0));
