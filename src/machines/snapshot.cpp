@@ -49,7 +49,8 @@ QString FindSnapshot(const QString& snapPath, const QString& name, const QString
 namespace {
 // The cabinet icon as the window shows it, 32 by 32 pixels: of the pictures an
 // icon file holds the 32 by 32 one, else the smallest larger one, else the
-// largest, scaled to that size. Null when the file holds none.
+// largest, scaled to that size; of pictures of that size, the one of the most
+// colours. Null when the file holds none.
 QPixmap CabinetIconPicture(const QString& path)
 {
     constexpr int kSide = 32;
