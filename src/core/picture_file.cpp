@@ -9,7 +9,7 @@
 
 namespace core {
 
-QImage ReadPicture(const QString& path, QString* error)
+QImage ReadPicture(const QString& path, QString* error, const std::function<QSize(QSize)>& sizeFor)
 {
     QFile file;
     QString why;
@@ -18,6 +18,12 @@ QImage ReadPicture(const QString& path, QString* error)
         return {};
     }
     QImageReader reader(&file);
+    // JPEG's decoder scales by a fraction of the work. The others decode whole
+    // and scale after, PNG's less smoothly than QImage::scaled does (a
+    // palette or an alpha channel shows it): theirs is left to the caller.
+    if (const QSize stated = sizeFor && reader.format() == "jpeg" ? reader.size() : QSize(); stated.isValid()) {
+        if (const QSize wanted = sizeFor(stated); wanted.isValid() && wanted != stated) reader.setScaledSize(wanted);
+    }
     const QImage image = reader.read();
     if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + reader.errorString();
     return image;
