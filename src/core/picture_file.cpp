@@ -9,6 +9,22 @@
 
 namespace core {
 
+namespace {
+
+// JPEG's decoder scales for a fraction of the work. PNG's scales row by row
+// without the whole picture's memory, within two levels of QImage::scaled for
+// an opaque true-colour picture; a palette or an alpha channel it scales
+// visibly otherwise, so those, like other formats, come back whole.
+bool DecoderScales(QImageReader& reader)
+{
+    if (reader.format() == "jpeg") return true;
+    const QImage::Format f = reader.imageFormat();
+    return reader.format() == "png" &&
+           (f == QImage::Format_RGB32 || f == QImage::Format_RGBX64 || f == QImage::Format_RGB888);
+}
+
+}  // namespace
+
 QImage ReadPicture(const QString& path, QString* error, const std::function<QSize(QSize)>& sizeFor)
 {
     QFile file;
@@ -18,10 +34,7 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
         return {};
     }
     QImageReader reader(&file);
-    // JPEG's decoder scales by a fraction of the work. The others decode whole
-    // and scale after, PNG's less smoothly than QImage::scaled does (a
-    // palette or an alpha channel shows it): theirs is left to the caller.
-    if (const QSize stated = sizeFor && reader.format() == "jpeg" ? reader.size() : QSize(); stated.isValid()) {
+    if (const QSize stated = sizeFor && DecoderScales(reader) ? reader.size() : QSize(); stated.isValid()) {
         if (const QSize wanted = sizeFor(stated); wanted.isValid() && wanted != stated) reader.setScaledSize(wanted);
     }
     const QImage image = reader.read();

@@ -15,8 +15,8 @@ namespace core {
 // The file's first picture; a null image when there is none, `error` then
 // saying why: "Cannot read <path>: <reason>" or "Invalid picture: <reason>".
 // `sizeFor`, given the size the file states, says the size to read the picture
-// at where the decoder scales while it decodes (JPEG); other pictures come
-// back whole, for the caller to scale.
+// at where the decoder scales while it decodes (JPEG; PNG without a palette or
+// an alpha channel); other pictures come back whole, for the caller to scale.
 QImage ReadPicture(const QString& path, QString* error = nullptr,
                    const std::function<QSize(QSize)>& sizeFor = {});
 

@@ -208,13 +208,18 @@ QImage DrawnWhole(const QString& file, QSize size, bool stretch)
     return Drawn(&whole);
 }
 
-// Pixels that differ between two pictures; all of them when the sizes differ.
-qint64 Differing(const QImage& a, const QImage& b)
+// Pixels of two pictures that differ by more than `levels` in a colour; all
+// of them when the sizes differ.
+qint64 Differing(const QImage& a, const QImage& b, int levels = 0)
 {
     if (a.size() != b.size()) return qint64(std::max(a.width(), b.width())) * std::max(a.height(), b.height());
     qint64 n = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels ||
+                 std::abs(qBlue(p) - qBlue(q)) > levels;
+        }
     return n;
 }
 
@@ -241,13 +246,14 @@ TEST(Snapshot, HeldAtTheSizeItIsShownAtWithTheSameLook)
         const char* name;
         QSize size;
         QImage::Format format;
+        int levels;  // the colour levels a stretched pixel may differ by: PNG's decoder scales the large one
     };
     const Case cases[] = {
-        {"640x480, 8-bit", {640, 480}, QImage::Format_RGB32},
-        {"with alpha", {320, 240}, QImage::Format_ARGB32},
-        {"palette", {256, 224}, QImage::Format_Indexed8},
-        {"16-bit", {400, 300}, QImage::Format_RGBX64},
-        {"larger than is kept", {2100, 2100}, QImage::Format_RGB32},
+        {"640x480, 8-bit", {640, 480}, QImage::Format_RGB32, 0},
+        {"with alpha", {320, 240}, QImage::Format_ARGB32, 0},
+        {"palette", {256, 224}, QImage::Format_Indexed8, 0},
+        {"16-bit", {400, 300}, QImage::Format_RGBX64, 0},
+        {"larger than is kept", {2100, 2100}, QImage::Format_RGB32, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,12 +271,13 @@ TEST(Snapshot, HeldAtTheSizeItIsShownAtWithTheSameLook)
         EXPECT_EQ(f.imgShots->pixmap().size(), shown);
         const QImage::Format held = f.imgShots->pixmap().toImage().format();
         EXPECT_TRUE(held == QImage::Format_RGB32 || held == QImage::Format_ARGB32_Premultiplied) << held;
-        EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", shown, true)), 0);
+        EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", shown, true), c.levels), 0);
 
         f.imgShots->resize(shown.width() / 2, shown.height() / 3);
         QCoreApplication::processEvents();
         EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size());
-        EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", f.imgShots->size(), true)), 0);
+        EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", f.imgShots->size(), true), c.levels),
+                  0);
 
         shell::SetSnapshotStretch(f, false);
         QCoreApplication::processEvents();
