@@ -1,10 +1,11 @@
-// The snapshot picture imgShots holds. A label that stretches its picture scales
-// the one it holds at every paint; given a 3840x2160 file it held the window a
-// second or more at each selection. So the label is given the picture once, at
-// the size it shows it and in the screen's own format (read at that size where
-// the decoder scales, else scaled once). When the label's size or its stretch
-// changes, the picture is fitted again: from the decoded picture when that is
-// small enough to keep, else from the file read again.
+// The snapshot picture imgShots holds. A label that stretches its picture
+// converts and scales the one it holds when it paints it; with a 3840x2160 file
+// each selection paid for the whole picture's copies on top of its decoding.
+// So the label is given the picture once, at the size it shows it and in the
+// screen's own format (read at that size where the decoder scales, else scaled
+// once). When the label's size or its stretch changes, the picture is fitted
+// again: from the decoded picture when that is small enough to keep, else from
+// the file read again.
 #pragma once
 
 #include <QImage>
