@@ -39,13 +39,34 @@ int ColourDepth(QImage::Format format)
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
 }
 
+// JPEG's decoder scales for a fraction of the work. PNG's scales row by row
+// without the whole picture's memory, within two levels of QImage::scaled for
+// an opaque true-colour picture; a palette or an alpha channel it scales
+// visibly otherwise, so those, like other formats, come back whole. Only a
+// picture the decoder would read whole is read scaled: the allocation limit
+// looks at the size asked for, and a picture too large to read whole would
+// cost its whole size in decoding all the same.
+bool DecoderScales(QImageReader& reader, QSize stated)
+{
+    const QImage::Format f = reader.imageFormat();
+    const qint64 bytes = qint64(stated.width()) * stated.height() *
+                         (f == QImage::Format_Invalid ? 4 : QImage::toPixelFormat(f).bitsPerPixel() / 8);
+    if (reader.allocationLimit() > 0 && bytes > qint64(reader.allocationLimit()) << 20) return false;
+    if (reader.format() == "jpeg") return true;
+    return reader.format() == "png" &&
+           (f == QImage::Format_RGB32 || f == QImage::Format_RGBX64 || f == QImage::Format_RGB888);
+}
+
 }  // namespace
 
-QImage ReadPicture(const QString& path, QString* error)
+QImage ReadPicture(const QString& path, QString* error, const std::function<QSize(QSize)>& sizeFor)
 {
     QFile file;
     if (!OpenPicture(file, path, error)) return {};
     QImageReader reader(&file);
+    if (const QSize stated = sizeFor ? reader.size() : QSize(); stated.isValid() && DecoderScales(reader, stated)) {
+        if (const QSize wanted = sizeFor(stated); wanted.isValid() && wanted != stated) reader.setScaledSize(wanted);
+    }
     const QImage image = reader.read();
     if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + reader.errorString();
     return image;

@@ -16,7 +16,12 @@ namespace core {
 
 // The file's first picture; a null image when there is none, `error` then
 // saying why: "Cannot read <path>: <reason>" or "Invalid picture: <reason>".
-QImage ReadPicture(const QString& path, QString* error = nullptr);
+// `sizeFor`, given the size the file states, says the size to read the picture
+// at where the decoder scales while it decodes (JPEG; PNG without a palette or
+// an alpha channel; never a picture too large to read whole); other pictures
+// come back whole, for the caller to scale.
+QImage ReadPicture(const QString& path, QString* error = nullptr,
+                   const std::function<QSize(QSize)>& sizeFor = {});
 
 // Of the pictures the file holds (an icon file holds several), those `rank`
 // puts lowest by the size the file states for each, and of them the one of the

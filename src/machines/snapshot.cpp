@@ -8,6 +8,8 @@
 #include "machines/machine_lists.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
+#include "shell/snapshot_picture.h"
+#include "shell/snapshot_placement.h"
 
 #include <QImage>
 #include <QLabel>
@@ -69,7 +71,7 @@ QPixmap CabinetIconPicture(const QString& path)
 // it showed last.
 void NoMachinePicture(frmMain& f)
 {
-    f.imgShots->setPixmap(QPixmap());
+    shell::SnapshotPicture::Of(f.imgShots).Clear();
     f.lblShots->hide();
 }
 }  // namespace
@@ -121,21 +123,20 @@ void MachineLists::LoadSnapshot()
                 FindSnapshot(g.strPath[Folder::Snap], SnapshotName(own, setType, g.blnCloneShots), software);
             step = 40;
             if (file.isEmpty()) {
-                f.imgShots->setPixmap(QPixmap());
+                shell::SnapshotPicture::Of(f.imgShots).Clear();
                 f.lblShots->show();
             } else {
                 f.lblShots->hide();
                 QString why;
-                const QImage image = core::ReadPicture(file, &why);
-                if (image.isNull()) throw std::runtime_error(why.toStdString());
-                f.imgShots->setPixmap(QPixmap::fromImage(image));
+                if (!shell::SnapshotPicture::Of(f.imgShots).Read(file, shell::PlannedStretchSize(f), &why))
+                    throw std::runtime_error(why.toStdString());
             }
         }
         step = 50;
         QString error;
         if (!prog_.shell().PlaceSnapshot(&error)) throw std::runtime_error(error.toStdString());
     } catch (const std::exception& e) {
-        f.imgShots->setPixmap(QPixmap());
+        shell::SnapshotPicture::Of(f.imgShots).Clear();
         f.lblShots->show();
         prog_.MsgBox(core::ErrorMessage(u"LoadSnapshot", QString::fromUtf8(e.what()), step),
                      platform::Icon::Information);

@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "shell/frm_main.h"
+#include "shell/snapshot_picture.h"
 #include "shell/twips_geometry.h"
 
 #include <QLabel>
@@ -106,8 +107,10 @@ IniReader NoStretchReader(frmMain& frm)
 
 void SetSnapshotStretch(frmMain& frm, bool stretch)
 {
+    const bool changed = frm.imgShots->hasScaledContents() != stretch;
     frm.imgShots->setScaledContents(stretch);
     frm.imgShots->setProperty("gxStretch", stretch);
+    if (changed) SnapshotPicture::Of(frm.imgShots).Fit();
 }
 
 namespace {
@@ -123,6 +126,14 @@ bool apply(frmMain& frm, const SnapshotPlacement& s, QString* error)
     return true;
 }
 
+SnapshotPlacement planned(frmMain& frm)
+{
+    if (frm.blnNoStretch && frm.prog.g.intWindowState != 2)
+        return ComputeNoStretchSnapshot(GetTwips(frm.imgShots), NoStretchReader(frm));
+    return ComputePlaceSnapshot(false, frm.prog.g.intWindowState, GetTwips(frm.lvAll).Height,
+                                GetTwips(frm.fraList).Width, GetTwips(frm.imgShots), {});
+}
+
 }  // namespace
 
 bool NoStretchSnapshot(frmMain& frm, QString* error)
@@ -132,11 +143,14 @@ bool NoStretchSnapshot(frmMain& frm, QString* error)
 
 bool PlaceSnapshot(frmMain& frm, QString* error)
 {
-    if (frm.blnNoStretch && frm.prog.g.intWindowState != 2) return NoStretchSnapshot(frm, error);
-    return apply(frm,
-                 ComputePlaceSnapshot(false, frm.prog.g.intWindowState, GetTwips(frm.lvAll).Height,
-                                      GetTwips(frm.fraList).Width, GetTwips(frm.imgShots), {}),
-                 error);
+    return apply(frm, planned(frm), error);
+}
+
+QSize PlannedStretchSize(frmMain& frm)
+{
+    const SnapshotPlacement s = planned(frm);
+    if (!s.stretch || !s.error.isEmpty()) return {};
+    return TwipsToPixelRect(s.rect).size() * frm.imgShots->devicePixelRatio();
 }
 
 void RefreshScroll(frmMain& frm)

@@ -10,6 +10,7 @@
 
 #include "shell/designed_geometry.h"
 
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -47,11 +48,14 @@ QString NoStretchIniPath(const QString& dataPath);
 // statements before it have been applied.
 bool PlaceSnapshot(frmMain& frm, QString* error = nullptr);
 bool NoStretchSnapshot(frmMain& frm, QString* error = nullptr);
+// The size in device pixels PlaceSnapshot would stretch the picture to now;
+// invalid when it would show the picture at its own size, or fail.
+QSize PlannedStretchSize(frmMain& frm);
 void RefreshScroll(frmMain& frm);
 
 // Reads !nostretch.ini of the window's data folder afresh (the user edits it by hand).
 IniReader NoStretchReader(frmMain& frm);
-// Sets the stretch mode of imgShots.
+// Sets the stretch mode of imgShots (and fits its picture to a new one).
 void SetSnapshotStretch(frmMain& frm, bool stretch);
 
 }  // namespace shell

@@ -10,18 +10,18 @@ namespace shell {
 
 namespace {
 constexpr const char* kTwipsProperty = "gxTwips";
-
-QRect toPixels(const Rect& r)
-{
-    const int x = TwipsToPixels(r.Left);
-    const int y = TwipsToPixels(r.Top);
-    return QRect(x, y, std::max(0, TwipsToPixels(r.right()) - x), std::max(0, TwipsToPixels(r.bottom()) - y));
-}
 }  // namespace
 
 int TwipsToPixels(int twips)
 {
     return int(std::lround(double(twips) / kTwipsPerPixel));
+}
+
+QRect TwipsToPixelRect(const Rect& r)
+{
+    const int x = TwipsToPixels(r.Left);
+    const int y = TwipsToPixels(r.Top);
+    return QRect(x, y, std::max(0, TwipsToPixels(r.right()) - x), std::max(0, TwipsToPixels(r.bottom()) - y));
 }
 
 Rect GetTwips(const QWidget* w)
@@ -30,7 +30,7 @@ Rect GetTwips(const QWidget* w)
     if (v.isValid()) {
         const QRect t = v.toRect();
         const Rect r{t.x(), t.y(), t.width(), t.height()};
-        if (toPixels(r) == w->geometry()) return r;
+        if (TwipsToPixelRect(r) == w->geometry()) return r;
     }
     const QRect g = w->geometry();
     return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
@@ -44,7 +44,7 @@ bool HasTwips(const QWidget* w)
 
 void SetTwips(QWidget* w, const Rect& r)
 {
-    const QRect px = toPixels(r);
+    const QRect px = TwipsToPixelRect(r);
     if (w->geometry() != px) w->setGeometry(px);
     w->setProperty(kTwipsProperty, QRect(r.Left, r.Top, r.Width, r.Height));
 }

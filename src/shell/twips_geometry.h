@@ -6,11 +6,14 @@
 
 #include "shell/designed_geometry.h"
 
+class QRect;
 class QWidget;
 
 namespace shell {
 
 int TwipsToPixels(int twips);
+// The pixels SetTwips gives a widget for `r`.
+QRect TwipsToPixelRect(const Rect& r);
 
 // The widget's rectangle in twips relative to its parent.
 Rect GetTwips(const QWidget* w);

@@ -76,4 +76,28 @@ TEST(ReadPicture, AJpegWhoseScansWouldCostMinutesIsRefused)
     }
 }
 
+// Read at a smaller size where the decoder scales, a picture costs what its
+// whole size costs to decode: one too large to read whole is refused as it is
+// without a size asked for, never decoded at the smaller size.
+TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
+{
+    testenv::ensureApp();
+    QTemporaryDir dir;
+    const QString small = dir.path() + "/small.png", large = dir.path() + "/large.png";
+    testenv::writeAll(small, testenv::ProgressiveGreyJpeg(1600, 1600, 9));
+    // Grey at one byte a pixel: 16000 x 16000 is past the reader's allocation limit.
+    testenv::writeAll(large, testenv::ProgressiveGreyJpeg(16000, 16000, 0));
+    const auto fit = [](QSize) { return QSize(400, 400); };
+    QString error;
+    EXPECT_EQ(core::ReadPicture(small, &error, fit).size(), QSize(400, 400));
+    EXPECT_EQ(error, "");
+    const QImage whole = core::ReadPicture(large, &error);
+    EXPECT_TRUE(whole.isNull());
+    const QString refusedWhole = error;
+    EXPECT_TRUE(refusedWhole.startsWith("Invalid picture: ")) << refusedWhole.toStdString();
+    error.clear();
+    EXPECT_TRUE(core::ReadPicture(large, &error, fit).isNull());
+    EXPECT_EQ(error, refusedWhole);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "machines/snapshot.h"
 #include "platform/list_view.h"
 #include "progressive_jpeg.h"
+#include "shell/snapshot_placement.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -15,17 +16,23 @@
 #include "machines/list_columns.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QPixmap>
 #include <QDataStream>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
 using core::Folder;
 using core::Globals;
+
+// A size shown as one, not as bytes, when a check fails.
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' << s.height(); }
 
 namespace {
 
@@ -178,6 +185,106 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
     const auto at = [&stack](QObject* o) { return stack.indexOf(o); };
     EXPECT_LT(at(f.imgShots), at(f.lvAll));
     EXPECT_LT(at(f.lblShots), at(f.lvAll));
+}
+
+namespace {
+
+// What `label` draws of its picture, without its background.
+QImage Drawn(QLabel* label)
+{
+    QImage out(label->size(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    label->render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+    return out;
+}
+
+// What a plain label given the file's whole picture draws at `size`: the look
+// the snapshot must keep.
+QImage DrawnWhole(const QString& file, QSize size, bool stretch)
+{
+    QLabel whole;
+    whole.setScaledContents(stretch);
+    whole.resize(size);
+    whole.setPixmap(QPixmap::fromImage(QImage(file)));
+    return Drawn(&whole);
+}
+
+// Pixels of two pictures that differ by more than `levels` in a colour; all
+// of them when the sizes differ.
+qint64 Differing(const QImage& a, const QImage& b, int levels = 0)
+{
+    if (a.size() != b.size()) return qint64(std::max(a.width(), b.width())) * std::max(a.height(), b.height());
+    qint64 n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels ||
+                 std::abs(qBlue(p) - qBlue(q)) > levels;
+        }
+    return n;
+}
+
+// A picture with detail in every pixel, so that any other scaling shows.
+QImage Pattern(QSize size, QImage::Format format)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 7, y * 13, (x ^ y) & 0xff, 128 + (x + y) % 128));
+    return picture.convertToFormat(format);
+}
+
+}  // namespace
+
+// The label holds the snapshot at the size it shows it, in the screen's own
+// 32-bit format, not the file's picture to be scaled again at every paint (a
+// 3840x2160 file held the window a second or more per selection); and it looks
+// as the whole picture stretched by the label did, at the placed size, after
+// a resize and unstretched. A large picture is read again for a resize.
+TEST(Snapshot, HeldAtTheSizeItIsShownAtWithTheSameLook)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+        int levels;  // the colour levels a stretched pixel may differ by: PNG's decoder scales the large one
+    };
+    const Case cases[] = {
+        {"640x480, 8-bit", {640, 480}, QImage::Format_RGB32, 0},
+        {"with alpha", {320, 240}, QImage::Format_ARGB32, 0},
+        {"palette", {256, 224}, QImage::Format_Indexed8, 0},
+        {"16-bit", {400, 300}, QImage::Format_RGBX64, 0},
+        {"larger than is kept", {2100, 2100}, QImage::Format_RGB32, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowEnv env;
+        frmMain& f = *env.frm;
+        const QString snap = env.dir.path() + "/snap";
+        QDir().mkpath(snap);
+        ASSERT_TRUE(Pattern(c.size, c.format).save(snap + "/pong.png"));
+        ShowPongWithSnapshots(env, snap);
+
+        env.prog.lists().LoadSnapshot();
+        ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+        const QSize shown = f.imgShots->size();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(f.imgShots->pixmap().size(), shown);
+        const QImage::Format held = f.imgShots->pixmap().toImage().format();
+        EXPECT_TRUE(held == QImage::Format_RGB32 || held == QImage::Format_ARGB32_Premultiplied) << held;
+        EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", shown, true), c.levels), 0);
+
+        f.imgShots->resize(shown.width() / 2, shown.height() / 3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size());
+        EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", f.imgShots->size(), true), c.levels),
+                  0);
+
+        shell::SetSnapshotStretch(f, false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.imgShots->pixmap().size(), c.size);
+        EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", f.imgShots->size(), false)), 0);
+    }
 }
 
 // A snapshot or an icon file without a picture to read is left at once: one
