@@ -10,7 +10,11 @@
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
+#include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <stdexcept>
 #include <fcntl.h>
@@ -219,16 +223,6 @@ double CpuSeconds()
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
-
-}  // namespace testenv
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-
-namespace testenv {
 
 EndsWithin::EndsWithin(int seconds, const char* what)
     : watch_([this, seconds, what] {

@@ -139,10 +139,6 @@ long long BytesRead();
 // The CPU time this process has used so far, in seconds.
 double CpuSeconds();
 
-}  // namespace testenv
-
-namespace testenv {
-
 // A run that must end by itself (the whole program's run, with its waits for
 // MAME and its event loop): were it still going `seconds` after this was made,
 // stuck where no event ends it, the test program says so, naming the test and
