@@ -12,8 +12,8 @@ namespace {
 
 // The blocks all scans together may cover. Real encoders cover each block a
 // few times, a few dozen at most (libjpeg's progression 6-10 scans): 2^27 is
-// 32 passes over the largest grey picture the image reader makes (256 MB,
-// 16384 x 16384 pixels), 89 over the largest colour one, and about a second
+// 64 passes over the largest grey picture the image reader makes whole (its
+// 128 MB limit: 11585 x 11585 pixels, 2.1 million blocks), and about a second
 // of a decoder's work when the scans hold nothing.
 constexpr long long kMostBlocksDecoded = 1LL << 27;
 
