@@ -33,8 +33,8 @@ bool OpenPicture(QFile& file, const QString& path, QString* error)
     return true;
 }
 
-// The bits a pixel of `format` has: of pictures of one size, the most colours.
-int ColourDepth(QImage::Format format)
+// The bits a pixel of `format` has (0 for none): of pictures of one size, the most colours.
+int BitsPerPixel(QImage::Format format)
 {
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
 }
@@ -49,8 +49,8 @@ int ColourDepth(QImage::Format format)
 bool DecoderScales(QImageReader& reader, QSize stated)
 {
     const QImage::Format f = reader.imageFormat();
-    const qint64 bytes = qint64(stated.width()) * stated.height() *
-                         (f == QImage::Format_Invalid ? 4 : QImage::toPixelFormat(f).bitsPerPixel() / 8);
+    const qint64 bytes =
+        qint64(stated.width()) * stated.height() * (f == QImage::Format_Invalid ? 32 : BitsPerPixel(f)) / 8;
     if (reader.allocationLimit() > 0 && bytes > qint64(reader.allocationLimit()) << 20) return false;
     if (reader.format() == "jpeg") return true;
     return reader.format() == "png" &&
@@ -86,7 +86,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
         std::optional<Choice> chosen;
         for (int index = 0;; ++index) {
             if (const QSize size = list.size(); size.isValid()) {
-                const Choice here{rank(size), ColourDepth(list.imageFormat())};
+                const Choice here{rank(size), BitsPerPixel(list.imageFormat())};
                 if (!chosen || here.rank < chosen->rank || (here.rank == chosen->rank && here.depth > chosen->depth)) {
                     chosen = here;
                     best = index;

@@ -126,10 +126,11 @@ bool apply(frmMain& frm, const SnapshotPlacement& s, QString* error)
     return true;
 }
 
-SnapshotPlacement planned(frmMain& frm)
+// Shown at its own size where !nostretch.ini places it, else stretched beside the list.
+bool unstretched(const frmMain& frm) { return frm.blnNoStretch && frm.prog.g.intWindowState != 2; }
+
+SnapshotPlacement stretched(frmMain& frm)
 {
-    if (frm.blnNoStretch && frm.prog.g.intWindowState != 2)
-        return ComputeNoStretchSnapshot(GetTwips(frm.imgShots), NoStretchReader(frm));
     return ComputePlaceSnapshot(false, frm.prog.g.intWindowState, GetTwips(frm.lvAll).Height,
                                 GetTwips(frm.fraList).Width, GetTwips(frm.imgShots), {});
 }
@@ -143,13 +144,16 @@ bool NoStretchSnapshot(frmMain& frm, QString* error)
 
 bool PlaceSnapshot(frmMain& frm, QString* error)
 {
-    return apply(frm, planned(frm), error);
+    return unstretched(frm) ? NoStretchSnapshot(frm, error) : apply(frm, stretched(frm), error);
 }
 
 QSize PlannedStretchSize(frmMain& frm)
 {
-    const SnapshotPlacement s = planned(frm);
-    if (!s.stretch || !s.error.isEmpty()) return {};
+    // Unstretched there is no size to read the picture at (and !nostretch.ini
+    // is read once, by the placement).
+    if (unstretched(frm)) return {};
+    const SnapshotPlacement s = stretched(frm);
+    if (!s.error.isEmpty()) return {};
     return TwipsToPixelRect(s.rect).size() * frm.imgShots->devicePixelRatio();
 }
 
