@@ -44,8 +44,9 @@ QDate NewsDate(const QString& news)
 
 QString StartUp::GetURLText(const QString& url, bool* tooLarge)
 {
-    // Whatever body arrives is the text, an error page's included.
-    const platform::HttpReply reply = prog_.services.network.get(url, 2000, 4000, textLimitBytes);
+    // Whatever body arrives is the text, an error page's included. The connection is
+    // made within 2 s, and the answer waited for 4 s at a time, 6 s in all.
+    const platform::HttpReply reply = prog_.services.network.get(url, 2000, 4000, 6000, textLimitBytes);
     if (tooLarge) *tooLarge = reply.tooLarge;
     if (reply.status == 0 && !reply.ok) return QString();
     return QString::fromUtf8(reply.body);

@@ -31,8 +31,9 @@ namespace machines {
 
 namespace {
 
-constexpr int kArtworkConnectMs = 15000;
-constexpr int kArtworkBodyMs = 300000;
+// The connection, and each wait for the archive's bytes, 15 s; the whole download 315 s.
+constexpr int kArtworkWaitMs = 15000;
+constexpr int kArtworkWholeMs = 315000;
 
 // The Shift state of a key press. The press of the Shift key itself carries no
 // Shift modifier on X11 (the state is the one before the press), yet it is the
@@ -183,8 +184,8 @@ void ListClicks::DownloadArtwork()
         // An archive already there is never replaced, so it is not fetched either.
         if (!QFileInfo::exists(target)) {
             const platform::HttpReply reply =
-                prog_.services.network.get(ArtworkSite() + QStringLiteral("/artwork/") + file, kArtworkConnectMs,
-                                           kArtworkBodyMs, downloadLimitBytes);
+                prog_.services.network.get(ArtworkSite() + QStringLiteral("/artwork/") + file, kArtworkWaitMs,
+                                           kArtworkWaitMs, kArtworkWholeMs, downloadLimitBytes);
             ok = reply.ok && reply.status >= 200 && reply.status < 300 && SaveDownload(target, reply.body);
             tooLarge = reply.tooLarge;
         }

@@ -342,17 +342,23 @@ ProcessResult QtProcessRunner::runStreamed(const ProcessRequest& request,
     return result;
 }
 
-HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes)
+HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, int wholeTimeoutMs,
+                         qint64 maxBytes)
 {
     HttpReply out;
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(connectTimeoutMs);
+    // Once the request is sent, each wait for the answer's bytes may take the receive time-out.
+    request.setTransferTimeout(receiveTimeoutMs);
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
-    QTimer whole;
+    QTimer connecting, whole;
+    connecting.setSingleShot(true);
     whole.setSingleShot(true);
+    QObject::connect(&connecting, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::requestSent, &connecting, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connecting, &QTimer::stop);
     QObject::connect(&whole, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The announced length, or what has come so far, past the limit ends it.
@@ -361,7 +367,8 @@ HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTi
         out.tooLarge = true;
         reply->abort();
     });
-    whole.start(connectTimeoutMs + receiveTimeoutMs);
+    connecting.start(connectTimeoutMs);
+    whole.start(wholeTimeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (out.tooLarge) {

@@ -41,7 +41,8 @@ private:
 
 class QtNetwork : public Network {
 public:
-    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes) override;
+    HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, int wholeTimeoutMs,
+                  qint64 maxBytes) override;
 };
 
 class SystemClock : public Clock {

@@ -112,9 +112,11 @@ struct HttpReply {
 class Network {
 public:
     virtual ~Network() = default;
-    // GET with a connect/answer time-out and a time-out for the whole body, in
-    // milliseconds. A body longer than `maxBytes` is not received further.
-    virtual HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, qint64 maxBytes) = 0;
+    // GET with a time-out for making the connection, one for each wait for the
+    // answer's bytes and one for the whole fetch, in milliseconds. A body
+    // longer than `maxBytes` is not received further.
+    virtual HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, int wholeTimeoutMs,
+                          qint64 maxBytes) = 0;
 };
 
 class Clock {

@@ -44,8 +44,9 @@ namespace tools {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 30000;
-constexpr int kReceiveTimeoutMs = 300000;
+// The connection, and each wait for the download's bytes, 30 s; the whole download 330 s.
+constexpr int kWaitTimeoutMs = 30000;
+constexpr int kWholeTimeoutMs = 330000;
 
 std::runtime_error failure(const QString& why) { return std::runtime_error(why.toStdString()); }
 
@@ -145,7 +146,7 @@ void Tools::cmdArtSamDL_Click()
             const QString url = artwork ? site + QStringLiteral("/artwork/") + name
                                         : site + QStringLiteral("/download?tipo=samples&file=/samples/zip/") + name;
             const platform::HttpReply reply =
-                prog_.services.network.get(url, kConnectTimeoutMs, kReceiveTimeoutMs, downloadLimitBytes);
+                prog_.services.network.get(url, kWaitTimeoutMs, kWaitTimeoutMs, kWholeTimeoutMs, downloadLimitBytes);
             // Only a whole 2xx answer is kept, and only once it is safely on disk.
             const bool saved = reply.ok && WriteFileAtomically(folder + QLatin1Char('/') + archive, reply.body);
             downloadStatus(saved           ? QStringLiteral("Download Successful")

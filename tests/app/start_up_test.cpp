@@ -60,6 +60,10 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -1573,20 +1577,25 @@ TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
 }
 
 // A tiny HTTP server on 127.0.0.1 that answers every request with `body`,
-// its length announced or (`announced` false) only ended by the close.
+// its length announced or (`announced` false) only ended by the close, once
+// `delayMs` have passed (never when negative).
 class LocalSite {
 public:
-    explicit LocalSite(QByteArray body, bool announced = true) : body_(std::move(body))
+    explicit LocalSite(QByteArray body, bool announced = true, int delayMs = 0) : body_(std::move(body))
     {
         server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced] {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced, delayMs] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced] {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced, delayMs] {
                     s->readAll();
-                    const QByteArray length =
-                        announced ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n" : QByteArray();
-                    s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" + body_);
-                    s->disconnectFromHost();
+                    if (delayMs < 0) return;
+                    QTimer::singleShot(delayMs, s, [this, s, announced] {
+                        const QByteArray length = announced
+                                                      ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n"
+                                                      : QByteArray();
+                        s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" + body_);
+                        s->disconnectFromHost();
+                    });
                 });
             }
         });
@@ -1777,6 +1786,83 @@ TEST_F(StartUpTest, ClosingWhileTheStartUpNewsIsFetchedEndsTheProgram)
     EXPECT_FALSE(prog->startUp().Main());  // no event loop is left running without a window
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Opt("Miscellaneous", "News"), "2026-01-01");
+}
+
+// A port that takes no connection: its listening socket's one-place queue
+// holds a connection nobody accepts, so the next one is never made.
+class FullPort {
+public:
+    FullPort()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&at), size), 0);
+        EXPECT_EQ(::listen(listener_, 0), 0);
+        EXPECT_EQ(::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size), 0);
+        port_ = ntohs(at.sin_port);
+        filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_EQ(::connect(filler_, reinterpret_cast<sockaddr*>(&at), size), 0);
+    }
+    ~FullPort()
+    {
+        ::close(filler_);
+        ::close(listener_);
+    }
+    QString url() const { return QString("http://127.0.0.1:%1").arg(port_); }
+
+private:
+    int listener_ = -1, filler_ = -1;
+    quint16 port_ = 0;
+};
+
+// The news fetch gives the connection 2 s, then waits up to 4 s for the
+// answer: news that comes 3 s after the request is shown; a request never
+// answered, or a connection never made, is given up after its own time-out,
+// with the message.
+TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
+{
+    const QString unreachable = "Unable to retrieve news.  This may mean that you are not connected to the Internet "
+                                "or there is a problem with the website.";
+    struct Case {
+        const char* name;
+        int answerAfterMs;  // -1 never; 0 with no connection made
+        bool shown;
+        double atLeast, atMost;  // seconds until the news or the message
+    };
+    const Case cases[] = {
+        {"news 3 s after the request", 3000, true, 2.9, 4.5},
+        {"a request never answered", -1, false, 3.9, 6.5},
+        {"a connection never made", 0, false, 1.9, 3.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<LocalSite> site;
+        std::optional<FullPort> full;
+        if (c.answerAfterMs != 0) site.emplace("20260315 New release.", true, c.answerAfterMs);
+        else full.emplace();
+        WriteOptions(kRelease, 1000, "Web Site=" + (site ? site->url() : full->url()) + "\r\n");
+        Start(true);
+        prog->startUp().Form_Load();
+        ASSERT_FALSE(prog->g.blnCancel);
+        fakes.prompter.messages.clear();
+        QElapsedTimer waited;
+        waited.start();
+        prog->startUp().NewsAtStart();
+        const double seconds = waited.elapsed() / 1000.0;
+        EXPECT_GE(seconds, c.atLeast);
+        EXPECT_LE(seconds, c.atMost);
+        EXPECT_EQ(form->fraVerify->title() == "Gallivex News", c.shown);
+        if (c.shown) {
+            EXPECT_EQ(form->rtfVerify->toPlainText(), "20260315 New release.");
+            EXPECT_TRUE(fakes.prompter.messages.empty()) << fakes.prompter.texts().join("|").toStdString();
+        } else {
+            ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+            EXPECT_EQ(fakes.prompter.messages[0].text, unreachable);
+        }
+    }
 }
 
 TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)

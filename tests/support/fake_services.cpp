@@ -112,7 +112,7 @@ platform::ProcessResult FakeRunner::runStreamed(const platform::ProcessRequest& 
     return result;
 }
 
-platform::HttpReply FakeNetwork::get(const QString& url, int, int, qint64 maxBytes)
+platform::HttpReply FakeNetwork::get(const QString& url, int, int, int, qint64 maxBytes)
 {
     urls.push_back(url);
     limits.push_back(maxBytes);

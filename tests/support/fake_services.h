@@ -75,7 +75,7 @@ public:
     std::vector<qint64> limits;  // the size limit of each request
     std::function<platform::HttpReply(const QString&)> handler;
     // A body longer than the limit comes back as the real network gives it: too large, empty.
-    platform::HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs,
+    platform::HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, int wholeTimeoutMs,
                             qint64 maxBytes) override;
 };
 
