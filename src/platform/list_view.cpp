@@ -1,5 +1,6 @@
 #include "platform/list_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -388,8 +389,41 @@ void ListView::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(e->key(), e->modifiers());
     const bool hadSelection = !selectedItem().isNull();
+    keyTypedAt_ = e->timestamp();
     QTreeView::keyPressEvent(e);
+    keyTypedAt_ = 0;
     LostSelection(hadSelection, nullptr);
+}
+
+// The tree view's own type-ahead, for a list, but for the pause between keys:
+// it counts from when the last key was handled, so a key that waited behind a
+// slow selection (a large snapshot decoded) began a new search in the middle of
+// a name typed at a normal pace. The pause is taken between the keys' own
+// timestamps; without them, between the moments they were handled, as before.
+void ListView::keyboardSearch(const QString& search)
+{
+    const QModelIndex root = rootIndex();
+    const int rows = model_->rowCount(root);
+    if (rows == 0 || model_->columnCount(root) == 0) return;
+    qint64 pause = -1;
+    if (keyTypedAt_ != 0 && lastTypedAt_ != 0 && keyTypedAt_ >= lastTypedAt_)
+        pause = qint64(keyTypedAt_ - lastTypedAt_);
+    else if (lastHandled_.isValid())
+        pause = lastHandled_.elapsed();
+    lastTypedAt_ = keyTypedAt_;
+    lastHandled_.start();
+    const bool fresh = search.isEmpty() || pause < 0 || pause > QApplication::keyboardInputInterval();
+    typedAhead_ = fresh ? search : typedAhead_ + search;
+    // A new search starts below the current row, as does the same letter again,
+    // which goes on to the next row it begins.
+    const bool sameKey = typedAhead_.size() > 1 && typedAhead_.count(typedAhead_.back()) == typedAhead_.size();
+    const QModelIndex current = currentIndex();
+    QModelIndex start = current.isValid() ? current : model_->index(0, 0, root);
+    if ((fresh && current.isValid()) || sameKey)
+        start = model_->index(start.row() + 1 < rows ? start.row() + 1 : 0, start.column(), root);
+    const QModelIndexList found =
+        model_->match(start, Qt::DisplayRole, sameKey ? QString(typedAhead_.front()) : typedAhead_);
+    if (!found.isEmpty()) setCurrentIndex(found.front());
 }
 
 void ListView::keyReleaseEvent(QKeyEvent* e)

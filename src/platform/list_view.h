@@ -8,6 +8,7 @@
 
 #include "platform/list_model.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeView>
@@ -158,6 +159,10 @@ public:
         model_->recolorByAvailability(available, unavailable);
     }
 
+    // Type-ahead: the rows whose item text begins with the keys typed within
+    // the keyboard input interval of each other, as typed.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void itemClick(platform::ListItem item);
     // The user's click (below the last row, or Ctrl with the selected row) or
@@ -194,6 +199,10 @@ private:
     std::optional<ListItem> pressed_;  // the row under the pointer at the press, until the release
     QPoint pressOffset_;               // the scroll offsets at the press
     bool gridLines_ = false;
+    QString typedAhead_;         // the text type-ahead looks for
+    ulong keyTypedAt_ = 0;       // the timestamp of the key being handled; 0 when unknown
+    ulong lastTypedAt_ = 0;      // of the last key type-ahead took
+    QElapsedTimer lastHandled_;  // since that key was handled
 };
 
 }  // namespace platform

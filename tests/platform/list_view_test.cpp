@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -178,6 +179,51 @@ TEST_F(ListViewTest, TheUserLeavingNoSelectedRowIsReported)
         QObject::disconnect(watch);
         EXPECT_EQ(lv.selectedItem().isNull(), c.deselected);
         EXPECT_EQ(lost, c.reported ? 1 : 0);
+    }
+}
+
+// Type-ahead measures the pause between keys as they were typed (the key
+// events' timestamps), not as they were handled: keys typed 100 ms apart that
+// each wait behind a slow selection still spell one name; a pause longer than
+// the interval as typed starts a new search, however soon the key is handled;
+// the same letter again goes on to the next row it begins.
+TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
+{
+    for (auto [rom, name] : {std::pair{"spyhunt", "Spy Hunter"}, std::pair{"starwars", "Star Wars"},
+                             std::pair{"sf", "Street Fighter"}, std::pair{"tempest", "Tempest"},
+                             std::pair{"timeplt", "Time Pilot"}})
+        Add(rom, name, "1980");
+    int stallMs = 0;  // what a selection costs, as a large snapshot did
+    QObject::connect(lv.selectionModel(), &QItemSelectionModel::currentChanged, &lv,
+                     [&stallMs] { QThread::msleep(stallMs); });
+    ASSERT_GT(QApplication::keyboardInputInterval(), 100);
+    ASSERT_LT(QApplication::keyboardInputInterval(), 500);
+    struct Case {
+        const char* name;
+        QString typed;
+        int apartMs, stallMs;
+        QString landsOn;
+    };
+    const Case cases[] = {
+        {"100 ms apart, each selection taking 600 ms", "ti", 100, 600, "timeplt"},
+        {"100 ms apart, each selection taking 600 ms, a longer name", "str", 100, 600, "sf"},
+        {"500 ms apart, handled at once", "st", 500, 0, "tempest"},
+        {"the same letter twice, 100 ms apart", "ss", 100, 0, "sf"},
+    };
+    ulong typedAt = 1'000'000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stallMs = 0;
+        lv.setSelectedItem(lv.item("k.spyhunt"));
+        stallMs = c.stallMs;
+        typedAt += 10'000;  // well after the last case's keys
+        for (const QChar letter : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter.unicode() - 'a'), Qt::NoModifier, QString(letter));
+            press.setTimestamp(typedAt);
+            QApplication::sendEvent(&lv, &press);
+            typedAt += c.apartMs;
+        }
+        EXPECT_EQ(lv.selectedItem().subItem(2), c.landsOn);
     }
 }
 
