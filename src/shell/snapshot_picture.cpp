@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 
 namespace shell {
 
@@ -34,6 +33,9 @@ SnapshotPicture& SnapshotPicture::Of(QLabel* label)
 
 SnapshotPicture::SnapshotPicture(QLabel* label) : QObject(label), label_(label)
 {
+    readAgain_.setSingleShot(true);
+    readAgain_.setInterval(kReadAgainAfterMs);
+    connect(&readAgain_, &QTimer::timeout, this, &SnapshotPicture::readAgain);
     label->installEventFilter(this);
 }
 
@@ -45,6 +47,8 @@ bool SnapshotPicture::Read(const QString& path, QSize stretchTo, QString* error)
         return Kept(stated) || !stretchTo.isValid() ? stated : stretchTo;
     });
     if (picture.isNull()) return false;
+    readAgain_.stop();
+    resizedFrom_ = QImage();
     path_ = path;
     // Read whole unless the decoder scaled it.
     natural_ = natural.isValid() ? natural : picture.size();
@@ -56,6 +60,8 @@ bool SnapshotPicture::Read(const QString& path, QSize stretchTo, QString* error)
 
 void SnapshotPicture::Clear()
 {
+    readAgain_.stop();
+    resizedFrom_ = QImage();
     path_.clear();
     natural_ = QSize();
     kept_ = QImage();
@@ -83,18 +89,24 @@ void SnapshotPicture::Fit()
     if (path_.isEmpty() || size.isEmpty() || label_->pixmap().size() == size) return;
     if (!kept_.isNull()) {
         show(kept_, size);
-    } else if (!readPending_) {
-        // Once for a run of resizes, when they are done.
-        readPending_ = true;
-        QTimer::singleShot(0, this, &SnapshotPicture::readAgain);
+    } else if (label_->hasScaledContents()) {
+        // Read again once for a run of resizes, when it has stopped for a
+        // moment; until then fitted from what the label held when it began.
+        if (!readAgain_.isActive()) resizedFrom_ = label_->pixmap().toImage();
+        show(resizedFrom_, size);
+        readAgain_.start();
+    } else {
+        // Shown at its own size, which no resize changes.
+        readAgain();
     }
 }
 
 void SnapshotPicture::readAgain()
 {
-    readPending_ = false;
+    readAgain_.stop();
+    resizedFrom_ = QImage();
     const QSize size = shownSize();
-    if (path_.isEmpty() || size.isEmpty() || label_->pixmap().size() == size) return;
+    if (path_.isEmpty() || size.isEmpty()) return;
     // A file gone meanwhile leaves the picture as it was.
     const QImage picture = core::ReadPicture(path_, nullptr, [size](QSize) { return size; });
     if (!picture.isNull()) show(ScreenFormat(picture), size);

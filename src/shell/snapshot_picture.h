@@ -5,13 +5,15 @@
 // screen's own format (read at that size where the decoder scales, else scaled
 // once). When the label's size or its stretch changes, the picture is fitted
 // again: from the decoded picture when that is small enough to keep, else from
-// the file read again.
+// the file read again, once a run of resizes has stopped for a moment (until
+// then from the picture the label held when the run began).
 #pragma once
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 class QLabel;
 
@@ -37,6 +39,9 @@ public:
 
     // Pictures of at most this many pixels are kept whole for a refit.
     static constexpr qint64 kKeptPixels = 2048 * 2048;
+    // A larger one is read again for the label's new size once its resizing
+    // has stopped for this long.
+    static constexpr int kReadAgainAfterMs = 300;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,10 +57,11 @@ private:
     void readAgain();
 
     QLabel* label_;
-    QString path_;         // the file shown; empty when none
-    QSize natural_;        // its picture's own size
-    QImage kept_;          // its whole picture, in the screen's format, when that is small; else null
-    bool readPending_ = false;
+    QString path_;       // the file shown; empty when none
+    QSize natural_;      // its picture's own size
+    QImage kept_;        // its whole picture, in the screen's format, when that is small; else null
+    QTimer readAgain_;   // restarted at each resize of a picture not kept
+    QImage resizedFrom_;  // during a run of resizes, what the label held when it began
 };
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "machines/snapshot.h"
 #include "platform/list_view.h"
 #include "progressive_jpeg.h"
+#include "shell/snapshot_picture.h"
 #include "shell/snapshot_placement.h"
 #include "test_env.h"
 
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <optional>
@@ -285,6 +287,35 @@ TEST(Snapshot, HeldAtTheSizeItIsShownAtWithTheSameLook)
         EXPECT_EQ(f.imgShots->pixmap().size(), c.size);
         EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", f.imgShots->size(), false)), 0);
     }
+}
+
+// A picture too large to keep is fitted from the picture the label holds
+// while the label is resized, step after step as a user drags the window's
+// edge, and read again from its file once, when the resizing has stopped for a
+// moment: it then looks as the whole picture stretched by a label does.
+TEST(Snapshot, ALargePictureIsReadAgainOnceForARunOfResizes)
+{
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    const QString snap = env.dir.path() + "/snap", file = snap + "/pong.png";
+    QDir().mkpath(snap);
+    ASSERT_TRUE(Pattern({2100, 2100}, QImage::Format_RGB32).save(file));
+    ShowPongWithSnapshots(env, snap);
+    env.prog.lists().LoadSnapshot();
+    ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+
+    testenv::FileOpens opens(file);
+    const QSize first = f.imgShots->size();
+    for (int step = 1; step <= 20; ++step) {
+        f.imgShots->resize(first.width() - 8 * step, first.height() - 5 * step);
+        QTest::qWait(16);
+        EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size()) << step;
+    }
+    EXPECT_EQ(opens.count(), 0);
+    QTest::qWait(shell::SnapshotPicture::kReadAgainAfterMs + 200);
+    EXPECT_EQ(opens.count(), 1);
+    EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size());
+    EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(file, f.imgShots->size(), true), 2), 0);
 }
 
 // A snapshot or an icon file without a picture to read is left at once: one

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,6 +223,28 @@ double CpuSeconds()
     if (::getrusage(RUSAGE_SELF, &use) != 0) throw std::runtime_error("getrusage failed");
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+FileOpens::FileOpens(const QString& path) : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    // The closes are watched too: inotify makes one of two like events in a row.
+    if (watch_ < 0 || inotify_add_watch(watch_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE) < 0)
+        throw std::runtime_error("cannot watch " + path.toStdString());
+}
+
+FileOpens::~FileOpens() { ::close(watch_); }
+
+int FileOpens::count()
+{
+    alignas(inotify_event) char events[4096];
+    ssize_t got;
+    while ((got = ::read(watch_, events, sizeof events)) > 0)
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            count_ += (e->mask & IN_OPEN) != 0;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    return count_;
 }
 
 EndsWithin::EndsWithin(int seconds, const char* what)

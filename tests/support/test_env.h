@@ -139,6 +139,22 @@ long long BytesRead();
 // The CPU time this process has used so far, in seconds.
 double CpuSeconds();
 
+// Counts the opens of one file from now on (inotify), for tests that a file is
+// read no more often than it needs.
+class FileOpens {
+public:
+    explicit FileOpens(const QString& path);
+    ~FileOpens();
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+    // The opens so far.
+    int count();
+
+private:
+    int watch_ = -1;
+    int count_ = 0;
+};
+
 // A run that must end by itself (the whole program's run, with its waits for
 // MAME and its event loop): were it still going `seconds` after this was made,
 // stuck where no event ends it, the test program says so, naming the test and
