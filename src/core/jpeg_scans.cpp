@@ -10,17 +10,43 @@ namespace core {
 
 namespace {
 
-// The blocks all scans together may cover. Real encoders cover each block a
-// few times, a few dozen at most (libjpeg's progression 6-10 scans): 2^27 is
-// 64 passes over the largest grey picture the image reader makes whole (its
-// 128 MB limit: 11585 x 11585 pixels, 2.1 million blocks), and about a second
-// of a decoder's work when the scans hold nothing.
-constexpr long long kMostBlocksDecoded = 1LL << 27;
+// The work all scans together may ask for, in blocks walked by a first pass
+// of the AC coefficients (other passes count more, see Frame::scan). Real
+// encoders walk each block a few times (libjpeg's progression of 10 scans
+// counts some 15 such walks a block). The largest picture the image reader
+// makes whole is 5792 x 5792 (its 128 MB limit at 4 bytes a pixel, grey too):
+// 0.5 million blocks grey, 1.6 million in colour. 2^27 is 256 walks over the
+// grey one, 85 over the colour one: about a second of a decoder's work beyond
+// the picture's own decoding. The costliest file found within it, 5792 x 5792
+// in colour with 39 passes refining all 63 coefficients (200 KB), takes 2.1 s,
+// 1 s of which any progressive colour picture of that size takes. The data
+// the scans hold is decoded on top, as any picture's is.
+constexpr long long kMostWork = 1LL << 27;
+
+// The data a scan may hold for each block it covers: four times the most its
+// 64 coefficients can take in the longest codes (some 250 bytes with every
+// byte stuffed). Real scans hold a small part of that.
+constexpr qint64 kMostBytesPerBlock = 1024;
+
+// What may stand before a marker that no block accounts for: the padding of
+// a scan's data, filler between segments.
+constexpr qint64 kMostLooseBytes = 64 * 1024;
+
+// The comment, Exif and ICC segments the image reader keeps, each kept at the
+// end of a list it walks from the start: thousands cost seconds. Real files
+// hold a few (an ICC profile at most 255).
+constexpr int kMostKeptSegments = 1024;
+
+// nextMarker's answer when no marker comes within its bound.
+constexpr int kTooFar = -2;
 
 // The device read a piece at a time.
 class Bytes {
 public:
     explicit Bytes(QIODevice& device) : device_(device) {}
+
+    // How many bytes have been read or passed.
+    qint64 position() const { return start_ + at_; }
 
     // The next byte; -1 at the end.
     int next()
@@ -60,23 +86,40 @@ public:
 
     // The code of the next marker (the byte after 0xFF that is no fill, no
     // stuffed zero): what lies before it is a segment's rest or a scan's data.
-    // -1 at the end.
-    int nextMarker()
+    // -1 at the end; kTooFar when none comes before `until` (a position).
+    int nextMarker(qint64 until)
     {
         for (;;) {
-            const void* ff = nullptr;
-            while (!(ff = std::memchr(buffer_.constData() + at_, 0xFF, buffer_.size() - at_)))
+            for (;;) {
+                const char* from = buffer_.constData() + at_;
+                if (const void* ff = std::memchr(from, 0xFF, buffer_.size() - at_)) {
+                    at_ += static_cast<const char*>(ff) - from + 1;
+                    break;
+                }
+                at_ = buffer_.size();
+                if (position() > until) return kTooFar;
                 if (!fill()) return -1;
-            at_ = static_cast<const char*>(ff) - buffer_.constData() + 1;
-            int code = next();
-            while (code == 0xFF) code = next();
+            }
+            const int code = codeAfterFF(until);
             if (code != 0) return code;
         }
+    }
+
+    // The code after a 0xFF just read, past any fill bytes; 0 for a stuffed zero.
+    int codeAfterFF(qint64 until)
+    {
+        int code;
+        do {
+            if (position() > until) return kTooFar;
+            code = next();
+        } while (code == 0xFF);
+        return code;
     }
 
 private:
     bool fill()
     {
+        start_ += buffer_.size();
         buffer_.resize(64 * 1024);
         const qint64 got = device_.read(buffer_.data(), buffer_.size());
         buffer_.resize(std::max<qint64>(got, 0));
@@ -87,20 +130,29 @@ private:
     QIODevice& device_;
     QByteArray buffer_;
     qsizetype at_ = 0;
+    qint64 start_ = 0;  // the position of the buffer's first byte
 };
 
 struct Component {
     int id, h, v;
 };
 
+struct Scan {
+    long long blocks = 0;  // the blocks it covers
+    long long work = 0;    // what walking them costs, in first-pass walks
+};
+
 // The frame: the picture's size and each component's sampling.
 struct Frame {
     int width = 0, height = 0, hMax = 1, vMax = 1;
+    bool progressive = false;
     std::vector<Component> components;
 
-    explicit Frame(const QByteArray& s = {})
+    Frame() = default;
+    Frame(int marker, const QByteArray& s)
     {
         const auto at = [&s](int i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+        progressive = (marker & 3) == 2;  // SOF2, SOF6, SOF10, SOF14
         height = at(1) << 8 | at(2);
         width = at(3) << 8 | at(4);
         for (int c = 0, i = 6; c < at(5) && i + 2 < s.size(); ++c, i += 3) {
@@ -110,18 +162,30 @@ struct Frame {
         }
     }
 
-    // The blocks the scan whose header is `s` covers.
-    long long blocks(const QByteArray& s) const
+    // The scan whose header is `s`: the blocks of every component it names,
+    // and what walking them costs. A pass of the DC coefficients decodes a
+    // code for every block: it costs some 2.5 times a first pass of the AC
+    // coefficients, whose data may end all its blocks in a few bytes, and is
+    // counted 3 times. A pass that refines the AC coefficients looks at each
+    // one of its band in every block, whether or not its data says anything of
+    // them: it costs from twice a first pass (a band of one) to four times (all
+    // 63), and is counted 3 to 6 times.
+    Scan scan(const QByteArray& s) const
     {
         const auto at = [&s](int i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
         const auto eighths = [](long long pixels, int of, int most) {
             return ((pixels * of + most - 1) / most + 7) / 8;
         };
-        long long sum = 0;
-        for (int c = 0; c < at(0); ++c)
+        Scan out;
+        const int count = at(0);
+        for (int c = 0; c < count; ++c)
             for (const Component& k : components)
-                if (k.id == at(1 + 2 * c)) sum += eighths(width, k.h, hMax) * eighths(height, k.v, vMax);
-        return sum;
+                if (k.id == at(1 + 2 * c)) out.blocks += eighths(width, k.h, hMax) * eighths(height, k.v, vMax);
+        const int ss = at(1 + 2 * count), se = at(2 + 2 * count), ah = at(3 + 2 * count) >> 4;
+        const int band = std::clamp(se - ss + 1, 1, 63);
+        const int weight = !progressive ? 1 : ss == 0 ? 3 : ah > 0 ? 2 + (band + 15) / 16 : 1;
+        out.work = out.blocks * weight;
+        return out;
     }
 };
 
@@ -133,35 +197,47 @@ bool StartOfFrame(int marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// COM, APP1 (Exif), APP2 (ICC).
+bool Kept(int marker) { return marker == 0xFE || marker == 0xE1 || marker == 0xE2; }
+
 }  // namespace
 
 bool JpegWorkBounded(QIODevice& device, QString* why)
 {
+    const auto refuse = [why](const char* reason) {
+        if (why) *why = QString::fromLatin1(reason);
+        return false;
+    };
     Bytes in(device);
     if (in.next() != 0xFF || in.next() != 0xD8 || in.next() != 0xFF) return true;
     Frame frame;
-    long long blocks = 0;
-    // Markers up to the end of the picture; the scans' data is skipped by
-    // looking for the marker after it.
-    int marker = in.next();
-    while (marker == 0xFF) marker = in.next();
-    for (; marker >= 0 && marker != 0xD9; marker = in.nextMarker()) {
+    long long work = 0;
+    int kept = 0;
+    // Markers up to the end of the picture. What follows a segment up to the
+    // next marker (a scan's data, filler) is skipped, as far as it may go.
+    qint64 until = in.position() + kMostLooseBytes;
+    int marker = in.codeAfterFF(until);
+    for (; marker >= 0 && marker != 0xD9; marker = in.nextMarker(until)) {
+        // A restart marker goes on with the scan's data.
         if (Standalone(marker)) continue;
         const int length = in.word();
         if (length < 2) return true;
+        until = in.position() + (length - 2) + kMostLooseBytes;
         if (StartOfFrame(marker)) {
-            frame = Frame(in.take(length - 2));
+            frame = Frame(marker, in.take(length - 2));
         } else if (marker == 0xDA) {
+            const Scan scan = frame.scan(in.take(length - 2));
             // Even a scan of nothing costs its start.
-            blocks += std::max(frame.blocks(in.take(length - 2)), 1LL);
-            if (blocks > kMostBlocksDecoded) {
-                if (why) *why = QStringLiteral("too many scans for a JPEG of its size");
-                return false;
-            }
+            work += std::max(scan.work, 1LL);
+            if (work > kMostWork) return refuse("too many scans for a JPEG of its size");
+            until += scan.blocks * kMostBytesPerBlock;
         } else {
+            if (Kept(marker) && ++kept > kMostKeptSegments)
+                return refuse("too many comment or metadata segments for a JPEG");
             in.skip(length - 2);
         }
     }
+    if (marker == kTooFar) return refuse("more data than a JPEG of its size holds");
     return true;
 }
 

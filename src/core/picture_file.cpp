@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace core {
@@ -39,19 +40,29 @@ int BitsPerPixel(QImage::Format format)
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
 }
 
+// Whether the reader would make the picture whole: its allocation limit counts
+// the rows of the picture's format at 32 bits a pixel at least (a grey one's
+// too), each row a whole number of 32-bit words.
+bool ReadsWhole(const QImageReader& reader, QSize stated)
+{
+    if (reader.allocationLimit() <= 0) return true;
+    const int bits = std::max(BitsPerPixel(reader.imageFormat()), 32);
+    const qint64 bytes = (qint64(stated.width()) * bits + 31) / 32 * 4 * stated.height();
+    return bytes <= qint64(reader.allocationLimit()) << 20;
+}
+
 // JPEG's decoder scales for a fraction of the work. PNG's scales row by row
 // without the whole picture's memory, within two levels of QImage::scaled for
 // an opaque true-colour picture; a palette or an alpha channel it scales
 // visibly otherwise, so those, like other formats, come back whole. Only a
 // picture the decoder would read whole is read scaled: the allocation limit
 // looks at the size asked for, and a picture too large to read whole would
-// cost its whole size in decoding all the same.
+// cost its whole size in decoding all the same, and be shown at one size
+// asked for but refused at another.
 bool DecoderScales(QImageReader& reader, QSize stated)
 {
     const QImage::Format f = reader.imageFormat();
-    const qint64 bytes =
-        qint64(stated.width()) * stated.height() * (f == QImage::Format_Invalid ? 32 : BitsPerPixel(f)) / 8;
-    if (reader.allocationLimit() > 0 && bytes > qint64(reader.allocationLimit()) << 20) return false;
+    if (!ReadsWhole(reader, stated)) return false;
     if (reader.format() == "jpeg") return true;
     return reader.format() == "png" &&
            (f == QImage::Format_RGB32 || f == QImage::Format_RGBX64 || f == QImage::Format_RGB888);

@@ -10,6 +10,9 @@
 
 #include <functional>
 
+// A size shown as one, not as bytes, when a check fails.
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' << s.height(); }
+
 namespace {
 
 QByteArray ProgressiveJpegAsLibjpegWritesIt(int width, int height)
@@ -26,37 +29,64 @@ QByteArray ProgressiveJpegAsLibjpegWritesIt(int width, int height)
     return bytes;
 }
 
-// A JPEG is read only when its scans cost a bounded work to decode: real
-// progressive JPEGs (a few scans) show, whatever their size or name, while a
-// small file whose thousands of empty scans would each walk every block of a
-// large picture is refused before its decoder starts, in a bounded time. The
-// check reads the file no further than the picture's end.
-TEST(ReadPicture, AJpegWhoseScansWouldCostMinutesIsRefused)
+// `jpeg` with `count` empty segments of `marker` after its start.
+QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
+{
+    QByteArray segments;
+    for (int i = 0; i < count; ++i) segments += QByteArray("\xFF") + char(marker) + QByteArray("\x00\x02", 2);
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// A JPEG is read only when it costs a bounded work to decode: real progressive
+// JPEGs show, whatever their size or name, and so do the few metadata segments
+// real files hold. A file that would have the decoder walk every block of a
+// large picture thousands of times (first passes, refinement passes, scans of
+// three components), keep a list of tens of thousands of segments, or cross
+// gigabytes of scan data is refused before its decoder starts, in a bounded
+// time, and read no further than its picture's end or the bound.
+TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
+    const QString scans = "Invalid picture: too many scans for a JPEG of its size";
+    const QString segments = "Invalid picture: too many comment or metadata segments for a JPEG";
+    const QString data = "Invalid picture: more data than a JPEG of its size holds";
+    const QByteArray small = ProgressiveJpegAsLibjpegWritesIt(64, 64);
+    const QSize refused(0, 0);
+    const auto bytes = [](QByteArray b) { return [b](const QString& path) { testenv::writeAll(path, b); }; };
     struct Case {
         const char* file;
         std::function<void(const QString&)> make;
-        QSize size;  // a null image's, 0x0, when refused
+        QSize size;     // a null image's, 0x0, when refused (`refused` below)
+        QString error;  // then
     };
     const Case cases[] = {
-        {"3840x2160 progressive, as libjpeg writes it",
-         [](const QString& path) { testenv::writeAll(path, ProgressiveJpegAsLibjpegWritesIt(3840, 2160)); },
-         QSize(3840, 2160)},
-        {"5600x5600 grey of 10 scans",
-         [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(5600, 5600, 9)); },
-         QSize(5600, 5600)},
-        {"5600x5600 grey of 6,000 scans",
-         [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(5600, 5600, 5999)); },
-         QSize(0, 0)},
-        {"5600x5600 grey of 300 scans",
-         [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(5600, 5600, 299)); },
-         QSize(0, 0)},
+        {"3840x2160 progressive, as libjpeg writes it", bytes(ProgressiveJpegAsLibjpegWritesIt(3840, 2160)),
+         QSize(3840, 2160), ""},
+        {"5600x5600 grey of 10 scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9)), QSize(5600, 5600), ""},
+        {"5600x5600 grey of 6,000 scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 5999)), refused, scans},
+        {"5600x5600 grey of 300 scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 299)), refused, scans},
+        {"5600x5600 grey, a DC scan and 9 refinement scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9, true)),
+         QSize(5600, 5600), ""},
+        {"5600x5600 grey, a DC scan and 272 refinement scans",
+         bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 272, true)), refused, scans},
+        {"5600x5600 colour of 10 interleaved scans", bytes(testenv::InterleavedColourJpeg(5600, 5600, 10)),
+         QSize(5600, 5600), ""},
+        {"5600x5600 colour of 40 interleaved scans", bytes(testenv::InterleavedColourJpeg(5600, 5600, 40)), refused,
+         scans},
         {"640x480 grey of 10 scans, then 3 GB",
          [](const QString& path) {
              testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(640, 480, 9), 3LL << 30, "");
          },
-         QSize(640, 480)},
+         QSize(640, 480), ""},
+        {"64x64 grey whose scan's data runs on for 3 GB",
+         [](const QString& path) {
+             testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(64, 64, 0).chopped(2), 3LL << 30, "");
+         },
+         refused, data},
+        {"64x64 with an ICC profile in 255 pieces and a comment",
+         bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
+        {"64x64 with 65,536 empty comment segments", bytes(WithSegments(small, 0xFE, 65536)), refused, segments},
+        {"64x64 with 65,536 empty Exif segments", bytes(WithSegments(small, 0xE1, 65536)), refused, segments},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -72,32 +102,42 @@ TEST(ReadPicture, AJpegWhoseScansWouldCostMinutesIsRefused)
         EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
         EXPECT_EQ(picture.size(), c.size);
         EXPECT_EQ(best.size(), c.size);
-        EXPECT_EQ(error, !c.size.isEmpty() ? "" : "Invalid picture: too many scans for a JPEG of its size");
+        EXPECT_EQ(error, c.error);
     }
 }
 
 // Read at a smaller size where the decoder scales, a picture costs what its
 // whole size costs to decode: one too large to read whole is refused as it is
-// without a size asked for, never decoded at the smaller size.
+// without a size asked for, never decoded at the smaller size. The reader
+// counts at least 32 bits a pixel against its limit, a grey one's too, so a
+// grey JPEG is shown or refused alike at every size asked for.
 TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
 {
     testenv::ensureApp();
     QTemporaryDir dir;
-    const QString small = dir.path() + "/small.png", large = dir.path() + "/large.png";
-    testenv::writeAll(small, testenv::ProgressiveGreyJpeg(1600, 1600, 9));
-    // Grey at one byte a pixel: 16000 x 16000 is past the reader's allocation limit.
-    testenv::writeAll(large, testenv::ProgressiveGreyJpeg(16000, 16000, 0));
     const auto fit = [](QSize) { return QSize(400, 400); };
+    const QString small = dir.path() + "/small.png";
+    testenv::writeAll(small, testenv::ProgressiveGreyJpeg(1600, 1600, 9));
     QString error;
     EXPECT_EQ(core::ReadPicture(small, &error, fit).size(), QSize(400, 400));
     EXPECT_EQ(error, "");
-    const QImage whole = core::ReadPicture(large, &error);
-    EXPECT_TRUE(whole.isNull());
-    const QString refusedWhole = error;
-    EXPECT_TRUE(refusedWhole.startsWith("Invalid picture: ")) << refusedWhole.toStdString();
-    error.clear();
-    EXPECT_TRUE(core::ReadPicture(large, &error, fit).isNull());
-    EXPECT_EQ(error, refusedWhole);
+    // 5792 x 5792 x 4 bytes is within the reader's 128 MB, 5793 x 5793 x 4 past it.
+    for (const int side : {5792, 5793}) {
+        SCOPED_TRACE(side);
+        const QString grey = dir.path() + QString("/grey%1.png").arg(side);
+        QImage picture(side, side, QImage::Format_Grayscale8);
+        picture.fill(128);
+        ASSERT_TRUE(picture.save(grey, "JPEG", 50));
+        const bool within = side == 5792;
+        error.clear();
+        const QImage whole = core::ReadPicture(grey, &error);
+        EXPECT_EQ(whole.size(), within ? QSize(side, side) : QSize(0, 0));
+        EXPECT_EQ(error, within ? "" : "Invalid picture: Unable to read image data");
+        const QString refusedWhole = error;
+        error.clear();
+        EXPECT_EQ(core::ReadPicture(grey, &error, fit).size(), within ? QSize(400, 400) : QSize(0, 0));
+        EXPECT_EQ(error, refusedWhole);
+    }
 }
 
 }  // namespace

@@ -56,16 +56,31 @@ QByteArray OneSymbolTable(quint8 classAndId, quint8 symbol)
     return t;
 }
 
+QByteArray Frame(int width, int height, int components)
+{
+    QByteArray frame;
+    frame += char(8);
+    frame += char(height >> 8);
+    frame += char(height & 0xFF);
+    frame += char(width >> 8);
+    frame += char(width & 0xFF);
+    frame += char(components);
+    for (int c = 1; c <= components; ++c) {
+        frame += char(c);
+        frame += char(0x11);  // no subsampling
+        frame += char(0);
+    }
+    return frame;
+}
+
 }  // namespace
 
-QByteArray ProgressiveGreyJpeg(int width, int height, int acScans)
+QByteArray ProgressiveGreyJpeg(int width, int height, int acScans, bool refinement)
 {
     const long long blocks = (long long)((width + 7) / 8) * ((height + 7) / 8);
     QByteArray out("\xFF\xD8", 2);
     Segment(out, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
-    const char frame[] = {8, char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF),
-                          1, 1, 0x11, 0};
-    Segment(out, 0xC2, QByteArray(frame, sizeof frame));
+    Segment(out, 0xC2, Frame(width, height, 1));
     // DC: every difference 0. AC: an end-of-band run of 2^14 + 14 more bits.
     Segment(out, 0xC4, OneSymbolTable(0x00, 0x00) + OneSymbolTable(0x10, 0xE0));
 
@@ -76,12 +91,31 @@ QByteArray ProgressiveGreyJpeg(int width, int height, int acScans)
     out += dc.take();
 
     constexpr long long kLongestRun = (1 << 15) - 1;
-    const char acScan[] = {1, 1, 0x00, 1, 63, 0x00};
+    // A refinement pass takes the coefficients from bit 1 to bit 0.
+    const char acScan[] = {1, 1, 0x00, 1, 63, char(refinement ? 0x10 : 0x00)};
     for (int s = 0; s < acScans; ++s) {
         Segment(out, 0xDA, QByteArray(acScan, sizeof acScan));
         Bits ac;
         for (long long covered = 0; covered < blocks; covered += kLongestRun) ac.put(0x3FFF, 15);
         out += ac.take();
+    }
+    out += QByteArray("\xFF\xD9", 2);
+    return out;
+}
+
+QByteArray InterleavedColourJpeg(int width, int height, int dcScans)
+{
+    const long long blocks = 3LL * ((width + 7) / 8) * ((height + 7) / 8);
+    QByteArray out("\xFF\xD8", 2);
+    Segment(out, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    Segment(out, 0xC2, Frame(width, height, 3));
+    Segment(out, 0xC4, OneSymbolTable(0x00, 0x00));
+    const char dcScan[] = {3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0x00};
+    // Each block's difference 0, coded as the bit 0: whole bytes of zeros.
+    const QByteArray data((blocks + 7) / 8, '\0');
+    for (int s = 0; s < dcScans; ++s) {
+        Segment(out, 0xDA, QByteArray(dcScan, sizeof dcScan));
+        out += data;
     }
     out += QByteArray("\xFF\xD9", 2);
     return out;
