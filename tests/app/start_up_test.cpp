@@ -1589,7 +1589,7 @@ public:
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced, delayMs] {
                     s->readAll();
                     if (delayMs < 0) return;
-                    QTimer::singleShot(delayMs, s, [this, s, announced] {
+                    QTimer::singleShot(delayMs, Qt::PreciseTimer, s, [this, s, announced] {
                         const QByteArray length = announced
                                                       ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n"
                                                       : QByteArray();
@@ -1830,12 +1830,12 @@ TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
         const char* name;
         int answerAfterMs;  // -1 never; 0 with no connection made
         bool shown;
-        double atLeast, atMost;  // seconds until the news or the message
+        double atLeast, atMost;  // seconds until the news or the message (Qt's time-outs may come 5 % early)
     };
     const Case cases[] = {
         {"news 3 s after the request", 3000, true, 2.9, 4.5},
-        {"a request never answered", -1, false, 3.9, 6.5},
-        {"a connection never made", 0, false, 1.9, 3.5},
+        {"a request never answered", -1, false, 3.7, 6.5},
+        {"a connection never made", 0, false, 1.8, 3.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
