@@ -138,6 +138,15 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
         EXPECT_EQ(core::ReadPicture(grey, &error, fit).size(), within ? QSize(400, 400) : QSize(0, 0));
         EXPECT_EQ(error, refusedWhole);
     }
+    // Grey, 11585 x 11585, of 60 passes (within the bound on scans): a second
+    // or two to decode at any size, but never read whole, so refused at once.
+    const QString crafted = dir.path() + "/crafted.png";
+    testenv::writeAll(crafted, testenv::ProgressiveGreyJpeg(11585, 11585, 59));
+    const double cpu = testenv::CpuSeconds();
+    error.clear();
+    EXPECT_EQ(core::ReadPicture(crafted, &error, fit).size(), QSize(0, 0));
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 1.0);
+    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
 }
 
 }  // namespace
