@@ -1,5 +1,6 @@
 #include "core/picture_file.h"
 
+#include "core/icon_depths.h"
 #include "core/jpeg_scans.h"
 #include "core/whole_file.h"
 
@@ -87,17 +88,21 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
 {
     QFile file;
     if (!OpenPicture(file, path, nullptr)) return {};
-    // Chosen by the sizes and formats the file states, none of its pictures decoded.
+    // Chosen by the sizes the file states and the depths its pictures' headers
+    // give, none of its pictures decoded.
     int best = 0;
     {
         QImageReader list(&file);
+        const std::vector<int> depths = list.format() == "ico" ? IconPictureDepths(file) : std::vector<int>();
         struct Choice {
             int rank, depth;
         };
         std::optional<Choice> chosen;
         for (int index = 0;; ++index) {
             if (const QSize size = list.size(); size.isValid()) {
-                const Choice here{rank(size), BitsPerPixel(list.imageFormat())};
+                const int depth = index < int(depths.size()) && depths[index] > 0 ? depths[index]
+                                                                                  : BitsPerPixel(list.imageFormat());
+                const Choice here{rank(size), depth};
                 if (!chosen || here.rank < chosen->rank || (here.rank == chosen->rank && here.depth > chosen->depth)) {
                     chosen = here;
                     best = index;

@@ -375,19 +375,23 @@ TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
 
 namespace {
 
-// One picture of an icon file: its size and colour, how many entries of the
-// file's list name it (a file may list one picture many times), and its
-// colour depth: 32-bit, or 4-bit (16 colours, a palette).
+// One picture of an icon file: its width (and height, when not the same) and
+// colour, how many entries of the file's list name it (a file may list one
+// picture many times), its colour depth: 32-bit, or with a palette 8-bit (256
+// colours) or 4-bit (16 colours); and whether its entry in the list gives the
+// depth (older files give 0 bits and 0 planes there).
 struct IconPicture {
     int size;
     QColor colour;
     int listed = 1;
     int bits = 32;
+    bool depthListed = true;
+    int height = 0;
 };
 
 // An icon file holding `pictures`, in that order, each as icon files store
-// them: the pixels bottom row first (each 32-bit one its colour, each 4-bit
-// one the palette's second colour), then an empty transparency mask.
+// them: the pixels bottom row first (each 32-bit one its colour, each one with
+// a palette the palette's second colour), then an empty transparency mask.
 void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures)
 {
     QByteArray header, images;
@@ -398,26 +402,28 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
     for (const IconPicture& p : pictures) entries += p.listed;
     h << quint16(0) << quint16(1) << quint16(entries);
     const int dataStart = 6 + 16 * entries;
-    for (const auto& [size, colour, listed, bits] : pictures) {
-        const int colours = bits == 4 ? 16 : 0;
-        const int row = (size * bits + 31) / 32 * 4, maskRow = (size + 31) / 32 * 4;
-        const quint32 bytes = 40 + 4 * colours + row * size + maskRow * size;
-        for (int l = 0; l < listed; ++l)
-            h << quint8(size) << quint8(size) << quint8(colours) << quint8(0) << quint16(1) << quint16(bits) << bytes
+    for (const IconPicture& p : pictures) {
+        const int width = p.size, height = p.height ? p.height : p.size;
+        const int colours = p.bits < 32 ? 1 << p.bits : 0;
+        const int row = (width * p.bits + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
+        const quint32 bytes = 40 + 4 * colours + (row + maskRow) * height;
+        for (int l = 0; l < p.listed; ++l)
+            h << quint8(width) << quint8(height) << quint8(colours & 0xFF) << quint8(0)
+              << quint16(p.depthListed ? 1 : 0) << quint16(p.depthListed ? p.bits : 0) << bytes
               << quint32(dataStart + images.size());
-        i << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(bits) << quint32(0)
-          << quint32(row * size) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
-        if (bits == 4) {
+        i << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(p.bits) << quint32(0)
+          << quint32(row * height) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
+        if (p.bits < 32) {
             for (int c = 0; c < colours; ++c) {
-                const QColor entry = c == 1 ? colour : QColor(Qt::white);
+                const QColor entry = c == 1 ? p.colour : QColor(Qt::white);
                 i << quint8(entry.blue()) << quint8(entry.green()) << quint8(entry.red()) << quint8(0);
             }
-            for (int b = 0; b < row * size; ++b) i << quint8(0x11);
+            for (int b = 0; b < row * height; ++b) i << quint8(p.bits == 4 ? 0x11 : 0x01);
         } else {
-            for (int p = 0; p < size * size; ++p)
-                i << quint8(colour.blue()) << quint8(colour.green()) << quint8(colour.red()) << quint8(255);
+            for (int n = 0; n < width * height; ++n)
+                i << quint8(p.colour.blue()) << quint8(p.colour.green()) << quint8(p.colour.red()) << quint8(255);
         }
-        for (int m = 0; m < maskRow * size; ++m) i << quint8(0);
+        for (int m = 0; m < maskRow * height; ++m) i << quint8(0);
     }
     testenv::writeAll(path, header + images);
 }
@@ -426,8 +432,10 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 
 // The cabinet icon is shown at 32 by 32 pixels whatever its file holds: of
 // several pictures the 32 by 32 one, else the nearest larger one made smaller;
-// a smaller one is made larger. Of pictures of that size, the one of the most
-// colours (files often list the 16-colour one first), the first of equals.
+// a smaller one is made larger, a picture that is not square made square. Of
+// pictures of that size, the one of the most colours as its own header gives
+// them (files often list the 16-colour one first, older ones without any
+// picture's depth in the list), the first of equals.
 // Only the chosen one is decoded: a file that lists 65,535 pictures costs one
 // picture's memory, time and reads, and with a little memory to spare its last
 // picture is still found.
@@ -457,6 +465,15 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {"32x32 32-bit twice", {{32, Qt::blue}, {32, Qt::green}}, Qt::blue},
         {"48x48 32-bit, then 32x32 16-colour", {{48, Qt::green}, {.size = 32, .colour = Qt::darkRed, .bits = 4}},
          Qt::darkRed},
+        {"32x32 16-colour, then 32x32 256-colour",
+         {{.size = 32, .colour = Qt::darkRed, .bits = 4}, {.size = 32, .colour = Qt::blue, .bits = 8}},
+         Qt::blue},
+        {"32x32 16-colour, 256-colour and 32-bit, none with its depth in the list",
+         {{.size = 32, .colour = Qt::darkRed, .bits = 4, .depthListed = false},
+          {.size = 32, .colour = Qt::blue, .bits = 8, .depthListed = false},
+          {.size = 32, .colour = Qt::green, .depthListed = false}},
+         Qt::green},
+        {"48x24", {{.size = 48, .colour = Qt::green, .height = 24}}, Qt::green},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

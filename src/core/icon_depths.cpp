@@ -1,0 +1,80 @@
+#include "core/icon_depths.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+
+// Up to `count` bytes at `offset`, read beside the file's own position.
+QByteArray ReadAt(const QFile& file, qint64 offset, qint64 count)
+{
+    QByteArray out(count, '\0');
+    const ssize_t got = ::pread(file.handle(), out.data(), size_t(count), off_t(offset));
+    out.resize(got > 0 ? got : 0);
+    return out;
+}
+
+unsigned Little(const QByteArray& b, int at, int bytes)
+{
+    unsigned v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+bool Plausible(unsigned bits) { return bits >= 1 && bits <= 64; }
+
+// The bits a pixel of the picture whose data starts with `head`; 0 unknown.
+int HeaderDepth(const QByteArray& head)
+{
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+        // IHDR: bit depth and colour type, 24 and 25 bytes in.
+        if (head.size() < 26) return 0;
+        const int depth = static_cast<unsigned char>(head[24]);
+        static const int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+        const int type = static_cast<unsigned char>(head[25]);
+        return type < 7 ? depth * kChannels[type] : 0;
+    }
+    if (head.size() < 16) return 0;
+    // A bitmap's header: the old 12-byte one gives the bit count 10 bytes in, the others 14.
+    const unsigned bits = Little(head, 0, 4) == 12 ? Little(head, 10, 2) : Little(head, 14, 2);
+    return Plausible(bits) ? int(bits) : 0;
+}
+
+}  // namespace
+
+std::vector<int> IconPictureDepths(QFile& file)
+{
+    const QByteArray start = ReadAt(file, 0, 6);
+    // Type 1, an icon: a cursor's list holds its hot spot where an icon's holds its depth.
+    if (start.size() < 6 || Little(start, 0, 2) != 0 || Little(start, 2, 2) != 1) return {};
+    const int count = int(Little(start, 4, 2));
+    const QByteArray list = ReadAt(file, 6, 16LL * count);
+    std::vector<int> depths;
+    QHash<quint32, int> atOffset;  // a file may list one picture many times
+    for (int i = 0; i < count; ++i) {
+        if (list.size() < 16 * (i + 1)) {
+            depths.push_back(0);
+            continue;
+        }
+        const quint32 offset = Little(list, 16 * i + 12, 4);
+        auto known = atOffset.constFind(offset);
+        if (known == atOffset.constEnd()) known = atOffset.insert(offset, HeaderDepth(ReadAt(file, offset, 26)));
+        int depth = *known;
+        if (depth == 0) {
+            const unsigned listedBits = Little(list, 16 * i + 6, 2), colours = Little(list, 16 * i + 2, 1);
+            if (Plausible(listedBits)) {
+                depth = int(listedBits);
+            } else {
+                while (colours > 1u << depth) ++depth;
+            }
+        }
+        depths.push_back(depth);
+    }
+    return depths;
+}
+
+}  // namespace core
