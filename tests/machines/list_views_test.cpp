@@ -226,13 +226,14 @@ qint64 Differing(const QImage& a, const QImage& b, int levels = 0)
     return n;
 }
 
-// A picture with detail in every pixel, so that any other scaling shows.
-QImage Pattern(QSize size, QImage::Format format)
+// A picture with detail in every pixel, so that any other scaling shows; two
+// seeds give two pictures.
+QImage Pattern(QSize size, QImage::Format format, int seed = 0)
 {
     QImage picture(size, QImage::Format_ARGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            picture.setPixel(x, y, qRgba(x * 7, y * 13, (x ^ y) & 0xff, 128 + (x + y) % 128));
+            picture.setPixel(x, y, qRgba(x * 7 + seed, y * 13, ((x ^ y) + 3 * seed) & 0xff, 128 + (x + y) % 128));
     return picture.convertToFormat(format);
 }
 
@@ -286,6 +287,72 @@ TEST(Snapshot, HeldAtTheSizeItIsShownAtWithTheSameLook)
         QCoreApplication::processEvents();
         EXPECT_EQ(f.imgShots->pixmap().size(), c.size);
         EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", f.imgShots->size(), false)), 0);
+    }
+}
+
+// Machine after machine, as a user selects them, each shows its own snapshot
+// as the whole picture looks at the size it is shown at (stretched, or at its
+// own size while !nostretch.ini is in force), and keeps it through a resize:
+// a large picture after a small one, none after one, and a large one
+// unstretched at the first selection and at the next.
+TEST(Snapshot, EachSelectionShowsItsOwnPictureThroughAResize)
+{
+    struct Case {
+        const char* name;
+        bool unstretched;
+        std::vector<const char*> selected;  // machines of `shots` below, or "none"
+    };
+    const Case cases[] = {
+        {"small, then large", false, {"small", "large"}},
+        {"small, then none", false, {"small", "none"}},
+        {"large, then none", false, {"large", "none"}},
+        {"large, then another large, unstretched", true, {"large", "other"}},
+        {"small, then large, unstretched", true, {"small", "large"}},
+    };
+    const struct {
+        const char* name;
+        QSize size;
+        int seed;
+    } shots[] = {{"small", {640, 480}, 0}, {"large", {2100, 2100}, 40}, {"other", {2200, 2000}, 80}};
+    QTemporaryDir shotsDir;
+    const QString snap = shotsDir.path();
+    for (const auto& s : shots)
+        ASSERT_TRUE(Pattern(s.size, QImage::Format_RGB32, s.seed).save(snap + "/" + s.name + ".png"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowEnv env;
+        frmMain& f = *env.frm;
+        if (c.unstretched) {
+            testenv::writeAll(shell::NoStretchIniPath(env.prog.g.strDataPath),
+                              "[Position]\r\nLeft=600\r\nTop=300\r\n[Size]\r\nWidth=4500\r\nHeight=4500\r\n");
+            f.blnNoStretch = true;
+        }
+        ShowPongWithSnapshots(env, snap);
+        for (const char* name : c.selected) {
+            platform::ListItem row = f.lvAll->add(QString("k.") + name, name);
+            row.setSubItem(machines::arcade_col::ROM, name);
+            row.setSubItem(machines::arcade_col::SetType, "Parent");
+        }
+        const auto looksAsItsFile = [&](const QString& name, const char* when) {
+            SCOPED_TRACE(std::string(name.toStdString()) + ", " + when);
+            if (name == "none") {
+                EXPECT_TRUE(f.imgShots->pixmap().isNull());
+                EXPECT_TRUE(f.lblShots->isVisible());
+                return;
+            }
+            const QString file = snap + "/" + name + ".png";
+            EXPECT_EQ(f.imgShots->pixmap().size(), c.unstretched ? QImage(file).size() : f.imgShots->size());
+            EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(file, f.imgShots->size(), !c.unstretched), 2), 0);
+        };
+        for (const char* name : c.selected) {
+            f.lvAll->setSelectedItem(f.lvAll->item(QString("k.") + name));
+            env.prog.lists().LoadSnapshot();
+            ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+            looksAsItsFile(name, "selected");
+        }
+        f.imgShots->resize(f.imgShots->size() - QSize(60, 40));
+        QTest::qWait(shell::SnapshotPicture::kReadAgainAfterMs + 200);
+        looksAsItsFile(c.selected.back(), "after a resize");
     }
 }
 
