@@ -13,7 +13,7 @@ seconds="${1:-60}"
 shift || true
 drivers=("$@")
 [ ${#drivers[@]} -eq 0 ] && drivers=(listing_scan_fuzz record_line_fuzz ini_file_fuzz options_fuzz info_sources_fuzz
-                                            hash_extractor_fuzz command_line_fuzz)
+                                            hash_extractor_fuzz command_line_fuzz picture_checks_fuzz)
 bash scripts/install-deps.sh fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -32,6 +32,8 @@ seeds() {
     hash_extractor_fuzz) echo tests/fixtures/software/hash/*.xml tests/fixtures/software/golden/*.xml \
                               tests/fixtures/software/fuzz/*.xml ;;
     command_line_fuzz) echo tests/fixtures/launch/command_lines.txt ;;
+    picture_checks_fuzz) echo tests/fixtures/pictures/progressive.jpg tests/fixtures/about/mame/icons/pacman.ico \
+                              tests/fixtures/about/mame/icons/galaxian.ICO ;;
   esac
 }
 
