@@ -36,7 +36,8 @@ int HeaderDepth(const QByteArray& head)
         const int depth = static_cast<unsigned char>(head[24]);
         static const int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
         const int type = static_cast<unsigned char>(head[25]);
-        return type < 7 ? depth * kChannels[type] : 0;
+        const bool known = (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16) && type < 7;
+        return known ? depth * kChannels[type] : 0;
     }
     if (head.size() < 16) return 0;
     // A bitmap's header: the old 12-byte one gives the bit count 10 bytes in, the others 14.
