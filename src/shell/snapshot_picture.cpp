@@ -47,8 +47,7 @@ bool SnapshotPicture::Read(const QString& path, QSize stretchTo, QString* error)
         return Kept(stated) || !stretchTo.isValid() ? stated : stretchTo;
     });
     if (picture.isNull()) return false;
-    readAgain_.stop();
-    resizedFrom_ = QImage();
+    endResizing();
     path_ = path;
     // Read whole unless the decoder scaled it.
     natural_ = natural.isValid() ? natural : picture.size();
@@ -60,8 +59,7 @@ bool SnapshotPicture::Read(const QString& path, QSize stretchTo, QString* error)
 
 void SnapshotPicture::Clear()
 {
-    readAgain_.stop();
-    resizedFrom_ = QImage();
+    endResizing();
     path_.clear();
     natural_ = QSize();
     kept_ = QImage();
@@ -103,13 +101,18 @@ void SnapshotPicture::Fit()
 
 void SnapshotPicture::readAgain()
 {
-    readAgain_.stop();
-    resizedFrom_ = QImage();
+    endResizing();
     const QSize size = shownSize();
     if (path_.isEmpty() || size.isEmpty()) return;
     // A file gone meanwhile leaves the picture as it was.
     const QImage picture = core::ReadPicture(path_, nullptr, [size](QSize) { return size; });
     if (!picture.isNull()) show(ScreenFormat(picture), size);
+}
+
+void SnapshotPicture::endResizing()
+{
+    readAgain_.stop();
+    resizedFrom_ = QImage();
 }
 
 bool SnapshotPicture::eventFilter(QObject* watched, QEvent* event)

@@ -55,6 +55,8 @@ private:
     void show(const QImage& picture, QSize size);
     // Reads the file again at the size the label shows it now.
     void readAgain();
+    // No run of resizes is under way any more: no read waits, nothing is kept for it.
+    void endResizing();
 
     QLabel* label_;
     QString path_;       // the file shown; empty when none
