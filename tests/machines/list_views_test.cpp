@@ -147,6 +147,15 @@ TEST(Snapshot, Candidates)
 
 namespace {
 
+// A parent machine of the All list, `rom` its short name.
+platform::ListItem AddParent(frmMain& f, const QString& rom, const QString& description)
+{
+    platform::ListItem row = f.lvAll->add("k." + rom, description);
+    row.setSubItem(machines::arcade_col::ROM, rom);
+    row.setSubItem(machines::arcade_col::SetType, "Parent");
+    return row;
+}
+
 // Snapshots from `snap` on, the All list shown with pong as its selected row.
 void ShowPongWithSnapshots(MainWindowEnv& env, const QString& snap)
 {
@@ -156,10 +165,7 @@ void ShowPongWithSnapshots(MainWindowEnv& env, const QString& snap)
     g.strListView = "All Arcade Machines";
     g.blnSnapshots = true;
     machines::DesignArcadeColumns(*f.lvAll);
-    platform::ListItem row = f.lvAll->add("k.pong", "Pong");
-    row.setSubItem(machines::arcade_col::ROM, "pong");
-    row.setSubItem(machines::arcade_col::SetType, "Parent");
-    f.lvAll->setSelectedItem(row);
+    f.lvAll->setSelectedItem(AddParent(f, "pong", "Pong"));
     f.show();
 }
 
@@ -328,11 +334,7 @@ TEST(Snapshot, EachSelectionShowsItsOwnPictureThroughAResize)
             f.blnNoStretch = true;
         }
         ShowPongWithSnapshots(env, snap);
-        for (const char* name : c.selected) {
-            platform::ListItem row = f.lvAll->add(QString("k.") + name, name);
-            row.setSubItem(machines::arcade_col::ROM, name);
-            row.setSubItem(machines::arcade_col::SetType, "Parent");
-        }
+        for (const char* name : c.selected) AddParent(f, name, name);
         const auto looksAsItsFile = [&](const QString& name, const char* when) {
             SCOPED_TRACE(std::string(name.toStdString()) + ", " + when);
             if (name == "none") {
