@@ -186,7 +186,8 @@ TEST_F(ListViewTest, TheUserLeavingNoSelectedRowIsReported)
 // events' timestamps), not as they were handled: keys typed 100 ms apart that
 // each wait behind a slow selection still spell one name; a pause longer than
 // the interval as typed starts a new search, however soon the key is handled;
-// the same letter again goes on to the next row it begins.
+// the same letter again goes on to the next row it begins; with no current row
+// the search starts at the first.
 TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
 {
     for (auto [rom, name] : {std::pair{"spyhunt", "Spy Hunter"}, std::pair{"starwars", "Star Wars"},
@@ -203,18 +204,24 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
         QString typed;
         int apartMs, stallMs;
         QString landsOn;
+        bool fromNoRow = false;  // no current row when the typing starts
     };
     const Case cases[] = {
         {"100 ms apart, each selection taking 600 ms", "ti", 100, 600, "timeplt"},
         {"100 ms apart, each selection taking 600 ms, a longer name", "str", 100, 600, "sf"},
         {"500 ms apart, handled at once", "st", 500, 0, "tempest"},
         {"the same letter twice, 100 ms apart", "ss", 100, 0, "sf"},
+        {"from no current row, the first row too", "s", 100, 0, "spyhunt", true},
     };
     ulong typedAt = 1'000'000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stallMs = 0;
         lv.setSelectedItem(lv.item("k.spyhunt"));
+        if (c.fromNoRow) {
+            lv.setSelectedItem({});
+            lv.setCurrentIndex({});
+        }
         stallMs = c.stallMs;
         typedAt += 10'000;  // well after the last case's keys
         for (const QChar letter : c.typed) {
