@@ -415,14 +415,14 @@ void ListView::keyboardSearch(const QString& search)
     const bool fresh = search.isEmpty() || pause < 0 || pause > QApplication::keyboardInputInterval();
     typedAhead_ = fresh ? search : typedAhead_ + search;
     // A new search starts below the current row, as does the same letter again,
-    // which goes on to the next row it begins.
+    // which goes on to the next row it begins. The keys are matched against
+    // the item text, whichever cell of the row was clicked last.
     const bool sameKey = typedAhead_.size() > 1 && typedAhead_.count(typedAhead_.back()) == typedAhead_.size();
     const QModelIndex current = currentIndex();
-    QModelIndex start = current.isValid() ? current : model_->index(0, 0, root);
-    if ((fresh && current.isValid()) || sameKey)
-        start = model_->index(start.row() + 1 < rows ? start.row() + 1 : 0, start.column(), root);
-    const QModelIndexList found =
-        model_->match(start, Qt::DisplayRole, sameKey ? QString(typedAhead_.front()) : typedAhead_);
+    int start = current.isValid() ? current.row() : 0;
+    if ((fresh && current.isValid()) || sameKey) start = start + 1 < rows ? start + 1 : 0;
+    const QModelIndexList found = model_->match(model_->index(start, 0, root), Qt::DisplayRole,
+                                                sameKey ? QString(typedAhead_.front()) : typedAhead_);
     if (!found.isEmpty()) setCurrentIndex(found.front());
 }
 

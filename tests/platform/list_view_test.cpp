@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <tuple>
 #include <stdexcept>
 
 namespace {
@@ -187,13 +188,18 @@ TEST_F(ListViewTest, TheUserLeavingNoSelectedRowIsReported)
 // each wait behind a slow selection still spell one name; a pause longer than
 // the interval as typed starts a new search, however soon the key is handled;
 // the same letter again goes on to the next row it begins; with no current row
-// the search starts at the first.
+// the search starts at the first. The keys are matched against the item text,
+// whichever cell of the row was clicked last (rows are selected whole, so the
+// current cell cannot be seen), and a search wraps round to the rows above.
 TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
 {
-    for (auto [rom, name] : {std::pair{"spyhunt", "Spy Hunter"}, std::pair{"starwars", "Star Wars"},
-                             std::pair{"sf", "Street Fighter"}, std::pair{"tempest", "Tempest"},
-                             std::pair{"timeplt", "Time Pilot"}})
-        Add(rom, name, "1980");
+    // The years begin with letters here, as a manufacturer's name would, so a
+    // search in the wrong column would find a row.
+    for (auto [rom, name, year] :
+         {std::tuple{"spyhunt", "Spy Hunter", "tie"}, std::tuple{"starwars", "Star Wars", "tie"},
+          std::tuple{"sf", "Street Fighter", "tie"}, std::tuple{"tempest", "Tempest", "stray"},
+          std::tuple{"timeplt", "Time Pilot", "tie"}})
+        Add(rom, name, year);
     int stallMs = 0;  // what a selection costs, as a large snapshot did
     QObject::connect(lv.selectionModel(), &QItemSelectionModel::currentChanged, &lv,
                      [&stallMs] { QThread::msleep(stallMs); });
@@ -205,6 +211,8 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
         int apartMs, stallMs;
         QString landsOn;
         bool fromNoRow = false;  // no current row when the typing starts
+        const char* from = "spyhunt";  // the row current when the typing starts
+        int clickedColumn = 0;          // and its cell clicked last
     };
     const Case cases[] = {
         {"100 ms apart, each selection taking 600 ms", "ti", 100, 600, "timeplt"},
@@ -212,12 +220,17 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
         {"500 ms apart, handled at once", "st", 500, 0, "tempest"},
         {"the same letter twice, 100 ms apart", "ss", 100, 0, "sf"},
         {"from no current row, the first row too", "s", 100, 0, "spyhunt", true},
+        {"a name whose ROM cell was clicked", "str", 100, 0, "sf", false, "spyhunt", 2},
+        {"a name whose year cell was clicked", "ti", 100, 0, "timeplt", false, "spyhunt", 1},
+        {"a year cell clicked, a name round from the first row", "st", 100, 0, "starwars", false, "sf", 1},
+        {"a name above the current row, round from the last", "st", 100, 0, "starwars", false, "timeplt"},
     };
     ulong typedAt = 1'000'000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stallMs = 0;
-        lv.setSelectedItem(lv.item("k.spyhunt"));
+        lv.setSelectedItem(lv.item(QString("k.") + c.from));
+        lv.setCurrentIndex(lv.model()->index(lv.item(QString("k.") + c.from).index(), c.clickedColumn));
         if (c.fromNoRow) {
             lv.setSelectedItem({});
             lv.setCurrentIndex({});
