@@ -1,5 +1,6 @@
 #include "maintenance/page_controls.h"
 
+#include "platform/multi_select_list.h"
 #include "shell/frm_main.h"
 #include "shell/twips_geometry.h"
 
@@ -93,8 +94,7 @@ PageControls::PageControls(frmMain& f) : QObject(&f), form(f)
     chkAllOrphans = placed(new QCheckBox(QStringLiteral("All"), unneeded), "chkAllOrphans", -1,
                            {180, 1800, 900, kRowHeight});
     chkAllOrphans->setEnabled(false);
-    lstOrphan = placed(new QListWidget(unneeded), "lstOrphan", -1, {180, 2100, 9480, 2880});
-    lstOrphan->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstOrphan = placed(new platform::MultiSelectList(unneeded), "lstOrphan", -1, {180, 2100, 9480, 2880});
     lstOrphan->setAccessibleName(QStringLiteral("Unneeded Files"));
     lstOrphan->hide();
     lblFolder = placed(new QLabel(unneeded), "lblFolder", -1, {180, 5100, 9480, kRowHeight});

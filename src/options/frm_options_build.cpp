@@ -4,6 +4,7 @@
 
 #include "options/options_layout.h"
 #include "platform/colour_combo.h"
+#include "platform/multi_select_list.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,8 +138,7 @@ void frmOptions::buildGroups()
         warning->setAlignment(Qt::AlignCenter);
         warning->setAutoFillBackground(true);
         SetColours(warning, ColourCombo::toQColor(ColourCombo::systemColour(5)), QColor(255, 0, 0));
-        list = named(new QListWidget(g), listName);
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list = named(new platform::MultiSelectList(g), listName);
         list->setAccessibleName(text);
         const TwipsRect listPlace{120, 390, 8100, 1980};
         place(warning, listPlace);

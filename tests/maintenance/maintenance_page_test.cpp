@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace maintenancetest {
 namespace {
@@ -150,6 +151,31 @@ TEST_F(MaintenancePageTest, ButtonsAndLinksReachTheirOperations)
     f().cmdRemove->setEnabled(true);
     f().cmdRemove->click();
     EXPECT_EQ(e.texts(), QStringList({"You must select at least 1 file to remove."}));
+}
+
+// Typing a file's name in the list of unneeded files goes to it and picks
+// nothing: only a click or Space picks a file to remove.
+TEST_F(MaintenancePageTest, TypingInTheUnneededFilesPicksNoFile)
+{
+    e.prog.shell().Run({core::Op::Maintenance, QString(), -1});
+    QListWidget* files = e.c().lstOrphan;
+    files->addItems({"galaga.zip", "pacman.zip", "pacmanf.zip", "puckman.zip"});
+    files->show();
+    files->setFocus();
+    files->item(0)->setSelected(true);
+    files->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    const auto picked = [files] {
+        QStringList out;
+        for (int i = 0; i < files->count(); ++i)
+            if (files->item(i)->isSelected()) out << files->item(i)->text();
+        return out;
+    };
+    QTest::keyClicks(files, "pu");
+    ASSERT_TRUE(files->currentItem());
+    EXPECT_EQ(files->currentItem()->text(), "puckman.zip");
+    EXPECT_EQ(picked(), QStringList{"galaga.zip"});
+    QTest::keyClick(files, Qt::Key_Space);
+    EXPECT_EQ(picked(), (QStringList{"galaga.zip", "puckman.zip"}));
 }
 
 TEST_F(MaintenancePageTest, TheUnneededSectionHasItsControlsAndTheProgressBarIsElementZero)

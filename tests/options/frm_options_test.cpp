@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -69,6 +70,62 @@ TEST(frmOptionsLoad, FillsTheFilterListsAndRestoresSelections)
     EXPECT_EQ(env.entries(again.lstCategory), env.prog.g.arrCategoryList);
     EXPECT_FALSE(again.lstCategory->isHidden());
     EXPECT_TRUE(env.fakes.prompter.messages.empty());
+}
+
+// Typing in a filter list moves to the entry that begins with the keys and
+// changes no choice, with or without pauses between the keys; Space and a
+// click still pick the current entry, or drop it.
+TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
+{
+    Env env;
+    testenv::writeAll(env.d + "/output/biosfilter.txt",
+                      "Hide Acclaim PSX Machines: Acpsx\r\nHide Aleck64 Machines: Aleck64\r\n"
+                      "Hide ALG 3DO Machines: Alg3do\r\nHide Sammy Medal Game Machines: Sammymdl\r\n"
+                      "Hide Sega Lindbergh Machines: Lindbios\r\n");
+    testenv::writeAll(env.d + "/support/catver.ini", kCatver);
+    env.prog.g.arrBIOSFilter = {{"Aleck64 Machines: Aleck64", true}};
+    env.prog.g.arrCategoryFilter = {{"Maze / Collect", true}};
+    frmOptions f(env.prog);
+    f.show();
+    const int pauseMs = QApplication::keyboardInputInterval() + 200;
+    const auto type = [pauseMs](QWidget* list, const QString& keys, bool paused) {
+        for (const QChar key : keys) {
+            QTest::keyClick(list, key.toLatin1());
+            if (paused) QTest::qWait(pauseMs);
+        }
+    };
+    struct Case {
+        const char* name;
+        QListWidget* list;
+        QString keys;
+        bool paused;
+        QString landsOn;
+    };
+    const Case cases[] = {
+        {"h, a pause, h, a pause, h", f.lstBIOS, "hhh", true, "Hide Sammy Medal Game Machines: Sammymdl"},
+        {"three letters at once", f.lstBIOS, "hid", false, "Hide Aleck64 Machines: Aleck64"},
+        {"round the list, a letter at a time", f.lstCategory, "hhh", true, "Hide Fighter / Versus Systems"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.list->setFocus();
+        c.list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QTest::qWait(pauseMs);  // a new search
+        const QStringList chosen = env.selected(c.list);
+        type(c.list, c.keys, c.paused);
+        ASSERT_TRUE(c.list->currentItem());
+        EXPECT_EQ(c.list->currentItem()->text(), c.landsOn);
+        EXPECT_EQ(env.selected(c.list), chosen);
+        // Space picks the entry typed, or drops it, and Space again undoes that.
+        const bool picked = c.list->currentItem()->isSelected();
+        QTest::qWait(pauseMs);
+        QTest::keyClick(c.list, Qt::Key_Space);
+        EXPECT_NE(c.list->currentItem()->isSelected(), picked);
+        EXPECT_EQ(env.selected(c.list).size(), chosen.size() + (picked ? -1 : 1));
+        QTest::qWait(pauseMs);
+        QTest::keyClick(c.list, Qt::Key_Space);
+        EXPECT_EQ(env.selected(c.list), chosen);
+    }
 }
 
 TEST(frmOptionsLoad, WithoutTheFilesTheWarningsShowAndADamagedCatverCostsOnlyItsList)

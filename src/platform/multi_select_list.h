@@ -1,0 +1,27 @@
+// A list box whose entries are picked several at a time: a click or Space
+// picks the current entry or drops it. Typing goes to the entry whose text
+// begins with the keys, as in any list, and changes no choice (the item
+// view's own type-ahead makes the entry it finds current with the selection
+// command of a click, which in this mode picks or drops it).
+#pragma once
+
+#include <QListWidget>
+
+namespace platform {
+
+class MultiSelectList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit MultiSelectList(QWidget* parent = nullptr);
+
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+
+private:
+    bool searching_ = false;  // a typed key is moving the current entry
+};
+
+}  // namespace platform
