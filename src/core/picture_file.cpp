@@ -8,7 +8,7 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
 namespace core {
 
@@ -88,33 +88,38 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
 {
     QFile file;
     if (!OpenPicture(file, path, nullptr)) return {};
-    // Chosen by the sizes the file states and the depths its pictures' headers
-    // give, none of its pictures decoded.
-    int best = 0;
+    // The pictures in the order of choice, by the sizes the file states and
+    // the depths their headers give, none of them decoded.
+    struct Choice {
+        int rank, depth, index;
+    };
+    std::vector<Choice> choices;
     {
         QImageReader list(&file);
         const std::vector<int> depths = list.format() == "ico" ? IconPictureDepths(file) : std::vector<int>();
-        struct Choice {
-            int rank, depth;
-        };
-        std::optional<Choice> chosen;
         for (int index = 0;; ++index) {
             if (const QSize size = list.size(); size.isValid()) {
                 const int depth = index < int(depths.size()) && depths[index] > 0 ? depths[index]
                                                                                   : BitsPerPixel(list.imageFormat());
-                const Choice here{rank(size), depth};
-                if (!chosen || here.rank < chosen->rank || (here.rank == chosen->rank && here.depth > chosen->depth)) {
-                    chosen = here;
-                    best = index;
-                }
+                choices.push_back({rank(size), depth, index});
             }
             if (!list.jumpToNextImage()) break;
         }
     }
+    std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.depth > b.depth;
+    });
     if (!file.seek(0)) return {};
     QImageReader reader(&file);
-    if (best > 0 && !reader.jumpToImage(best)) return {};
-    return reader.read();
+    // A picture the reader cannot decode (an old bitmap header it does not
+    // know) gives way to the next best, each tried once.
+    bool first = true;
+    for (const Choice& c : choices) {
+        if ((c.index > 0 || !first) && !reader.jumpToImage(c.index)) continue;
+        first = false;
+        if (QImage image = reader.read(); !image.isNull()) return image;
+    }
+    return {};
 }
 
 }  // namespace core

@@ -28,7 +28,8 @@ QImage ReadPicture(const QString& path, QString* error = nullptr,
 // most colours, by the depth its own header gives (core/icon_depths.h; the
 // format stated for other files), the first of equals; null when none can be
 // read. Only that one is decoded, so a file that lists thousands costs one
-// picture's memory and time.
+// picture's memory and time; when it cannot be, the next best in the same
+// order, each tried once.
 QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank);
 
 }  // namespace core

@@ -448,7 +448,9 @@ namespace {
 // colour, how many entries of the file's list name it (a file may list one
 // picture many times), its colour depth: 32-bit, or with a palette 8-bit (256
 // colours) or 4-bit (16 colours); and whether its entry in the list gives the
-// depth (older files give 0 bits and 0 planes there).
+// depth (older files give 0 bits and 0 planes there), or a depth other than
+// its own; and whether it has the old 12-byte bitmap header, which the image
+// reader cannot decode.
 struct IconPicture {
     int size;
     QColor colour;
@@ -456,6 +458,9 @@ struct IconPicture {
     int bits = 32;
     bool depthListed = true;
     int height = 0;
+    int listedBits = 0;  // the bit count its entry gives, when not its own
+    bool oldHeader = false;
+    bool cutShort = false;  // the file ends halfway through its pixels (the last picture only)
 };
 
 // An icon file holding `pictures`, in that order, each as icon files store
@@ -475,17 +480,23 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
         const int width = p.size, height = p.height ? p.height : p.size;
         const int colours = p.bits < 32 ? 1 << p.bits : 0;
         const int row = (width * p.bits + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
-        const quint32 bytes = 40 + 4 * colours + (row + maskRow) * height;
+        const int headerBytes = p.oldHeader ? 12 : 40, paletteEntry = p.oldHeader ? 3 : 4;
+        const quint32 bytes = headerBytes + paletteEntry * colours + (row + maskRow) * height;
+        const int listedBits = p.listedBits ? p.listedBits : p.bits;
         for (int l = 0; l < p.listed; ++l)
             h << quint8(width) << quint8(height) << quint8(colours & 0xFF) << quint8(0)
-              << quint16(p.depthListed ? 1 : 0) << quint16(p.depthListed ? p.bits : 0) << bytes
+              << quint16(p.depthListed ? 1 : 0) << quint16(p.depthListed ? listedBits : 0) << bytes
               << quint32(dataStart + images.size());
-        i << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(p.bits) << quint32(0)
-          << quint32(row * height) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
+        if (p.oldHeader)
+            i << quint32(12) << quint16(width) << quint16(2 * height) << quint16(1) << quint16(p.bits);
+        else
+            i << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(p.bits) << quint32(0)
+              << quint32(row * height) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
         if (p.bits < 32) {
             for (int c = 0; c < colours; ++c) {
                 const QColor entry = c == 1 ? p.colour : QColor(Qt::white);
-                i << quint8(entry.blue()) << quint8(entry.green()) << quint8(entry.red()) << quint8(0);
+                i << quint8(entry.blue()) << quint8(entry.green()) << quint8(entry.red());
+                if (!p.oldHeader) i << quint8(0);
             }
             for (int b = 0; b < row * height; ++b) i << quint8(p.bits == 4 ? 0x11 : 0x01);
         } else {
@@ -493,6 +504,7 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
                 i << quint8(p.colour.blue()) << quint8(p.colour.green()) << quint8(p.colour.red()) << quint8(255);
         }
         for (int m = 0; m < maskRow * height; ++m) i << quint8(0);
+        if (p.cutShort) images.chop(row * height / 2 + maskRow * height);
     }
     testenv::writeAll(path, header + images);
 }
@@ -504,10 +516,14 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 // a smaller one is made larger, a picture that is not square made square. Of
 // pictures of that size, the one of the most colours as its own header gives
 // them (files often list the 16-colour one first, older ones without any
-// picture's depth in the list), the first of equals.
+// picture's depth in the list, some with a depth there that is not the
+// picture's own), the first of equals; when that one cannot be decoded (the
+// old 12-byte bitmap header), the next best. A file whose pictures none can be
+// decoded shows nothing, and says nothing.
 // Only the chosen one is decoded: a file that lists 65,535 pictures costs one
 // picture's memory, time and reads, and with a little memory to spare its last
-// picture is still found.
+// picture is still found, also past a picture listed 65,534 times that cannot
+// be decoded.
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
 {
     struct Case {
@@ -543,6 +559,21 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
           {.size = 32, .colour = Qt::green, .depthListed = false}},
          Qt::green},
         {"48x24", {{.size = 48, .colour = Qt::green, .height = 24}}, Qt::green},
+        {"32x32 16-colour listed as 32-bit, then 32x32 256-colour listed as 16-colour",
+         {{.size = 32, .colour = Qt::darkRed, .bits = 4, .listedBits = 32},
+          {.size = 32, .colour = Qt::blue, .bits = 8, .listedBits = 4}},
+         Qt::blue},
+        {"32x32 16-colour, then 32x32 256-colour with the old header",
+         {{.size = 32, .colour = Qt::darkRed, .bits = 4}, {.size = 32, .colour = Qt::blue, .bits = 8, .oldHeader = true}},
+         Qt::darkRed},
+        {"32x32 256-colour with the old header, then 48x48 16-colour",
+         {{.size = 32, .colour = Qt::blue, .bits = 8, .oldHeader = true}, {.size = 48, .colour = Qt::darkRed, .bits = 4}},
+         Qt::darkRed},
+        {"32x32 256-colour with the old header alone", {{.size = 32, .colour = Qt::blue, .bits = 8, .oldHeader = true}},
+         QColor()},
+        {"16x16, then 256x256 cut short and listed 65,534 times",
+         {{16, Qt::red}, {.size = 256, .colour = Qt::yellow, .listed = 65534, .cutShort = true}},
+         Qt::red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -562,6 +593,10 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         EXPECT_LT(testenv::BytesRead() - read, 4LL << 30);
         EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
         EXPECT_FALSE(f.picIcon->isHidden());
+        if (!c.shown.isValid()) {
+            EXPECT_TRUE(f.picIcon->pixmap().isNull());
+            continue;
+        }
         const QImage shown = f.picIcon->pixmap().toImage();
         ASSERT_EQ(shown.size(), QSize(32, 32));
         for (const QPoint at : {QPoint(0, 0), QPoint(16, 16), QPoint(31, 31)})
