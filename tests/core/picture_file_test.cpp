@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 // A size shown as one, not as bytes, when a check fails.
 inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' << s.height(); }
@@ -29,6 +30,23 @@ QByteArray ProgressiveJpegAsLibjpegWritesIt(int width, int height)
     return bytes;
 }
 
+// A baseline JPEG of random colour pixels at the highest quality: the most
+// data a real picture's blocks hold.
+QByteArray NoiseJpeg(int width, int height)
+{
+    std::mt19937 random(2026);
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, random() | 0xFF000000u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    return bytes;
+}
+
 // `jpeg` with `count` empty segments of `marker` after its start.
 QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
 {
@@ -38,8 +56,8 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
 }
 
 // A JPEG is read only when it costs a bounded work to decode: real progressive
-// JPEGs show, whatever their size or name, and so do the few metadata segments
-// real files hold. A file that would have the decoder walk every block of a
+// JPEGs show, whatever their size or name, and so do the densest data a real
+// picture holds and the few metadata segments real files hold. A file that would have the decoder walk every block of a
 // large picture thousands of times (first passes, refinement passes, scans of
 // three components), keep a list of tens of thousands of segments, or cross
 // gigabytes of scan data is refused before its decoder starts, in a bounded
@@ -67,6 +85,8 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
         {"5600x5600 grey of 300 scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 299)), refused, scans},
         {"5600x5600 grey, a DC scan and 9 refinement scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9, true)),
          QSize(5600, 5600), ""},
+        {"5600x5600 grey, a DC scan and 150 refinement scans",
+         bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 150, true)), refused, scans},
         {"5600x5600 grey, a DC scan and 272 refinement scans",
          bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 272, true)), refused, scans},
         {"2800x2800 colour of 10 interleaved scans", bytes(testenv::InterleavedColourJpeg(2800, 2800, 10)),
@@ -83,10 +103,12 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
              testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(64, 64, 0).chopped(2), 3LL << 30, "");
          },
          refused, data},
+        {"1600x1200 noise at quality 100", bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
         {"64x64 with an ICC profile in 255 pieces and a comment",
          bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
         {"64x64 with 65,536 empty comment segments", bytes(WithSegments(small, 0xFE, 65536)), refused, segments},
         {"64x64 with 65,536 empty Exif segments", bytes(WithSegments(small, 0xE1, 65536)), refused, segments},
+        {"64x64 with 65,536 empty ICC segments", bytes(WithSegments(small, 0xE2, 65536)), refused, segments},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
