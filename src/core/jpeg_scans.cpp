@@ -1,6 +1,7 @@
 #include "core/jpeg_scans.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -202,7 +203,7 @@ bool Kept(int marker) { return marker == 0xFE || marker == 0xE1 || marker == 0xE
 
 }  // namespace
 
-bool JpegWorkBounded(QIODevice& device, QString* why)
+bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize)>& readsWhole)
 {
     const auto refuse = [why](const char* reason) {
         if (why) *why = QString::fromLatin1(reason);
@@ -225,6 +226,10 @@ bool JpegWorkBounded(QIODevice& device, QString* why)
         until = in.position() + (length - 2) + kMostLooseBytes;
         if (StartOfFrame(marker)) {
             frame = Frame(marker, in.take(length - 2));
+            if (readsWhole && !readsWhole(QSize(frame.width, frame.height))) {
+                if (why) *why = QCoreApplication::translate("QImageReader", "Unable to read image data");
+                return false;
+            }
         } else if (marker == 0xDA) {
             const Scan scan = frame.scan(in.take(length - 2));
             // Even a scan of nothing costs its start.

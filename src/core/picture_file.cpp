@@ -14,9 +14,26 @@ namespace core {
 
 namespace {
 
+// The bits a pixel of `format` has (0 for none): of pictures of one size, the most colours.
+int BitsPerPixel(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+}
+
+// Whether the reader would make a picture of `format` whole: its allocation
+// limit counts the rows at 32 bits a pixel at least (a grey one's too), each
+// row a whole number of 32-bit words.
+bool ReadsWhole(QSize stated, QImage::Format format)
+{
+    if (QImageReader::allocationLimit() <= 0) return true;
+    const int bits = std::max(BitsPerPixel(format), 32);
+    const qint64 bytes = (qint64(stated.width()) * bits + 31) / 32 * 4 * stated.height();
+    return bytes <= qint64(QImageReader::allocationLimit()) << 20;
+}
+
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
-// gives it, when it cannot be opened or its picture would cost far more work
-// to decode than any real one.
+// gives it, when it cannot be opened, its picture would cost far more work to
+// decode than any real one, or is a JPEG the reader would refuse for its size.
 bool OpenPicture(QFile& file, const QString& path, QString* error)
 {
     QString why;
@@ -24,7 +41,9 @@ bool OpenPicture(QFile& file, const QString& path, QString* error)
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, why);
         return false;
     }
-    if (!JpegWorkBounded(file, &why)) {
+    // The JPEG reader's pictures, grey or colour, count 32 bits a pixel.
+    const auto jpegReadsWhole = [](QSize stated) { return ReadsWhole(stated, QImage::Format_RGB32); };
+    if (!JpegWorkBounded(file, &why, jpegReadsWhole)) {
         if (error) *error = QStringLiteral("Invalid picture: ") + why;
         return false;
     }
@@ -33,23 +52,6 @@ bool OpenPicture(QFile& file, const QString& path, QString* error)
         return false;
     }
     return true;
-}
-
-// The bits a pixel of `format` has (0 for none): of pictures of one size, the most colours.
-int BitsPerPixel(QImage::Format format)
-{
-    return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
-}
-
-// Whether the reader would make the picture whole: its allocation limit counts
-// the rows of the picture's format at 32 bits a pixel at least (a grey one's
-// too), each row a whole number of 32-bit words.
-bool ReadsWhole(const QImageReader& reader, QSize stated)
-{
-    if (reader.allocationLimit() <= 0) return true;
-    const int bits = std::max(BitsPerPixel(reader.imageFormat()), 32);
-    const qint64 bytes = (qint64(stated.width()) * bits + 31) / 32 * 4 * stated.height();
-    return bytes <= qint64(reader.allocationLimit()) << 20;
 }
 
 // JPEG's decoder scales for a fraction of the work. PNG's scales row by row
@@ -63,7 +65,7 @@ bool ReadsWhole(const QImageReader& reader, QSize stated)
 bool DecoderScales(QImageReader& reader, QSize stated)
 {
     const QImage::Format f = reader.imageFormat();
-    if (!ReadsWhole(reader, stated)) return false;
+    if (!ReadsWhole(stated, f)) return false;
     if (reader.format() == "jpeg") return true;
     return reader.format() == "png" &&
            (f == QImage::Format_RGB32 || f == QImage::Format_RGBX64 || f == QImage::Format_RGB888);

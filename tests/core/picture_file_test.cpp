@@ -47,6 +47,16 @@ QByteArray NoiseJpeg(int width, int height)
     return bytes;
 }
 
+// `jpeg`, baseline or progressive, with its frame stating `width` x `height`.
+QByteArray StatingSize(QByteArray jpeg, int width, int height)
+{
+    qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    if (frame < 0) frame = jpeg.indexOf("\xFF\xC2");
+    EXPECT_GT(frame, 0);
+    const char size[] = {char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF)};
+    return jpeg.replace(frame + 5, 4, size, 4);
+}
+
 // `jpeg` with `count` empty segments of `marker` after its start.
 QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
 {
@@ -61,7 +71,8 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
 // large picture thousands of times (first passes, refinement passes, scans of
 // three components), keep a list of tens of thousands of segments, or cross
 // gigabytes of scan data is refused before its decoder starts, in a bounded
-// time, and read no further than its picture's end or the bound.
+// time, and read no further than its picture's end or the bound. A picture
+// too large to read whole is refused before any of its data is crossed.
 TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
@@ -103,6 +114,17 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
              testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(64, 64, 0).chopped(2), 3LL << 30, "");
          },
          refused, data},
+        {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB",
+         [](const QString& path) {
+             QImage picture(64, 64, QImage::Format_RGB32);
+             picture.fill(Qt::darkCyan);
+             QByteArray jpeg;
+             QBuffer buffer(&jpeg);
+             buffer.open(QIODevice::WriteOnly);
+             ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
+             testenv::writeSparse(path, StatingSize(jpeg, 65500, 65500).chopped(2), 3LL << 30, "");
+         },
+         refused, "Invalid picture: Unable to read image data"},
         {"1600x1200 noise at quality 100", bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
         {"64x64 with an ICC profile in 255 pieces and a comment",
          bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
