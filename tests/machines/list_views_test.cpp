@@ -361,30 +361,71 @@ TEST(Snapshot, EachSelectionShowsItsOwnPictureThroughAResize)
 // A picture too large to keep is fitted from the picture the label holds
 // while the label is resized, step after step as a user drags the window's
 // edge, and read again from its file once, when the resizing has stopped for a
-// moment: it then looks as the whole picture stretched by a label does.
+// moment: it then looks as the whole picture stretched by a label does. A
+// machine selected midway through the run (one with a small snapshot, one with
+// another large one, one without) shows its own picture, or none, at each
+// further step and after the pause: never the one the run began with.
 TEST(Snapshot, ALargePictureIsReadAgainOnceForARunOfResizes)
 {
-    MainWindowEnv env;
-    frmMain& f = *env.frm;
-    const QString snap = env.dir.path() + "/snap", file = snap + "/pong.png";
-    QDir().mkpath(snap);
+    QTemporaryDir shotsDir;
+    const QString snap = shotsDir.path(), file = snap + "/pong.png";
     ASSERT_TRUE(Pattern({2100, 2100}, QImage::Format_RGB32).save(file));
-    ShowPongWithSnapshots(env, snap);
-    env.prog.lists().LoadSnapshot();
-    ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+    ASSERT_TRUE(Pattern({640, 480}, QImage::Format_RGB32, 40).save(snap + "/small.png"));
+    ASSERT_TRUE(Pattern({2200, 2000}, QImage::Format_RGB32, 80).save(snap + "/other.png"));
+    // The machine selected before the eleventh step; "pong" selects none other.
+    for (const QString midway : {"pong", "small", "other", "none"}) {
+        SCOPED_TRACE(midway.toStdString());
+        MainWindowEnv env;
+        frmMain& f = *env.frm;
+        ShowPongWithSnapshots(env, snap);
+        if (midway != "pong") AddParent(f, midway, midway);
+        env.prog.lists().LoadSnapshot();
+        ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+        // The selected machine's picture as the whole one looks stretched; a
+        // large one fitted from what the label held is blurred a little, where
+        // another picture differs in most pixels.
+        const auto showsMidway = [&](bool blurred) {
+            if (midway == "none") {
+                EXPECT_TRUE(f.imgShots->pixmap().isNull());
+                EXPECT_TRUE(f.lblShots->isVisible());
+                return;
+            }
+            EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size());
+            const QImage drawn = Drawn(f.imgShots);
+            const QImage whole = DrawnWhole(snap + "/" + midway + ".png", f.imgShots->size(), true);
+            if (blurred) EXPECT_LT(Differing(drawn, whole, 64), qint64(drawn.width()) * drawn.height() / 100);
+            else EXPECT_EQ(Differing(drawn, whole, 2), 0);
+        };
 
-    testenv::FileOpens opens(file);
-    const QSize first = f.imgShots->size();
-    for (int step = 1; step <= 20; ++step) {
-        f.imgShots->resize(first.width() - 8 * step, first.height() - 5 * step);
-        QTest::qWait(16);
-        EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size()) << step;
+        testenv::FileOpens opens(file);
+        const QSize first = f.imgShots->size();
+        for (int step = 1; step <= 20; ++step) {
+            if (step == 11 && midway != "pong") {
+                f.lvAll->setSelectedItem(f.lvAll->item("k." + midway));
+                env.prog.lists().LoadSnapshot();
+                ASSERT_TRUE(env.fakes.prompter.messages.empty())
+                    << env.fakes.prompter.texts().join("|").toStdString();
+            }
+            f.imgShots->resize(first.width() - 8 * step, first.height() - 5 * step);
+            QTest::qWait(16);
+            if (step <= 10 || midway == "pong") {
+                EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size()) << step;
+            } else {
+                SCOPED_TRACE("step " + std::to_string(step));
+                showsMidway(midway == "other");
+            }
+        }
+        EXPECT_EQ(opens.count(), 0);
+        QTest::qWait(shell::SnapshotPicture::kReadAgainAfterMs + 200);
+        // Read again for pong's own run only.
+        EXPECT_EQ(opens.count(), midway == "pong" ? 1 : 0);
+        if (midway == "pong") {
+            EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size());
+            EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(file, f.imgShots->size(), true), 2), 0);
+        } else {
+            showsMidway(false);
+        }
     }
-    EXPECT_EQ(opens.count(), 0);
-    QTest::qWait(shell::SnapshotPicture::kReadAgainAfterMs + 200);
-    EXPECT_EQ(opens.count(), 1);
-    EXPECT_EQ(f.imgShots->pixmap().size(), f.imgShots->size());
-    EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(file, f.imgShots->size(), true), 2), 0);
 }
 
 // A snapshot or an icon file without a picture to read is left at once: one
