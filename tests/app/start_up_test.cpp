@@ -1578,23 +1578,38 @@ TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
 
 // A tiny HTTP server on 127.0.0.1 that answers every request with `body`,
 // its length announced or (`announced` false) only ended by the close, once
-// `delayMs` have passed (never when negative).
+// `delayMs` have passed (never when negative). With `dripMs` only its first
+// byte goes then, and the rest a byte every `dripMs`, as from a slow site.
 class LocalSite {
 public:
-    explicit LocalSite(QByteArray body, bool announced = true, int delayMs = 0) : body_(std::move(body))
+    explicit LocalSite(QByteArray body, bool announced = true, int delayMs = 0, int dripMs = 0)
+        : body_(std::move(body))
     {
         server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced, delayMs] {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced, delayMs, dripMs] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced, delayMs] {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced, delayMs, dripMs] {
                     s->readAll();
                     if (delayMs < 0) return;
-                    QTimer::singleShot(delayMs, Qt::PreciseTimer, s, [this, s, announced] {
+                    QTimer::singleShot(delayMs, Qt::PreciseTimer, s, [this, s, announced, dripMs] {
                         const QByteArray length = announced
                                                       ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n"
                                                       : QByteArray();
-                        s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" + body_);
-                        s->disconnectFromHost();
+                        s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" +
+                                 body_.left(dripMs > 0 ? 1 : body_.size()));
+                        if (dripMs <= 0) {
+                            s->disconnectFromHost();
+                            return;
+                        }
+                        auto* drip = new QTimer(s);
+                        drip->setTimerType(Qt::PreciseTimer);
+                        QObject::connect(drip, &QTimer::timeout, s, [this, s, drip, sent = qsizetype(1)]() mutable {
+                            s->write(body_.mid(sent++, 1));
+                            if (sent < body_.size()) return;
+                            drip->stop();
+                            s->disconnectFromHost();
+                        });
+                        drip->start(dripMs);
                     });
                 });
             }
@@ -1819,9 +1834,9 @@ private:
 };
 
 // The news fetch gives the connection 2 s, then waits up to 4 s for the
-// answer: news that comes 3 s after the request is shown; a request never
-// answered, or a connection never made, is given up after its own time-out,
-// with the message.
+// answer, 6 s in all: news that comes 3 s after the request is shown; a
+// request never answered, a connection never made, or an answer that keeps
+// coming too slowly, is given up after its own time-out, with the message.
 TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
 {
     const QString unreachable = "Unable to retrieve news.  This may mean that you are not connected to the Internet "
@@ -1831,17 +1846,21 @@ TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
         int answerAfterMs;  // -1 never; 0 with no connection made
         bool shown;
         double atLeast, atMost;  // seconds until the news or the message (Qt's time-outs may come 5 % early)
+        int dripMs = 0;          // the body a byte at a time, this far apart
     };
     const Case cases[] = {
         {"news 3 s after the request", 3000, true, 2.9, 4.5},
         {"a request never answered", -1, false, 3.7, 6.5},
         {"a connection never made", 0, false, 1.8, 3.5},
+        // Each byte within the 4 s wait, the last one only at 15 s.
+        {"a byte every 3 s until 15 s", 3000, false, 5.6, 6.5, 3000},
     };
+    const QByteArray news = "20260315 New release.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<LocalSite> site;
         std::optional<FullPort> full;
-        if (c.answerAfterMs != 0) site.emplace("20260315 New release.", true, c.answerAfterMs);
+        if (c.answerAfterMs != 0) site.emplace(c.dripMs ? news.left(5) : news, true, c.answerAfterMs, c.dripMs);
         else full.emplace();
         WriteOptions(kRelease, 1000, "Web Site=" + (site ? site->url() : full->url()) + "\r\n");
         Start(true);
@@ -1863,6 +1882,21 @@ TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
             EXPECT_EQ(fakes.prompter.messages[0].text, unreachable);
         }
     }
+}
+
+// The downloads wait briefly for each part of the answer but give the whole
+// far longer: an answer that keeps coming for longer than the connection's
+// and the receive's time-outs together, within the whole bound, comes whole.
+TEST(QtNetworkTest, AnAnswerSlowerThanTheWaitsTogetherComesWholeWithinTheWholeBound)
+{
+    testenv::ensureApp();
+    LocalSite site("PK-archive", true, 0, 300);  // 10 bytes, the last at 2.7 s
+    QElapsedTimer waited;
+    waited.start();
+    const platform::HttpReply reply = platform::QtNetwork().get(site.url(), 1000, 1000, 6000, 1024);
+    EXPECT_GE(waited.elapsed(), 2000);
+    EXPECT_TRUE(reply.ok) << reply.errorText.toStdString();
+    EXPECT_EQ(reply.body, QByteArray("PK-archive"));
 }
 
 TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)

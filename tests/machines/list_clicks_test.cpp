@@ -127,6 +127,8 @@ TEST_F(ListClicksTest, ShiftDoubleClickFetchesTheArtworkArchiveInsteadOfStarting
             ASSERT_EQ(fakes.network.urls.size(), 1u);
             EXPECT_EQ(fakes.network.urls[0], core::WebSite(*prog) + "/artwork/pong.zip");
             EXPECT_EQ(fakes.network.limits.back(), c.limit);
+            // 15 s for each wait, and minutes for the whole: a large archive on a slow line comes whole.
+            EXPECT_EQ(fakes.network.timeouts.back(), (std::array{15000, 15000, 315000}));
             if (saved) {
                 EXPECT_EQ(read(target), "PK-archive");
                 // Written as every file of the program is: readable by all, like an archive copied there.

@@ -112,10 +112,13 @@ platform::ProcessResult FakeRunner::runStreamed(const platform::ProcessRequest& 
     return result;
 }
 
-platform::HttpReply FakeNetwork::get(const QString& url, int, int, int, qint64 maxBytes)
+platform::HttpReply FakeNetwork::get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs,
+                                     int wholeTimeoutMs, qint64 maxBytes)
 {
     urls.push_back(url);
     limits.push_back(maxBytes);
+    timeouts.push_back({connectTimeoutMs, receiveTimeoutMs, wholeTimeoutMs});
+    if (forward) return forward->get(url, connectTimeoutMs, receiveTimeoutMs, wholeTimeoutMs, maxBytes);
     if (!handler) return {false, 0, {}, QStringLiteral("Host not found")};
     platform::HttpReply reply = handler(url);
     if (reply.body.size() > maxBytes) {

@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "platform/qt_services.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -73,7 +74,10 @@ class FakeNetwork : public platform::Network {
 public:
     std::vector<QString> urls;
     std::vector<qint64> limits;  // the size limit of each request
+    std::vector<std::array<int, 3>> timeouts;  // the connect, receive and whole time-outs of each request
     std::function<platform::HttpReply(const QString&)> handler;
+    // When set, the request is handed on to it (a real network in a test) and its answer counts.
+    platform::Network* forward = nullptr;
     // A body longer than the limit comes back as the real network gives it: too large, empty.
     platform::HttpReply get(const QString& url, int connectTimeoutMs, int receiveTimeoutMs, int wholeTimeoutMs,
                             qint64 maxBytes) override;

@@ -82,8 +82,8 @@ private:
 
 struct DevEnv {
     fakes::FakeServices fakes;
-    platform::QtNetwork network;  // the real one: the server above answers it
-    platform::Services services{fakes.prompter, fakes.runner,  network,         fakes.clock,
+    platform::QtNetwork network;  // the real one: the server above answers it, through the fake's record
+    platform::Services services{fakes.prompter, fakes.runner,  fakes.network, fakes.clock,
                                 fakes.beeper,   fakes.printer, fakes.desktop, fakes.screens};
     Program prog{services};
     QTemporaryDir dir;
@@ -94,6 +94,7 @@ struct DevEnv {
     DevEnv()
     {
         testenv::ensureApp();
+        fakes.network.forward = &network;
         d = dir.path();
         for (const char* f : {"settings", "output", "support", "temp", "mame", "desktop", "clrmame"})
             QDir(d).mkpath(QString::fromLatin1(f));
@@ -171,6 +172,8 @@ TEST(DeveloperTools, DownloadArtworkKeepsOnlyWholeAnswers)
     EXPECT_EQ(env.frm->lblDownloadStatus->text(), "Operation Completed");
     EXPECT_TRUE(env.fakes.prompter.messages.empty());
     EXPECT_TRUE(env.fakes.runner.requests.empty());
+    // 30 s for each wait, and minutes for each archive whole: a large one on a slow line comes whole.
+    EXPECT_EQ(env.fakes.network.timeouts, std::vector(3, std::array{30000, 30000, 330000}));
 }
 
 // Each status the user sees, in order: the label is painted as it changes.
