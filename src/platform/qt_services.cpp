@@ -349,17 +349,24 @@ HttpReply QtNetwork::get(const QString& url, int connectTimeoutMs, int receiveTi
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    // Once the request is sent, each wait for the answer's bytes may take the receive time-out.
-    request.setTransferTimeout(receiveTimeoutMs);
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
-    QTimer connecting, whole;
-    connecting.setSingleShot(true);
-    whole.setSingleShot(true);
-    QObject::connect(&connecting, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::requestSent, &connecting, &QTimer::stop);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connecting, &QTimer::stop);
-    QObject::connect(&whole, &QTimer::timeout, reply, &QNetworkReply::abort);
+    // The connection may take the connect time-out; once the request is sent,
+    // each wait for the answer (its header, then each part of its body) the
+    // receive time-out. Qt's own transfer time-out runs from the request's
+    // start and overlooks the header, so it is not used.
+    QTimer connecting, receiving, whole;
+    for (QTimer* t : {&connecting, &receiving, &whole}) {
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, reply, &QNetworkReply::abort);
+    }
+    const auto answering = [&] {
+        connecting.stop();
+        receiving.start(receiveTimeoutMs);
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, &receiving, answering);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &receiving, answering);
+    QObject::connect(reply, &QNetworkReply::readyRead, &receiving, answering);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The announced length, or what has come so far, past the limit ends it.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {

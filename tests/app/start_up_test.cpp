@@ -1580,36 +1580,29 @@ TEST_F(StartUpTest, AnEmptyDatabaseNeverEmptiesTheFavourites)
 // its length announced or (`announced` false) only ended by the close, once
 // `delayMs` have passed (never when negative). With `dripMs` only its first
 // byte goes then, and the rest a byte every `dripMs`, as from a slow site.
+// With `bodyAfterMs` the header goes alone, and the body that much later.
 class LocalSite {
 public:
-    explicit LocalSite(QByteArray body, bool announced = true, int delayMs = 0, int dripMs = 0)
+    explicit LocalSite(QByteArray body, bool announced = true, int delayMs = 0, int dripMs = 0, int bodyAfterMs = 0)
         : body_(std::move(body))
     {
         server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this, announced, delayMs, dripMs] {
+        QObject::connect(&server_, &QTcpServer::newConnection, [=, this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, announced, delayMs, dripMs] {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [=, this] {
                     s->readAll();
                     if (delayMs < 0) return;
-                    QTimer::singleShot(delayMs, Qt::PreciseTimer, s, [this, s, announced, dripMs] {
+                    QTimer::singleShot(delayMs, Qt::PreciseTimer, s, [=, this] {
                         const QByteArray length = announced
                                                       ? "Content-Length: " + QByteArray::number(body_.size()) + "\r\n"
                                                       : QByteArray();
-                        s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" +
-                                 body_.left(dripMs > 0 ? 1 : body_.size()));
-                        if (dripMs <= 0) {
-                            s->disconnectFromHost();
-                            return;
+                        const QByteArray header = "HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n";
+                        if (bodyAfterMs > 0) {
+                            s->write(header);
+                            QTimer::singleShot(bodyAfterMs, Qt::PreciseTimer, s, [=, this] { Send(s, {}, dripMs); });
+                        } else {
+                            Send(s, header, dripMs);
                         }
-                        auto* drip = new QTimer(s);
-                        drip->setTimerType(Qt::PreciseTimer);
-                        QObject::connect(drip, &QTimer::timeout, s, [this, s, drip, sent = qsizetype(1)]() mutable {
-                            s->write(body_.mid(sent++, 1));
-                            if (sent < body_.size()) return;
-                            drip->stop();
-                            s->disconnectFromHost();
-                        });
-                        drip->start(dripMs);
                     });
                 });
             }
@@ -1618,6 +1611,25 @@ public:
     QString url() const { return QString("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
 private:
+    // `header` (if any) and the body, or its first byte and the rest dripping.
+    void Send(QTcpSocket* s, const QByteArray& header, int dripMs)
+    {
+        s->write(header + body_.left(dripMs > 0 ? 1 : body_.size()));
+        if (dripMs <= 0) {
+            s->disconnectFromHost();
+            return;
+        }
+        auto* drip = new QTimer(s);
+        drip->setTimerType(Qt::PreciseTimer);
+        QObject::connect(drip, &QTimer::timeout, s, [this, s, drip, sent = qsizetype(1)]() mutable {
+            s->write(body_.mid(sent++, 1));
+            if (sent < body_.size()) return;
+            drip->stop();
+            s->disconnectFromHost();
+        });
+        drip->start(dripMs);
+    }
+
     QByteArray body_;
     QTcpServer server_;
 };
@@ -1834,9 +1846,10 @@ private:
 };
 
 // The news fetch gives the connection 2 s, then waits up to 4 s for the
-// answer, 6 s in all: news that comes 3 s after the request is shown; a
-// request never answered, a connection never made, or an answer that keeps
-// coming too slowly, is given up after its own time-out, with the message.
+// answer, 6 s in all: news that comes 3 s after the request is shown, and so
+// is news whose header comes first, each part within the wait; a request never
+// answered, a connection never made, or an answer that keeps coming too
+// slowly, is given up after its own time-out, with the message.
 TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
 {
     const QString unreachable = "Unable to retrieve news.  This may mean that you are not connected to the Internet "
@@ -1847,6 +1860,7 @@ TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
         bool shown;
         double atLeast, atMost;  // seconds until the news or the message (Qt's time-outs may come 5 % early)
         int dripMs = 0;          // the body a byte at a time, this far apart
+        int bodyAfterMs = 0;     // the header first, alone, and the body this much later
     };
     const Case cases[] = {
         {"news 3 s after the request", 3000, true, 2.9, 4.5},
@@ -1854,13 +1868,15 @@ TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
         {"a connection never made", 0, false, 1.8, 3.5},
         // Each byte within the 4 s wait, the last one only at 15 s.
         {"a byte every 3 s until 15 s", 3000, false, 5.6, 6.5, 3000},
+        // Each wait within 4 s, the whole within 6 s.
+        {"the header 1 s after the request, the news 3.5 s after the header", 1000, true, 4.4, 5.9, 0, 3500},
     };
     const QByteArray news = "20260315 New release.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<LocalSite> site;
         std::optional<FullPort> full;
-        if (c.answerAfterMs != 0) site.emplace(c.dripMs ? news.left(5) : news, true, c.answerAfterMs, c.dripMs);
+        if (c.answerAfterMs != 0) site.emplace(c.dripMs ? news.left(5) : news, true, c.answerAfterMs, c.dripMs, c.bodyAfterMs);
         else full.emplace();
         WriteOptions(kRelease, 1000, "Web Site=" + (site ? site->url() : full->url()) + "\r\n");
         Start(true);
