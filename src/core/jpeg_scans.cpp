@@ -17,11 +17,13 @@ namespace {
 // counts some 15 such walks a block). The largest picture the image reader
 // makes whole is 5792 x 5792 (its 128 MB limit at 4 bytes a pixel, grey too):
 // 0.5 million blocks grey, 1.6 million in colour. 2^27 is 256 walks over the
-// grey one, 85 over the colour one: about a second of a decoder's work beyond
-// the picture's own decoding. The costliest file found within it, 5792 x 5792
-// in colour with 39 passes refining all 63 coefficients (200 KB), takes 2.1 s,
-// 1 s of which any progressive colour picture of that size takes. The data
-// the scans hold is decoded on top, as any picture's is.
+// grey one, 85 over the colour one. Read whole here (CPU time), a colour
+// picture of that size as libjpeg writes it takes 0.4 s (baseline) or 0.75 s
+// (progressive); the costliest files found within the bound, at that size in
+// colour, take 2.2 s with 27 interleaved DC scans (5 MB), 2.2 s with 41 scans
+// refining all 63 coefficients (200 KB), and 3.2 s with 256 sequential scans
+// of one component each (33 MB, the data they hold decoded on top, as any
+// picture's is).
 constexpr long long kMostWork = 1LL << 27;
 
 // The data a scan may hold for each block it covers: four times the most its
