@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    core::JpegWorkBounded(buffer);
+    // A size bound of its own, so that the walk also meets frames it refuses for their size.
+    core::JpegWorkBounded(buffer, nullptr, [](QSize s) { return qint64(s.width()) * s.height() <= (1 << 22); });
     if (buffer.pos() > qint64(size)) std::abort();
 
     static const QString file =
