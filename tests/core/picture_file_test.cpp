@@ -16,18 +16,26 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' 
 
 namespace {
 
+// `picture` as the image writer (libjpeg) writes it: baseline, or
+// progressive; at its default quality, or the one given.
+QByteArray JpegOf(const QImage& picture, bool progressive = false, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(quality);
+    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    return bytes;
+}
+
 QByteArray ProgressiveJpegAsLibjpegWritesIt(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
-    return bytes;
+    return JpegOf(picture, true);
 }
 
 // A baseline JPEG of random colour pixels at the highest quality: the most
@@ -38,20 +46,13 @@ QByteArray NoiseJpeg(int width, int height)
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.setPixel(x, y, random() | 0xFF000000u);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(100);
-    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
-    return bytes;
+    return JpegOf(picture, false, 100);
 }
 
-// `jpeg`, baseline or progressive, with its frame stating `width` x `height`.
+// A baseline `jpeg` with its frame stating `width` x `height`.
 QByteArray StatingSize(QByteArray jpeg, int width, int height)
 {
-    qsizetype frame = jpeg.indexOf("\xFF\xC0");
-    if (frame < 0) frame = jpeg.indexOf("\xFF\xC2");
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
     EXPECT_GT(frame, 0);
     const char size[] = {char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF)};
     return jpeg.replace(frame + 5, 4, size, 4);
@@ -67,12 +68,13 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
 
 // A JPEG is read only when it costs a bounded work to decode: real progressive
 // JPEGs show, whatever their size or name, and so do the densest data a real
-// picture holds and the few metadata segments real files hold. A file that would have the decoder walk every block of a
-// large picture thousands of times (first passes, refinement passes, scans of
-// three components), keep a list of tens of thousands of segments, or cross
-// gigabytes of scan data is refused before its decoder starts, in a bounded
-// time, and read no further than its picture's end or the bound. A picture
-// too large to read whole is refused before any of its data is crossed.
+// picture holds and the few metadata segments real files hold. A file that
+// would have the decoder walk every block of a large picture thousands of
+// times (first passes, refinement passes, scans of three components), keep a
+// list of tens of thousands of segments, or cross gigabytes of scan data is
+// refused before its decoder starts, in a bounded time, and read no further
+// than its picture's end or the bound. A picture too large to read whole is
+// refused before any of its data is crossed.
 TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
@@ -118,11 +120,7 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
          [](const QString& path) {
              QImage picture(64, 64, QImage::Format_RGB32);
              picture.fill(Qt::darkCyan);
-             QByteArray jpeg;
-             QBuffer buffer(&jpeg);
-             buffer.open(QIODevice::WriteOnly);
-             ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
-             testenv::writeSparse(path, StatingSize(jpeg, 65500, 65500).chopped(2), 3LL << 30, "");
+             testenv::writeSparse(path, StatingSize(JpegOf(picture), 65500, 65500).chopped(2), 3LL << 30, "");
          },
          refused, "Invalid picture: Unable to read image data"},
         {"1600x1200 noise at quality 100", bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
