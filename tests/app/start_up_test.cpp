@@ -1864,7 +1864,7 @@ TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
     };
     const Case cases[] = {
         {"news 3 s after the request", 3000, true, 2.9, 4.5},
-        {"a request never answered", -1, false, 3.7, 6.5},
+        {"a request never answered", -1, false, 3.7, 5.0},
         {"a connection never made", 0, false, 1.8, 3.5},
         // Each byte within the 4 s wait, the last one only at 15 s.
         {"a byte every 3 s until 15 s", 3000, false, 5.6, 6.5, 3000},
@@ -1902,17 +1902,34 @@ TEST_F(StartUpTest, NewsFetchWaitsForTheConnectionThenForTheAnswer)
 
 // The downloads wait briefly for each part of the answer but give the whole
 // far longer: an answer that keeps coming for longer than the connection's
-// and the receive's time-outs together, within the whole bound, comes whole.
+// and the receive's time-outs together, within the whole bound, comes whole;
+// a request never answered is given up after the receive's time-out, not the
+// whole bound.
 TEST(QtNetworkTest, AnAnswerSlowerThanTheWaitsTogetherComesWholeWithinTheWholeBound)
 {
     testenv::ensureApp();
-    LocalSite site("PK-archive", true, 0, 300);  // 10 bytes, the last at 2.7 s
-    QElapsedTimer waited;
-    waited.start();
-    const platform::HttpReply reply = platform::QtNetwork().get(site.url(), 1000, 1000, 6000, 1024);
-    EXPECT_GE(waited.elapsed(), 2000);
-    EXPECT_TRUE(reply.ok) << reply.errorText.toStdString();
-    EXPECT_EQ(reply.body, QByteArray("PK-archive"));
+    struct Case {
+        const char* name;
+        int answerAfterMs, dripMs, wholeMs;
+        bool ok;
+        double atLeast, atMost;  // seconds (Qt's time-outs may come 5 % early)
+    };
+    const Case cases[] = {
+        {"10 bytes, the last at 2.7 s", 0, 300, 6000, true, 2.0, 5.0},
+        {"a request never answered", -1, 0, 12000, false, 0.9, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalSite site("PK-archive", true, c.answerAfterMs, c.dripMs);
+        QElapsedTimer waited;
+        waited.start();
+        const platform::HttpReply reply = platform::QtNetwork().get(site.url(), 1000, 1000, c.wholeMs, 1024);
+        const double seconds = waited.elapsed() / 1000.0;
+        EXPECT_GE(seconds, c.atLeast);
+        EXPECT_LE(seconds, c.atMost);
+        EXPECT_EQ(reply.ok, c.ok) << reply.errorText.toStdString();
+        EXPECT_EQ(reply.body, c.ok ? QByteArray("PK-archive") : QByteArray());
+    }
 }
 
 TEST_F(StartUpTest, NewsUnreachableSaysSoAndUpdatesCompareVersions)

@@ -123,6 +123,13 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
              testenv::writeSparse(path, StatingSize(JpegOf(picture), 65500, 65500).chopped(2), 3LL << 30, "");
          },
          refused, "Invalid picture: Unable to read image data"},
+        {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB",
+         [](const QString& path) {
+             QImage picture(64, 64, QImage::Format_RGB32);
+             picture.fill(Qt::darkCyan);
+             testenv::writeSparse(path, StatingSize(JpegOf(picture), 5000, 65000).chopped(2), 3LL << 30, "");
+         },
+         refused, "Invalid picture: Unable to read image data"},
         {"1600x1200 noise at quality 100", bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
         {"64x64 with an ICC profile in 255 pieces and a comment",
          bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
