@@ -1,4 +1,4 @@
-#include "core/icon_depths.h"
+#include "core/icon_pictures.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -47,18 +47,18 @@ int HeaderDepth(const QByteArray& head)
 
 }  // namespace
 
-std::vector<int> IconPictureDepths(QFile& file)
+std::vector<IconPicture> IconPictures(QFile& file)
 {
     const QByteArray start = ReadAt(file, 0, 6);
     // Type 1, an icon: a cursor's list holds its hot spot where an icon's holds its depth.
     if (start.size() < 6 || Little(start, 0, 2) != 0 || Little(start, 2, 2) != 1) return {};
     const int count = int(Little(start, 4, 2));
     const QByteArray list = ReadAt(file, 6, 16LL * count);
-    std::vector<int> depths;
+    std::vector<IconPicture> pictures;
     QHash<quint32, int> atOffset;  // a file may list one picture many times
     for (int i = 0; i < count; ++i) {
         if (list.size() < 16 * (i + 1)) {
-            depths.push_back(0);
+            pictures.push_back({});
             continue;
         }
         const quint32 offset = Little(list, 16 * i + 12, 4);
@@ -73,9 +73,9 @@ std::vector<int> IconPictureDepths(QFile& file)
                 while (colours > 1u << depth) ++depth;
             }
         }
-        depths.push_back(depth);
+        pictures.push_back({depth, list.mid(16 * i, 16)});
     }
-    return depths;
+    return pictures;
 }
 
 }  // namespace core

@@ -1,11 +1,12 @@
 #include "core/picture_file.h"
 
-#include "core/icon_depths.h"
+#include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
 #include "core/whole_file.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -88,22 +89,27 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
 
 QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank)
 {
+    // A file whose best pictures fail one after another costs this many
+    // decodings at most, and then shows none, as one whose pictures none decode.
+    constexpr int kMostTries = 4;
     QFile file;
     if (!OpenPicture(file, path, nullptr)) return {};
     // The pictures in the order of choice, by the sizes the file states and
     // the depths their headers give, none of them decoded.
     struct Choice {
         int rank, depth, index;
+        QByteArray entry;  // an icon file's entry for it
     };
     std::vector<Choice> choices;
     {
         QImageReader list(&file);
-        const std::vector<int> depths = list.format() == "ico" ? IconPictureDepths(file) : std::vector<int>();
+        const std::vector<IconPicture> listed =
+            list.format() == "ico" ? IconPictures(file) : std::vector<IconPicture>();
         for (int index = 0;; ++index) {
             if (const QSize size = list.size(); size.isValid()) {
-                const int depth = index < int(depths.size()) && depths[index] > 0 ? depths[index]
-                                                                                  : BitsPerPixel(list.imageFormat());
-                choices.push_back({rank(size), depth, index});
+                const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
+                const int depth = own.depth > 0 ? own.depth : BitsPerPixel(list.imageFormat());
+                choices.push_back({rank(size), depth, index, own.entry});
             }
             if (!list.jumpToNextImage()) break;
         }
@@ -114,11 +120,16 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     if (!file.seek(0)) return {};
     QImageReader reader(&file);
     // A picture the reader cannot decode (an old bitmap header it does not
-    // know) gives way to the next best, each tried once.
-    bool first = true;
+    // know, pixels cut short or spoilt) gives way to the next best. Entries
+    // alike name one picture, which is tried once.
+    QSet<QByteArray> tried;
+    int tries = 0;
     for (const Choice& c : choices) {
-        if ((c.index > 0 || !first) && !reader.jumpToImage(c.index)) continue;
-        first = false;
+        if (!c.entry.isEmpty() && tried.contains(c.entry)) continue;
+        if (tries == kMostTries) break;
+        tried.insert(c.entry);
+        if ((c.index > 0 || tries > 0) && !reader.jumpToImage(c.index)) continue;
+        ++tries;
         if (QImage image = reader.read(); !image.isNull()) return image;
     }
     return {};

@@ -25,11 +25,11 @@ QImage ReadPicture(const QString& path, QString* error = nullptr,
 
 // Of the pictures the file holds (an icon file holds several), those `rank`
 // puts lowest by the size the file states for each, and of them the one of the
-// most colours, by the depth its own header gives (core/icon_depths.h; the
+// most colours, by the depth its own header gives (core/icon_pictures.h; the
 // format stated for other files), the first of equals; null when none can be
 // read. Only that one is decoded, so a file that lists thousands costs one
 // picture's memory and time; when it cannot be, the next best in the same
-// order, each tried once.
+// order, each picture tried once however many entries list it, four at most.
 QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank);
 
 }  // namespace core

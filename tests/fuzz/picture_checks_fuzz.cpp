@@ -1,8 +1,8 @@
 // The checks made of a picture file before its decoder starts, on any bytes:
-// the JPEG walk ends, within the file, and the depths of an icon file's
-// pictures are one for each picture it lists, each 0 to 64 bits, read without
-// moving the file's position.
-#include "core/icon_depths.h"
+// the JPEG walk ends, within the file, and an icon file's pictures are one for
+// each it lists, each of 0 to 64 bits with its entry as the file gives it,
+// read without moving the file's position.
+#include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
 
 #include <QBuffer>
@@ -31,14 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) std::abort();
-    const std::vector<int> depths = core::IconPictureDepths(in);
+    const std::vector<core::IconPicture> pictures = core::IconPictures(in);
     const bool icon = size >= 6 && data[0] == 0 && data[1] == 0 && data[2] == 1 && data[3] == 0;
     const size_t listed = icon ? size_t(data[4] | data[5] << 8) : 0;
-    if (depths.size() != listed || in.pos() != 0) {
-        std::fprintf(stderr, "%zu depths for %zu pictures listed, position %lld\n", depths.size(), listed, in.pos());
+    if (pictures.size() != listed || in.pos() != 0) {
+        std::fprintf(stderr, "%zu pictures for %zu listed, position %lld\n", pictures.size(), listed, in.pos());
         std::abort();
     }
-    for (const int d : depths)
-        if (d < 0 || d > 64) std::abort();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const core::IconPicture& p = pictures[i];
+        if (p.depth < 0 || p.depth > 64) std::abort();
+        // The entry as the file gives it, or none where the file ends within the list.
+        const size_t at = 6 + 16 * i;
+        const bool whole = at + 16 <= size;
+        if (whole ? p.entry != QByteArray(reinterpret_cast<const char*>(data) + at, 16) : !p.entry.isEmpty())
+            std::abort();
+    }
     return 0;
 }

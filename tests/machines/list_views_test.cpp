@@ -16,6 +16,7 @@
 #include "machines/machine_lists.h"
 #include "machines/list_columns.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QPixmap>
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <optional>
@@ -491,7 +493,9 @@ namespace {
 // colours) or 4-bit (16 colours); and whether its entry in the list gives the
 // depth (older files give 0 bits and 0 planes there), or a depth other than
 // its own; and whether it has the old 12-byte bitmap header, which the image
-// reader cannot decode.
+// reader cannot decode. A picture may be stored as a PNG (32-bit) instead of a
+// bitmap, and one PNG's pixel data may fail its checksum, which its decoding
+// finds only at its end.
 struct IconPicture {
     int size;
     QColor colour;
@@ -501,51 +505,85 @@ struct IconPicture {
     int height = 0;
     int listedBits = 0;  // the bit count its entry gives, when not its own
     bool oldHeader = false;
-    bool cutShort = false;  // the file ends halfway through its pixels (the last picture only)
+    bool cutShort = false;   // the file ends halfway through its pixels (the last picture only)
+    bool png = false;        // stored as a PNG
+    bool spoilt = false;     // a PNG whose pixel data fails its checksum
+    bool ownCopies = false;  // each entry naming it points at a copy of its own, not all at one
 };
 
-// An icon file holding `pictures`, in that order, each as icon files store
-// them: the pixels bottom row first (each 32-bit one its colour, each one with
-// a palette the palette's second colour), then an empty transparency mask.
+// The bytes of `p` as icon files store a picture: a PNG file, or a bitmap
+// header, the pixels bottom row first (each 32-bit one its colour, each one
+// with a palette the palette's second colour), then an empty transparency mask.
+QByteArray IconPictureBytes(const IconPicture& p)
+{
+    const int width = p.size, height = p.height ? p.height : p.size;
+    QByteArray bytes;
+    if (p.png) {
+        QImage picture(width, height, QImage::Format_ARGB32);
+        picture.fill(p.colour);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(picture.save(&buffer, "PNG"));
+        if (p.spoilt) {
+            // The last byte of the one IDAT chunk's data: the zlib stream's checksum.
+            const qsizetype idat = bytes.indexOf("IDAT");
+            const quint32 length = qFromBigEndian<quint32>(bytes.constData() + idat - 4);
+            EXPECT_EQ(bytes.indexOf("IDAT", idat + 4), -1);
+            bytes[idat + 4 + length - 1] = char(bytes[idat + 4 + length - 1] ^ 0xFF);
+        }
+        return bytes;
+    }
+    QDataStream i(&bytes, QIODevice::WriteOnly);
+    i.setByteOrder(QDataStream::LittleEndian);
+    const int colours = p.bits < 32 ? 1 << p.bits : 0;
+    const int row = (width * p.bits + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
+    if (p.oldHeader)
+        i << quint32(12) << quint16(width) << quint16(2 * height) << quint16(1) << quint16(p.bits);
+    else
+        i << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(p.bits) << quint32(0)
+          << quint32(row * height) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
+    if (p.bits < 32) {
+        for (int c = 0; c < colours; ++c) {
+            const QColor entry = c == 1 ? p.colour : QColor(Qt::white);
+            i << quint8(entry.blue()) << quint8(entry.green()) << quint8(entry.red());
+            if (!p.oldHeader) i << quint8(0);
+        }
+        for (int b = 0; b < row * height; ++b) i << quint8(p.bits == 4 ? 0x11 : 0x01);
+    } else {
+        for (int n = 0; n < width * height; ++n)
+            i << quint8(p.colour.blue()) << quint8(p.colour.green()) << quint8(p.colour.red()) << quint8(255);
+    }
+    for (int m = 0; m < maskRow * height; ++m) i << quint8(0);
+    return bytes;
+}
+
+// An icon file holding `pictures`, in that order.
 void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures)
 {
     QByteArray header, images;
-    QDataStream h(&header, QIODevice::WriteOnly), i(&images, QIODevice::WriteOnly);
+    QDataStream h(&header, QIODevice::WriteOnly);
     h.setByteOrder(QDataStream::LittleEndian);
-    i.setByteOrder(QDataStream::LittleEndian);
     int entries = 0;
     for (const IconPicture& p : pictures) entries += p.listed;
     h << quint16(0) << quint16(1) << quint16(entries);
     const int dataStart = 6 + 16 * entries;
     for (const IconPicture& p : pictures) {
         const int width = p.size, height = p.height ? p.height : p.size;
-        const int colours = p.bits < 32 ? 1 << p.bits : 0;
-        const int row = (width * p.bits + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
-        const int headerBytes = p.oldHeader ? 12 : 40, paletteEntry = p.oldHeader ? 3 : 4;
-        const quint32 bytes = headerBytes + paletteEntry * colours + (row + maskRow) * height;
+        const int colours = p.bits < 32 && !p.png ? 1 << p.bits : 0;
         const int listedBits = p.listedBits ? p.listedBits : p.bits;
-        for (int l = 0; l < p.listed; ++l)
-            h << quint8(width) << quint8(height) << quint8(colours & 0xFF) << quint8(0)
-              << quint16(p.depthListed ? 1 : 0) << quint16(p.depthListed ? listedBits : 0) << bytes
-              << quint32(dataStart + images.size());
-        if (p.oldHeader)
-            i << quint32(12) << quint16(width) << quint16(2 * height) << quint16(1) << quint16(p.bits);
-        else
-            i << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(p.bits) << quint32(0)
-              << quint32(row * height) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
-        if (p.bits < 32) {
-            for (int c = 0; c < colours; ++c) {
-                const QColor entry = c == 1 ? p.colour : QColor(Qt::white);
-                i << quint8(entry.blue()) << quint8(entry.green()) << quint8(entry.red());
-                if (!p.oldHeader) i << quint8(0);
+        const QByteArray bytes = IconPictureBytes(p);
+        const int row = (width * p.bits + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
+        const QByteArray stored = p.cutShort ? bytes.chopped(row * height / 2 + maskRow * height) : bytes;
+        quint32 offset = 0;
+        for (int l = 0; l < p.listed; ++l) {
+            if (l == 0 || p.ownCopies) {
+                offset = quint32(dataStart + images.size());
+                images += stored;
             }
-            for (int b = 0; b < row * height; ++b) i << quint8(p.bits == 4 ? 0x11 : 0x01);
-        } else {
-            for (int n = 0; n < width * height; ++n)
-                i << quint8(p.colour.blue()) << quint8(p.colour.green()) << quint8(p.colour.red()) << quint8(255);
+            h << quint8(width) << quint8(height) << quint8(colours & 0xFF) << quint8(0)
+              << quint16(p.depthListed ? 1 : 0) << quint16(p.depthListed ? listedBits : 0) << quint32(bytes.size())
+              << offset;
         }
-        for (int m = 0; m < maskRow * height; ++m) i << quint8(0);
-        if (p.cutShort) images.chop(row * height / 2 + maskRow * height);
     }
     testenv::writeAll(path, header + images);
 }
@@ -564,13 +602,27 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 // Only the chosen one is decoded: a file that lists 65,535 pictures costs one
 // picture's memory, time and reads, and with a little memory to spare its last
 // picture is still found, also past a picture listed 65,534 times that cannot
-// be decoded.
+// be decoded. A picture is decoded once however many entries list it, and a
+// file costs a few decodings at most: past four pictures that fail, it shows
+// nothing.
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
 {
     struct Case {
         const char* file;
         std::vector<IconPicture> pictures;
         QColor shown;
+    };
+    const auto twentyEquals = [] {
+        std::vector<IconPicture> pictures;
+        for (int i = 0; i < 20; ++i) pictures.push_back({32, QColor::fromHsv(i * 18, 255, 200)});
+        return pictures;
+    };
+    const IconPicture spoiltPng{.size = 256, .colour = Qt::yellow, .png = true, .spoilt = true};
+    const auto spoiltListed = [&spoiltPng](int listed, bool ownCopies) {
+        IconPicture p = spoiltPng;
+        p.listed = listed;
+        p.ownCopies = ownCopies;
+        return p;
     };
     const Case cases[] = {
         {"16x16", {{16, Qt::red}}, Qt::red},
@@ -615,6 +667,15 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {"16x16, then 256x256 cut short and listed 65,534 times",
          {{16, Qt::red}, {.size = 256, .colour = Qt::yellow, .listed = 65534, .cutShort = true}},
          Qt::red},
+        {"32x32 16-colour, then 48x48 32-bit", {{.size = 32, .colour = Qt::darkRed, .bits = 4}, {48, Qt::green}},
+         Qt::darkRed},
+        {"20 equal 32x32 32-bit pictures", twentyEquals(), QColor::fromHsv(0, 255, 200)},
+        {"a 256x256 PNG failing its checksum listed 65,534 times, then 16x16",
+         {spoiltListed(65534, false), {16, Qt::red}}, Qt::red},
+        {"3 256x256 PNGs failing their checksums, then 16x16", {spoiltListed(3, true), {16, Qt::red}}, Qt::red},
+        {"65,534 256x256 PNGs failing their checksums, then 16x16", {spoiltListed(65534, true), {16, Qt::red}},
+         QColor()},
+        {"32x32 PNG", {{.size = 32, .colour = Qt::blue, .png = true}}, Qt::blue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -626,10 +687,13 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         env.prog.g.strPath[Folder::MAME] = mame;
         f.lblPanel[2]->setText("pong");
         const long long read = testenv::BytesRead();
+        const double cpu = testenv::CpuSeconds();
         {
             const testenv::MemoryLimit memory(128LL << 20);
             env.prog.lists().LoadCabinetIcon();
         }
+        // Decoding each of 65,534 PNGs would take some 20 s.
+        EXPECT_LT(testenv::CpuSeconds() - cpu, 3.0);
         // Stating the 65,535 sizes reads some 16 KB each, 1 GB; decoding each picture would read 17 GB.
         EXPECT_LT(testenv::BytesRead() - read, 4LL << 30);
         EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
