@@ -6,6 +6,7 @@
 #include "shell/main_shell.h"
 #include "core/operations.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -154,12 +155,13 @@ TEST_F(MaintenancePageTest, ButtonsAndLinksReachTheirOperations)
 }
 
 // Typing a file's name in the list of unneeded files goes to it and picks
-// nothing: only a click or Space picks a file to remove.
+// nothing, a space within the name too: only a click or Space on its own picks
+// a file to remove.
 TEST_F(MaintenancePageTest, TypingInTheUnneededFilesPicksNoFile)
 {
     e.prog.shell().Run({core::Op::Maintenance, QString(), -1});
     QListWidget* files = e.c().lstOrphan;
-    files->addItems({"galaga.zip", "pacman.zip", "pacmanf.zip", "puckman.zip"});
+    files->addItems({"galaga.zip", "pac man.zip", "pacman.zip", "pacmanf.zip", "puckman.zip"});
     files->show();
     files->setFocus();
     files->item(0)->setSelected(true);
@@ -174,7 +176,13 @@ TEST_F(MaintenancePageTest, TypingInTheUnneededFilesPicksNoFile)
     ASSERT_TRUE(files->currentItem());
     EXPECT_EQ(files->currentItem()->text(), "puckman.zip");
     EXPECT_EQ(picked(), QStringList{"galaga.zip"});
+    const int pauseMs = QApplication::keyboardInputInterval() + 200;
+    QTest::qWait(pauseMs);
     QTest::keyClick(files, Qt::Key_Space);
+    EXPECT_EQ(picked(), (QStringList{"galaga.zip", "puckman.zip"}));
+    QTest::qWait(pauseMs);  // a new search
+    QTest::keyClicks(files, "pac m");
+    EXPECT_EQ(files->currentItem()->text(), "pac man.zip");
     EXPECT_EQ(picked(), (QStringList{"galaga.zip", "puckman.zip"}));
 }
 

@@ -73,7 +73,8 @@ TEST(frmOptionsLoad, FillsTheFilterListsAndRestoresSelections)
 }
 
 // Typing in a filter list moves to the entry that begins with the keys and
-// changes no choice, with or without pauses between the keys; Space and a
+// changes no choice, with or without pauses between the keys, and a space
+// typed within a name ("Hide ...") is part of it; Space on its own and a
 // click still pick the current entry, or drop it.
 TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
 {
@@ -88,23 +89,25 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
     frmOptions f(env.prog);
     f.show();
     const int pauseMs = QApplication::keyboardInputInterval() + 200;
-    const auto type = [pauseMs](QWidget* list, const QString& keys, bool paused) {
+    const auto type = [](QWidget* list, const QString& keys, int apartMs) {
         for (const QChar key : keys) {
             QTest::keyClick(list, key.toLatin1());
-            if (paused) QTest::qWait(pauseMs);
+            if (apartMs) QTest::qWait(apartMs);
         }
     };
     struct Case {
         const char* name;
         QListWidget* list;
         QString keys;
-        bool paused;
+        int apartMs;  // between the keys
         QString landsOn;
     };
     const Case cases[] = {
-        {"h, a pause, h, a pause, h", f.lstBIOS, "hhh", true, "Hide Sammy Medal Game Machines: Sammymdl"},
-        {"three letters at once", f.lstBIOS, "hid", false, "Hide Aleck64 Machines: Aleck64"},
-        {"round the list, a letter at a time", f.lstCategory, "hhh", true, "Hide Fighter / Versus Systems"},
+        {"h, a pause, h, a pause, h", f.lstBIOS, "hhh", pauseMs, "Hide Sammy Medal Game Machines: Sammymdl"},
+        {"three letters at once", f.lstBIOS, "hid", 0, "Hide Aleck64 Machines: Aleck64"},
+        {"round the list, a letter at a time", f.lstCategory, "hhh", pauseMs, "Hide Fighter / Versus Systems"},
+        {"a name with a space, 100 ms a key", f.lstBIOS, "hide sega", 100, "Hide Sega Lindbergh Machines: Lindbios"},
+        {"a name with a space, in the categories", f.lstCategory, "hide s", 100, "Hide Shooter / Gallery Systems"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,17 +115,17 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
         c.list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         QTest::qWait(pauseMs);  // a new search
         const QStringList chosen = env.selected(c.list);
-        type(c.list, c.keys, c.paused);
+        type(c.list, c.keys, c.apartMs);
         ASSERT_TRUE(c.list->currentItem());
         EXPECT_EQ(c.list->currentItem()->text(), c.landsOn);
         EXPECT_EQ(env.selected(c.list), chosen);
-        // Space picks the entry typed, or drops it, and Space again undoes that.
+        // Space after a pause picks the entry typed, or drops it, and Space
+        // again at once undoes that.
         const bool picked = c.list->currentItem()->isSelected();
         QTest::qWait(pauseMs);
         QTest::keyClick(c.list, Qt::Key_Space);
         EXPECT_NE(c.list->currentItem()->isSelected(), picked);
         EXPECT_EQ(env.selected(c.list).size(), chosen.size() + (picked ? -1 : 1));
-        QTest::qWait(pauseMs);
         QTest::keyClick(c.list, Qt::Key_Space);
         EXPECT_EQ(env.selected(c.list), chosen);
     }
