@@ -423,7 +423,12 @@ void ListView::keyboardSearch(const QString& search)
     if ((fresh && current.isValid()) || sameKey) start = start + 1 < rows ? start + 1 : 0;
     const QModelIndexList found = model_->match(model_->index(start, 0, root), Qt::DisplayRole,
                                                 sameKey ? QString(typedAhead_.front()) : typedAhead_);
-    if (!found.isEmpty()) setCurrentIndex(found.front());
+    if (found.isEmpty()) return;
+    // The row found is scrolled to up or down only: the list keeps its
+    // horizontal place, as a list control does.
+    const int h = horizontalScrollBar()->value();
+    setCurrentIndex(found.front());
+    horizontalScrollBar()->setValue(h);
 }
 
 void ListView::keyReleaseEvent(QKeyEvent* e)

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,7 @@ TEST_F(ListViewTest, TheUserLeavingNoSelectedRowIsReported)
 // the search starts at the first. The keys are matched against the item text,
 // whichever cell of the row was clicked last (rows are selected whole, so the
 // current cell cannot be seen), and a search wraps round to the rows above.
+// The list keeps its horizontal place: it only scrolls up or down to the row.
 TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
 {
     // The years begin with letters here, as a manufacturer's name would, so a
@@ -200,6 +202,11 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
           std::tuple{"sf", "Street Fighter", "tie"}, std::tuple{"tempest", "Tempest", "stray"},
           std::tuple{"timeplt", "Time Pilot", "tie"}})
         Add(rom, name, year);
+    // Narrower than its columns, and lower than its rows.
+    for (int column = 0; column < 3; ++column) lv.setListColumnWidth(column, 200);
+    lv.resize(250, 80);
+    lv.show();
+    QScrollBar* sideways = lv.horizontalScrollBar();
     int stallMs = 0;  // what a selection costs, as a large snapshot did
     QObject::connect(lv.selectionModel(), &QItemSelectionModel::currentChanged, &lv,
                      [&stallMs] { QThread::msleep(stallMs); });
@@ -213,6 +220,7 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
         bool fromNoRow = false;  // no current row when the typing starts
         const char* from = "spyhunt";  // the row current when the typing starts
         int clickedColumn = 0;          // and its cell clicked last
+        bool scrolledRight = false;     // the list then scrolled to its right end
     };
     const Case cases[] = {
         {"100 ms apart, each selection taking 600 ms", "ti", 100, 600, "timeplt"},
@@ -224,6 +232,9 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
         {"a name whose year cell was clicked", "ti", 100, 0, "timeplt", false, "spyhunt", 1},
         {"a year cell clicked, a name round from the first row", "st", 100, 0, "starwars", false, "sf", 1},
         {"a name above the current row, round from the last", "st", 100, 0, "starwars", false, "timeplt"},
+        {"the last row's own letter, round from the last", "t", 100, 0, "tempest", false, "timeplt"},
+        {"scrolled right from the first cell", "ti", 100, 0, "timeplt", false, "spyhunt", 0, true},
+        {"scrolled right from a right-hand cell", "sta", 100, 0, "starwars", false, "timeplt", 2, true},
     };
     ulong typedAt = 1'000'000;
     for (const Case& c : cases) {
@@ -235,6 +246,8 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
             lv.setSelectedItem({});
             lv.setCurrentIndex({});
         }
+        if (c.scrolledRight) sideways->setValue(sideways->maximum());
+        const int across = sideways->value();
         stallMs = c.stallMs;
         typedAt += 10'000;  // well after the last case's keys
         for (const QChar letter : c.typed) {
@@ -244,7 +257,11 @@ TEST_F(ListViewTest, TypeAheadTakesThePauseBetweenKeysAsTheyWereTyped)
             typedAt += c.apartMs;
         }
         EXPECT_EQ(lv.selectedItem().subItem(2), c.landsOn);
+        EXPECT_EQ(sideways->value(), across);
+        const QRect row = lv.visualRect(lv.model()->index(lv.selectedItem().index(), 0));
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() < lv.viewport()->height()) << row.top() << ".." << row.bottom();
     }
+    ASSERT_GT(sideways->maximum(), 0);
 }
 
 // A click on a header reports the column (counted from 1): it is how a user sorts.
