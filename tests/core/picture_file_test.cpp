@@ -84,6 +84,14 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
     const QByteArray small = ProgressiveJpegAsLibjpegWritesIt(64, 64);
     const QSize refused(0, 0);
     const auto bytes = [](QByteArray b) { return [b](const QString& path) { testenv::writeAll(path, b); }; };
+    // A 64x64 baseline JPEG whose frame states `width` x `height`, its data running on for 3 GB.
+    const auto statingOver3GB = [](int width, int height) {
+        return [width, height](const QString& path) {
+            QImage picture(64, 64, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            testenv::writeSparse(path, StatingSize(JpegOf(picture), width, height).chopped(2), 3LL << 30, "");
+        };
+    };
     struct Case {
         const char* file;
         std::function<void(const QString&)> make;
@@ -116,20 +124,10 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
              testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(64, 64, 0).chopped(2), 3LL << 30, "");
          },
          refused, data},
-        {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB",
-         [](const QString& path) {
-             QImage picture(64, 64, QImage::Format_RGB32);
-             picture.fill(Qt::darkCyan);
-             testenv::writeSparse(path, StatingSize(JpegOf(picture), 65500, 65500).chopped(2), 3LL << 30, "");
-         },
-         refused, "Invalid picture: Unable to read image data"},
-        {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB",
-         [](const QString& path) {
-             QImage picture(64, 64, QImage::Format_RGB32);
-             picture.fill(Qt::darkCyan);
-             testenv::writeSparse(path, StatingSize(JpegOf(picture), 5000, 65000).chopped(2), 3LL << 30, "");
-         },
-         refused, "Invalid picture: Unable to read image data"},
+        {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB", statingOver3GB(65500, 65500), refused,
+         "Invalid picture: Unable to read image data"},
+        {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB", statingOver3GB(5000, 65000), refused,
+         "Invalid picture: Unable to read image data"},
         {"1600x1200 noise at quality 100", bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
         {"64x64 with an ICC profile in 255 pieces and a comment",
          bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
