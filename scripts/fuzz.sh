@@ -32,7 +32,8 @@ seeds() {
     hash_extractor_fuzz) echo tests/fixtures/software/hash/*.xml tests/fixtures/software/golden/*.xml \
                               tests/fixtures/software/fuzz/*.xml ;;
     command_line_fuzz) echo tests/fixtures/launch/command_lines.txt ;;
-    picture_checks_fuzz) echo tests/fixtures/pictures/progressive.jpg tests/fixtures/about/mame/icons/pacman.ico \
+    picture_checks_fuzz) echo tests/fixtures/pictures/progressive.jpg tests/fixtures/pictures/chunks.png \
+                              tests/fixtures/about/mame/icons/pacman.ico \
                               tests/fixtures/about/mame/icons/galaxian.ICO ;;
   esac
 }

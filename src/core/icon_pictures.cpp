@@ -1,5 +1,7 @@
 #include "core/icon_pictures.h"
 
+#include "core/png_chunks.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -27,21 +29,17 @@ unsigned Little(const QByteArray& b, int at, int bytes)
 
 bool Plausible(unsigned bits) { return bits >= 1 && bits <= 64; }
 
+// The old bitmap header's size, where the others' give 40 or more.
+constexpr unsigned kOldHeader = 12;
+
 // The bits a pixel of the picture whose data starts with `head`; 0 unknown.
 int HeaderDepth(const QByteArray& head)
 {
-    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
-        // IHDR: bit depth and colour type, 24 and 25 bytes in.
-        if (head.size() < 26) return 0;
-        const int depth = static_cast<unsigned char>(head[24]);
-        static const int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
-        const int type = static_cast<unsigned char>(head[25]);
-        const bool known = (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16) && type < 7;
-        return known ? depth * kChannels[type] : 0;
-    }
+    // A PNG's IHDR data starts 16 bytes in.
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) return PngBitsPerPixel(head.mid(16, 13));
     if (head.size() < 16) return 0;
     // A bitmap's header: the old 12-byte one gives the bit count 10 bytes in, the others 14.
-    const unsigned bits = Little(head, 0, 4) == 12 ? Little(head, 10, 2) : Little(head, 14, 2);
+    const unsigned bits = Little(head, 0, 4) == kOldHeader ? Little(head, 10, 2) : Little(head, 14, 2);
     return Plausible(bits) ? int(bits) : 0;
 }
 
@@ -55,7 +53,10 @@ std::vector<IconPicture> IconPictures(QFile& file)
     const int count = int(Little(start, 4, 2));
     const QByteArray list = ReadAt(file, 6, 16LL * count);
     std::vector<IconPicture> pictures;
-    QHash<quint32, int> atOffset;  // a file may list one picture many times
+    struct Header {
+        int depth;
+    };
+    QHash<quint32, Header> atOffset;  // a file may list one picture many times
     for (int i = 0; i < count; ++i) {
         if (list.size() < 16 * (i + 1)) {
             pictures.push_back({});
@@ -63,8 +64,11 @@ std::vector<IconPicture> IconPictures(QFile& file)
         }
         const quint32 offset = Little(list, 16 * i + 12, 4);
         auto known = atOffset.constFind(offset);
-        if (known == atOffset.constEnd()) known = atOffset.insert(offset, HeaderDepth(ReadAt(file, offset, 26)));
-        int depth = *known;
+        if (known == atOffset.constEnd()) {
+            const QByteArray head = ReadAt(file, offset, 26);
+            known = atOffset.insert(offset, {HeaderDepth(head)});
+        }
+        int depth = known->depth;
         if (depth == 0) {
             const unsigned listedBits = Little(list, 16 * i + 6, 2), colours = Little(list, 16 * i + 2, 1);
             if (Plausible(listedBits)) {
@@ -73,7 +77,7 @@ std::vector<IconPicture> IconPictures(QFile& file)
                 while (colours > 1u << depth) ++depth;
             }
         }
-        pictures.push_back({depth, list.mid(16 * i, 16)});
+        pictures.push_back({depth, list.mid(16 * i, 16), offset});
     }
     return pictures;
 }

@@ -21,6 +21,8 @@ struct IconPicture {
     // file ends within the list): where its bytes lie, and how many, and the
     // size and depth the reader decodes them by, so entries alike decode alike.
     QByteArray entry;
+    // Where its bytes lie; -1 where the file ends within the list.
+    qint64 offset = -1;
 };
 
 // The pictures `file` lists (an icon file), in the order listed. Empty when

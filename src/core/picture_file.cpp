@@ -2,6 +2,7 @@
 
 #include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
+#include "core/png_chunks.h"
 #include "core/whole_file.h"
 
 #include <QFile>
@@ -32,6 +33,11 @@ bool ReadsWhole(QSize stated, QImage::Format format)
     return bytes <= qint64(QImageReader::allocationLimit()) << 20;
 }
 
+// Whether the reader would make a picture of the size stated whole, whatever
+// its format: the JPEG reader's pictures, grey or colour, count 32 bits a
+// pixel, and no picture counts fewer.
+bool ReadsWholeAtLeast(QSize stated) { return ReadsWhole(stated, QImage::Format_RGB32); }
+
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
 // gives it, when it cannot be opened, its picture would cost far more work to
 // decode than any real one, or is a JPEG the reader would refuse for its size.
@@ -42,11 +48,12 @@ bool OpenPicture(QFile& file, const QString& path, QString* error)
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, why);
         return false;
     }
-    // The JPEG reader's pictures, grey or colour, count 32 bits a pixel.
-    const auto jpegReadsWhole = [](QSize stated) { return ReadsWhole(stated, QImage::Format_RGB32); };
-    if (!JpegWorkBounded(file, &why, jpegReadsWhole)) {
-        if (error) *error = QStringLiteral("Invalid picture: ") + why;
-        return false;
+    for (const auto bounded : {JpegWorkBounded, PngWorkBounded}) {
+        if (!file.seek(0)) break;
+        if (!bounded(file, &why, ReadsWholeAtLeast)) {
+            if (error) *error = QStringLiteral("Invalid picture: ") + why;
+            return false;
+        }
     }
     if (!file.seek(0)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
@@ -98,7 +105,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     // the depths their headers give, none of them decoded.
     struct Choice {
         int rank, depth, index;
-        QByteArray entry;  // an icon file's entry for it
+        IconPicture own;  // as an icon file lists it
     };
     std::vector<Choice> choices;
     {
@@ -109,7 +116,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
             if (const QSize size = list.size(); size.isValid()) {
                 const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
                 const int depth = own.depth > 0 ? own.depth : BitsPerPixel(list.imageFormat());
-                choices.push_back({rank(size), depth, index, own.entry});
+                choices.push_back({rank(size), depth, index, own});
             }
             if (!list.jumpToNextImage()) break;
         }
@@ -120,16 +127,23 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     if (!file.seek(0)) return {};
     QImageReader reader(&file);
     // A picture the reader cannot decode (an old bitmap header it does not
-    // know, pixels cut short or spoilt) gives way to the next best. Entries
-    // alike name one picture, which is tried once.
+    // know, pixels cut short or spoilt, a PNG that would cost far more work
+    // than any real one) gives way to the next best. Entries alike name one
+    // picture, which is tried once.
     QSet<QByteArray> tried;
     int tries = 0;
     for (const Choice& c : choices) {
-        if (!c.entry.isEmpty() && tried.contains(c.entry)) continue;
+        if (!c.own.entry.isEmpty() && tried.contains(c.own.entry)) continue;
         if (tries == kMostTries) break;
-        tried.insert(c.entry);
+        tried.insert(c.own.entry);
         if ((c.index > 0 || tries > 0) && !reader.jumpToImage(c.index)) continue;
         ++tries;
+        // An icon file's PNG is walked where it lies; the reader keeps the
+        // file's start as the list's.
+        const bool bounded =
+            c.own.offset < 0 || (file.seek(c.own.offset) && PngWorkBounded(file, nullptr, ReadsWholeAtLeast));
+        if (!file.seek(0)) return {};
+        if (!bounded) continue;
         if (QImage image = reader.read(); !image.isNull()) return image;
     }
     return {};

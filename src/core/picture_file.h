@@ -2,8 +2,9 @@
 // the file is opened through the one open (core/whole_file.h), so a FIFO or a
 // device is never opened, and the decoder reads from it only as far as the
 // picture needs: a file of gigabytes that holds no picture costs its first bytes.
-// A JPEG whose scans would cost far more decoding than any real picture's is
-// refused before its decoder starts (core/jpeg_scans.h).
+// A JPEG or a PNG whose decoding would cost far more work than any real
+// picture's is refused before its decoder starts (core/jpeg_scans.h,
+// core/png_chunks.h).
 #pragma once
 
 #include <QImage>

@@ -1,9 +1,11 @@
 #include "core/picture_file.h"
 
+#include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "test_env.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,6 +68,56 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
     return jpeg.left(2) + segments + jpeg.mid(2);
 }
 
+// A picture file, made by `make`, and what reading it gives: the picture's
+// size, or a null image's, 0x0 (`kRefused`), and the reason.
+struct PictureCase {
+    const char* file;
+    std::function<void(const QString&)> make;
+    QSize size;
+    QString error;
+};
+const QSize kRefused(0, 0);
+
+// Makes the file of `bytes`.
+std::function<void(const QString&)> Bytes(QByteArray bytes)
+{
+    return [bytes](const QString& path) { testenv::writeAll(path, bytes); };
+}
+
+// Each file read as a snapshot and as the best picture of its file, with
+// little memory to spare: shown at its size, or refused for its reason, within
+// `cpuSeconds` of CPU and 64 MB read. What is shown is what the image reader
+// makes of the file on its own.
+void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
+{
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/pong.png";
+        c.make(path);
+        const double cpu = testenv::CpuSeconds();
+        const long long read = testenv::BytesRead();
+        QString error;
+        QImage picture, best;
+        {
+            // Two of the largest pictures the reader makes, and room to spare.
+            const testenv::MemoryLimit memory(1LL << 30);
+            picture = core::ReadPicture(path, &error);
+            best = core::ReadBestPicture(path, [](QSize) { return 0; });
+        }
+        EXPECT_LT(testenv::CpuSeconds() - cpu, cpuSeconds);
+        EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
+        EXPECT_EQ(picture.size(), c.size);
+        EXPECT_EQ(best.size(), c.size);
+        EXPECT_EQ(error, c.error);
+        if (c.size != kRefused) {
+            const QImage alone = QImageReader(path).read();
+            EXPECT_TRUE(picture == alone);
+            EXPECT_TRUE(best == alone);
+        }
+    }
+}
+
 // A JPEG is read only when it costs a bounded work to decode: real progressive
 // JPEGs show, whatever their size or name, and so do the densest data a real
 // picture holds and the few metadata segments real files hold. A file that
@@ -82,8 +134,6 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
     const QString segments = "Invalid picture: too many comment or metadata segments for a JPEG";
     const QString data = "Invalid picture: more data than a JPEG of its size holds";
     const QByteArray small = ProgressiveJpegAsLibjpegWritesIt(64, 64);
-    const QSize refused(0, 0);
-    const auto bytes = [](QByteArray b) { return [b](const QString& path) { testenv::writeAll(path, b); }; };
     // A 64x64 baseline JPEG whose frame states `width` x `height`, its data running on for 3 GB.
     const auto statingOver3GB = [](int width, int height) {
         return [width, height](const QString& path) {
@@ -92,27 +142,21 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
             testenv::writeSparse(path, StatingSize(JpegOf(picture), width, height).chopped(2), 3LL << 30, "");
         };
     };
-    struct Case {
-        const char* file;
-        std::function<void(const QString&)> make;
-        QSize size;     // a null image's, 0x0, when refused (`refused` below)
-        QString error;  // then
-    };
-    const Case cases[] = {
-        {"3840x2160 progressive, as libjpeg writes it", bytes(ProgressiveJpegAsLibjpegWritesIt(3840, 2160)),
+    ExpectReads({
+        {"3840x2160 progressive, as libjpeg writes it", Bytes(ProgressiveJpegAsLibjpegWritesIt(3840, 2160)),
          QSize(3840, 2160), ""},
-        {"5600x5600 grey of 10 scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9)), QSize(5600, 5600), ""},
-        {"5600x5600 grey of 6,000 scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 5999)), refused, scans},
-        {"5600x5600 grey of 300 scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 299)), refused, scans},
-        {"5600x5600 grey, a DC scan and 9 refinement scans", bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9, true)),
+        {"5600x5600 grey of 10 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9)), QSize(5600, 5600), ""},
+        {"5600x5600 grey of 6,000 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 5999)), kRefused, scans},
+        {"5600x5600 grey of 300 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 299)), kRefused, scans},
+        {"5600x5600 grey, a DC scan and 9 refinement scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9, true)),
          QSize(5600, 5600), ""},
         {"5600x5600 grey, a DC scan and 150 refinement scans",
-         bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 150, true)), refused, scans},
+         Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 150, true)), kRefused, scans},
         {"5600x5600 grey, a DC scan and 272 refinement scans",
-         bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 272, true)), refused, scans},
-        {"2800x2800 colour of 10 interleaved scans", bytes(testenv::InterleavedColourJpeg(2800, 2800, 10)),
+         Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 272, true)), kRefused, scans},
+        {"2800x2800 colour of 10 interleaved scans", Bytes(testenv::InterleavedColourJpeg(2800, 2800, 10)),
          QSize(2800, 2800), ""},
-        {"5600x5600 colour of 40 interleaved scans", bytes(testenv::InterleavedColourJpeg(5600, 5600, 40)), refused,
+        {"5600x5600 colour of 40 interleaved scans", Bytes(testenv::InterleavedColourJpeg(5600, 5600, 40)), kRefused,
          scans},
         {"640x480 grey of 10 scans, then 3 GB",
          [](const QString& path) {
@@ -123,34 +167,94 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
          [](const QString& path) {
              testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(64, 64, 0).chopped(2), 3LL << 30, "");
          },
-         refused, data},
-        {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB", statingOver3GB(65500, 65500), refused,
+         kRefused, data},
+        {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB", statingOver3GB(65500, 65500), kRefused,
          "Invalid picture: Unable to read image data"},
-        {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB", statingOver3GB(5000, 65000), refused,
+        {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB", statingOver3GB(5000, 65000), kRefused,
          "Invalid picture: Unable to read image data"},
-        {"1600x1200 noise at quality 100", bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
+        {"1600x1200 noise at quality 100", Bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
         {"64x64 with an ICC profile in 255 pieces and a comment",
-         bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
-        {"64x64 with 65,536 empty comment segments", bytes(WithSegments(small, 0xFE, 65536)), refused, segments},
-        {"64x64 with 65,536 empty Exif segments", bytes(WithSegments(small, 0xE1, 65536)), refused, segments},
-        {"64x64 with 65,536 empty ICC segments", bytes(WithSegments(small, 0xE2, 65536)), refused, segments},
+         Bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
+        {"64x64 with 65,536 empty comment segments", Bytes(WithSegments(small, 0xFE, 65536)), kRefused, segments},
+        {"64x64 with 65,536 empty Exif segments", Bytes(WithSegments(small, 0xE1, 65536)), kRefused, segments},
+        {"64x64 with 65,536 empty ICC segments", Bytes(WithSegments(small, 0xE2, 65536)), kRefused, segments},
+    }, 5.0);
+}
+
+// A PNG is read only when it costs a bounded work to decode, and then exactly
+// as the reader reads it: real kinds show (a snapshot as MAME writes it, a
+// palette, grey, 16 bits a channel, alpha, interlaced rows, a few dozen text
+// chunks, an ICC profile of 500 KB, Exif, the largest picture the reader
+// makes whole). A file whose compressed texts would inflate to gigabytes,
+// whose private chunk or pixels' data runs on for gigabytes, or which holds a
+// million chunks is refused before its decoder starts, in a bounded time and
+// read no further than the bound.
+TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
+{
+    testenv::ensureApp();
+    const auto gradient = [](int width, int height, QImage::Format format = QImage::Format_RGB32) {
+        QImage picture(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                row[x] = qRgba(x * 255 / width, y * 255 / height, (x ^ y) & 255, 128 + (x & 127));
+        }
+        return picture.convertToFormat(format);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        QTemporaryDir dir;
-        const QString path = dir.path() + "/pong.png";
-        c.make(path);
-        const double cpu = testenv::CpuSeconds();
-        const long long read = testenv::BytesRead();
-        QString error;
-        const QImage picture = core::ReadPicture(path, &error);
-        const QImage best = core::ReadBestPicture(path, [](QSize) { return 0; });
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 5.0);
-        EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
-        EXPECT_EQ(picture.size(), c.size);
-        EXPECT_EQ(best.size(), c.size);
-        EXPECT_EQ(error, c.error);
-    }
+    const QByteArray small = testenv::RgbPng(gradient(16, 16));
+    // `png` up to its chunk of `type`, then a chunk of `chunk` stating 2 GB that runs on to the file's end.
+    const auto runningOn = [](const QByteArray& png, const char* chunk, QByteArrayView type) {
+        return [=](const QString& path) {
+            const QByteArray before = testenv::WithPngChunks(png, "", type);
+            const qsizetype at = before.indexOf(type.toByteArray(), 8) - 4;
+            const QByteArray head = QByteArray("\x7F\xFF\xFF\xFF", 4) + chunk;
+            testenv::writeSparse(path, before.left(at) + head, 0x7FFFFFFF, QByteArray(4, '\0') + before.mid(at));
+        };
+    };
+    const auto texts = [](int count, int tEXt) {
+        QByteArray chunks;
+        for (int i = 0; i < tEXt; ++i)
+            chunks += testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray::number(i));
+        return chunks + testenv::CompressedTexts(count, 4096);
+    };
+    QByteArray profile(500 * 1024, '\0');
+    std::mt19937 random(2026);
+    for (char& b : profile) b = char(random());
+    const QByteArray iccp = testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(profile).mid(4));
+    const QByteArray exif = testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(64 * 1024 - 4, '\0'));
+    ExpectReads({
+        {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
+         Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
+        {"256 colours", Bytes(testenv::PngOf(gradient(300, 200).convertToFormat(QImage::Format_Indexed8))),
+         QSize(300, 200), ""},
+        {"grey", Bytes(testenv::PngOf(gradient(300, 200, QImage::Format_Grayscale8))), QSize(300, 200), ""},
+        {"16 bits a channel with alpha", Bytes(testenv::PngOf(gradient(300, 200, QImage::Format_RGBA64))),
+         QSize(300, 200), ""},
+        {"alpha", Bytes(testenv::PngOf(gradient(300, 200, QImage::Format_ARGB32))), QSize(300, 200), ""},
+        {"interlaced", Bytes(testenv::RgbPng(gradient(301, 203), true)), QSize(301, 203), ""},
+        {"45 text chunks and 3 compressed ones", Bytes(testenv::WithPngChunks(small, texts(3, 45))), QSize(16, 16),
+         ""},
+        {"compressed texts inflating to 900 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(3, 300 * 1024))), QSize(16, 16), ""},
+        {"an ICC profile of 500 KB and Exif", Bytes(testenv::WithPngChunks(small, iccp + exif)), QSize(16, 16), ""},
+        {"8192x4096, the largest the reader makes whole",
+         Bytes(testenv::PngOf(gradient(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
+        {"8193x4096", Bytes(testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8))), kRefused,
+         "Invalid picture: Unable to read image data"},
+        {"1,100 compressed texts inflating to 7.9 MB each",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(1100, 7900000))), kRefused,
+         "Invalid picture: too much compressed text for a PNG"},
+        {"compressed texts inflating to 1.2 MB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(4, 300 * 1024))), kRefused,
+         "Invalid picture: too much compressed text for a PNG"},
+        {"a private chunk of 2 GB before the pixels", runningOn(small, "prVt", "IDAT"), kRefused,
+         "Invalid picture: more metadata than a PNG of its size holds"},
+        {"an IDAT chunk of 2 GB after the pixels", runningOn(small, "IDAT", "IEND"), kRefused,
+         "Invalid picture: more data than a PNG of its size holds"},
+        {"a million empty IDAT chunks after the pixels",
+         Bytes(testenv::WithPngChunks(small, testenv::PngChunk("IDAT", {}).repeated(1000000), "IEND")), kRefused,
+         "Invalid picture: too many chunks for a PNG of its size"},
+    }, 3.0);
 }
 
 // Read at a smaller size where the decoder scales, a picture costs what its

@@ -1,13 +1,16 @@
 // The checks made of a picture file before its decoder starts, on any bytes:
-// the JPEG walk ends, within the file, and an icon file's pictures are one for
-// each it lists, each of 0 to 64 bits with its entry as the file gives it,
-// read without moving the file's position.
+// the JPEG and PNG walks end, within the file, and an icon file's pictures are
+// one for each it lists, each of 0 to 64 bits with its entry as the file gives
+// it and its offset as the entry gives it, read without moving the file's
+// position.
 #include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
+#include "core/png_chunks.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    // A size bound of its own, so that the walk also meets frames it refuses for their size.
-    core::JpegWorkBounded(buffer, nullptr, [](QSize s) { return qint64(s.width()) * s.height() <= (1 << 22); });
+    // A size bound of their own, so that the walks also meet pictures the reader refuses for their size.
+    const auto readsWhole = [](QSize s) { return qint64(s.width()) * s.height() <= (1 << 22); };
+    core::JpegWorkBounded(buffer, nullptr, readsWhole);
+    if (buffer.pos() > qint64(size)) std::abort();
+    buffer.seek(0);
+    core::PngWorkBounded(buffer, nullptr, readsWhole);
     if (buffer.pos() > qint64(size)) std::abort();
 
     static const QString file =
@@ -46,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool whole = at + 16 <= size;
         if (whole ? p.entry != QByteArray(reinterpret_cast<const char*>(data) + at, 16) : !p.entry.isEmpty())
             std::abort();
+        const qint64 offset = whole ? qint64(qFromLittleEndian<quint32>(data + at + 12)) : -1;
+        if (p.offset != offset) std::abort();
     }
     return 0;
 }

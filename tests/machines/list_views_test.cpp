@@ -5,6 +5,7 @@
 #include "machines/list_sorting.h"
 #include "machines/snapshot.h"
 #include "platform/list_view.h"
+#include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "shell/snapshot_picture.h"
 #include "shell/snapshot_placement.h"
@@ -495,7 +496,8 @@ namespace {
 // its own; and whether it has the old 12-byte bitmap header, which the image
 // reader cannot decode. A picture may be stored as a PNG (32-bit) instead of a
 // bitmap, and one PNG's pixel data may fail its checksum, which its decoding
-// finds only at its end.
+// finds only at its end; or as bytes given whole. The entries naming a picture
+// may each give a bit count of its own.
 struct IconPicture {
     int size;
     QColor colour;
@@ -509,6 +511,8 @@ struct IconPicture {
     bool png = false;        // stored as a PNG
     bool spoilt = false;     // a PNG whose pixel data fails its checksum
     bool ownCopies = false;  // each entry naming it points at a copy of its own, not all at one
+    bool ownBitCounts = false;  // each entry naming it gives a bit count of its own: 1, 2, 3, ...
+    QByteArray stored = {};  // its bytes as stored, when given whole
 };
 
 // The bytes of `p` as icon files store a picture: a PNG file, or a bitmap
@@ -517,6 +521,7 @@ struct IconPicture {
 QByteArray IconPictureBytes(const IconPicture& p)
 {
     const int width = p.size, height = p.height ? p.height : p.size;
+    if (!p.stored.isEmpty()) return p.stored;
     QByteArray bytes;
     if (p.png) {
         QImage picture(width, height, QImage::Format_ARGB32);
@@ -580,9 +585,9 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
                 offset = quint32(dataStart + images.size());
                 images += stored;
             }
+            const int bits = p.ownBitCounts ? l + 1 : p.depthListed ? listedBits : 0;
             h << quint8(width) << quint8(height) << quint8(colours & 0xFF) << quint8(0)
-              << quint16(p.depthListed ? 1 : 0) << quint16(p.depthListed ? listedBits : 0) << quint32(bytes.size())
-              << offset;
+              << quint16(p.depthListed ? 1 : 0) << quint16(bits) << quint32(bytes.size()) << offset;
         }
     }
     testenv::writeAll(path, header + images);
@@ -604,7 +609,9 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 // picture is still found, also past a picture listed 65,534 times that cannot
 // be decoded. A picture is decoded once however many entries list it, and a
 // file costs a few decodings at most: past four pictures that fail, it shows
-// nothing.
+// nothing. A PNG whose decoding would cost far more than any real one's (a
+// thousand compressed texts) is one that fails, found so before its decoder
+// starts.
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
 {
     struct Case {
@@ -624,6 +631,11 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         p.ownCopies = ownCopies;
         return p;
     };
+    // 16x16, whose decoder would inflate texts of 8.7 GB before it found its last row spoilt.
+    QImage yellow(16, 16, QImage::Format_RGB32);
+    yellow.fill(Qt::yellow);
+    const QByteArray textPng = testenv::WithPngChunks(testenv::RgbPng(yellow, false, true),
+                                                      testenv::CompressedTexts(1100, 7900000));
     const Case cases[] = {
         {"16x16", {{16, Qt::red}}, Qt::red},
         {"48x48", {{48, Qt::green}}, Qt::green},
@@ -676,6 +688,11 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {"65,534 256x256 PNGs failing their checksums, then 16x16", {spoiltListed(65534, true), {16, Qt::red}},
          QColor()},
         {"32x32 PNG", {{.size = 32, .colour = Qt::blue, .png = true}}, Qt::blue},
+        {"a PNG of 1,100 compressed texts, its last row spoilt, in 4 entries differing in their bit count, "
+         "then 16x16 16-colour",
+         {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownBitCounts = true, .stored = textPng},
+          {.size = 16, .colour = Qt::darkRed, .bits = 4}},
+         QColor()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,0 +1,175 @@
+#include "core/png_chunks.h"
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <array>
+
+#include <zlib.h>
+
+namespace core {
+
+namespace {
+
+// The bounds below were chosen from the 5,021 PNG files of a Debian 12 system
+// with Gallivex's packages (MAME's artwork among them) and timed with the
+// image reader on a 16x16 picture, whose own decoding takes some 0.03 ms.
+
+// What the compressed texts (zTXt, compressed iTXt) inflate to, together.
+// Real files hold 13 KB at most. The decoder inflates each one twice (once to
+// learn its size) whatever the picture's size, and a compressed byte may stand
+// for a thousand: 8 KB of them cost it 40 ms, a thousand such texts 40 s. 1 MB
+// (room for a photograph's Exif and XMP profiles stored as text) costs it a
+// few milliseconds, and this walk one more.
+constexpr qint64 kMostInflatedText = 1LL << 20;
+
+// The chunks beside the pixels' data, their bytes together: this much, and as
+// much more as the picture's rows inflate to (a large picture's metadata, an
+// animation's further frames, which the reader passes over). Real files hold
+// 20 KB at most, an ICC profile of some hundreds of KB more. The decoder reads
+// each byte and sums it: 4 MB cost it 2 ms, 4 GB seconds.
+constexpr qint64 kMostOtherBytes = 4LL << 20;
+
+// The chunks: as many as this, and one more for each 2 KB the picture's rows
+// inflate to. Real files hold a dozen beside their pixels' data, which
+// encoders cut into pieces of 8 KB (libpng) or larger: 67 chunks at most. Each
+// costs the decoder a read of its own, an empty one past the pixels' data
+// some 7 microseconds.
+constexpr qint64 kMostChunks = 256;
+constexpr qint64 kRowBytesPerChunk = 2048;
+
+// The pixels' data (the IDAT chunks as stored, 12 bytes of each chunk's own
+// beside its data): twice what the rows inflate to, and this much more. Real
+// files hold what the rows inflate to and a few bytes more where deflate
+// cannot compress them, less where it can.
+constexpr qint64 kSpareDataBytes = 64 * 1024;
+
+// The length of a chunk is a 31-bit number; the decoder refuses a larger one.
+constexpr quint32 kLongestChunk = 0x7FFFFFFF;
+
+quint32 Big32(const char* at) { return qFromBigEndian<quint32>(at); }
+
+// The bytes the rows of a `width` x `height` picture of `bits` a pixel
+// inflate to: each row one filter byte and its pixels, a whole number of
+// bytes; an interlaced picture's seven passes each such rows of their own.
+qint64 RowBytes(qint64 width, qint64 height, int bits, bool interlaced)
+{
+    const auto rows = [bits](qint64 columns, qint64 lines) {
+        return columns > 0 && lines > 0 ? lines * (1 + (columns * bits + 7) / 8) : 0;
+    };
+    if (!interlaced) return rows(width, height);
+    // Adam7: each pass's first column and row, and its steps.
+    static constexpr std::array<std::array<int, 4>, 7> kPasses{
+        {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+    qint64 total = 0;
+    for (const auto& [x, y, dx, dy] : kPasses)
+        total += rows((width - x + dx - 1) / dx, (height - y + dy - 1) / dy);
+    return total;
+}
+
+// What the compressed text in `chunk`, the data of a zTXt or iTXt, inflates
+// to, inflated no further than past `most`; 0 for a text stored plain, or
+// compressed by a method the decoder does not know.
+qint64 InflatedText(const QByteArray& chunk, bool international, qint64 most)
+{
+    // zTXt: keyword, 0, method, text. iTXt: keyword, 0, compressed, method,
+    // language, 0, translated keyword, 0, text.
+    qsizetype at = chunk.indexOf('\0');
+    if (at < 0) return 0;
+    const auto byteAt = [&chunk](qsizetype i) { return i < chunk.size() ? static_cast<unsigned char>(chunk[i]) : -1; };
+    if (international) {
+        if (byteAt(at + 1) != 1 || byteAt(at + 2) != 0) return 0;
+        for (int field = 0; field < 2 && at >= 0; ++field) at = chunk.indexOf('\0', at + (field == 0 ? 3 : 1));
+        if (at < 0) return 0;
+        ++at;
+    } else {
+        if (byteAt(at + 1) != 0) return 0;
+        at += 2;
+    }
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return 0;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData() + at));
+    z.avail_in = uInt(chunk.size() - at);
+    std::array<Bytef, 64 * 1024> out;
+    qint64 total = 0;
+    int result = Z_OK;
+    while (result == Z_OK && total <= most) {
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        result = inflate(&z, Z_NO_FLUSH);
+        total += qint64(out.size() - z.avail_out);
+    }
+    inflateEnd(&z);
+    return total;
+}
+
+}  // namespace
+
+int PngBitsPerPixel(QByteArrayView ihdr)
+{
+    if (ihdr.size() < 10) return 0;
+    const int depth = static_cast<unsigned char>(ihdr[8]), type = static_cast<unsigned char>(ihdr[9]);
+    const bool depthKnown = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    switch (depthKnown ? type : -1) {
+    case 0: return depth;                       // grey
+    case 2: return depth >= 8 ? 3 * depth : 0;  // colour
+    case 3: return depth <= 8 ? depth : 0;      // palette
+    case 4: return depth >= 8 ? 2 * depth : 0;  // grey and alpha
+    case 6: return depth >= 8 ? 4 * depth : 0;  // colour and alpha
+    default: return 0;
+    }
+}
+
+bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize)>& readsWhole)
+{
+    const auto refuse = [why](const char* reason) {
+        if (why) *why = QString::fromLatin1(reason);
+        return false;
+    };
+    if (device.read(8) != QByteArrayLiteral("\x89PNG\r\n\x1a\n")) return true;
+    // IHDR comes first: width, height, bit depth, colour type, compression,
+    // filter, interlace.
+    QByteArray head = device.read(8);
+    if (head.size() < 8 || Big32(head.constData()) != 13 || !head.endsWith("IHDR")) return true;
+    const QByteArray ihdr = device.read(13);
+    if (ihdr.size() < 13) return true;
+    const quint32 width = Big32(ihdr.constData()), height = Big32(ihdr.constData() + 4);
+    const int bits = PngBitsPerPixel(ihdr);
+    if (width == 0 || height == 0 || width > kLongestChunk || height > kLongestChunk || bits == 0) return true;
+    const qint64 rowBytes = RowBytes(width, height, bits, ihdr[12] != 0);
+    const bool readWhole = !readsWhole || readsWhole(QSize(int(width), int(height)));
+    if (device.skip(4) < 4) return true;
+
+    qint64 chunks = 1, data = 0, other = 0, inflated = 0;
+    for (;;) {
+        head = device.read(8);
+        if (head.size() < 8) return true;
+        const quint32 length = Big32(head.constData());
+        if (length > kLongestChunk) return true;
+        if (++chunks > kMostChunks + rowBytes / kRowBytesPerChunk)
+            return refuse("too many chunks for a PNG of its size");
+        const QByteArray type = head.mid(4);
+        if (type == "IEND") return true;
+        if (type == "IDAT") {
+            // A picture too large to read whole is refused before its pixels.
+            if (!readWhole) return true;
+            data += 12 + length;
+            if (data > 2 * rowBytes + kSpareDataBytes) return refuse("more data than a PNG of its size holds");
+            if (device.skip(length) < length) return true;
+        } else {
+            other += 12 + length;
+            if (other > kMostOtherBytes + rowBytes) return refuse("more metadata than a PNG of its size holds");
+            if (type == "zTXt" || type == "iTXt") {
+                const QByteArray text = device.read(length);
+                if (text.size() < qsizetype(length)) return true;
+                inflated += InflatedText(text, type == "iTXt", kMostInflatedText - inflated);
+                if (inflated > kMostInflatedText) return refuse("too much compressed text for a PNG");
+            } else if (device.skip(length) < length) {
+                return true;
+            }
+        }
+        if (device.skip(4) < 4) return true;  // the chunk's checksum
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,36 @@
+// The cost of decoding a PNG, learnt from its chunks before the decoder
+// starts. The decoder inflates every compressed text (zTXt, compressed iTXt),
+// whatever the picture's size, and reads every chunk to its end, its pixels'
+// data and whatever follows them up to the end of the picture: a small file
+// of a thousand compressed texts, or a sparse one of gigabytes, would hold the
+// window for a minute.
+#pragma once
+
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+namespace core {
+
+// Whether the PNG `device` holds from where it stands costs a bounded work to
+// decode: false, with `why`, when its compressed text inflates to far more
+// than real files hold, when its chunks beside the pixels' data are far
+// larger than real files hold, when it holds far more chunks than its size
+// needs, or when its pixels' data runs far past what its stated size needs.
+// A picture whose stated size `readsWhole` says the reader would refuse is
+// refused by the reader before its pixels' data, which is then not walked.
+// Anything that is no PNG, or whose chunks the decoder itself would refuse,
+// passes (the decoder says what is wrong). Only the chunks' headers and the
+// compressed text are read, the text inflated no further than its bound; the
+// position is left where reading stopped.
+bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
+                    const std::function<bool(QSize)>& readsWhole = {});
+
+// The bits a pixel of the picture whose IHDR data (13 bytes) is `ihdr`
+// states; 0 for a bit depth and colour type the decoder refuses.
+int PngBitsPerPixel(QByteArrayView ihdr);
+
+}  // namespace core
