@@ -55,6 +55,7 @@ std::vector<IconPicture> IconPictures(QFile& file)
     std::vector<IconPicture> pictures;
     struct Header {
         int depth;
+        bool old;
     };
     QHash<quint32, Header> atOffset;  // a file may list one picture many times
     for (int i = 0; i < count; ++i) {
@@ -66,7 +67,7 @@ std::vector<IconPicture> IconPictures(QFile& file)
         auto known = atOffset.constFind(offset);
         if (known == atOffset.constEnd()) {
             const QByteArray head = ReadAt(file, offset, 26);
-            known = atOffset.insert(offset, {HeaderDepth(head)});
+            known = atOffset.insert(offset, {HeaderDepth(head), head.size() >= 4 && Little(head, 0, 4) == kOldHeader});
         }
         int depth = known->depth;
         if (depth == 0) {
@@ -77,7 +78,7 @@ std::vector<IconPicture> IconPictures(QFile& file)
                 while (colours > 1u << depth) ++depth;
             }
         }
-        pictures.push_back({depth, list.mid(16 * i, 16), offset});
+        pictures.push_back({depth, list.mid(16 * i, 16), offset, known->old});
     }
     return pictures;
 }

@@ -3,6 +3,8 @@
 // alike, and for any picture whose entry in the list gives no bit count (older
 // files give only the number of colours), so the choice of the most colours
 // reads each picture's own header. A file may list one picture many times.
+// The reader takes a bitmap's old 12-byte header for the start of a 40-byte
+// one, so that what follows it reads as the rest of that header.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +25,8 @@ struct IconPicture {
     QByteArray entry;
     // Where its bytes lie; -1 where the file ends within the list.
     qint64 offset = -1;
+    // A bitmap with the old 12-byte header, which the reader misreads.
+    bool oldHeader = false;
 };
 
 // The pictures `file` lists (an icon file), in the order listed. Empty when

@@ -126,13 +126,15 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     });
     if (!file.seek(0)) return {};
     QImageReader reader(&file);
-    // A picture the reader cannot decode (an old bitmap header it does not
-    // know, pixels cut short or spoilt, a PNG that would cost far more work
-    // than any real one) gives way to the next best. Entries alike name one
-    // picture, which is tried once.
+    // A picture the reader cannot decode (pixels cut short or spoilt, a PNG
+    // that would cost far more work than any real one) gives way to the next
+    // best. Entries alike name one picture, which is tried once. A bitmap with
+    // the old header is passed over: the reader would misread it, refusing it
+    // or making a picture of what follows.
     QSet<QByteArray> tried;
     int tries = 0;
     for (const Choice& c : choices) {
+        if (c.own.oldHeader) continue;
         if (!c.own.entry.isEmpty() && tried.contains(c.own.entry)) continue;
         if (tries == kMostTries) break;
         tried.insert(c.own.entry);

@@ -494,10 +494,12 @@ namespace {
 // colours) or 4-bit (16 colours); and whether its entry in the list gives the
 // depth (older files give 0 bits and 0 planes there), or a depth other than
 // its own; and whether it has the old 12-byte bitmap header, which the image
-// reader cannot decode. A picture may be stored as a PNG (32-bit) instead of a
-// bitmap, and one PNG's pixel data may fail its checksum, which its decoding
-// finds only at its end; or as bytes given whole. The entries naming a picture
-// may each give a bit count of its own.
+// reader misreads (with a palette of white it refuses the picture; with one of
+// green, then black, it makes a picture of what follows). A picture may be
+// stored as a PNG (32-bit) instead of a bitmap, and one PNG's pixel data may
+// fail its checksum, which its decoding finds only at its end; or as bytes
+// given whole. The entries naming a picture may each give a bit count of its
+// own.
 struct IconPicture {
     int size;
     QColor colour;
@@ -511,6 +513,7 @@ struct IconPicture {
     bool png = false;        // stored as a PNG
     bool spoilt = false;     // a PNG whose pixel data fails its checksum
     bool ownCopies = false;  // each entry naming it points at a copy of its own, not all at one
+    bool greenThenBlack = false;  // its palette green, then black (else its colour second, the rest white)
     bool ownBitCounts = false;  // each entry naming it gives a bit count of its own: 1, 2, 3, ...
     QByteArray stored = {};  // its bytes as stored, when given whole
 };
@@ -549,7 +552,9 @@ QByteArray IconPictureBytes(const IconPicture& p)
           << quint32(row * height) << qint32(0) << qint32(0) << quint32(colours) << quint32(0);
     if (p.bits < 32) {
         for (int c = 0; c < colours; ++c) {
-            const QColor entry = c == 1 ? p.colour : QColor(Qt::white);
+            const QColor entry = p.greenThenBlack ? (c == 0 ? QColor(Qt::green) : QColor(Qt::black))
+                                 : c == 1         ? p.colour
+                                                  : QColor(Qt::white);
             i << quint8(entry.blue()) << quint8(entry.green()) << quint8(entry.red());
             if (!p.oldHeader) i << quint8(0);
         }
@@ -611,7 +616,7 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 // file costs a few decodings at most: past four pictures that fail, it shows
 // nothing. A PNG whose decoding would cost far more than any real one's (a
 // thousand compressed texts) is one that fails, found so before its decoder
-// starts.
+// starts. A bitmap with the old header is passed over without being tried.
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
 {
     struct Case {
@@ -693,6 +698,14 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
          {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownBitCounts = true, .stored = textPng},
           {.size = 16, .colour = Qt::darkRed, .bits = 4}},
          QColor()},
+        {"32x32 256-colour with the old header, its palette green, then black, then 32x32 16-colour",
+         {{.size = 32, .colour = Qt::blue, .bits = 8, .oldHeader = true, .greenThenBlack = true},
+          {.size = 32, .colour = Qt::darkRed, .bits = 4}},
+         Qt::darkRed},
+        {"4 32x32 pictures with the old header, then 16x16",
+         {{.size = 32, .colour = Qt::blue, .listed = 4, .bits = 8, .oldHeader = true, .ownCopies = true},
+          {16, Qt::red}},
+         Qt::red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
