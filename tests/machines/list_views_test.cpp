@@ -498,8 +498,8 @@ namespace {
 // green, then black, it makes a picture of what follows). A picture may be
 // stored as a PNG (32-bit) instead of a bitmap, and one PNG's pixel data may
 // fail its checksum, which its decoding finds only at its end; or as bytes
-// given whole. The entries naming a picture may each give a bit count of its
-// own.
+// given whole. The entries naming a picture may differ: the first in its
+// width, or each in its bit count.
 struct IconPicture {
     int size;
     QColor colour;
@@ -514,6 +514,7 @@ struct IconPicture {
     bool spoilt = false;     // a PNG whose pixel data fails its checksum
     bool ownCopies = false;  // each entry naming it points at a copy of its own, not all at one
     bool greenThenBlack = false;  // its palette green, then black (else its colour second, the rest white)
+    int firstWidth = 0;  // the width its first entry gives, when not its own
     bool ownBitCounts = false;  // each entry naming it gives a bit count of its own: 1, 2, 3, ...
     QByteArray stored = {};  // its bytes as stored, when given whole
 };
@@ -591,8 +592,8 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
                 images += stored;
             }
             const int bits = p.ownBitCounts ? l + 1 : p.depthListed ? listedBits : 0;
-            h << quint8(width) << quint8(height) << quint8(colours & 0xFF) << quint8(0)
-              << quint16(p.depthListed ? 1 : 0) << quint16(bits) << quint32(bytes.size()) << offset;
+            h << quint8(l == 0 && p.firstWidth ? p.firstWidth : width) << quint8(height) << quint8(colours & 0xFF)
+              << quint8(0) << quint16(p.depthListed ? 1 : 0) << quint16(bits) << quint32(bytes.size()) << offset;
         }
     }
     testenv::writeAll(path, header + images);
@@ -693,6 +694,7 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {"65,534 256x256 PNGs failing their checksums, then 16x16", {spoiltListed(65534, true), {16, Qt::red}},
          QColor()},
         {"32x32 PNG", {{.size = 32, .colour = Qt::blue, .png = true}}, Qt::blue},
+        {"4 256x256 PNGs failing their checksums, then 16x16", {spoiltListed(4, true), {16, Qt::red}}, QColor()},
         {"a PNG of 1,100 compressed texts, its last row spoilt, in 4 entries differing in their bit count, "
          "then 16x16 16-colour",
          {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownBitCounts = true, .stored = textPng},
@@ -706,6 +708,10 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
          {{.size = 32, .colour = Qt::blue, .listed = 4, .bits = 8, .oldHeader = true, .ownCopies = true},
           {16, Qt::red}},
          Qt::red},
+        {"16x16 listed as 32x16, then as 16x16, then 16x8",
+         {{.size = 16, .colour = Qt::green, .listed = 2, .firstWidth = 32},
+          {.size = 16, .colour = Qt::red, .height = 8}},
+         Qt::green},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

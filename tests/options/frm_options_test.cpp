@@ -74,8 +74,9 @@ TEST(frmOptionsLoad, FillsTheFilterListsAndRestoresSelections)
 
 // Typing in a filter list moves to the entry that begins with the keys and
 // changes no choice, with or without pauses between the keys, and a space
-// typed within a name ("Hide ...") is part of it; Space on its own and a
-// click still pick the current entry, or drop it.
+// typed within a name ("Hide ...") is part of it, Shift held or not; Space on
+// its own, Ctrl+Space at any time and a click still pick the current entry,
+// or drop it.
 TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
 {
     Env env;
@@ -89,9 +90,10 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
     frmOptions f(env.prog);
     f.show();
     const int pauseMs = QApplication::keyboardInputInterval() + 200;
-    const auto type = [](QWidget* list, const QString& keys, int apartMs) {
+    const auto type = [](QWidget* list, const QString& keys, int apartMs,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         for (const QChar key : keys) {
-            QTest::keyClick(list, key.toLatin1());
+            QTest::keyClick(list, key.toLatin1(), modifiers);
             if (apartMs) QTest::qWait(apartMs);
         }
     };
@@ -101,6 +103,7 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
         QString keys;
         int apartMs;  // between the keys
         QString landsOn;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;  // held with every key
     };
     const Case cases[] = {
         {"h, a pause, h, a pause, h", f.lstBIOS, "hhh", pauseMs, "Hide Sammy Medal Game Machines: Sammymdl"},
@@ -108,6 +111,8 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
         {"round the list, a letter at a time", f.lstCategory, "hhh", pauseMs, "Hide Fighter / Versus Systems"},
         {"a name with a space, 100 ms a key", f.lstBIOS, "hide sega", 100, "Hide Sega Lindbergh Machines: Lindbios"},
         {"a name with a space, in the categories", f.lstCategory, "hide s", 100, "Hide Shooter / Gallery Systems"},
+        {"a name in capitals, Shift held", f.lstBIOS, "HIDE SEGA", 100, "Hide Sega Lindbergh Machines: Lindbios",
+         Qt::ShiftModifier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +120,7 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
         c.list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         QTest::qWait(pauseMs);  // a new search
         const QStringList chosen = env.selected(c.list);
-        type(c.list, c.keys, c.apartMs);
+        type(c.list, c.keys, c.apartMs, c.modifiers);
         ASSERT_TRUE(c.list->currentItem());
         EXPECT_EQ(c.list->currentItem()->text(), c.landsOn);
         EXPECT_EQ(env.selected(c.list), chosen);
@@ -127,6 +132,15 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
         EXPECT_NE(c.list->currentItem()->isSelected(), picked);
         EXPECT_EQ(env.selected(c.list).size(), chosen.size() + (picked ? -1 : 1));
         QTest::keyClick(c.list, Qt::Key_Space);
+        EXPECT_EQ(env.selected(c.list), chosen);
+        // Ctrl+Space right after a name picks the entry typed, or drops it.
+        c.list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QTest::qWait(pauseMs);
+        type(c.list, c.keys, c.apartMs, c.modifiers);
+        QTest::keyClick(c.list, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(c.list->currentItem()->text(), c.landsOn);
+        EXPECT_NE(c.list->currentItem()->isSelected(), picked);
+        QTest::keyClick(c.list, Qt::Key_Space, Qt::ControlModifier);
         EXPECT_EQ(env.selected(c.list), chosen);
     }
 }
