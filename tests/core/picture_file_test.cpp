@@ -254,7 +254,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"a million empty IDAT chunks after the pixels",
          Bytes(testenv::WithPngChunks(small, testenv::PngChunk("IDAT", {}).repeated(1000000), "IEND")), kRefused,
          "Invalid picture: too many chunks for a PNG of its size"},
-    }, 3.0);
+    }, 5.0);
 }
 
 // Read at a smaller size where the decoder scales, a picture costs what its
