@@ -15,13 +15,14 @@ namespace {
 // with Gallivex's packages (MAME's artwork among them) and timed with the
 // image reader on a 16x16 picture, whose own decoding takes some 0.03 ms.
 
-// What the compressed texts (zTXt, compressed iTXt) inflate to, together.
-// Real files hold 13 KB at most. The decoder inflates each one twice (once to
-// learn its size) whatever the picture's size, and a compressed byte may stand
-// for a thousand: 8 KB of them cost it 40 ms, a thousand such texts 40 s. 1 MB
-// (room for a photograph's Exif and XMP profiles stored as text) costs it a
-// few milliseconds, and this walk one more.
-constexpr qint64 kMostInflatedText = 1LL << 20;
+// The text of the text chunks (tEXt, zTXt, iTXt) together, a compressed one's
+// as it inflates. Real files hold 13 KB at most. The decoder inflates each
+// compressed text twice (once to learn its size), and the reader makes a
+// string of each text and a description of them all, whatever the picture's
+// size: a compressed byte may stand for a thousand, and 8 KB of them cost 40
+// ms, a thousand such texts 40 s and gigabytes. 256 KB (room for a
+// photograph's Exif and XMP stored as text) costs some 10 ms.
+constexpr qint64 kMostText = 256 * 1024;
 
 // The chunks beside the pixels' data, their bytes together: this much, and as
 // much more as the picture's rows inflate to (a large picture's metadata, an
@@ -67,10 +68,11 @@ qint64 RowBytes(qint64 width, qint64 height, int bits, bool interlaced)
     return total;
 }
 
-// What the compressed text in `chunk`, the data of a zTXt or iTXt, inflates
-// to, inflated no further than past `most`; 0 for a text stored plain, or
-// compressed by a method the decoder does not know.
-qint64 InflatedText(const QByteArray& chunk, bool international, qint64 most)
+// The text `chunk`, the data of a zTXt or iTXt, holds as the decoder makes
+// it: a plain one's bytes, a compressed one's as they inflate, inflated no
+// further than past `most`; 0 for one compressed by a method the decoder does
+// not know.
+qint64 TextBytes(const QByteArray& chunk, bool international, qint64 most)
 {
     // zTXt: keyword, 0, method, text. iTXt: keyword, 0, compressed, method,
     // language, 0, translated keyword, 0, text.
@@ -78,6 +80,7 @@ qint64 InflatedText(const QByteArray& chunk, bool international, qint64 most)
     if (at < 0) return 0;
     const auto byteAt = [&chunk](qsizetype i) { return i < chunk.size() ? static_cast<unsigned char>(chunk[i]) : -1; };
     if (international) {
+        if (byteAt(at + 1) == 0) return chunk.size();
         if (byteAt(at + 1) != 1 || byteAt(at + 2) != 0) return 0;
         for (int field = 0; field < 2 && at >= 0; ++field) at = chunk.indexOf('\0', at + (field == 0 ? 3 : 1));
         if (at < 0) return 0;
@@ -140,7 +143,7 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     const bool readWhole = !readsWhole || readsWhole(QSize(int(width), int(height)));
     if (device.skip(4) < 4) return true;
 
-    qint64 chunks = 1, data = 0, other = 0, inflated = 0;
+    qint64 chunks = 1, data = 0, other = 0, text = 0;
     for (;;) {
         head = device.read(8);
         if (head.size() < 8) return true;
@@ -159,13 +162,18 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         } else {
             other += 12 + length;
             if (other > kMostOtherBytes + rowBytes) return refuse("more metadata than a PNG of its size holds");
-            if (type == "zTXt" || type == "iTXt") {
-                const QByteArray text = device.read(length);
-                if (text.size() < qsizetype(length)) return true;
-                inflated += InflatedText(text, type == "iTXt", kMostInflatedText - inflated);
-                if (inflated > kMostInflatedText) return refuse("too much compressed text for a PNG");
-            } else if (device.skip(length) < length) {
-                return true;
+            const bool plain = type == "tEXt", compressed = type == "zTXt" || type == "iTXt";
+            // No text takes fewer bytes inflated than compressed (but junk):
+            // one longer than what is left is refused unread.
+            if ((plain || compressed) && length > kMostText - text) return refuse("too much text for a PNG");
+            if (compressed) {
+                const QByteArray chunk = device.read(length);
+                if (chunk.size() < qsizetype(length)) return true;
+                text += TextBytes(chunk, type == "iTXt", kMostText - text);
+                if (text > kMostText) return refuse("too much text for a PNG");
+            } else {
+                text += plain ? length : 0;
+                if (device.skip(length) < length) return true;
             }
         }
         if (device.skip(4) < 4) return true;  // the chunk's checksum

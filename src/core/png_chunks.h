@@ -16,16 +16,17 @@
 namespace core {
 
 // Whether the PNG `device` holds from where it stands costs a bounded work to
-// decode: false, with `why`, when its compressed text inflates to far more
-// than real files hold, when its chunks beside the pixels' data are far
-// larger than real files hold, when it holds far more chunks than its size
-// needs, or when its pixels' data runs far past what its stated size needs.
+// decode: false, with `why`, when its text (a compressed one as it inflates)
+// is far more than real files hold, when its chunks beside the pixels' data
+// are far larger than real files hold, when it holds far more chunks than its
+// size needs, or when its pixels' data runs far past what its stated size
+// needs.
 // A picture whose stated size `readsWhole` says the reader would refuse is
 // refused by the reader before its pixels' data, which is then not walked.
 // Anything that is no PNG, or whose chunks the decoder itself would refuse,
 // passes (the decoder says what is wrong). Only the chunks' headers and the
-// compressed text are read, the text inflated no further than its bound; the
-// position is left where reading stopped.
+// compressed texts are read, inflated no further than the bound; the position
+// is left where reading stopped.
 bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
                     const std::function<bool(QSize)>& readsWhole = {});
 

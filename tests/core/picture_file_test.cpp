@@ -185,10 +185,11 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 // as the reader reads it: real kinds show (a snapshot as MAME writes it, a
 // palette, grey, 16 bits a channel, alpha, interlaced rows, a few dozen text
 // chunks, an ICC profile of 500 KB, Exif, the largest picture the reader
-// makes whole). A file whose compressed texts would inflate to gigabytes,
-// whose private chunk or pixels' data runs on for gigabytes, or which holds a
-// million chunks is refused before its decoder starts, in a bounded time and
-// read no further than the bound.
+// makes whole). A file of far more text than real files hold, compressed
+// texts that would inflate to gigabytes among them, whose private chunk or
+// pixels' data runs on for gigabytes, or which holds a million chunks is
+// refused before its decoder starts, in a bounded time and read no further
+// than the bound.
 TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
@@ -234,8 +235,8 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"interlaced", Bytes(testenv::RgbPng(gradient(301, 203), true)), QSize(301, 203), ""},
         {"45 text chunks and 3 compressed ones", Bytes(testenv::WithPngChunks(small, texts(3, 45))), QSize(16, 16),
          ""},
-        {"compressed texts inflating to 900 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(3, 300 * 1024))), QSize(16, 16), ""},
+        {"compressed texts inflating to 240 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(3, 80 * 1024))), QSize(16, 16), ""},
         {"an ICC profile of 500 KB and Exif", Bytes(testenv::WithPngChunks(small, iccp + exif)), QSize(16, 16), ""},
         {"8192x4096, the largest the reader makes whole",
          Bytes(testenv::PngOf(gradient(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
@@ -243,10 +244,14 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          "Invalid picture: Unable to read image data"},
         {"1,100 compressed texts inflating to 7.9 MB each",
          Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(1100, 7900000))), kRefused,
-         "Invalid picture: too much compressed text for a PNG"},
-        {"compressed texts inflating to 1.2 MB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(4, 300 * 1024))), kRefused,
-         "Invalid picture: too much compressed text for a PNG"},
+         "Invalid picture: too much text for a PNG"},
+        {"compressed texts inflating to 320 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(4, 80 * 1024))), kRefused,
+         "Invalid picture: too much text for a PNG"},
+        {"a text of 300 KB",
+         Bytes(testenv::WithPngChunks(
+             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(300 * 1024, 'x')))),
+         kRefused, "Invalid picture: too much text for a PNG"},
         {"a private chunk of 2 GB before the pixels", runningOn(small, "prVt", "IDAT"), kRefused,
          "Invalid picture: more metadata than a PNG of its size holds"},
         {"an IDAT chunk of 2 GB after the pixels", runningOn(small, "IDAT", "IEND"), kRefused,
