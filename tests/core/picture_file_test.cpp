@@ -206,10 +206,11 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     // `png` up to its chunk of `type`, then a chunk of `chunk` stating 2 GB that runs on to the file's end.
     const auto runningOn = [](const QByteArray& png, const char* chunk, QByteArrayView type) {
         return [=](const QString& path) {
-            const QByteArray before = testenv::WithPngChunks(png, "", type);
-            const qsizetype at = before.indexOf(type.toByteArray(), 8) - 4;
+            // The chunk's length comes before its type.
+            const qsizetype at = png.indexOf(type.toByteArray(), 8) - 4;
+            ASSERT_GT(at, 8);
             const QByteArray head = QByteArray("\x7F\xFF\xFF\xFF", 4) + chunk;
-            testenv::writeSparse(path, before.left(at) + head, 0x7FFFFFFF, QByteArray(4, '\0') + before.mid(at));
+            testenv::writeSparse(path, png.left(at) + head, 0x7FFFFFFF, QByteArray(4, '\0') + png.mid(at));
         };
     };
     const auto texts = [](int count, int tEXt) {

@@ -17,7 +17,6 @@
 #include "machines/machine_lists.h"
 #include "machines/list_columns.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QPixmap>
@@ -530,9 +529,7 @@ QByteArray IconPictureBytes(const IconPicture& p)
     if (p.png) {
         QImage picture(width, height, QImage::Format_ARGB32);
         picture.fill(p.colour);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(picture.save(&buffer, "PNG"));
+        bytes = testenv::PngOf(picture);
         if (p.spoilt) {
             // The last byte of the one IDAT chunk's data: the zlib stream's checksum.
             const qsizetype idat = bytes.indexOf("IDAT");
