@@ -1,8 +1,10 @@
 #include "core/png_chunks.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 
 #include <zlib.h>
@@ -12,17 +14,24 @@ namespace core {
 namespace {
 
 // The bounds below were chosen from the 5,021 PNG files of a Debian 12 system
-// with Gallivex's packages (MAME's artwork among them) and timed with the
-// image reader on a 16x16 picture, whose own decoding takes some 0.03 ms.
+// with Gallivex's packages (MAME's artwork among them), from what encoders
+// write (a row to each IDAT chunk where they flush every row, IDAT chunks of
+// one byte, photo tools' metadata stored as text) and timed with the image
+// reader: a 16x16 picture's own decoding takes some 0.03 ms, a larger one's
+// some 1.5 ns for each byte its rows inflate to.
 
 // The text of the text chunks (tEXt, zTXt, iTXt) together, a compressed one's
-// as it inflates. Real files hold 13 KB at most. The decoder inflates each
-// compressed text twice (once to learn its size), and the reader makes a
-// string of each text and a description of them all, whatever the picture's
-// size: a compressed byte may stand for a thousand, and 8 KB of them cost 40
-// ms, a thousand such texts 40 s and gigabytes. 256 KB (room for a
-// photograph's Exif and XMP stored as text) costs some 10 ms.
+// as it inflates: this much, and as much more as a sixteenth of what the rows
+// inflate to. Real files hold 13 KB at most, photo tools' Exif and XMP some
+// hundreds of KB (a 110 KB XMP packet stored as text and again hex-coded in a
+// "Raw profile" zTXt: 332 KB). The decoder inflates each compressed text twice
+// (once to learn its size), and the reader makes a string of each text and a
+// description of them all, whatever the picture's size: a compressed byte may
+// stand for a thousand, and a thousand texts of 8 MB each cost 40 s and
+// gigabytes. Text costs some 5 ns a byte: the bound holds it to some 1.5 ms
+// on a small picture, and to a fifth of a large picture's decoding.
 constexpr qint64 kMostText = 256 * 1024;
+constexpr qint64 kRowBytesPerTextByte = 16;
 
 // The chunks beside the pixels' data, their bytes together: this much, and as
 // much more as the picture's rows inflate to (a large picture's metadata, an
@@ -31,40 +40,57 @@ constexpr qint64 kMostText = 256 * 1024;
 // each byte and sums it: 4 MB cost it 2 ms, 4 GB seconds.
 constexpr qint64 kMostOtherBytes = 4LL << 20;
 
-// The chunks: as many as this, and one more for each 2 KB the picture's rows
-// inflate to. Real files hold a dozen beside their pixels' data, which
-// encoders cut into pieces of 8 KB (libpng) or larger: 67 chunks at most. Each
-// costs the decoder a read of its own, an empty one past the pixels' data
-// some 7 microseconds.
-constexpr qint64 kMostChunks = 256;
+// The chunks: as many as this, one more for each 2 KB the picture's rows
+// inflate to, and one for each row where rows are 16 bytes or more, up to a
+// million rows (any height the reader makes whole at 32 pixels wide or more).
+// Real files hold a dozen beside their pixels' data, which encoders cut into
+// pieces of 8 KB (libpng) or larger, or a piece for each row where they flush
+// every row; test files cut it into pieces of one byte (1,121 on a 64x64
+// picture). Each chunk costs the decoder a read of its own, some 1.3
+// microseconds from a file: the fixed part costs 5 ms, the rows' part at most
+// what their decoding costs, the part for each row 1.4 s at most.
+constexpr qint64 kMostChunks = 4096;
 constexpr qint64 kRowBytesPerChunk = 2048;
+constexpr qint64 kRowBytesPerRowChunk = 16;
+constexpr qint64 kMostRowChunks = 1 << 20;
 
 // The pixels' data (the IDAT chunks as stored, 12 bytes of each chunk's own
-// beside its data): twice what the rows inflate to, and this much more. Real
-// files hold what the rows inflate to and a few bytes more where deflate
-// cannot compress them, less where it can.
+// beside its data): twice what the rows inflate to, 32 bytes more for each row
+// (a chunk of its own, and what deflate adds where it is flushed at each row),
+// and this much more. Real files hold what the rows inflate to and a few bytes
+// more where deflate cannot compress them, less where it can.
 constexpr qint64 kSpareDataBytes = 64 * 1024;
+constexpr qint64 kSpareDataBytesPerRow = 32;
 
 // The length of a chunk is a 31-bit number; the decoder refuses a larger one.
 constexpr quint32 kLongestChunk = 0x7FFFFFFF;
 
 quint32 Big32(const char* at) { return qFromBigEndian<quint32>(at); }
 
-// The bytes the rows of a `width` x `height` picture of `bits` a pixel
-// inflate to: each row one filter byte and its pixels, a whole number of
-// bytes; an interlaced picture's seven passes each such rows of their own.
-qint64 RowBytes(qint64 width, qint64 height, int bits, bool interlaced)
+// The rows of a picture: how many, and the bytes they inflate to.
+struct Rows {
+    qint64 count = 0, bytes = 0;
+};
+
+// The rows of a `width` x `height` picture of `bits` a pixel: each row one
+// filter byte and its pixels, a whole number of bytes; an interlaced
+// picture's seven passes each such rows of their own.
+Rows RowsOf(qint64 width, qint64 height, int bits, bool interlaced)
 {
-    const auto rows = [bits](qint64 columns, qint64 lines) {
-        return columns > 0 && lines > 0 ? lines * (1 + (columns * bits + 7) / 8) : 0;
+    Rows total;
+    const auto add = [bits, &total](qint64 columns, qint64 lines) {
+        if (columns <= 0 || lines <= 0) return;
+        total.count += lines;
+        total.bytes += lines * (1 + (columns * bits + 7) / 8);
     };
-    if (!interlaced) return rows(width, height);
+    if (!interlaced) {
+        add(width, height);
+        return total;
+    }
     // Adam7: each pass's first column and row, and its steps.
     static constexpr std::array<std::array<int, 4>, 7> kPasses{
         {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
-    qint64 total = 0;
-    for (const auto& [x, y, dx, dy] : kPasses)
-        total += rows((width - x + dx - 1) / dx, (height - y + dy - 1) / dy);
+    for (const auto& [x, y, dx, dy] : kPasses) add((width - x + dx - 1) / dx, (height - y + dy - 1) / dy);
     return total;
 }
 
@@ -125,8 +151,8 @@ int PngBitsPerPixel(QByteArrayView ihdr)
 
 bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize)>& readsWhole)
 {
-    const auto refuse = [why](const char* reason) {
-        if (why) *why = QString::fromLatin1(reason);
+    const auto refuse = [why](const QString& reason) {
+        if (why) *why = reason;
         return false;
     };
     if (device.read(8) != QByteArrayLiteral("\x89PNG\r\n\x1a\n")) return true;
@@ -139,8 +165,15 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     const quint32 width = Big32(ihdr.constData()), height = Big32(ihdr.constData() + 4);
     const int bits = PngBitsPerPixel(ihdr);
     if (width == 0 || height == 0 || width > kLongestChunk || height > kLongestChunk || bits == 0) return true;
-    const qint64 rowBytes = RowBytes(width, height, bits, ihdr[12] != 0);
-    const bool readWhole = !readsWhole || readsWhole(QSize(int(width), int(height)));
+    // A picture too large to read whole is refused by the reader all the
+    // same, once it has read every chunk before its pixels.
+    if (readsWhole && !readsWhole(QSize(int(width), int(height))))
+        return refuse(QCoreApplication::translate("QImageReader", "Unable to read image data"));
+    const Rows rows = RowsOf(width, height, bits, ihdr[12] != 0);
+    const qint64 mostText = kMostText + rows.bytes / kRowBytesPerTextByte;
+    const qint64 mostChunks = kMostChunks + rows.bytes / kRowBytesPerChunk +
+                              std::min({rows.count, rows.bytes / kRowBytesPerRowChunk, kMostRowChunks});
+    const qint64 mostData = 2 * rows.bytes + kSpareDataBytesPerRow * rows.count + kSpareDataBytes;
     if (device.skip(4) < 4) return true;
 
     qint64 chunks = 1, data = 0, other = 0, text = 0;
@@ -149,28 +182,30 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         if (head.size() < 8) return true;
         const quint32 length = Big32(head.constData());
         if (length > kLongestChunk) return true;
-        if (++chunks > kMostChunks + rowBytes / kRowBytesPerChunk)
-            return refuse("too many chunks for a PNG of its size");
+        if (++chunks > mostChunks) return refuse(QStringLiteral("too many chunks for a PNG of its size"));
         const QByteArray type = head.mid(4);
-        if (type == "IEND") return true;
+        if (type == "IEND") {
+            device.skip(4);  // its checksum: the PNG's end
+            return true;
+        }
         if (type == "IDAT") {
-            // A picture too large to read whole is refused before its pixels.
-            if (!readWhole) return true;
             data += 12 + length;
-            if (data > 2 * rowBytes + kSpareDataBytes) return refuse("more data than a PNG of its size holds");
+            if (data > mostData) return refuse(QStringLiteral("more data than a PNG of its size holds"));
             if (device.skip(length) < length) return true;
         } else {
             other += 12 + length;
-            if (other > kMostOtherBytes + rowBytes) return refuse("more metadata than a PNG of its size holds");
+            if (other > kMostOtherBytes + rows.bytes)
+                return refuse(QStringLiteral("more metadata than a PNG of its size holds"));
             const bool plain = type == "tEXt", compressed = type == "zTXt" || type == "iTXt";
             // No text takes fewer bytes inflated than compressed (but junk):
             // one longer than what is left is refused unread.
-            if ((plain || compressed) && length > kMostText - text) return refuse("too much text for a PNG");
+            if ((plain || compressed) && length > mostText - text)
+                return refuse(QStringLiteral("too much text for a PNG"));
             if (compressed) {
                 const QByteArray chunk = device.read(length);
                 if (chunk.size() < qsizetype(length)) return true;
-                text += TextBytes(chunk, type == "iTXt", kMostText - text);
-                if (text > kMostText) return refuse("too much text for a PNG");
+                text += TextBytes(chunk, type == "iTXt", mostText - text);
+                if (text > mostText) return refuse(QStringLiteral("too much text for a PNG"));
             } else {
                 text += plain ? length : 0;
                 if (device.skip(length) < length) return true;

@@ -19,14 +19,15 @@ namespace core {
 // decode: false, with `why`, when its text (a compressed one as it inflates)
 // is far more than real files hold, when its chunks beside the pixels' data
 // are far larger than real files hold, when it holds far more chunks than its
-// size needs, or when its pixels' data runs far past what its stated size
-// needs.
-// A picture whose stated size `readsWhole` says the reader would refuse is
-// refused by the reader before its pixels' data, which is then not walked.
+// size and rows need, or when its pixels' data runs far past what its stated
+// size needs. The bounds on text, chunks and data grow with the size.
+// Also false, with the reader's own "Unable to read image data", as soon as it
+// states a size that `readsWhole` says the reader would refuse: the reader
+// would read every chunk before its pixels for nothing.
 // Anything that is no PNG, or whose chunks the decoder itself would refuse,
 // passes (the decoder says what is wrong). Only the chunks' headers and the
 // compressed texts are read, inflated no further than the bound; the position
-// is left where reading stopped.
+// is left where reading stopped, past a whole PNG at its end.
 bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
                     const std::function<bool(QSize)>& readsWhole = {});
 

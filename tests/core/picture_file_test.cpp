@@ -183,13 +183,16 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 
 // A PNG is read only when it costs a bounded work to decode, and then exactly
 // as the reader reads it: real kinds show (a snapshot as MAME writes it, a
-// palette, grey, 16 bits a channel, alpha, interlaced rows, a few dozen text
-// chunks, an ICC profile of 500 KB, Exif, the largest picture the reader
-// makes whole). A file of far more text than real files hold, compressed
-// texts that would inflate to gigabytes among them, whose private chunk or
-// pixels' data runs on for gigabytes, or which holds a million chunks is
-// refused before its decoder starts, in a bounded time and read no further
-// than the bound.
+// palette, grey, 16 bits a channel, alpha, interlaced rows, pixels that hardly
+// compress, a few dozen text chunks, an ICC profile of 500 KB, Exif, a
+// photo's XMP stored twice as text, the largest picture the reader makes
+// whole), however their pixels' data is cut into chunks (a row to each chunk,
+// chunks of one byte). A file of far more text than its size accounts for,
+// plain or compressed (texts that would inflate to gigabytes among them), whose
+// private chunk or pixels' data runs on for gigabytes, or which holds a million
+// chunks is refused before its decoder starts, in a bounded time and read no
+// further than the bound; so is one stating a size the reader refuses, before
+// its chunks are crossed.
 TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
@@ -199,6 +202,24 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
             for (int x = 0; x < width; ++x)
                 row[x] = qRgba(x * 255 / width, y * 255 / height, (x ^ y) & 255, 128 + (x & 127));
+        }
+        return picture.convertToFormat(format);
+    };
+    const auto noise = [](int width, int height, QImage::Format format) {
+        std::mt19937 random(2026);
+        QImage picture(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) picture.setPixel(x, y, random());
+        return picture.convertToFormat(format);
+    };
+    // The gradient, its colours' lowest bits random in its first `rows` rows:
+    // data that compresses as the PNG test suite's pictures do.
+    const auto speckled = [&gradient](int width, int height, int rows, QImage::Format format) {
+        std::mt19937 random(2026);
+        QImage picture = gradient(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < rows; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < width; ++x) row[x] ^= random() & 0x01010101u;
         }
         return picture.convertToFormat(format);
     };
@@ -224,6 +245,17 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     for (char& b : profile) b = char(random());
     const QByteArray iccp = testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(profile).mid(4));
     const QByteArray exif = testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(64 * 1024 - 4, '\0'));
+    // A photo tool's XMP packet of 110 KB as an iTXt, and again hex-coded in
+    // the "Raw profile" zTXt an image converter keeps it in: 332 KB of text.
+    QByteArray xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF><rdf:Description>\n";
+    for (int i = 0; xmp.size() < 110 * 1024; ++i)
+        xmp += "<dc:subject>keyword " + QByteArray::number(i) + "</dc:subject>\n";
+    const QByteArray xmpHex = xmp.toHex();
+    QByteArray rawProfile = "\nxmp\n" + QByteArray::number(xmp.size()).rightJustified(8) + "\n";
+    for (qsizetype at = 0; at < xmpHex.size(); at += 72) rawProfile += xmpHex.mid(at, 72) + "\n";
+    const QByteArray photoText =
+        testenv::PngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp) +
+        testenv::PngChunk("zTXt", QByteArray("Raw profile type xmp\0\0", 22) + qCompress(rawProfile).mid(4));
     ExpectReads({
         {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
          Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
@@ -260,6 +292,44 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"a million empty IDAT chunks after the pixels",
          Bytes(testenv::WithPngChunks(small, testenv::PngChunk("IDAT", {}).repeated(1000000), "IEND")), kRefused,
          "Invalid picture: too many chunks for a PNG of its size"},
+        {"a row to each IDAT chunk: 256x1024 grey",
+         Bytes(testenv::RowFlushedPng(gradient(256, 1024, QImage::Format_Grayscale8))), QSize(256, 1024), ""},
+        {"a row to each IDAT chunk: 100x3000 RGBA",
+         Bytes(testenv::RowFlushedPng(gradient(100, 3000, QImage::Format_ARGB32))), QSize(100, 3000), ""},
+        {"a row to each IDAT chunk: 64x4000 grey",
+         Bytes(testenv::RowFlushedPng(gradient(64, 4000, QImage::Format_Grayscale8))), QSize(64, 4000), ""},
+        {"a row to each IDAT chunk: 10x20000 RGB", Bytes(testenv::RowFlushedPng(gradient(10, 20000))),
+         QSize(10, 20000), ""},
+        {"a row to each IDAT chunk: 5x40000 RGB noise",
+         Bytes(testenv::RowFlushedPng(noise(5, 40000, QImage::Format_RGB32))), QSize(5, 40000), ""},
+        {"IDAT chunks of 1 byte: 16x16 RGBA, 360 of them",
+         Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(16, 16, 16, QImage::Format_ARGB32)), 1)),
+         QSize(16, 16), ""},
+        {"IDAT chunks of 1 byte: 32x32 16-bit RGB, 872",
+         Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(32, 32, 16, QImage::Format_RGBX64)), 1)),
+         QSize(32, 32), ""},
+        {"IDAT chunks of 1 byte: 64x64 RGB, 1,353",
+         Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(64, 64, 18, QImage::Format_RGB32)), 1)),
+         QSize(64, 64), ""},
+        {"a 4000x3000 photo with its XMP as text twice",
+         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(4000, 3000)), photoText)), QSize(4000, 3000), ""},
+        {"3000x2000 with 300 compressed comments of 1 KB",
+         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(3000, 2000)), testenv::CompressedTexts(300, 1024))),
+         QSize(3000, 2000), ""},
+        {"noise, RGB", Bytes(testenv::RgbPng(noise(600, 400, QImage::Format_RGB32))), QSize(600, 400), ""},
+        {"noise, RGB interlaced", Bytes(testenv::RgbPng(noise(600, 400, QImage::Format_RGB32), true)),
+         QSize(600, 400), ""},
+        {"noise, 16-bit RGBA", Bytes(testenv::PngOf(noise(600, 400, QImage::Format_RGBA64))), QSize(600, 400), ""},
+        {"4 texts of 80 KB",
+         Bytes(testenv::WithPngChunks(
+             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(80 * 1024, 'x')).repeated(4))),
+         kRefused, "Invalid picture: too much text for a PNG"},
+        {"compressed iTXt texts inflating to 320 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(4, 80 * 1024, true))), kRefused,
+         "Invalid picture: too much text for a PNG"},
+        {"a PNG stating 1,000,000 x 1,000,000, a private chunk of 2 GB before its pixels",
+         runningOn(testenv::StatingSize(small, 1000000, 1000000), "prVt", "IDAT"), kRefused,
+         "Invalid picture: Unable to read image data"},
     }, 5.0);
 }
 

@@ -1,6 +1,7 @@
 #include "png_bytes.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -89,10 +90,81 @@ QByteArray WithPngChunks(const QByteArray& png, const QByteArray& chunks, QByteA
     return png.left(at - 4) + chunks + png.mid(at - 4);
 }
 
-QByteArray CompressedTexts(int count, qsizetype inflated)
+QByteArray CompressedTexts(int count, qsizetype inflated, bool international)
 {
-    const QByteArray chunk = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + Deflated(QByteArray(inflated, 'x')));
+    // iTXt: keyword, 0, compressed, method, language, 0, translated keyword, 0.
+    const QByteArray head =
+        international ? QByteArray("Comment\0\1\0en\0Comment\0", 21) : QByteArray("Comment\0\0", 9);
+    const QByteArray chunk = PngChunk(international ? "iTXt" : "zTXt", head + Deflated(QByteArray(inflated, 'x')));
     return chunk.repeated(count);
+}
+
+QByteArray RowFlushedPng(const QImage& picture)
+{
+    const bool grey = picture.format() == QImage::Format_Grayscale8, alpha = !grey && picture.hasAlphaChannel();
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray ihdr = Big32(quint32(picture.width())) + Big32(quint32(picture.height()));
+    ihdr += QByteArray(1, '\x08') + char(grey ? 0 : alpha ? 6 : 2) + QByteArray(3, '\0');
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", ihdr);
+    z_stream z{};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::runtime_error("cannot deflate");
+    QByteArray out(64 * 1024, '\0');
+    for (int y = 0; y < picture.height(); ++y) {
+        QByteArray row(1, '\0');
+        const uchar* pixel = rgba.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x, pixel += 4) {
+            if (grey) row += char(picture.constScanLine(y)[x]);
+            else row.append(reinterpret_cast<const char*>(pixel), alpha ? 4 : 3);
+        }
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = uInt(row.size());
+        QByteArray flushed;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, y + 1 == picture.height() ? Z_FINISH : Z_SYNC_FLUSH);
+            flushed.append(out.constData(), out.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+        png += PngChunk("IDAT", flushed);
+    }
+    deflateEnd(&z);
+    return png + PngChunk("IEND", {});
+}
+
+QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece)
+{
+    // The chunks: length, type, data, checksum.
+    QByteArray before, data, after;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray chunk = png.mid(at, 12 + length);
+        if (chunk.mid(4, 4) == "IDAT") data += chunk.mid(8, length);
+        else (data.isEmpty() ? before : after) += chunk;
+        at += 12 + length;
+    }
+    QByteArray pieces;
+    for (qsizetype at = 0; at < data.size(); at += piece) pieces += PngChunk("IDAT", data.mid(at, piece));
+    return png.left(8) + before + pieces + after;
+}
+
+QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height)
+{
+    // IHDR's data is the first chunk's, 16 bytes in; width and height its first 8 bytes.
+    return png.left(8) + PngChunk("IHDR", Big32(width) + Big32(height) + png.mid(24, 5)) + png.mid(33);
+}
+
+QByteArray IconFileOf(const QByteArray& picture, quint32 stated, int type)
+{
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 width = qFromBigEndian<quint32>(picture.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(picture.constData() + 20);
+    // The list, then its one entry: size (0 for 256), colours, reserved, planes or hot spot, bit count or hot spot.
+    out << quint16(0) << quint16(type) << quint16(1);
+    out << quint8(width & 0xFF) << quint8(height & 0xFF) << quint8(0) << quint8(0) << quint16(type == 1 ? 1 : 8)
+        << quint16(type == 1 ? 32 : 8) << stated << quint32(6 + 16);
+    return file + picture;
 }
 
 }  // namespace testenv

@@ -18,6 +18,21 @@ QByteArray PngChunk(QByteArrayView type, QByteArrayView data);
 // the chunks before the pixels' data are read.
 QByteArray RgbPng(const QImage& picture, bool interlaced = false, bool spoiltLastRow = false);
 
+// `picture` (grey, RGBA where it has alpha, else RGB; 8 bits a channel) as a
+// streaming encoder that flushes every row writes it: each row deflated and
+// flushed into an IDAT chunk of its own.
+QByteArray RowFlushedPng(const QImage& picture);
+
+// `png` with its pixels' data cut into IDAT chunks of `piece` bytes.
+QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece);
+
+// `png` with its IHDR stating `width` x `height`.
+QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height);
+
+// An icon file (type 1) or a cursor file (type 2) of one entry naming
+// `picture` (a PNG of at most 256x256), its entry stating `stated` bytes.
+QByteArray IconFileOf(const QByteArray& picture, quint32 stated, int type = 1);
+
 // `picture` as the image writer writes a PNG of its format.
 QByteArray PngOf(const QImage& picture);
 
@@ -25,7 +40,8 @@ QByteArray PngOf(const QImage& picture);
 // its pixels' data; "IEND": after it).
 QByteArray WithPngChunks(const QByteArray& png, const QByteArray& chunks, QByteArrayView type = "IDAT");
 
-// `count` zTXt chunks, each a text that inflates to `inflated` bytes.
-QByteArray CompressedTexts(int count, qsizetype inflated);
+// `count` zTXt chunks (or compressed iTXt chunks), each a text that inflates
+// to `inflated` bytes.
+QByteArray CompressedTexts(int count, qsizetype inflated, bool international = false);
 
 }  // namespace testenv
