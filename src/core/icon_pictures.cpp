@@ -48,8 +48,11 @@ int HeaderDepth(const QByteArray& head)
 std::vector<IconPicture> IconPictures(QFile& file)
 {
     const QByteArray start = ReadAt(file, 0, 6);
-    // Type 1, an icon: a cursor's list holds its hot spot where an icon's holds its depth.
-    if (start.size() < 6 || Little(start, 0, 2) != 0 || Little(start, 2, 2) != 1) return {};
+    // Type 1, an icon; type 2, a cursor, whose list holds its hot spot where
+    // an icon's holds its depth.
+    if (start.size() < 6 || Little(start, 0, 2) != 0) return {};
+    const unsigned type = Little(start, 2, 2);
+    if (type != 1 && type != 2) return {};
     const int count = int(Little(start, 4, 2));
     const QByteArray list = ReadAt(file, 6, 16LL * count);
     std::vector<IconPicture> pictures;
@@ -72,13 +75,13 @@ std::vector<IconPicture> IconPictures(QFile& file)
         int depth = known->depth;
         if (depth == 0) {
             const unsigned listedBits = Little(list, 16 * i + 6, 2), colours = Little(list, 16 * i + 2, 1);
-            if (Plausible(listedBits)) {
+            if (type == 1 && Plausible(listedBits)) {
                 depth = int(listedBits);
             } else {
                 while (colours > 1u << depth) ++depth;
             }
         }
-        pictures.push_back({depth, list.mid(16 * i, 16), offset, known->old});
+        pictures.push_back({depth, list.mid(16 * i, 16), offset, Little(list, 16 * i + 8, 4), known->old});
     }
     return pictures;
 }

@@ -1,4 +1,4 @@
-// The pictures an icon file lists: each one's colour depth and its entry in
+// The pictures an icon or cursor file lists: each one's colour depth and its entry in
 // the list. The image reader states one format for 1-, 4- and 8-bit pictures
 // alike, and for any picture whose entry in the list gives no bit count (older
 // files give only the number of colours), so the choice of the most colours
@@ -16,7 +16,7 @@ namespace core {
 
 struct IconPicture {
     // The bits a pixel: from the picture's own header (a bitmap's or a PNG's),
-    // else from its entry in the list (its bit count, else its number of
+    // else from its entry in the list (an icon's bit count, else its number of
     // colours); 0 where none says.
     int depth = 0;
     // Its entry in the list as the file gives it (16 bytes; empty where the
@@ -25,12 +25,15 @@ struct IconPicture {
     QByteArray entry;
     // Where its bytes lie; -1 where the file ends within the list.
     qint64 offset = -1;
+    // How many bytes its entry says it takes: the reader reads them all
+    // before it decodes any.
+    qint64 bytes = 0;
     // A bitmap with the old 12-byte header, which the reader misreads.
     bool oldHeader = false;
 };
 
-// The pictures `file` lists (an icon file), in the order listed. Empty when
-// the file is no icon file. Reads the list and the headers only, beside the
+// The pictures `file` lists (an icon or cursor file), in the order listed.
+// Empty when the file is neither. Reads the list and the headers only, beside the
 // file's position, which stays.
 std::vector<IconPicture> IconPictures(QFile& file);
 

@@ -62,6 +62,26 @@ bool OpenPicture(QFile& file, const QString& path, QString* error)
     return true;
 }
 
+// An icon or cursor file's entry states how many bytes its picture takes, and
+// the reader reads them all before it decodes a PNG. Real files state the
+// PNG's own length; this many bytes more pass.
+constexpr qint64 kSpareEntryBytes = 16;
+
+// Whether the picture `p` of an icon or cursor file costs a bounded work to
+// decode: a PNG is walked where it lies, and refused, with `why`, when its
+// entry states far more bytes than the PNG takes (gigabytes of nothing would
+// be read). The file's position is left anywhere.
+bool IconPictureBounded(QFile& file, const IconPicture& p, QString* why)
+{
+    if (p.offset < 0 || !file.seek(p.offset) || file.peek(8) != QByteArrayLiteral("\x89PNG\r\n\x1a\n")) return true;
+    if (!PngWorkBounded(file, why, ReadsWholeAtLeast)) return false;
+    if (std::min(p.bytes, file.size() - p.offset) > file.pos() - p.offset + kSpareEntryBytes) {
+        if (why) *why = QStringLiteral("a PNG listed as far longer than it is");
+        return false;
+    }
+    return true;
+}
+
 // JPEG's decoder scales for a fraction of the work. PNG's scales row by row
 // without the whole picture's memory, within two levels of QImage::scaled for
 // an opaque true-colour picture; a palette or an alpha channel it scales
@@ -86,6 +106,20 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     QFile file;
     if (!OpenPicture(file, path, error)) return {};
     QImageReader reader(&file);
+    // Of an icon or cursor file the reader decodes the first picture, walked
+    // where it lies; the reader keeps the file's start as the list's.
+    if (reader.format() == "ico") {
+        const std::vector<IconPicture> listed = IconPictures(file);
+        QString why;
+        if (!listed.empty() && !IconPictureBounded(file, listed.front(), &why)) {
+            if (error) *error = QStringLiteral("Invalid picture: ") + why;
+            return {};
+        }
+        if (!file.seek(0)) {
+            if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+            return {};
+        }
+    }
     if (const QSize stated = sizeFor ? reader.size() : QSize(); stated.isValid() && DecoderScales(reader, stated)) {
         if (const QSize wanted = sizeFor(stated); wanted.isValid() && wanted != stated) reader.setScaledSize(wanted);
     }
@@ -140,10 +174,9 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
         tried.insert(c.own.entry);
         if ((c.index > 0 || tries > 0) && !reader.jumpToImage(c.index)) continue;
         ++tries;
-        // An icon file's PNG is walked where it lies; the reader keeps the
-        // file's start as the list's.
-        const bool bounded =
-            c.own.offset < 0 || (file.seek(c.own.offset) && PngWorkBounded(file, nullptr, ReadsWholeAtLeast));
+        // An icon or cursor file's picture is walked where it lies; the
+        // reader keeps the file's start as the list's.
+        const bool bounded = IconPictureBounded(file, c.own, nullptr);
         if (!file.seek(0)) return {};
         if (!bounded) continue;
         if (QImage image = reader.read(); !image.isNull()) return image;

@@ -4,7 +4,9 @@
 // picture needs: a file of gigabytes that holds no picture costs its first bytes.
 // A JPEG or a PNG whose decoding would cost far more work than any real
 // picture's is refused before its decoder starts (core/jpeg_scans.h,
-// core/png_chunks.h).
+// core/png_chunks.h), wherever it lies: an icon or cursor file's PNG is walked
+// at its entry, and one whose entry states far more bytes than the PNG takes
+// (the reader would read them all) is refused unread.
 #pragma once
 
 #include <QImage>
@@ -15,8 +17,9 @@
 
 namespace core {
 
-// The file's first picture; a null image when there is none, `error` then
-// saying why: "Cannot read <path>: <reason>" or "Invalid picture: <reason>".
+// The file's first picture (an icon or cursor file's first entry); a null
+// image when there is none, `error` then saying why: "Cannot read <path>:
+// <reason>" or "Invalid picture: <reason>".
 // `sizeFor`, given the size the file states, says the size to read the picture
 // at where the decoder scales while it decodes (JPEG; PNG without a palette or
 // an alpha channel; never a picture too large to read whole); other pictures
@@ -24,7 +27,7 @@ namespace core {
 QImage ReadPicture(const QString& path, QString* error = nullptr,
                    const std::function<QSize(QSize)>& sizeFor = {});
 
-// Of the pictures the file holds (an icon file holds several), those `rank`
+// Of the pictures the file holds (an icon or cursor file holds several), those `rank`
 // puts lowest by the size the file states for each, and of them the one of the
 // most colours, by the depth its own header gives (core/icon_pictures.h; the
 // format stated for other files), the first of equals; null when none can be

@@ -192,7 +192,9 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 // private chunk or pixels' data runs on for gigabytes, or which holds a million
 // chunks is refused before its decoder starts, in a bounded time and read no
 // further than the bound; so is one stating a size the reader refuses, before
-// its chunks are crossed.
+// its chunks are crossed. The same holds of an icon file's PNG read as a
+// picture, and an icon file whose entry states gigabytes for its PNG is
+// refused unread.
 TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
@@ -256,6 +258,10 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     const QByteArray photoText =
         testenv::PngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp) +
         testenv::PngChunk("zTXt", QByteArray("Raw profile type xmp\0\0", 22) + qCompress(rawProfile).mid(4));
+    QImage yellow(16, 16, QImage::Format_RGB32);
+    yellow.fill(Qt::yellow);
+    const QByteArray textPng = testenv::WithPngChunks(testenv::RgbPng(yellow), testenv::CompressedTexts(200, 7900000));
+    const QByteArray icon = testenv::PngOf(gradient(32, 32, QImage::Format_ARGB32));
     ExpectReads({
         {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
          Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
@@ -330,6 +336,16 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"a PNG stating 1,000,000 x 1,000,000, a private chunk of 2 GB before its pixels",
          runningOn(testenv::StatingSize(small, 1000000, 1000000), "prVt", "IDAT"), kRefused,
          "Invalid picture: Unable to read image data"},
+        {"an icon file of a PNG of 200 compressed texts",
+         Bytes(testenv::IconFileOf(textPng, quint32(textPng.size()))), kRefused,
+         "Invalid picture: too much text for a PNG"},
+        {"an icon file whose entry states 4 GB for its 32x32 PNG",
+         [&icon](const QString& path) {
+             testenv::writeSparse(path, testenv::IconFileOf(icon, 0xFFFFFFFF), 0xFFFFFFFFLL - icon.size(), "");
+         },
+         kRefused, "Invalid picture: a PNG listed as far longer than it is"},
+        {"an icon file whose entry states its 32x32 PNG's length",
+         Bytes(testenv::IconFileOf(icon, quint32(icon.size()))), QSize(32, 32), ""},
     }, 5.0);
 }
 

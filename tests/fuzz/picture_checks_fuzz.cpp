@@ -1,8 +1,8 @@
 // The checks made of a picture file before its decoder starts, on any bytes:
 // the JPEG and PNG walks end, within the file, and an icon file's pictures are
-// one for each it lists, each of 0 to 64 bits with its entry as the file gives
-// it and its offset as the entry gives it, read without moving the file's
-// position.
+// one for each it lists (a cursor file's too), each of 0 to 64 bits with its
+// entry as the file gives it and its offset and length as the entry gives
+// them, read without moving the file's position.
 #include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
 #include "core/png_chunks.h"
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) std::abort();
     const std::vector<core::IconPicture> pictures = core::IconPictures(in);
-    const bool icon = size >= 6 && data[0] == 0 && data[1] == 0 && data[2] == 1 && data[3] == 0;
+    const bool icon = size >= 6 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || data[2] == 2) && data[3] == 0;
     const size_t listed = icon ? size_t(data[4] | data[5] << 8) : 0;
     if (pictures.size() != listed || in.pos() != 0) {
         std::fprintf(stderr, "%zu pictures for %zu listed, position %lld\n", pictures.size(), listed, in.pos());
@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         const qint64 offset = whole ? qint64(qFromLittleEndian<quint32>(data + at + 12)) : -1;
         if (p.offset != offset) std::abort();
+        if (p.bytes != (whole ? qint64(qFromLittleEndian<quint32>(data + at + 8)) : 0)) std::abort();
     }
     return 0;
 }

@@ -565,15 +565,17 @@ QByteArray IconPictureBytes(const IconPicture& p)
     return bytes;
 }
 
-// An icon file holding `pictures`, in that order.
-void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures)
+// An icon file (type 1) or a cursor file (type 2, whose entries give hot
+// spots where an icon's give planes and bit counts) holding `pictures`, in
+// that order.
+void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures, int type = 1)
 {
     QByteArray header, images;
     QDataStream h(&header, QIODevice::WriteOnly);
     h.setByteOrder(QDataStream::LittleEndian);
     int entries = 0;
     for (const IconPicture& p : pictures) entries += p.listed;
-    h << quint16(0) << quint16(1) << quint16(entries);
+    h << quint16(0) << quint16(type) << quint16(entries);
     const int dataStart = 6 + 16 * entries;
     for (const IconPicture& p : pictures) {
         const int width = p.size, height = p.height ? p.height : p.size;
@@ -615,12 +617,15 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 // nothing. A PNG whose decoding would cost far more than any real one's (a
 // thousand compressed texts) is one that fails, found so before its decoder
 // starts. A bitmap with the old header is passed over without being tried.
+// A cursor file is read alike, its pictures' depths from their headers (its
+// list gives hot spots where an icon's gives bit counts).
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
 {
     struct Case {
         const char* file;
         std::vector<IconPicture> pictures;
         QColor shown;
+        int type = 1;  // 2: a cursor file
     };
     const auto twentyEquals = [] {
         std::vector<IconPicture> pictures;
@@ -697,6 +702,17 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
          {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownBitCounts = true, .stored = textPng},
           {.size = 16, .colour = Qt::darkRed, .bits = 4}},
          QColor()},
+        {"a cursor file naming a PNG of 1,100 compressed texts, its last row spoilt, in 4 entries differing in "
+         "their hot spots, then 16x16 16-colour",
+         {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownBitCounts = true, .stored = textPng},
+          {.size = 16, .colour = Qt::darkRed, .bits = 4}},
+         QColor(),
+         2},
+        {"a cursor file, 32x32 16-colour, then 32x32 32-bit, their hot spots at 32 and 1",
+         {{.size = 32, .colour = Qt::darkRed, .bits = 4, .listedBits = 32},
+          {.size = 32, .colour = Qt::green, .listedBits = 1}},
+         Qt::green,
+         2},
         {"32x32 256-colour with the old header, its palette green, then black, then 32x32 16-colour",
          {{.size = 32, .colour = Qt::blue, .bits = 8, .oldHeader = true, .greenThenBlack = true},
           {.size = 32, .colour = Qt::darkRed, .bits = 4}},
@@ -716,7 +732,7 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         frmMain& f = *env.frm;
         const QString mame = env.dir.path() + "/mame";
         QDir().mkpath(mame + "/icons");
-        WriteIconFile(mame + "/icons/pong.ico", c.pictures);
+        WriteIconFile(mame + "/icons/pong.ico", c.pictures, c.type);
         env.prog.g.strPath[Folder::MAME] = mame;
         f.lblPanel[2]->setText("pong");
         const long long read = testenv::BytesRead();
