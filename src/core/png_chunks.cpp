@@ -13,52 +13,57 @@ namespace core {
 
 namespace {
 
-// The bounds below were chosen from the 5,021 PNG files of a Debian 12 system
+// The bounds below were chosen from the 5,086 PNG files of a Debian 12 system
 // with Gallivex's packages (MAME's artwork among them), from what encoders
 // write (a row to each IDAT chunk where they flush every row, IDAT chunks of
-// one byte, photo tools' metadata stored as text) and timed with the image
-// reader: a 16x16 picture's own decoding takes some 0.03 ms, a larger one's
-// some 1.5 ns for each byte its rows inflate to.
+// one byte, photo tools' metadata stored as text, animations) and timed with
+// the image reader: a 16x16 picture's own decoding takes some 0.03 ms, a
+// larger one's some 1.5 ns for each byte its rows inflate to. None holds a
+// small file to the cost of its pixels alone: the fixed parts together cost
+// some 0.15 s at most.
 
 // The text of the text chunks (tEXt, zTXt, iTXt) together, a compressed one's
 // as it inflates: this much, and as much more as a sixteenth of what the rows
 // inflate to. Real files hold 13 KB at most, photo tools' Exif and XMP some
-// hundreds of KB (a 110 KB XMP packet stored as text and again hex-coded in a
-// "Raw profile" zTXt: 332 KB). The decoder inflates each compressed text twice
+// hundreds of KB on a picture of any size (a 110 KB XMP packet stored as text
+// and again hex-coded in a "Raw profile" zTXt: 341 KB). The decoder inflates each compressed text twice
 // (once to learn its size), and the reader makes a string of each text and a
 // description of them all, whatever the picture's size: a compressed byte may
 // stand for a thousand, and a thousand texts of 8 MB each cost 40 s and
-// gigabytes. Text costs some 5 ns a byte: the bound holds it to some 1.5 ms
-// on a small picture, and to a fifth of a large picture's decoding.
-constexpr qint64 kMostText = 256 * 1024;
+// gigabytes. Text costs some 5 ns a byte: the bound holds it to some 3 ms on
+// a small picture, and to a fifth of a large picture's decoding.
+constexpr qint64 kMostText = 512 * 1024;
 constexpr qint64 kRowBytesPerTextByte = 16;
 
 // The chunks beside the pixels' data, their bytes together: this much, and as
 // much more as the picture's rows inflate to (a large picture's metadata, an
 // animation's further frames, which the reader passes over). Real files hold
-// 20 KB at most, an ICC profile of some hundreds of KB more. The decoder reads
-// each byte and sums it: 4 MB cost it 2 ms, 4 GB seconds.
-constexpr qint64 kMostOtherBytes = 4LL << 20;
+// 20 KB at most, an ICC profile of some hundreds of KB more, an animation tens
+// of MB (300 frames of 256x256: 37 MB). The decoder reads each byte and sums
+// it, some 1 ns a byte: 64 MB cost it 65 ms, 4 GB seconds.
+constexpr qint64 kMostOtherBytes = 64LL << 20;
 
 // The chunks: as many as this, one more for each 2 KB the picture's rows
 // inflate to, and one for each row where rows are 16 bytes or more, up to a
 // million rows (any height the reader makes whole at 32 pixels wide or more).
 // Real files hold a dozen beside their pixels' data, which encoders cut into
 // pieces of 8 KB (libpng) or larger, or a piece for each row where they flush
-// every row; test files cut it into pieces of one byte (1,121 on a 64x64
-// picture). Each chunk costs the decoder a read of its own, some 1.3
-// microseconds from a file: the fixed part costs 5 ms, the rows' part at most
-// what their decoding costs, the part for each row 1.4 s at most.
-constexpr qint64 kMostChunks = 4096;
+// every row, or a few bytes where they compress into a small buffer; test
+// files cut it into pieces of one byte (1,121 on a 64x64 picture; any picture
+// whose data is less than 64 KB fits). An animation adds two a frame. Each
+// chunk costs the decoder a read of its own, some 1.3 microseconds from a
+// file: the fixed part costs 85 ms, the rows' part at most what their
+// decoding costs, the part for each row 1.4 s at most.
+constexpr qint64 kMostChunks = 64 * 1024;
 constexpr qint64 kRowBytesPerChunk = 2048;
 constexpr qint64 kRowBytesPerRowChunk = 16;
 constexpr qint64 kMostRowChunks = 1 << 20;
 
-// The pixels' data (the IDAT chunks as stored, 12 bytes of each chunk's own
-// beside its data): twice what the rows inflate to, 32 bytes more for each row
-// (a chunk of its own, and what deflate adds where it is flushed at each row),
-// and this much more. Real files hold what the rows inflate to and a few bytes
-// more where deflate cannot compress them, less where it can.
+// The pixels' data (the IDAT chunks' data; their own 12 bytes each are
+// bounded with the chunks): twice what the rows inflate to, 32 bytes more for
+// each row (what deflate adds where it is flushed at each row), and this much
+// more. Real files hold what the rows inflate to and a few bytes more where
+// deflate cannot compress them, less where it can.
 constexpr qint64 kSpareDataBytes = 64 * 1024;
 constexpr qint64 kSpareDataBytesPerRow = 32;
 
@@ -182,6 +187,9 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         if (head.size() < 8) return true;
         const quint32 length = Big32(head.constData());
         if (length > kLongestChunk) return true;
+        // A chunk that runs past the file's end: the decoder finds the file
+        // cut short.
+        if (!device.isSequential() && device.pos() + length + 4 > device.size()) return true;
         if (++chunks > mostChunks) return refuse(QStringLiteral("too many chunks for a PNG of its size"));
         const QByteArray type = head.mid(4);
         if (type == "IEND") {
@@ -189,7 +197,7 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
             return true;
         }
         if (type == "IDAT") {
-            data += 12 + length;
+            data += length;
             if (data > mostData) return refuse(QStringLiteral("more data than a PNG of its size holds"));
             if (device.skip(length) < length) return true;
         } else {

@@ -8,8 +8,10 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -185,9 +187,10 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 // as the reader reads it: real kinds show (a snapshot as MAME writes it, a
 // palette, grey, 16 bits a channel, alpha, interlaced rows, pixels that hardly
 // compress, a few dozen text chunks, an ICC profile of 500 KB, Exif, a
-// photo's XMP stored twice as text, the largest picture the reader makes
-// whole), however their pixels' data is cut into chunks (a row to each chunk,
-// chunks of one byte). A file of far more text than its size accounts for,
+// photo's XMP stored twice as text on a picture of any size, an animation's
+// further frames, the largest picture the reader makes whole), however their
+// pixels' data is cut into chunks (a row to each chunk, chunks of one byte). A
+// file cut short within a chunk is left to the reader, which says so. A file of far more text than its size accounts for,
 // plain or compressed (texts that would inflate to gigabytes among them), whose
 // private chunk or pixels' data runs on for gigabytes, or which holds a million
 // chunks is refused before its decoder starts, in a bounded time and read no
@@ -262,6 +265,17 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     yellow.fill(Qt::yellow);
     const QByteArray textPng = testenv::WithPngChunks(testenv::RgbPng(yellow), testenv::CompressedTexts(200, 7900000));
     const QByteArray icon = testenv::PngOf(gradient(32, 32, QImage::Format_ARGB32));
+    // An animation's further frames, each a frame control and its data (noise: 530 KB).
+    QByteArray frames;
+    for (int frame = 1, sequence = 0; frame <= 24; ++frame) {
+        QByteArray control(26, '\0'), data(4 + 530 * 1024, '\0');
+        qToBigEndian(quint32(sequence++), control.data());
+        qToBigEndian(quint32(640), control.data() + 4);
+        qToBigEndian(quint32(480), control.data() + 8);
+        qToBigEndian(quint32(sequence++), data.data());
+        std::generate(data.begin() + 4, data.end(), [&random] { return char(random()); });
+        frames += testenv::PngChunk("fcTL", control) + testenv::PngChunk("fdAT", data);
+    }
     ExpectReads({
         {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
          Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
@@ -274,8 +288,8 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"interlaced", Bytes(testenv::RgbPng(gradient(301, 203), true)), QSize(301, 203), ""},
         {"45 text chunks and 3 compressed ones", Bytes(testenv::WithPngChunks(small, texts(3, 45))), QSize(16, 16),
          ""},
-        {"compressed texts inflating to 240 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(3, 80 * 1024))), QSize(16, 16), ""},
+        {"compressed texts inflating to 480 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(6, 80 * 1024))), QSize(16, 16), ""},
         {"an ICC profile of 500 KB and Exif", Bytes(testenv::WithPngChunks(small, iccp + exif)), QSize(16, 16), ""},
         {"8192x4096, the largest the reader makes whole",
          Bytes(testenv::PngOf(gradient(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
@@ -284,12 +298,12 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"1,100 compressed texts inflating to 7.9 MB each",
          Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(1100, 7900000))), kRefused,
          "Invalid picture: too much text for a PNG"},
-        {"compressed texts inflating to 320 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(4, 80 * 1024))), kRefused,
+        {"compressed texts inflating to 560 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(7, 80 * 1024))), kRefused,
          "Invalid picture: too much text for a PNG"},
-        {"a text of 300 KB",
+        {"a text of 600 KB",
          Bytes(testenv::WithPngChunks(
-             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(300 * 1024, 'x')))),
+             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(600 * 1024, 'x')))),
          kRefused, "Invalid picture: too much text for a PNG"},
         {"a private chunk of 2 GB before the pixels", runningOn(small, "prVt", "IDAT"), kRefused,
          "Invalid picture: more metadata than a PNG of its size holds"},
@@ -317,6 +331,10 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"IDAT chunks of 1 byte: 64x64 RGB, 1,353",
          Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(64, 64, 18, QImage::Format_RGB32)), 1)),
          QSize(64, 64), ""},
+        {"IDAT chunks of 1 byte: 64x64 RGB noise, some 12,400",
+         Bytes(testenv::WithIdatPieces(testenv::PngOf(noise(64, 64, QImage::Format_RGB32)), 1)), QSize(64, 64), ""},
+        {"a 256x192 picture with a photo's XMP as text twice",
+         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(256, 192)), photoText)), QSize(256, 192), ""},
         {"a 4000x3000 photo with its XMP as text twice",
          Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(4000, 3000)), photoText)), QSize(4000, 3000), ""},
         {"3000x2000 with 300 compressed comments of 1 KB",
@@ -326,13 +344,21 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"noise, RGB interlaced", Bytes(testenv::RgbPng(noise(600, 400, QImage::Format_RGB32), true)),
          QSize(600, 400), ""},
         {"noise, 16-bit RGBA", Bytes(testenv::PngOf(noise(600, 400, QImage::Format_RGBA64))), QSize(600, 400), ""},
-        {"4 texts of 80 KB",
+        {"7 texts of 80 KB",
          Bytes(testenv::WithPngChunks(
-             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(80 * 1024, 'x')).repeated(4))),
+             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(80 * 1024, 'x')).repeated(7))),
          kRefused, "Invalid picture: too much text for a PNG"},
-        {"compressed iTXt texts inflating to 320 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(4, 80 * 1024, true))), kRefused,
+        {"compressed iTXt texts inflating to 560 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(7, 80 * 1024, true))), kRefused,
          "Invalid picture: too much text for a PNG"},
+        {"a chunk stating more bytes than the file holds",
+         Bytes(testenv::WithPngChunks(small, QByteArray("\x6A\xAA\xAA\xAAtRNS\0\0\0\0\0\0", 14))), kRefused,
+         "Invalid picture: Unable to read image data"},
+        {"an animation of 24 frames of 640x480 beside its first picture, 12 MB",
+         Bytes(testenv::WithPngChunks(testenv::WithPngChunks(testenv::PngOf(gradient(640, 480)),
+                                                             testenv::PngChunk("acTL", QByteArray("\0\0\0\x19\0\0\0\0", 8))),
+                                      frames, "IEND")),
+         QSize(640, 480), ""},
         {"a PNG stating 1,000,000 x 1,000,000, a private chunk of 2 GB before its pixels",
          runningOn(testenv::StatingSize(small, 1000000, 1000000), "prVt", "IDAT"), kRefused,
          "Invalid picture: Unable to read image data"},
