@@ -36,7 +36,7 @@ constexpr unsigned kOldHeader = 12;
 int HeaderDepth(const QByteArray& head)
 {
     // A PNG's IHDR data starts 16 bytes in.
-    if (head.startsWith("\x89PNG\r\n\x1a\n")) return PngBitsPerPixel(head.mid(16, 13));
+    if (head.startsWith(kPngSignature)) return PngBitsPerPixel(head.mid(16, 13));
     if (head.size() < 16) return 0;
     // A bitmap's header: the old 12-byte one gives the bit count 10 bytes in, the others 14.
     const unsigned bits = Little(head, 0, 4) == kOldHeader ? Little(head, 10, 2) : Little(head, 14, 2);

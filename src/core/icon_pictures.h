@@ -1,8 +1,8 @@
-// The pictures an icon or cursor file lists: each one's colour depth and its entry in
-// the list. The image reader states one format for 1-, 4- and 8-bit pictures
-// alike, and for any picture whose entry in the list gives no bit count (older
-// files give only the number of colours), so the choice of the most colours
-// reads each picture's own header. A file may list one picture many times.
+// The pictures an icon or cursor file lists: each one's colour depth and its
+// entry in the list. The image reader states one format for 1-, 4- and 8-bit
+// pictures alike, and for any picture whose entry in the list gives no bit
+// count (older files give only the number of colours), so the choice of the
+// most colours reads each picture's own header. A file may list one picture many times.
 // The reader takes a bitmap's old 12-byte header for the start of a 40-byte
 // one, so that what follows it reads as the rest of that header.
 #pragma once
@@ -33,8 +33,8 @@ struct IconPicture {
 };
 
 // The pictures `file` lists (an icon or cursor file), in the order listed.
-// Empty when the file is neither. Reads the list and the headers only, beside the
-// file's position, which stays.
+// Empty when the file is neither. Reads the list and the headers only, beside
+// the file's position, which stays.
 std::vector<IconPicture> IconPictures(QFile& file);
 
 }  // namespace core

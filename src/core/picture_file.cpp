@@ -73,7 +73,7 @@ constexpr qint64 kSpareEntryBytes = 16;
 // be read). The file's position is left anywhere.
 bool IconPictureBounded(QFile& file, const IconPicture& p, QString* why)
 {
-    if (p.offset < 0 || !file.seek(p.offset) || file.peek(8) != QByteArrayLiteral("\x89PNG\r\n\x1a\n")) return true;
+    if (p.offset < 0 || !file.seek(p.offset) || file.peek(8) != kPngSignature) return true;
     if (!PngWorkBounded(file, why, ReadsWholeAtLeast)) return false;
     if (std::min(p.bytes, file.size() - p.offset) > file.pos() - p.offset + kSpareEntryBytes) {
         if (why) *why = QStringLiteral("a PNG listed as far longer than it is");

@@ -27,11 +27,11 @@ namespace core {
 QImage ReadPicture(const QString& path, QString* error = nullptr,
                    const std::function<QSize(QSize)>& sizeFor = {});
 
-// Of the pictures the file holds (an icon or cursor file holds several), those `rank`
-// puts lowest by the size the file states for each, and of them the one of the
-// most colours, by the depth its own header gives (core/icon_pictures.h; the
-// format stated for other files), the first of equals; null when none can be
-// read. Only that one is decoded, so a file that lists thousands costs one
+// Of the pictures the file holds (an icon or cursor file holds several), those
+// `rank` puts lowest by the size the file states for each, and of them the one
+// of the most colours, by the depth its own header gives (core/icon_pictures.h;
+// the format stated for other files), the first of equals; null when none can
+// be read. Only that one is decoded, so a file that lists thousands costs one
 // picture's memory and time; when it cannot be, the next best in the same
 // order, each picture tried once however many entries list it, four at most.
 // A bitmap with the old 12-byte header, which the reader misreads, is passed

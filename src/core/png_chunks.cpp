@@ -19,19 +19,20 @@ namespace {
 // one byte, photo tools' metadata stored as text, animations) and timed with
 // the image reader: a 16x16 picture's own decoding takes some 0.03 ms, a
 // larger one's some 1.5 ns for each byte its rows inflate to. None holds a
-// small file to the cost of its pixels alone: the fixed parts together cost
-// some 0.15 s at most.
+// small file to the cost of its pixels alone: a 16x16 picture at every fixed
+// part costs some 30 ms a read.
 
 // The text of the text chunks (tEXt, zTXt, iTXt) together, a compressed one's
 // as it inflates: this much, and as much more as a sixteenth of what the rows
 // inflate to. Real files hold 13 KB at most, photo tools' Exif and XMP some
 // hundreds of KB on a picture of any size (a 110 KB XMP packet stored as text
-// and again hex-coded in a "Raw profile" zTXt: 341 KB). The decoder inflates each compressed text twice
-// (once to learn its size), and the reader makes a string of each text and a
-// description of them all, whatever the picture's size: a compressed byte may
-// stand for a thousand, and a thousand texts of 8 MB each cost 40 s and
-// gigabytes. Text costs some 5 ns a byte: the bound holds it to some 3 ms on
-// a small picture, and to a fifth of a large picture's decoding.
+// and again hex-coded in a "Raw profile" zTXt: 341 KB). The decoder inflates
+// each compressed text twice (once to learn its size), and the reader makes a
+// string of each text and a description of them all, whatever the picture's
+// size: a compressed byte may stand for a thousand, and a thousand texts of 8
+// MB each cost 40 s and gigabytes. Text costs some 3 to 5 ns a byte: the bound
+// holds it to some 1.5 ms a read on a small picture, and to a fifth of a large
+// picture's decoding.
 constexpr qint64 kMostText = 512 * 1024;
 constexpr qint64 kRowBytesPerTextByte = 16;
 
@@ -40,7 +41,7 @@ constexpr qint64 kRowBytesPerTextByte = 16;
 // animation's further frames, which the reader passes over). Real files hold
 // 20 KB at most, an ICC profile of some hundreds of KB more, an animation tens
 // of MB (300 frames of 256x256: 37 MB). The decoder reads each byte and sums
-// it, some 1 ns a byte: 64 MB cost it 65 ms, 4 GB seconds.
+// it: 63 MB cost it some 9 ms a read, 4 GB seconds.
 constexpr qint64 kMostOtherBytes = 64LL << 20;
 
 // The chunks: as many as this, one more for each 2 KB the picture's rows
@@ -51,9 +52,10 @@ constexpr qint64 kMostOtherBytes = 64LL << 20;
 // every row, or a few bytes where they compress into a small buffer; test
 // files cut it into pieces of one byte (1,121 on a 64x64 picture; any picture
 // whose data is less than 64 KB fits). An animation adds two a frame. Each
-// chunk costs the decoder a read of its own, some 1.3 microseconds from a
-// file: the fixed part costs 85 ms, the rows' part at most what their
-// decoding costs, the part for each row 1.4 s at most.
+// chunk costs the decoder a read of its own, some 0.2 microseconds (65,000
+// empty chunks: 14 ms a read, 19 ms with this walk): the fixed part some 20
+// ms, the rows' part far less than their decoding, the part for each row some
+// 0.25 s at most.
 constexpr qint64 kMostChunks = 64 * 1024;
 constexpr qint64 kRowBytesPerChunk = 2048;
 constexpr qint64 kRowBytesPerRowChunk = 16;
@@ -160,7 +162,7 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         if (why) *why = reason;
         return false;
     };
-    if (device.read(8) != QByteArrayLiteral("\x89PNG\r\n\x1a\n")) return true;
+    if (device.read(8) != kPngSignature) return true;
     // IHDR comes first: width, height, bit depth, colour type, compression,
     // filter, interlace.
     QByteArray head = device.read(8);

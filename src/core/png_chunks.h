@@ -31,6 +31,9 @@ namespace core {
 bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
                     const std::function<bool(QSize)>& readsWhole = {});
 
+// The eight bytes every PNG starts with.
+inline constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
 // The bits a pixel of the picture whose IHDR data (13 bytes) is `ihdr`
 // states; 0 for a bit depth and colour type the decoder refuses.
 int PngBitsPerPixel(QByteArrayView ihdr);
