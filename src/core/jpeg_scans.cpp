@@ -1,5 +1,7 @@
 #include "core/jpeg_scans.h"
 
+#include "core/device_bytes.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 
@@ -40,101 +42,41 @@ constexpr qint64 kMostLooseBytes = 64 * 1024;
 // hold a few (an ICC profile at most 255).
 constexpr int kMostKeptSegments = 1024;
 
-// nextMarker's answer when no marker comes within its bound.
+// NextMarker's answer when no marker comes within its bound.
 constexpr int kTooFar = -2;
 
-// The device read a piece at a time.
-class Bytes {
-public:
-    explicit Bytes(QIODevice& device) : device_(device) {}
+// The code after a 0xFF just read, past any fill bytes; 0 for a stuffed zero.
+int CodeAfterFF(DeviceBytes& in, qint64 until)
+{
+    int code;
+    do {
+        if (in.position() > until) return kTooFar;
+        code = in.next();
+    } while (code == 0xFF);
+    return code;
+}
 
-    // How many bytes have been read or passed.
-    qint64 position() const { return start_ + at_; }
-
-    // The next byte; -1 at the end.
-    int next()
-    {
-        if (at_ == buffer_.size() && !fill()) return -1;
-        return static_cast<unsigned char>(buffer_[at_++]);
-    }
-
-    // A big-endian 16-bit number; -1 at the end.
-    int word()
-    {
-        const int high = next(), low = next();
-        return high < 0 || low < 0 ? -1 : high << 8 | low;
-    }
-
-    // The next `count` bytes; fewer at the end.
-    QByteArray take(int count)
-    {
-        QByteArray out;
-        while (out.size() < count && (at_ < buffer_.size() || fill())) {
-            const qsizetype n = std::min<qsizetype>(count - out.size(), buffer_.size() - at_);
-            out.append(buffer_.constData() + at_, n);
-            at_ += n;
-        }
-        return out;
-    }
-
-    // Passes over `count` bytes.
-    void skip(qint64 count)
-    {
-        while (count > 0 && (at_ < buffer_.size() || fill())) {
-            const qsizetype n = std::min<qint64>(count, buffer_.size() - at_);
-            at_ += n;
-            count -= n;
-        }
-    }
-
-    // The code of the next marker (the byte after 0xFF that is no fill, no
-    // stuffed zero): what lies before it is a segment's rest or a scan's data.
-    // -1 at the end; kTooFar when none comes before `until` (a position).
-    int nextMarker(qint64 until)
-    {
+// The code of the next marker (the byte after 0xFF that is no fill, no
+// stuffed zero): what lies before it is a segment's rest or a scan's data.
+// -1 at the end; kTooFar when none comes before `until` (a position).
+int NextMarker(DeviceBytes& in, qint64 until)
+{
+    for (;;) {
         for (;;) {
-            for (;;) {
-                const char* from = buffer_.constData() + at_;
-                if (const void* ff = std::memchr(from, 0xFF, buffer_.size() - at_)) {
-                    at_ += static_cast<const char*>(ff) - from + 1;
-                    break;
-                }
-                at_ = buffer_.size();
-                if (position() > until) return kTooFar;
-                if (!fill()) return -1;
+            const QByteArrayView piece = in.buffered();
+            const void* ff = piece.isEmpty() ? nullptr : std::memchr(piece.data(), 0xFF, size_t(piece.size()));
+            if (ff) {
+                in.advance(static_cast<const char*>(ff) - piece.data() + 1);
+                break;
             }
-            const int code = codeAfterFF(until);
-            if (code != 0) return code;
+            in.advance(piece.size());
+            if (in.position() > until) return kTooFar;
+            if (!in.fill()) return -1;
         }
+        const int code = CodeAfterFF(in, until);
+        if (code != 0) return code;
     }
-
-    // The code after a 0xFF just read, past any fill bytes; 0 for a stuffed zero.
-    int codeAfterFF(qint64 until)
-    {
-        int code;
-        do {
-            if (position() > until) return kTooFar;
-            code = next();
-        } while (code == 0xFF);
-        return code;
-    }
-
-private:
-    bool fill()
-    {
-        start_ += buffer_.size();
-        buffer_.resize(64 * 1024);
-        const qint64 got = device_.read(buffer_.data(), buffer_.size());
-        buffer_.resize(std::max<qint64>(got, 0));
-        at_ = 0;
-        return got > 0;
-    }
-
-    QIODevice& device_;
-    QByteArray buffer_;
-    qsizetype at_ = 0;
-    qint64 start_ = 0;  // the position of the buffer's first byte
-};
+}
 
 struct Component {
     int id, h, v;
@@ -211,7 +153,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
         if (why) *why = QString::fromLatin1(reason);
         return false;
     };
-    Bytes in(device);
+    DeviceBytes in(device);
     if (in.next() != 0xFF || in.next() != 0xD8 || in.next() != 0xFF) return true;
     Frame frame;
     long long work = 0;
@@ -219,8 +161,8 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     // Markers up to the end of the picture. What follows a segment up to the
     // next marker (a scan's data, filler) is skipped, as far as it may go.
     qint64 until = in.position() + kMostLooseBytes;
-    int marker = in.codeAfterFF(until);
-    for (; marker >= 0 && marker != 0xD9; marker = in.nextMarker(until)) {
+    int marker = CodeAfterFF(in, until);
+    for (; marker >= 0 && marker != 0xD9; marker = NextMarker(in, until)) {
         // A restart marker goes on with the scan's data.
         if (Standalone(marker)) continue;
         const int length = in.word();
