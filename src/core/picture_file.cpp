@@ -38,16 +38,30 @@ bool ReadsWhole(QSize stated, QImage::Format format)
 // pixel, and no picture counts fewer.
 bool ReadsWholeAtLeast(QSize stated) { return ReadsWhole(stated, QImage::Format_RGB32); }
 
+// A picture file as its decoder reads it, its size asked of the system once:
+// past a PNG's pixels' data the decoder asks the size at each read, four
+// times a chunk (a million chunks there cost seconds).
+class PictureFile : public QFile {
+public:
+    qint64 size() const override { return size_; }
+    // Asks the size of the file just opened.
+    void keepSize() { size_ = QFile::size(); }
+
+private:
+    qint64 size_ = 0;
+};
+
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
 // gives it, when it cannot be opened, its picture would cost far more work to
 // decode than any real one, or is a JPEG the reader would refuse for its size.
-bool OpenPicture(QFile& file, const QString& path, QString* error)
+bool OpenPicture(PictureFile& file, const QString& path, QString* error)
 {
     QString why;
     if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, why);
         return false;
     }
+    file.keepSize();
     for (const auto bounded : {JpegWorkBounded, PngWorkBounded}) {
         if (!file.seek(0)) break;
         if (!bounded(file, &why, ReadsWholeAtLeast)) {
@@ -103,7 +117,7 @@ bool DecoderScales(QImageReader& reader, QSize stated)
 
 QImage ReadPicture(const QString& path, QString* error, const std::function<QSize(QSize)>& sizeFor)
 {
-    QFile file;
+    PictureFile file;
     if (!OpenPicture(file, path, error)) return {};
     QImageReader reader(&file);
     // Of an icon or cursor file the reader decodes the first picture, walked
@@ -133,7 +147,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     // A file whose best pictures fail one after another costs this many
     // decodings at most, and then shows none, as one whose pictures none decode.
     constexpr int kMostTries = 4;
-    QFile file;
+    PictureFile file;
     if (!OpenPicture(file, path, nullptr)) return {};
     // The pictures in the order of choice, by the sizes the file states and
     // the depths their headers give, none of them decoded.

@@ -1,5 +1,7 @@
 #include "core/png_chunks.h"
 
+#include "core/device_bytes.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QtEndian>
@@ -44,22 +46,25 @@ constexpr qint64 kRowBytesPerTextByte = 16;
 // it: 63 MB cost it some 9 ms a read, 4 GB seconds.
 constexpr qint64 kMostOtherBytes = 64LL << 20;
 
-// The chunks: as many as this, one more for each 2 KB the picture's rows
-// inflate to, and one for each row where rows are 16 bytes or more, up to a
-// million rows (any height the reader makes whole at 32 pixels wide or more).
-// Real files hold a dozen beside their pixels' data, which encoders cut into
-// pieces of 8 KB (libpng) or larger, or a piece for each row where they flush
-// every row, or a few bytes where they compress into a small buffer; test
-// files cut it into pieces of one byte (1,121 on a 64x64 picture; any picture
-// whose data is less than 64 KB fits). An animation adds two a frame. Each
-// chunk costs the decoder a read of its own, some 0.2 microseconds (65,000
-// empty chunks: 14 ms a read, 19 ms with this walk): the fixed part some 20
-// ms, the rows' part far less than their decoding, the part for each row some
-// 0.25 s at most.
-constexpr qint64 kMostChunks = 64 * 1024;
-constexpr qint64 kRowBytesPerChunk = 2048;
+// The chunks of the pixels' data (IDAT): as many as this, one more for each
+// 2 KB the picture's rows inflate to, and one for each row where rows are 16
+// bytes or more, up to a million rows (any height the reader makes whole at
+// 32 pixels wide or more). Encoders cut the data into pieces of 8 KB (libpng)
+// or larger, or a piece for each row where they flush every row, or a few
+// bytes where they compress into a small buffer; test files cut it into
+// pieces of one byte (1,121 on a 64x64 picture; any picture whose data is
+// less than 64 KB fits). The decoder reads a chunk in some 0.1 microseconds.
+constexpr qint64 kMostDataChunks = 64 * 1024;
+constexpr qint64 kRowBytesPerDataChunk = 2048;
 constexpr qint64 kRowBytesPerRowChunk = 16;
 constexpr qint64 kMostRowChunks = 1 << 20;
+
+// The other chunks: as many as this, and one more for each 8 KB the rows
+// inflate to. Real files hold a dozen, some hundreds of texts, an animation
+// two a frame, or its frames' data in pieces of 8 KB as libpng writes them
+// (the 64 MB beside the pixels' data in 8,192 pieces).
+constexpr qint64 kMostOtherChunks = 16 * 1024;
+constexpr qint64 kRowBytesPerOtherChunk = 8 * 1024;
 
 // The pixels' data (the IDAT chunks' data; their own 12 bytes each are
 // bounded with the chunks): twice what the rows inflate to, 32 bytes more for
@@ -71,6 +76,9 @@ constexpr qint64 kSpareDataBytesPerRow = 32;
 
 // The length of a chunk is a 31-bit number; the decoder refuses a larger one.
 constexpr quint32 kLongestChunk = 0x7FFFFFFF;
+
+// The decoder refuses a picture wider or taller than this at its header.
+constexpr quint32 kLongestSide = 1000000;
 
 quint32 Big32(const char* at) { return qFromBigEndian<quint32>(at); }
 
@@ -162,66 +170,76 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         if (why) *why = reason;
         return false;
     };
-    if (device.read(8) != kPngSignature) return true;
-    // IHDR comes first: width, height, bit depth, colour type, compression,
-    // filter, interlace.
-    QByteArray head = device.read(8);
-    if (head.size() < 8 || Big32(head.constData()) != 13 || !head.endsWith("IHDR")) return true;
-    const QByteArray ihdr = device.read(13);
-    if (ihdr.size() < 13) return true;
-    const quint32 width = Big32(ihdr.constData()), height = Big32(ihdr.constData() + 4);
-    const int bits = PngBitsPerPixel(ihdr);
-    if (width == 0 || height == 0 || width > kLongestChunk || height > kLongestChunk || bits == 0) return true;
-    // A picture too large to read whole is refused by the reader all the
-    // same, once it has read every chunk before its pixels.
-    if (readsWhole && !readsWhole(QSize(int(width), int(height))))
-        return refuse(QCoreApplication::translate("QImageReader", "Unable to read image data"));
+    // The reader's own message for a picture it cannot read, a file cut short among them.
+    const QString unreadable = QCoreApplication::translate("QImageReader", "Unable to read image data");
+    DeviceBytes in(device);
+    // The signature, then IHDR, which comes first: its length and type, then
+    // width, height, bit depth, colour type, compression, filter, interlace.
+    std::array<char, 8 + 8 + 13> start;
+    if (in.read(start.data(), start.size()) < qsizetype(start.size())) return true;
+    if (QByteArrayView(start.data(), 8) != kPngSignature || Big32(start.data() + 8) != 13 ||
+        QByteArrayView(start.data() + 12, 4) != "IHDR")
+        return true;
+    const char* ihdr = start.data() + 16;
+    const quint32 width = Big32(ihdr), height = Big32(ihdr + 4);
+    const int bits = PngBitsPerPixel(QByteArrayView(ihdr, 13));
+    if (width == 0 || height == 0 || bits == 0) return true;
+    // The decoder refuses a longer side at its header; the reader refuses a
+    // picture too large to read whole once it has read every chunk before its
+    // pixels.
+    if (width > kLongestSide || height > kLongestSide || (readsWhole && !readsWhole(QSize(int(width), int(height)))))
+        return refuse(unreadable);
     const Rows rows = RowsOf(width, height, bits, ihdr[12] != 0);
     const qint64 mostText = kMostText + rows.bytes / kRowBytesPerTextByte;
-    const qint64 mostChunks = kMostChunks + rows.bytes / kRowBytesPerChunk +
-                              std::min({rows.count, rows.bytes / kRowBytesPerRowChunk, kMostRowChunks});
+    const qint64 mostOther = kMostOtherBytes + rows.bytes;
+    const qint64 mostOtherChunks = kMostOtherChunks + rows.bytes / kRowBytesPerOtherChunk;
+    const qint64 mostDataChunks = kMostDataChunks + rows.bytes / kRowBytesPerDataChunk +
+                                  std::min({rows.count, rows.bytes / kRowBytesPerRowChunk, kMostRowChunks});
     const qint64 mostData = 2 * rows.bytes + kSpareDataBytesPerRow * rows.count + kSpareDataBytes;
-    if (device.skip(4) < 4) return true;
+    in.skip(4);  // IHDR's checksum
 
-    qint64 chunks = 1, data = 0, other = 0, text = 0;
+    qint64 dataChunks = 0, otherChunks = 0, data = 0, other = 0, text = 0;
     for (;;) {
-        head = device.read(8);
-        if (head.size() < 8) return true;
-        const quint32 length = Big32(head.constData());
+        std::array<char, 8> head;  // length, type
+        if (in.read(head.data(), head.size()) < qsizetype(head.size())) return true;
+        const quint32 length = Big32(head.data());
         if (length > kLongestChunk) return true;
-        // A chunk that runs past the file's end: the decoder finds the file
-        // cut short.
-        if (!device.isSequential() && device.pos() + length + 4 > device.size()) return true;
-        if (++chunks > mostChunks) return refuse(QStringLiteral("too many chunks for a PNG of its size"));
-        const QByteArray type = head.mid(4);
+        const QByteArrayView type(head.data() + 4, 4);
         if (type == "IEND") {
-            device.skip(4);  // its checksum: the PNG's end
+            in.skip(4);  // its checksum: the PNG's end
             return true;
         }
+        // A chunk the file cuts short counts at the length it states (the
+        // decoder makes room for a text's before it reads it). Within the
+        // bounds the decoder finds the file cut short; past them the reader's
+        // message serves all the same.
+        const bool cutShort = in.size() >= 0 && in.position() + length + 4 > in.size();
+        const auto refuseAs = [&](const char* reason) {
+            return refuse(cutShort ? unreadable : QString::fromLatin1(reason));
+        };
         if (type == "IDAT") {
+            if (++dataChunks > mostDataChunks) return refuseAs("too many chunks for a PNG of its size");
             data += length;
-            if (data > mostData) return refuse(QStringLiteral("more data than a PNG of its size holds"));
-            if (device.skip(length) < length) return true;
+            if (data > mostData) return refuseAs("more data than a PNG of its size holds");
         } else {
+            if (++otherChunks > mostOtherChunks) return refuseAs("too many chunks for a PNG of its size");
             other += 12 + length;
-            if (other > kMostOtherBytes + rows.bytes)
-                return refuse(QStringLiteral("more metadata than a PNG of its size holds"));
+            if (other > mostOther) return refuseAs("more metadata than a PNG of its size holds");
             const bool plain = type == "tEXt", compressed = type == "zTXt" || type == "iTXt";
             // No text takes fewer bytes inflated than compressed (but junk):
             // one longer than what is left is refused unread.
-            if ((plain || compressed) && length > mostText - text)
-                return refuse(QStringLiteral("too much text for a PNG"));
-            if (compressed) {
-                const QByteArray chunk = device.read(length);
-                if (chunk.size() < qsizetype(length)) return true;
-                text += TextBytes(chunk, type == "iTXt", mostText - text);
+            if ((plain || compressed) && length > mostText - text) return refuseAs("too much text for a PNG");
+            if (compressed && !cutShort) {
+                text += TextBytes(in.take(length), type == "iTXt", mostText - text);
                 if (text > mostText) return refuse(QStringLiteral("too much text for a PNG"));
-            } else {
-                text += plain ? length : 0;
-                if (device.skip(length) < length) return true;
+                in.skip(4);  // the chunk's checksum
+                continue;
             }
+            text += plain ? length : 0;
         }
-        if (device.skip(4) < 4) return true;  // the chunk's checksum
+        // The chunk and its checksum; a chunk cut short runs to the file's end.
+        in.skip(qint64(length) + 4);
+        if (cutShort) return true;
     }
 }
 

@@ -18,16 +18,22 @@ namespace core {
 // Whether the PNG `device` holds from where it stands costs a bounded work to
 // decode: false, with `why`, when its text (a compressed one as it inflates)
 // is far more than real files hold, when its chunks beside the pixels' data
-// are far larger than real files hold, when it holds far more chunks than its
-// size and rows need, or when its pixels' data runs far past what its stated
-// size needs. The bounds on text, chunks and data grow with the size.
-// Also false, with the reader's own "Unable to read image data", as soon as it
-// states a size that `readsWhole` says the reader would refuse: the reader
-// would read every chunk before its pixels for nothing.
+// are far larger or more than real files hold, when its pixels' data is cut
+// into far more chunks than its size and rows need, or when that data runs
+// far past what its stated size needs. The bounds on text, chunks and data
+// grow with the size. A chunk counts at the length it states, whether or not
+// the file holds it: one the file cuts short passes within the bounds (the
+// decoder says the file is cut short) and past them is refused with the
+// reader's own "Unable to read image data".
+// Also false, with that message, as soon as it states a size the decoder
+// refuses at its header or that `readsWhole` says the reader would refuse:
+// the reader would read every chunk before its pixels for nothing.
 // Anything that is no PNG, or whose chunks the decoder itself would refuse,
 // passes (the decoder says what is wrong). Only the chunks' headers and the
-// compressed texts are read, inflated no further than the bound; the position
-// is left where reading stopped, past a whole PNG at its end.
+// compressed texts are read, inflated no further than the bound, the device
+// in pieces (core/device_bytes.h); the position is left where reading
+// stopped, past a whole PNG at its end, at the file's end where a chunk runs
+// past it.
 bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
                     const std::function<bool(QSize)>& readsWhole = {});
 

@@ -71,12 +71,15 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
 }
 
 // A picture file, made by `make`, and what reading it gives: the picture's
-// size, or a null image's, 0x0 (`kRefused`), and the reason.
+// size, or a null image's, 0x0 (`kRefused`), and the reason; and the best
+// picture's size where it is not the same (an icon file whose first picture
+// is refused but not its best).
 struct PictureCase {
     const char* file;
     std::function<void(const QString&)> make;
     QSize size;
     QString error;
+    QSize best = QSize();
 };
 const QSize kRefused(0, 0);
 
@@ -87,9 +90,12 @@ std::function<void(const QString&)> Bytes(QByteArray bytes)
 }
 
 // Each file read as a snapshot and as the best picture of its file, with
-// little memory to spare: shown at its size, or refused for its reason, within
-// `cpuSeconds` of CPU and 64 MB read. What is shown is what the image reader
-// makes of the file on its own.
+// little memory to spare: shown at its size, or refused for its reason, and
+// read no further than 64 MB. A refused file costs less than `cpuSeconds` of
+// CPU; a picture shown, less than three times what the image reader takes to
+// decode it on its own, and a quarter of a second (a figure that holds on a
+// loaded machine, where the reader is slow too). What is shown is what the
+// reader makes of the file on its own.
 void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
 {
     for (const PictureCase& c : cases) {
@@ -97,7 +103,7 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
         QTemporaryDir dir;
         const QString path = dir.path() + "/pong.png";
         c.make(path);
-        const double cpu = testenv::CpuSeconds();
+        double cpu = testenv::CpuSeconds();
         const long long read = testenv::BytesRead();
         QString error;
         QImage picture, best;
@@ -107,16 +113,20 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
             picture = core::ReadPicture(path, &error);
             best = core::ReadBestPicture(path, [](QSize) { return 0; });
         }
-        EXPECT_LT(testenv::CpuSeconds() - cpu, cpuSeconds);
+        const double ours = testenv::CpuSeconds() - cpu;
         EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
         EXPECT_EQ(picture.size(), c.size);
-        EXPECT_EQ(best.size(), c.size);
+        EXPECT_EQ(best.size(), c.best.isValid() ? c.best : c.size);
         EXPECT_EQ(error, c.error);
-        if (c.size != kRefused) {
-            const QImage alone = QImageReader(path).read();
-            EXPECT_TRUE(picture == alone);
-            EXPECT_TRUE(best == alone);
+        if (c.size == kRefused) {
+            EXPECT_LT(ours, cpuSeconds);
+            continue;
         }
+        cpu = testenv::CpuSeconds();
+        const QImage alone = QImageReader(path).read();
+        EXPECT_LT(ours, 3 * (testenv::CpuSeconds() - cpu) + 0.25);
+        EXPECT_TRUE(picture == alone);
+        EXPECT_TRUE(best == alone);
     }
 }
 
@@ -187,17 +197,23 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 // as the reader reads it: real kinds show (a snapshot as MAME writes it, a
 // palette, grey, 16 bits a channel, alpha, interlaced rows, pixels that hardly
 // compress, a few dozen text chunks, an ICC profile of 500 KB, Exif, a
-// photo's XMP stored twice as text on a picture of any size, an animation's
-// further frames, the largest picture the reader makes whole), however their
-// pixels' data is cut into chunks (a row to each chunk, chunks of one byte). A
-// file cut short within a chunk is left to the reader, which says so. A file of far more text than its size accounts for,
-// plain or compressed (texts that would inflate to gigabytes among them), whose
-// private chunk or pixels' data runs on for gigabytes, or which holds a million
-// chunks is refused before its decoder starts, in a bounded time and read no
-// further than the bound; so is one stating a size the reader refuses, before
-// its chunks are crossed. The same holds of an icon file's PNG read as a
-// picture, and an icon file whose entry states gigabytes for its PNG is
-// refused unread.
+// photo's XMP stored twice as text on a picture of any size, more text on a
+// large picture, an animation's further frames, the largest picture the
+// reader makes whole), however their pixels' data is cut into chunks (a row to
+// each chunk, on pictures of up to hundreds of thousands of rows, a strip one
+// pixel wide among them; chunks of one byte). A file cut short within a chunk
+// is left to the reader, which says so, unless the chunk states more than the
+// bounds allow. A file of far more text than its size accounts for, plain or
+// compressed (texts that would inflate to gigabytes among them), whose
+// private chunk or pixels' data runs on for gigabytes, or which holds a
+// million chunks (of its pixels' data, past a million rows; others, past a
+// few thousand, wherever they lie) is refused before its decoder starts, in a
+// bounded time and read no further than the bound; so is one stating a size
+// the decoder or the reader refuses, before its chunks are crossed. The same
+// holds of an icon or cursor file's PNG read as a picture (its first one as a
+// snapshot), walked and decoded once however many entries name it, and an
+// icon file whose entry states far more bytes than its PNG takes is refused
+// unread; one that lists a PNG after another shows either.
 TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
@@ -276,6 +292,21 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         std::generate(data.begin() + 4, data.end(), [&random] { return char(random()); });
         frames += testenv::PngChunk("fcTL", control) + testenv::PngChunk("fdAT", data);
     }
+    // A 16x16 PNG's signature and IHDR, then a text chunk stating `stated`
+    // bytes, the file ending `held` bytes into it (a sparse file).
+    const auto textCutShort = [&small](quint32 stated, qint64 held) {
+        return [=](const QString& path) {
+            QByteArray head(4, '\0');
+            qToBigEndian(stated, head.data());
+            testenv::writeSparse(path, small.left(33) + head + "tEXt", held, "");
+        };
+    };
+    // `count` empty chunks of `type`.
+    const auto empty = [](QByteArrayView type, int count) { return testenv::PngChunk(type, {}).repeated(count); };
+    // 16x16, its last row spoilt, with 20 MB of private chunks before its pixels.
+    const QByteArray privatePng = testenv::WithPngChunks(
+        testenv::RgbPng(yellow, false, true), testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(20));
+    const QByteArray smallIcon = testenv::PngOf(gradient(16, 16, QImage::Format_ARGB32));
     ExpectReads({
         {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
          Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
@@ -363,16 +394,84 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          runningOn(testenv::StatingSize(small, 1000000, 1000000), "prVt", "IDAT"), kRefused,
          "Invalid picture: Unable to read image data"},
         {"an icon file of a PNG of 200 compressed texts",
-         Bytes(testenv::IconFileOf(textPng, quint32(textPng.size()))), kRefused,
+         Bytes(testenv::IconFileOf({{textPng}})), kRefused,
          "Invalid picture: too much text for a PNG"},
         {"an icon file whose entry states 4 GB for its 32x32 PNG",
          [&icon](const QString& path) {
-             testenv::writeSparse(path, testenv::IconFileOf(icon, 0xFFFFFFFF), 0xFFFFFFFFLL - icon.size(), "");
+             testenv::writeSparse(path, testenv::IconFileOf({{icon, 0xFFFFFFFF}}), 0xFFFFFFFFLL - icon.size(), "");
          },
          kRefused, "Invalid picture: a PNG listed as far longer than it is"},
         {"an icon file whose entry states its 32x32 PNG's length",
-         Bytes(testenv::IconFileOf(icon, quint32(icon.size()))), QSize(32, 32), ""},
+         Bytes(testenv::IconFileOf({{icon}})), QSize(32, 32), ""},
+        {"a text chunk stating 2 GB, the file ending 100 bytes into it", textCutShort(0x7FFFFFFF, 100), kRefused,
+         "Invalid picture: Unable to read image data"},
+        {"a text chunk stating 700 MB, the file ending 16 bytes short of it", textCutShort(700 << 20, (700 << 20) - 16),
+         kRefused, "Invalid picture: Unable to read image data"},
+        {"a good 4x100,000 RGBA picture, then 100,000 empty private chunks",
+         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(4, 100000, QImage::Format_ARGB32)),
+                                      empty("prVt", 100000), "IEND")),
+         kRefused, "Invalid picture: too many chunks for a PNG of its size"},
+        {"a row to each IDAT chunk: 4x400,000 RGBA",
+         Bytes(testenv::RowFlushedPng(gradient(4, 400000, QImage::Format_ARGB32))), QSize(4, 400000), ""},
+        {"a PNG stating 5x4,000,000, then 1,200,000 empty IDAT chunks",
+         Bytes(testenv::WithPngChunks(testenv::StatingSize(small, 5, 4000000), empty("IDAT", 1200000))), kRefused,
+         "Invalid picture: Unable to read image data"},
+        {"a row to each IDAT chunk: 32x100,000 grey",
+         Bytes(testenv::RowFlushedPng(gradient(32, 100000, QImage::Format_Grayscale8))), QSize(32, 100000), ""},
+        {"a row to each IDAT chunk: 1x40,000 grey",
+         Bytes(testenv::RowFlushedPng(gradient(1, 40000, QImage::Format_Grayscale8))), QSize(1, 40000), ""},
+        {"2000x1500 with 700 KB of iTXt",
+         Bytes(testenv::WithPngChunks(
+             testenv::PngOf(gradient(2000, 1500)),
+             testenv::PngChunk("iTXt", QByteArray("Comment\0\0\0\0\0", 12) + QByteArray(700 * 1024, 'x')))),
+         QSize(2000, 1500), ""},
+        {"16x16 stating 8192x4096 RGBA, compressed texts inflating to 126 MB",
+         Bytes(testenv::WithPngChunks(testenv::StatingSize(smallIcon, 8192, 4096),
+                                      testenv::CompressedTexts(16, 7900000))),
+         kRefused, "Invalid picture: too much text for a PNG"},
+        {"32x32 stating 32x1,000,000 interlaced, 1,200,000 empty IDAT chunks",
+         Bytes(testenv::WithPngChunks(testenv::StatingSize(testenv::RgbPng(gradient(32, 32), true), 32, 1000000),
+                                      empty("IDAT", 1200000))),
+         kRefused, "Invalid picture: too many chunks for a PNG of its size"},
+        {"a PNG stating 8193x4096, 200 compressed texts of 7.9 MB before its pixels",
+         Bytes(testenv::StatingSize(textPng, 8193, 4096)), kRefused, "Invalid picture: Unable to read image data"},
+        {"an icon file of a PNG of 200 compressed texts, then a 32x32 PNG", Bytes(testenv::IconFileOf({{textPng}, {icon}})),
+         kRefused, "Invalid picture: too much text for a PNG", QSize(32, 32)},
+        {"an icon file whose entry states 1 MB more than its 32x32 PNG",
+         Bytes(testenv::IconFileOf({{icon, icon.size() + (1 << 20)}}) + QByteArray(1 << 20, '\0')), kRefused,
+         "Invalid picture: a PNG listed as far longer than it is"},
+        {"an icon file of a 32x32 PNG, then a 16x16 PNG", Bytes(testenv::IconFileOf({{icon}, {smallIcon}})),
+         QSize(32, 32), ""},
     }, 5.0);
+}
+
+// Chunks after a PNG's pixels cost the program what they cost the decoder
+// reading the file from memory: the decoder asks a file's size at each read
+// there, four times a chunk, and is answered without a call to the system.
+TEST(ReadPicture, ChunksAfterThePixelsCostWhatTheDecoderSpendsOnThem)
+{
+    testenv::ensureApp();
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    // Empty IDAT chunks after the pixels' data, nearly as many as a small picture's data may be cut into.
+    const QByteArray png = testenv::WithPngChunks(testenv::PngOf(picture), testenv::PngChunk("IDAT", {}).repeated(65000),
+                                                  "IEND");
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    testenv::writeAll(path, png);
+    double fromFile = 1e9, fromMemory = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        double cpu = testenv::CpuSeconds();
+        EXPECT_EQ(core::ReadPicture(path).size(), QSize(16, 16));
+        fromFile = std::min(fromFile, testenv::CpuSeconds() - cpu);
+        QBuffer buffer;
+        buffer.setData(png);
+        buffer.open(QIODevice::ReadOnly);
+        cpu = testenv::CpuSeconds();
+        EXPECT_EQ(QImageReader(&buffer).read().size(), QSize(16, 16));
+        fromMemory = std::min(fromMemory, testenv::CpuSeconds() - cpu);
+    }
+    EXPECT_LT(fromFile, 3 * fromMemory + 0.02);
 }
 
 // Read at a smaller size where the decoder scales, a picture costs what its

@@ -153,18 +153,26 @@ QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height)
     return png.left(8) + PngChunk("IHDR", Big32(width) + Big32(height) + png.mid(24, 5)) + png.mid(33);
 }
 
-QByteArray IconFileOf(const QByteArray& picture, quint32 stated, int type)
+QByteArray IconFileOf(const std::vector<IconEntry>& pictures, int type)
 {
-    QByteArray file;
-    QDataStream out(&file, QIODevice::WriteOnly);
+    QByteArray list, bytes;
+    QDataStream out(&list, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 width = qFromBigEndian<quint32>(picture.constData() + 16);
-    const quint32 height = qFromBigEndian<quint32>(picture.constData() + 20);
-    // The list, then its one entry: size (0 for 256), colours, reserved, planes or hot spot, bit count or hot spot.
-    out << quint16(0) << quint16(type) << quint16(1);
-    out << quint8(width & 0xFF) << quint8(height & 0xFF) << quint8(0) << quint8(0) << quint16(type == 1 ? 1 : 8)
-        << quint16(type == 1 ? 32 : 8) << stated << quint32(6 + 16);
-    return file + picture;
+    int count = 0;
+    for (const IconEntry& p : pictures) count += p.entries;
+    out << quint16(0) << quint16(type) << quint16(count);
+    for (const IconEntry& p : pictures) {
+        const quint32 width = qFromBigEndian<quint32>(p.picture.constData() + 16);
+        const quint32 height = qFromBigEndian<quint32>(p.picture.constData() + 20);
+        const quint32 offset = quint32(6 + 16 * count + bytes.size());
+        const quint32 stated = quint32(p.stated >= 0 ? p.stated : p.picture.size());
+        // Each entry: size (0 for 256), colours, reserved, planes or hot spot, bit count or hot spot, bytes, offset.
+        for (int e = 0; e < p.entries; ++e)
+            out << quint8(width & 0xFF) << quint8(height & 0xFF) << quint8(0) << quint8(0)
+                << quint16(type == 1 ? 1 : 8) << quint16(type == 1 ? 32 - e : 8 + e) << stated << offset;
+        bytes += p.picture;
+    }
+    return list + bytes;
 }
 
 }  // namespace testenv

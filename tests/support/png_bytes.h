@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QImage>
 
+#include <vector>
+
 namespace testenv {
 
 // A chunk of `type` holding `data`, its checksum right.
@@ -29,9 +31,18 @@ QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece);
 // `png` with its IHDR stating `width` x `height`.
 QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height);
 
-// An icon file (type 1) or a cursor file (type 2) of one entry naming
-// `picture` (a PNG of at most 256x256), its entry stating `stated` bytes.
-QByteArray IconFileOf(const QByteArray& picture, quint32 stated, int type = 1);
+// A PNG of at most 256x256 in an icon or cursor file, named by `entries`
+// entries at one offset that differ in their bit count (a cursor's hot spot),
+// each stating `stated` bytes (by default the PNG's length).
+struct IconEntry {
+    QByteArray picture;
+    qint64 stated = -1;
+    int entries = 1;
+};
+
+// An icon file (type 1) or a cursor file (type 2) listing `pictures` in that
+// order, their bytes after the list in the same order.
+QByteArray IconFileOf(const std::vector<IconEntry>& pictures, int type = 1);
 
 // `picture` as the image writer writes a PNG of its format.
 QByteArray PngOf(const QImage& picture);
