@@ -58,7 +58,7 @@ std::vector<IconPicture> IconPictures(QFile& file)
     std::vector<IconPicture> pictures;
     struct Header {
         int depth;
-        bool old;
+        bool old, png;
     };
     QHash<quint32, Header> atOffset;  // a file may list one picture many times
     for (int i = 0; i < count; ++i) {
@@ -70,7 +70,8 @@ std::vector<IconPicture> IconPictures(QFile& file)
         auto known = atOffset.constFind(offset);
         if (known == atOffset.constEnd()) {
             const QByteArray head = ReadAt(file, offset, 26);
-            known = atOffset.insert(offset, {HeaderDepth(head), head.size() >= 4 && Little(head, 0, 4) == kOldHeader});
+            known = atOffset.insert(offset, {HeaderDepth(head), head.size() >= 4 && Little(head, 0, 4) == kOldHeader,
+                                             head.startsWith(kPngSignature)});
         }
         int depth = known->depth;
         if (depth == 0) {
@@ -81,7 +82,9 @@ std::vector<IconPicture> IconPictures(QFile& file)
                 while (colours > 1u << depth) ++depth;
             }
         }
-        pictures.push_back({depth, list.mid(16 * i, 16), offset, Little(list, 16 * i + 8, 4), known->old});
+        const QByteArray entry = list.mid(16 * i, 16);
+        pictures.push_back({depth, entry, known->png ? entry.mid(8) : entry, offset, Little(list, 16 * i + 8, 4),
+                            known->old});
     }
     return pictures;
 }

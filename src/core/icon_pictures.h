@@ -2,7 +2,9 @@
 // entry in the list. The image reader states one format for 1-, 4- and 8-bit
 // pictures alike, and for any picture whose entry in the list gives no bit
 // count (older files give only the number of colours), so the choice of the
-// most colours reads each picture's own header. A file may list one picture many times.
+// most colours reads each picture's own header. A file may list one picture
+// many times, a PNG even in entries that differ: the reader decodes a PNG by
+// where it lies and its length alone.
 // The reader takes a bitmap's old 12-byte header for the start of a 40-byte
 // one, so that what follows it reads as the rest of that header.
 #pragma once
@@ -23,6 +25,10 @@ struct IconPicture {
     // file ends within the list): where its bytes lie, and how many, and the
     // size and depth the reader decodes them by, so entries alike decode alike.
     QByteArray entry;
+    // What the reader decodes it by: a PNG's length and offset (the last 8
+    // bytes of its entry), a bitmap's whole entry. Entries alike in it name one
+    // picture that decodes alike; empty where the file ends within the list.
+    QByteArray decodedBy;
     // Where its bytes lie; -1 where the file ends within the list.
     qint64 offset = -1;
     // How many bytes its entry says it takes: the reader reads them all

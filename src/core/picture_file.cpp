@@ -176,16 +176,16 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     QImageReader reader(&file);
     // A picture the reader cannot decode (pixels cut short or spoilt, a PNG
     // that would cost far more work than any real one) gives way to the next
-    // best. Entries alike name one picture, which is tried once. A bitmap with
-    // the old header is passed over: the reader would misread it, refusing it
-    // or making a picture of what follows.
+    // best. Entries that the reader decodes alike name one picture, which is
+    // tried once. A bitmap with the old header is passed over: the reader
+    // would misread it, refusing it or making a picture of what follows.
     QSet<QByteArray> tried;
     int tries = 0;
     for (const Choice& c : choices) {
         if (c.own.oldHeader) continue;
-        if (!c.own.entry.isEmpty() && tried.contains(c.own.entry)) continue;
+        if (!c.own.decodedBy.isEmpty() && tried.contains(c.own.decodedBy)) continue;
         if (tries == kMostTries) break;
-        tried.insert(c.own.entry);
+        tried.insert(c.own.decodedBy);
         if ((c.index > 0 || tries > 0) && !reader.jumpToImage(c.index)) continue;
         ++tries;
         // An icon or cursor file's picture is walked where it lies; the

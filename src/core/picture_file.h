@@ -33,7 +33,8 @@ QImage ReadPicture(const QString& path, QString* error = nullptr,
 // the format stated for other files), the first of equals; null when none can
 // be read. Only that one is decoded, so a file that lists thousands costs one
 // picture's memory and time; when it cannot be, the next best in the same
-// order, each picture tried once however many entries list it, four at most.
+// order, each picture tried once however many entries list it (a PNG's
+// entries may differ but for where it lies and its length), four at most.
 // A bitmap with the old 12-byte header, which the reader misreads, is passed
 // over without being tried.
 QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank);

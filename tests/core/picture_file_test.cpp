@@ -416,6 +416,11 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"a PNG stating 5x4,000,000, then 1,200,000 empty IDAT chunks",
          Bytes(testenv::WithPngChunks(testenv::StatingSize(small, 5, 4000000), empty("IDAT", 1200000))), kRefused,
          "Invalid picture: Unable to read image data"},
+        {"an icon file of 4 entries at one offset, differing in their bit count, naming a 16x16 PNG of 20 MB of "
+         "private chunks, its last row spoilt",
+         Bytes(testenv::IconFileOf({{privatePng, -1, 4}})), kRefused, "Invalid picture: Unable to read image data"},
+        {"the same as a cursor file, its entries differing in their hot spots",
+         Bytes(testenv::IconFileOf({{privatePng, -1, 4}}, 2)), kRefused, "Invalid picture: Unable to read image data"},
         {"a row to each IDAT chunk: 32x100,000 grey",
          Bytes(testenv::RowFlushedPng(gradient(32, 100000, QImage::Format_Grayscale8))), QSize(32, 100000), ""},
         {"a row to each IDAT chunk: 1x40,000 grey",

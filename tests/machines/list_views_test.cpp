@@ -616,7 +616,9 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 // file costs a few decodings at most: past four pictures that fail, it shows
 // nothing. A PNG whose decoding would cost far more than any real one's (a
 // thousand compressed texts) is one that fails, found so before its decoder
-// starts. A bitmap with the old header is passed over without being tried.
+// starts. A PNG is one picture however its entries differ, but for where it
+// lies and its length. A bitmap with the old header is passed over without
+// being tried.
 // A cursor file is read alike, its pictures' depths from their headers (its
 // list gives hot spots where an icon's gives bit counts).
 TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
@@ -696,18 +698,25 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {"65,534 256x256 PNGs failing their checksums, then 16x16", {spoiltListed(65534, true), {16, Qt::red}},
          QColor()},
         {"32x32 PNG", {{.size = 32, .colour = Qt::blue, .png = true}}, Qt::blue},
+        {"32x32 PNG, then 16x16 PNG",
+         {{.size = 32, .colour = Qt::blue, .png = true}, {.size = 16, .colour = Qt::red, .png = true}},
+         Qt::blue},
         {"4 256x256 PNGs failing their checksums, then 16x16", {spoiltListed(4, true), {16, Qt::red}}, QColor()},
         {"a PNG of 1,100 compressed texts, its last row spoilt, in 4 entries differing in their bit count, "
          "then 16x16 16-colour",
          {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownBitCounts = true, .stored = textPng},
           {.size = 16, .colour = Qt::darkRed, .bits = 4}},
-         QColor()},
+         Qt::darkRed},
         {"a cursor file naming a PNG of 1,100 compressed texts, its last row spoilt, in 4 entries differing in "
          "their hot spots, then 16x16 16-colour",
          {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownBitCounts = true, .stored = textPng},
           {.size = 16, .colour = Qt::darkRed, .bits = 4}},
-         QColor(),
+         Qt::darkRed,
          2},
+        {"4 PNGs of 1,100 compressed texts, their last rows spoilt, then 16x16 16-colour",
+         {{.size = 16, .colour = Qt::yellow, .listed = 4, .ownCopies = true, .stored = textPng},
+          {.size = 16, .colour = Qt::darkRed, .bits = 4}},
+         QColor()},
         {"a cursor file, 32x32 16-colour, then 32x32 32-bit, their hot spots at 32 and 1",
          {{.size = 32, .colour = Qt::darkRed, .bits = 4, .listedBits = 32},
           {.size = 32, .colour = Qt::green, .listedBits = 1}},
