@@ -59,10 +59,13 @@ constexpr qint64 kRowBytesPerDataChunk = 2048;
 constexpr qint64 kRowBytesPerRowChunk = 16;
 constexpr qint64 kMostRowChunks = 1 << 20;
 
-// The other chunks: as many as this, and one more for each 8 KB the rows
-// inflate to. Real files hold a dozen, some hundreds of texts, an animation
-// two a frame, or its frames' data in pieces of 8 KB as libpng writes them
-// (the 64 MB beside the pixels' data in 8,192 pieces).
+// The other chunks, an IDAT chunk after the pixels' stream has ended among
+// them, wherever they lie: as many as this, and one more for each 8 KB the
+// rows inflate to. Real files hold a dozen, some hundreds of texts, an
+// animation two a frame, or its frames' data in pieces of 8 KB as libpng
+// writes them (the 64 MB beside the pixels' data in 8,192 pieces). Past the
+// pixels' data the decoder reads a chunk in some 0.1 microseconds, and warns
+// of an IDAT chunk there in some 3.
 constexpr qint64 kMostOtherChunks = 16 * 1024;
 constexpr qint64 kRowBytesPerOtherChunk = 8 * 1024;
 
@@ -73,6 +76,21 @@ constexpr qint64 kRowBytesPerOtherChunk = 8 * 1024;
 // deflate cannot compress them, less where it can.
 constexpr qint64 kSpareDataBytes = 64 * 1024;
 constexpr qint64 kSpareDataBytesPerRow = 32;
+
+// The bytes the pixels' data inflates to: the rows, and this much more. The
+// decoder inflates the whole stream, whatever follows the last row in it (a
+// compressed byte may stand for a thousand, each of them some 2.3 ns). Real
+// streams end with the rows.
+constexpr qint64 kSpareRowBytes = 64 * 1024;
+
+// Suggested palettes (sPLT), their bytes together: the decoder keeps each
+// whole, at 10 bytes an entry of 6. Real files hold one of 256 entries, if any.
+constexpr qint64 kMostPaletteBytes = 1 << 20;
+
+// The tags of the ICC profile the decoder reads: it checks each, warning of
+// each one misplaced (some 2.5 microseconds a warning). Real profiles hold a
+// few dozen.
+constexpr quint32 kMostProfileTags = 1024;
 
 // The length of a chunk is a 31-bit number; the decoder refuses a larger one.
 constexpr quint32 kLongestChunk = 0x7FFFFFFF;
@@ -109,6 +127,51 @@ Rows RowsOf(qint64 width, qint64 height, int bits, bool interlaced)
     return total;
 }
 
+// A zlib stream inflated a piece at a time, as the decoder inflates it: what
+// it inflates to is counted and dropped, but for its first bytes.
+class Inflation {
+public:
+    Inflation() { ended_ = inflateInit(&z_) != Z_OK; }
+    ~Inflation() { inflateEnd(&z_); }
+    Inflation(const Inflation&) = delete;
+    Inflation& operator=(const Inflation&) = delete;
+
+    // Inflates `piece`, the stream's next bytes, no further than past `most`
+    // bytes in all; false when it went past them.
+    bool feed(QByteArrayView piece, qint64 most)
+    {
+        if (ended_) return true;
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z_.avail_in = uInt(piece.size());
+        std::array<Bytef, 64 * 1024> out;
+        do {
+            z_.next_out = out.data();
+            z_.avail_out = uInt(out.size());
+            const int result = inflate(&z_, Z_NO_FLUSH);
+            const qsizetype made = qsizetype(out.size() - z_.avail_out);
+            head_.append(reinterpret_cast<const char*>(out.data()), std::min(made, kHead - head_.size()));
+            total_ += made;
+            if (total_ > most) return false;
+            if (result == Z_BUF_ERROR) break;  // it wants more
+            // Its end, or bytes the decoder stops at, as it does here.
+            ended_ = result != Z_OK;
+        } while (!ended_ && (z_.avail_in > 0 || z_.avail_out == 0));
+        return true;
+    }
+
+    bool ended() const { return ended_; }
+    qint64 total() const { return total_; }
+    // The first bytes it inflates to, as many as an ICC profile's header and tag count.
+    static constexpr qsizetype kHead = 132;
+    const QByteArray& head() const { return head_; }
+
+private:
+    z_stream z_{};
+    bool ended_;
+    qint64 total_ = 0;
+    QByteArray head_;
+};
+
 // The text `chunk`, the data of a zTXt or iTXt, holds as the decoder makes
 // it: a plain one's bytes, a compressed one's as they inflate, inflated no
 // further than past `most`; 0 for one compressed by a method the decoder does
@@ -130,21 +193,48 @@ qint64 TextBytes(const QByteArray& chunk, bool international, qint64 most)
         if (byteAt(at + 1) != 0) return 0;
         at += 2;
     }
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return 0;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData() + at));
-    z.avail_in = uInt(chunk.size() - at);
-    std::array<Bytef, 64 * 1024> out;
-    qint64 total = 0;
-    int result = Z_OK;
-    while (result == Z_OK && total <= most) {
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        result = inflate(&z, Z_NO_FLUSH);
-        total += qint64(out.size() - z.avail_out);
+    Inflation text;
+    text.feed(QByteArrayView(chunk).sliced(at), most);
+    return text.total();
+}
+
+// Feeds `stream` the next `count` bytes of `in`, those the file holds, up to
+// the stream's end, and counts off what it feeds; false when the stream
+// inflates past `most`. What it does not feed is left unread.
+bool Feed(DeviceBytes& in, qint64& count, Inflation& stream, qint64 most)
+{
+    while (count > 0 && !stream.ended()) {
+        if (in.buffered().isEmpty() && !in.fill()) return true;
+        const QByteArrayView piece = in.buffered().first(std::min<qint64>(count, in.buffered().size()));
+        if (!stream.feed(piece, most)) return false;
+        in.advance(piece.size());
+        count -= piece.size();
     }
-    inflateEnd(&z);
-    return total;
+    return true;
+}
+
+// The tags of the ICC profile in the iCCP chunk whose `count` bytes come next
+// in `in`, read no further than the profile's header, and counts off what it
+// reads; 0 where the decoder reads none.
+quint32 ProfileTags(DeviceBytes& in, qint64& count)
+{
+    // The profile's name, 0, the compression method, then the profile compressed.
+    std::array<char, 81> start;
+    const qsizetype got = in.read(start.data(), qsizetype(std::min<qint64>(count, qint64(start.size()))));
+    count -= got;
+    const QByteArrayView read(start.data(), got);
+    const qsizetype zero = read.indexOf('\0');
+    if (zero < 0 || zero + 2 > got) return 0;
+    // The header (128 bytes), then the tag count.
+    Inflation profile;
+    if (profile.feed(read.sliced(zero + 2), Inflation::kHead)) Feed(in, count, profile, Inflation::kHead);
+    const QByteArray& header = profile.head();
+    if (header.size() < Inflation::kHead) return 0;
+    // The decoder reads the tags of a profile that says it is one, and whose
+    // stated length holds them.
+    const quint32 tags = Big32(header.constData() + 128);
+    const bool profileHoldsThem = header.mid(36, 4) == "acsp" && Big32(header.constData()) >= 132 + 12 * qint64(tags);
+    return profileHoldsThem ? tags : 0;
 }
 
 }  // namespace
@@ -198,7 +288,11 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     const qint64 mostData = 2 * rows.bytes + kSpareDataBytesPerRow * rows.count + kSpareDataBytes;
     in.skip(4);  // IHDR's checksum
 
-    qint64 dataChunks = 0, otherChunks = 0, data = 0, other = 0, text = 0;
+    // The pixels' data as the decoder inflates it: the whole stream, past its last row too.
+    Inflation pixels;
+    const qint64 mostPixels = rows.bytes + kSpareRowBytes;
+    qint64 dataChunks = 0, otherChunks = 0, data = 0, other = 0, text = 0, palettes = 0;
+    bool profileRead = false;
     for (;;) {
         std::array<char, 8> head;  // length, type
         if (in.read(head.data(), head.size()) < qsizetype(head.size())) return true;
@@ -217,14 +311,21 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         const auto refuseAs = [&](const char* reason) {
             return refuse(cutShort ? unreadable : QString::fromLatin1(reason));
         };
+        qint64 left = length;  // the chunk's bytes not read
         if (type == "IDAT") {
-            if (++dataChunks > mostDataChunks) return refuseAs("too many chunks for a PNG of its size");
+            // Pieces of the stream; past its end, chunks the decoder reads
+            // one at a time after its rows, warning of each.
+            if (pixels.ended() ? ++otherChunks > mostOtherChunks : ++dataChunks > mostDataChunks)
+                return refuseAs("too many chunks for a PNG of its size");
             data += length;
-            if (data > mostData) return refuseAs("more data than a PNG of its size holds");
+            if (data > mostData || !Feed(in, left, pixels, mostPixels))
+                return refuseAs("more data than a PNG of its size holds");
         } else {
             if (++otherChunks > mostOtherChunks) return refuseAs("too many chunks for a PNG of its size");
             other += 12 + length;
-            if (other > mostOther) return refuseAs("more metadata than a PNG of its size holds");
+            if (type == "sPLT") palettes += length;
+            if (other > mostOther || palettes > kMostPaletteBytes)
+                return refuseAs("more metadata than a PNG of its size holds");
             const bool plain = type == "tEXt", compressed = type == "zTXt" || type == "iTXt";
             // No text takes fewer bytes inflated than compressed (but junk):
             // one longer than what is left is refused unread.
@@ -236,9 +337,15 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
                 continue;
             }
             text += plain ? length : 0;
+            // The decoder reads the first profile before the pixels' data.
+            if (type == "iCCP" && !profileRead && dataChunks == 0) {
+                profileRead = true;
+                if (ProfileTags(in, left) > kMostProfileTags)
+                    return refuseAs("an ICC profile of far more tags than real ones hold");
+            }
         }
-        // The chunk and its checksum; a chunk cut short runs to the file's end.
-        in.skip(qint64(length) + 4);
+        // The chunk's rest and its checksum; a chunk cut short runs to the file's end.
+        in.skip(left + 4);
         if (cutShort) return true;
     }
 }

@@ -1,9 +1,10 @@
 // The cost of decoding a PNG, learnt from its chunks before the decoder
 // starts. The decoder inflates every compressed text (zTXt, compressed iTXt),
-// whatever the picture's size, and reads every chunk to its end, its pixels'
-// data and whatever follows them up to the end of the picture: a small file
-// of a thousand compressed texts, or a sparse one of gigabytes, would hold the
-// window for a minute.
+// whatever the picture's size, inflates its pixels' data to the stream's end,
+// whatever follows the last row in it, and reads every chunk to its end up to
+// the end of the picture: a small file of a thousand compressed texts, a
+// stream running on past its rows, or a sparse file of gigabytes, would hold
+// the window for minutes.
 #pragma once
 
 #include <QByteArrayView>
@@ -18,22 +19,25 @@ namespace core {
 // Whether the PNG `device` holds from where it stands costs a bounded work to
 // decode: false, with `why`, when its text (a compressed one as it inflates)
 // is far more than real files hold, when its chunks beside the pixels' data
-// are far larger or more than real files hold, when its pixels' data is cut
-// into far more chunks than its size and rows need, or when that data runs
-// far past what its stated size needs. The bounds on text, chunks and data
-// grow with the size. A chunk counts at the length it states, whether or not
-// the file holds it: one the file cuts short passes within the bounds (the
-// decoder says the file is cut short) and past them is refused with the
+// are far larger or more than real files hold (suggested palettes, which the
+// decoder keeps, far more than any), when its ICC profile holds far more tags
+// than real ones, when its pixels' data is cut into far more chunks than its
+// size and rows need, or when that data runs far past what its stated size
+// needs or inflates to more than its rows. The bounds on text, chunks and
+// data grow with the size. A chunk counts at the length it states, whether or
+// not the file holds it: one the file cuts short passes within the bounds
+// (the decoder says the file is cut short) and past them is refused with the
 // reader's own "Unable to read image data".
 // Also false, with that message, as soon as it states a size the decoder
 // refuses at its header or that `readsWhole` says the reader would refuse:
 // the reader would read every chunk before its pixels for nothing.
 // Anything that is no PNG, or whose chunks the decoder itself would refuse,
-// passes (the decoder says what is wrong). Only the chunks' headers and the
-// compressed texts are read, inflated no further than the bound, the device
-// in pieces (core/device_bytes.h); the position is left where reading
-// stopped, past a whole PNG at its end, at the file's end where a chunk runs
-// past it.
+// passes (the decoder says what is wrong). The chunks' headers, the
+// compressed texts, the ICC profile's header and the pixels' data are read
+// (the device in pieces, core/device_bytes.h), inflated as the decoder
+// inflates them and no further than the bounds; the position is left where
+// reading stopped, past a whole PNG at its end, at the file's end where a
+// chunk runs past it.
 bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
                     const std::function<bool(QSize)>& readsWhole = {});
 

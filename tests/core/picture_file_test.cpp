@@ -265,6 +265,30 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     std::mt19937 random(2026);
     for (char& b : profile) b = char(random());
     const QByteArray iccp = testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(profile).mid(4));
+    // An ICC profile of `tags` tags, each in its place or one byte past it
+    // (a place the decoder warns of); or a profile's bytes without its signature.
+    const auto profileOf = [](int tags, bool misplaced, bool signature = true) {
+        QByteArray p(132 + 12 * tags + 4, '\0');
+        const auto put = [&p](int at, quint32 value) { qToBigEndian(value, p.data() + at); };
+        put(0, quint32(p.size()));
+        put(8, 0x02100000);  // version 2.1
+        p.replace(12, 12, "mntrRGB XYZ ");
+        if (signature) p.replace(36, 4, "acsp");
+        put(68, 0xF6D6), put(72, 0x10000), put(76, 0xD32D);  // the D50 white
+        put(128, quint32(tags));
+        for (int t = 0; t < tags; ++t) {
+            p.replace(132 + 12 * t, 4, "desc");
+            put(136 + 12 * t, quint32(p.size() - 4 + (misplaced ? 1 : 0)));
+        }
+        return testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(p).mid(4));
+    };
+    // Suggested palettes of `entries` colours in all, 8 bits a sample, 65,536 a palette at most.
+    const auto palettes = [](int entries) {
+        QByteArray chunks;
+        for (int left = entries; left > 0; left -= 65536)
+            chunks += testenv::PngChunk("sPLT", QByteArray("colours\0\x08", 9) + QByteArray(6 * std::min(left, 65536), '\x40'));
+        return chunks;
+    };
     const QByteArray exif = testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(64 * 1024 - 4, '\0'));
     // A photo tool's XMP packet of 110 KB as an iTXt, and again hex-coded in
     // the "Raw profile" zTXt an image converter keeps it in: 332 KB of text.
@@ -447,6 +471,24 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          "Invalid picture: a PNG listed as far longer than it is"},
         {"an icon file of a 32x32 PNG, then a 16x16 PNG", Bytes(testenv::IconFileOf({{icon}, {smallIcon}})),
          QSize(32, 32), ""},
+        {"a 256x256 picture whose pixels' data runs on past its rows, 64 MB of zeros",
+         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(gradient(256, 256)), 64 << 20)), kRefused,
+         "Invalid picture: more data than a PNG of its size holds"},
+        {"a 256x256 picture whose pixels' data runs on past its rows, 60 KB of zeros",
+         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(gradient(256, 256)), 60 * 1024)), QSize(256, 256), ""},
+        {"16x16, then 20,000 empty IDAT chunks after its pixels' data",
+         Bytes(testenv::WithPngChunks(small, empty("IDAT", 20000), "IEND")), kRefused,
+         "Invalid picture: too many chunks for a PNG of its size"},
+        {"a suggested palette of 256 colours", Bytes(testenv::WithPngChunks(small, palettes(256))), QSize(16, 16), ""},
+        {"suggested palettes of 180,000 colours, 1 MB",
+         Bytes(testenv::WithPngChunks(small, palettes(180000))), kRefused,
+         "Invalid picture: more metadata than a PNG of its size holds"},
+        {"an ICC profile of 1,000 tags out of place", Bytes(testenv::WithPngChunks(small, profileOf(1000, true))),
+         QSize(16, 16), ""},
+        {"an ICC profile of 2,000 tags out of place", Bytes(testenv::WithPngChunks(small, profileOf(2000, true))),
+         kRefused, "Invalid picture: an ICC profile of far more tags than real ones hold"},
+        {"a profile's bytes of 2,000 tags without its signature",
+         Bytes(testenv::WithPngChunks(small, profileOf(2000, true, false))), QSize(16, 16), ""},
     }, 5.0);
 }
 
@@ -458,8 +500,8 @@ TEST(ReadPicture, ChunksAfterThePixelsCostWhatTheDecoderSpendsOnThem)
     testenv::ensureApp();
     QImage picture(16, 16, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    // Empty IDAT chunks after the pixels' data, nearly as many as a small picture's data may be cut into.
-    const QByteArray png = testenv::WithPngChunks(testenv::PngOf(picture), testenv::PngChunk("IDAT", {}).repeated(65000),
+    // Empty private chunks after the pixels' data, nearly as many as a PNG may hold.
+    const QByteArray png = testenv::WithPngChunks(testenv::PngOf(picture), testenv::PngChunk("prVt", {}).repeated(16000),
                                                   "IEND");
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";

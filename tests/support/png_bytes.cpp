@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -145,6 +146,44 @@ QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece)
     QByteArray pieces;
     for (qsizetype at = 0; at < data.size(); at += piece) pieces += PngChunk("IDAT", data.mid(at, piece));
     return png.left(8) + before + pieces + after;
+}
+
+QByteArray WithPixelsRunningOn(const QByteArray& png, qint64 extra)
+{
+    const QByteArray whole = WithIdatPieces(png, png.size());  // one IDAT chunk
+    const qsizetype at = whole.indexOf("IDAT") - 4;
+    const qsizetype length = qFromBigEndian<quint32>(whole.constData() + at);
+    const QByteArray data = whole.mid(at + 8, length);
+    // The rows, then the zeros, deflated as one stream.
+    z_stream in{}, out{};
+    if (inflateInit(&in) != Z_OK || deflateInit(&out, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("no zlib");
+    in.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    in.avail_in = uInt(data.size());
+    QByteArray deflated;
+    std::array<Bytef, 64 * 1024> rows, zeros{}, made;
+    const auto deflateSome = [&](Bytef* from, uInt count, int flush) {
+        out.next_in = from;
+        out.avail_in = count;
+        do {
+            out.next_out = made.data();
+            out.avail_out = uInt(made.size());
+            deflate(&out, flush);
+            deflated.append(reinterpret_cast<const char*>(made.data()), qsizetype(made.size() - out.avail_out));
+        } while (out.avail_out == 0);
+    };
+    int result = Z_OK;
+    while (result == Z_OK) {
+        in.next_out = rows.data();
+        in.avail_out = uInt(rows.size());
+        result = inflate(&in, Z_NO_FLUSH);
+        deflateSome(rows.data(), uInt(rows.size() - in.avail_out), Z_NO_FLUSH);
+    }
+    for (qint64 left = extra; left > 0; left -= qint64(zeros.size()))
+        deflateSome(zeros.data(), uInt(std::min<qint64>(left, qint64(zeros.size()))), Z_NO_FLUSH);
+    deflateSome(nullptr, 0, Z_FINISH);
+    inflateEnd(&in);
+    deflateEnd(&out);
+    return whole.left(at) + PngChunk("IDAT", deflated) + whole.mid(at + 12 + length);
 }
 
 QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height)

@@ -28,6 +28,10 @@ QByteArray RowFlushedPng(const QImage& picture);
 // `png` with its pixels' data cut into IDAT chunks of `piece` bytes.
 QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece);
 
+// `png` with its pixels' data in one stream that runs on past its rows,
+// `extra` bytes of zeros more, in one IDAT chunk.
+QByteArray WithPixelsRunningOn(const QByteArray& png, qint64 extra);
+
 // `png` with its IHDR stating `width` x `height`.
 QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height);
 
