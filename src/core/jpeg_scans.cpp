@@ -147,7 +147,7 @@ bool Kept(int marker) { return marker == 0xFE || marker == 0xE1 || marker == 0xE
 
 }  // namespace
 
-bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize)>& readsWhole)
+bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize, int)>& readsWhole)
 {
     const auto refuse = [why](const char* reason) {
         if (why) *why = QString::fromLatin1(reason);
@@ -170,7 +170,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
         until = in.position() + (length - 2) + kMostLooseBytes;
         if (StartOfFrame(marker)) {
             frame = Frame(marker, in.take(length - 2));
-            if (readsWhole && !readsWhole(QSize(frame.width, frame.height))) {
+            if (readsWhole && !readsWhole(QSize(frame.width, frame.height), 32)) {
                 if (why) *why = QCoreApplication::translate("QImageReader", "Unable to read image data");
                 return false;
             }

@@ -20,13 +20,14 @@ namespace core {
 // more comment and metadata segments than real files, or when a scan's data
 // (or anything else before a marker) runs far past what its blocks can hold.
 // Also false, with the reader's own "Unable to read image data", as soon as
-// its frame states a size that `readsWhole` says the reader would refuse: its
+// its frame states a size that `readsWhole` (given the size and the bits a
+// pixel the reader counts, 32 for a JPEG) says the reader would refuse: its
 // data would be crossed for nothing.
 // Anything that is no JPEG, or whose markers the decoder itself would refuse,
 // passes (the decoder says what is wrong). Only the markers' segments and the
 // scans' data up to the end of the picture are read, no further than those
 // bounds; the position is left where reading stopped.
 bool JpegWorkBounded(QIODevice& device, QString* why = nullptr,
-                     const std::function<bool(QSize)>& readsWhole = {});
+                     const std::function<bool(QSize, int)>& readsWhole = {});
 
 }  // namespace core

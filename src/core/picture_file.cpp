@@ -22,21 +22,17 @@ int BitsPerPixel(QImage::Format format)
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
 }
 
-// Whether the reader would make a picture of `format` whole: its allocation
-// limit counts the rows at 32 bits a pixel at least (a grey one's too), each
-// row a whole number of 32-bit words.
-bool ReadsWhole(QSize stated, QImage::Format format)
+// Whether the reader would make a picture of `bits` a pixel whole: its
+// allocation limit counts the rows at 32 bits a pixel at least (a grey one's
+// too), each row a whole number of 32-bit words.
+bool ReadsWholeAt(QSize stated, int bits)
 {
     if (QImageReader::allocationLimit() <= 0) return true;
-    const int bits = std::max(BitsPerPixel(format), 32);
-    const qint64 bytes = (qint64(stated.width()) * bits + 31) / 32 * 4 * stated.height();
+    const qint64 bytes = (qint64(stated.width()) * std::max(bits, 32) + 31) / 32 * 4 * stated.height();
     return bytes <= qint64(QImageReader::allocationLimit()) << 20;
 }
 
-// Whether the reader would make a picture of the size stated whole, whatever
-// its format: the JPEG reader's pictures, grey or colour, count 32 bits a
-// pixel, and no picture counts fewer.
-bool ReadsWholeAtLeast(QSize stated) { return ReadsWhole(stated, QImage::Format_RGB32); }
+bool ReadsWhole(QSize stated, QImage::Format format) { return ReadsWholeAt(stated, BitsPerPixel(format)); }
 
 // A picture file as its decoder reads it, its size asked of the system once:
 // past a PNG's pixels' data the decoder asks the size at each read, four
@@ -64,7 +60,7 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
     file.keepSize();
     for (const auto bounded : {JpegWorkBounded, PngWorkBounded}) {
         if (!file.seek(0)) break;
-        if (!bounded(file, &why, ReadsWholeAtLeast)) {
+        if (!bounded(file, &why, ReadsWholeAt)) {
             if (error) *error = QStringLiteral("Invalid picture: ") + why;
             return false;
         }
@@ -88,7 +84,7 @@ constexpr qint64 kSpareEntryBytes = 16;
 bool IconPictureBounded(QFile& file, const IconPicture& p, QString* why)
 {
     if (p.offset < 0 || !file.seek(p.offset) || file.peek(8) != kPngSignature) return true;
-    if (!PngWorkBounded(file, why, ReadsWholeAtLeast)) return false;
+    if (!PngWorkBounded(file, why, ReadsWholeAt)) return false;
     if (std::min(p.bytes, file.size() - p.offset) > file.pos() - p.offset + kSpareEntryBytes) {
         if (why) *why = QStringLiteral("a PNG listed as far longer than it is");
         return false;

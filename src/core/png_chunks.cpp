@@ -254,7 +254,7 @@ int PngBitsPerPixel(QByteArrayView ihdr)
     }
 }
 
-bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize)>& readsWhole)
+bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize, int)>& readsWhole)
 {
     const auto refuse = [why](const QString& reason) {
         if (why) *why = reason;
@@ -277,7 +277,12 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     // The decoder refuses a longer side at its header; the reader refuses a
     // picture too large to read whole once it has read every chunk before its
     // pixels.
-    if (width > kLongestSide || height > kLongestSide || (readsWhole && !readsWhole(QSize(int(width), int(height)))))
+    // The reader makes a picture of 64 bits a pixel of one that keeps 16 bits
+    // a sample of colour or alpha (not of grey alone), of 32 at least of others.
+    const int colourType = static_cast<unsigned char>(ihdr[9]);
+    const int readerBits = static_cast<unsigned char>(ihdr[8]) == 16 && colourType != 0 ? 64 : 32;
+    if (width > kLongestSide || height > kLongestSide ||
+        (readsWhole && !readsWhole(QSize(int(width), int(height)), readerBits)))
         return refuse(unreadable);
     const Rows rows = RowsOf(width, height, bits, ihdr[12] != 0);
     const qint64 mostText = kMostText + rows.bytes / kRowBytesPerTextByte;

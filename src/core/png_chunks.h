@@ -29,8 +29,10 @@ namespace core {
 // (the decoder says the file is cut short) and past them is refused with the
 // reader's own "Unable to read image data".
 // Also false, with that message, as soon as it states a size the decoder
-// refuses at its header or that `readsWhole` says the reader would refuse:
-// the reader would read every chunk before its pixels for nothing.
+// refuses at its header or that `readsWhole` (given the size and the bits a
+// pixel the reader counts: 64 where it keeps 16 bits a sample of colour or
+// alpha, else 32) says the reader would refuse: the reader would read every
+// chunk before its pixels for nothing.
 // Anything that is no PNG, or whose chunks the decoder itself would refuse,
 // passes (the decoder says what is wrong). The chunks' headers, the
 // compressed texts, the ICC profile's header and the pixels' data are read
@@ -39,7 +41,7 @@ namespace core {
 // reading stopped, past a whole PNG at its end, at the file's end where a
 // chunk runs past it.
 bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
-                    const std::function<bool(QSize)>& readsWhole = {});
+                    const std::function<bool(QSize, int)>& readsWhole = {});
 
 // The eight bytes every PNG starts with.
 inline constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);

@@ -350,6 +350,12 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          Bytes(testenv::PngOf(gradient(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
         {"8193x4096", Bytes(testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8))), kRefused,
          "Invalid picture: Unable to read image data"},
+        {"16x16 stating 8192x4096 at 16 bits a sample, which the reader makes at 64 bits a pixel, 48 MB of private "
+         "chunks before its pixels",
+         Bytes(testenv::WithPngChunks(
+             testenv::StatingSize(testenv::PngOf(gradient(16, 16, QImage::Format_RGBA64)), 8192, 4096),
+             testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(48))),
+         kRefused, "Invalid picture: Unable to read image data"},
         {"1,100 compressed texts inflating to 7.9 MB each",
          Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(1100, 7900000))), kRefused,
          "Invalid picture: too much text for a PNG"},

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     // A size bound of their own, so that the walks also meet pictures the reader refuses for their size.
-    const auto readsWhole = [](QSize s) { return qint64(s.width()) * s.height() <= (1 << 22); };
+    const auto readsWhole = [](QSize s, int bits) { return qint64(s.width()) * s.height() * bits <= (1 << 27); };
     core::JpegWorkBounded(buffer, nullptr, readsWhole);
     if (buffer.pos() > qint64(size)) std::abort();
     buffer.seek(0);
