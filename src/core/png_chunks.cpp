@@ -15,14 +15,16 @@ namespace core {
 
 namespace {
 
-// The bounds below were chosen from the 5,086 PNG files of a Debian 12 system
+// The bounds below were chosen from the 5,195 PNG files of a Debian 12 system
 // with Gallivex's packages (MAME's artwork among them), from what encoders
 // write (a row to each IDAT chunk where they flush every row, IDAT chunks of
 // one byte, photo tools' metadata stored as text, animations) and timed with
-// the image reader: a 16x16 picture's own decoding takes some 0.03 ms, a
-// larger one's some 1.5 ns for each byte its rows inflate to. None holds a
-// small file to the cost of its pixels alone: a 16x16 picture at every fixed
-// part costs some 30 ms a read.
+// the image reader: a 16x16 picture's own read takes some 4 ms, a larger
+// one's some 4 to 8 ns more for each byte its rows inflate to (8192x4096
+// RGBA: 0.5 to 1 s). None holds a small file to the cost of its pixels alone:
+// a 16x16 picture at every fixed part costs some 90 ms a read. The walk
+// itself inflates the pixels' data as the decoder does, some 2 ns a byte of
+// rows: a fifth to a third of a picture's read.
 
 // The text of the text chunks (tEXt, zTXt, iTXt) together, a compressed one's
 // as it inflates: this much, and as much more as a sixteenth of what the rows
@@ -32,8 +34,8 @@ namespace {
 // each compressed text twice (once to learn its size), and the reader makes a
 // string of each text and a description of them all, whatever the picture's
 // size: a compressed byte may stand for a thousand, and a thousand texts of 8
-// MB each cost 40 s and gigabytes. Text costs some 3 to 5 ns a byte: the bound
-// holds it to some 1.5 ms a read on a small picture, and to a fifth of a large
+// MB each cost 40 s and gigabytes. Text costs some 20 ns a byte: the bound
+// holds it to some 10 ms a read on a small picture, and to a fifth of a large
 // picture's decoding.
 constexpr qint64 kMostText = 512 * 1024;
 constexpr qint64 kRowBytesPerTextByte = 16;
@@ -43,7 +45,7 @@ constexpr qint64 kRowBytesPerTextByte = 16;
 // animation's further frames, which the reader passes over). Real files hold
 // 20 KB at most, an ICC profile of some hundreds of KB more, an animation tens
 // of MB (300 frames of 256x256: 37 MB). The decoder reads each byte and sums
-// it: 63 MB cost it some 9 ms a read, 4 GB seconds.
+// it: 63 MB cost it some 35 ms a read, 4 GB seconds.
 constexpr qint64 kMostOtherBytes = 64LL << 20;
 
 // The chunks of the pixels' data (IDAT): as many as this, one more for each
