@@ -278,8 +278,7 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     if (width == 0 || height == 0 || bits == 0) return true;
     // The decoder refuses a longer side at its header; the reader refuses a
     // picture too large to read whole once it has read every chunk before its
-    // pixels.
-    // The reader makes a picture of 64 bits a pixel of one that keeps 16 bits
+    // pixels. It makes a picture of 64 bits a pixel of one that keeps 16 bits
     // a sample of colour or alpha (not of grey alone), of 32 at least of others.
     const int colourType = static_cast<unsigned char>(ihdr[9]);
     const int readerBits = static_cast<unsigned char>(ihdr[8]) == 16 && colourType != 0 ? 64 : 32;
