@@ -27,7 +27,7 @@ namespace {
 // rows: a fifth to a third of a picture's read.
 
 // The text of the text chunks (tEXt, zTXt, iTXt) together, a compressed one's
-// as it inflates: this much, and as much more as a sixteenth of what the rows
+// as it inflates or as it is compressed, whichever is more: this much, and as much more as a sixteenth of what the rows
 // inflate to. Real files hold 13 KB at most, photo tools' Exif and XMP some
 // hundreds of KB on a picture of any size (a 110 KB XMP packet stored as text
 // and again hex-coded in a "Raw profile" zTXt: 341 KB). The decoder inflates
@@ -48,17 +48,15 @@ constexpr qint64 kRowBytesPerTextByte = 16;
 // it: 63 MB cost it some 35 ms a read, 4 GB seconds.
 constexpr qint64 kMostOtherBytes = 64LL << 20;
 
-// The chunks of the pixels' data (IDAT): as many as this, one more for each
-// 2 KB the picture's rows inflate to, and one for each row where rows are 16
-// bytes or more, up to a million rows (any height the reader makes whole at
-// 32 pixels wide or more). Encoders cut the data into pieces of 8 KB (libpng)
-// or larger, or a piece for each row where they flush every row, or a few
-// bytes where they compress into a small buffer; test files cut it into
-// pieces of one byte (1,121 on a 64x64 picture; any picture whose data is
-// less than 64 KB fits). The decoder reads a chunk in some 0.1 microseconds.
+// The chunks of the pixels' data (IDAT): as many as this, and one more for
+// each byte the picture's rows inflate to, up to a million. Encoders cut the
+// data into pieces of 8 KB (libpng) or larger, or a piece for each row where
+// they flush every row (a strip one pixel wide: a chunk for each 2 bytes of
+// rows), or a few bytes where they compress into a small buffer; test files
+// cut it into pieces of one byte (113,443 on a 128x128 picture of 16 bits a
+// sample). The walk and the decoder read a chunk in some 0.1 microseconds
+// together: a million cost a tenth of a second.
 constexpr qint64 kMostDataChunks = 64 * 1024;
-constexpr qint64 kRowBytesPerDataChunk = 2048;
-constexpr qint64 kRowBytesPerRowChunk = 16;
 constexpr qint64 kMostRowChunks = 1 << 20;
 
 // The other chunks, an IDAT chunk after the pixels' stream has ended among
@@ -89,10 +87,31 @@ constexpr qint64 kSpareRowBytes = 64 * 1024;
 // whole, at 10 bytes an entry of 6. Real files hold one of 256 entries, if any.
 constexpr qint64 kMostPaletteBytes = 1 << 20;
 
-// The tags of the ICC profile the decoder reads: it checks each, warning of
-// each one misplaced (some 2.5 microseconds a warning). Real profiles hold a
-// few dozen.
-constexpr quint32 kMostProfileTags = 1024;
+// The ICC profiles the decoder reads, every iCCP chunk before the palette and
+// the pixels' data for as long as the one before was accepted: their tags
+// together, each of which it checks, warning of each one misplaced (some 2.5
+// microseconds a warning), and their bytes together, each profile's as it
+// inflates or as it is compressed, whichever is more (the decoder inflates
+// each whole, one of up to 8,000,000 bytes). Real files hold one profile, of
+// a few dozen tags and a few KB, a printer's some MB.
+constexpr qint64 kMostProfileTags = 1024;
+constexpr qint64 kMostProfileBytes = 8 << 20;
+
+// The blocks of a compressed stream (a text, a profile, the pixels' data): as
+// many as this, and one more for each kBytesPerBlock it inflates to, of them
+// as many with codes of their own; for the pixels' data kBlocksPerRow more
+// for each row that bring none. zlib builds its tables anew at each block of
+// codes of its own: an empty one, 12 bytes, costs it some 0.6 microseconds,
+// one that makes its tables their largest 4 to 5; a block of the fixed codes
+// or none some 0.01. Encoders end a block some thousands of symbols apart
+// (zlib 16,383 at its usual memory level, 127 at its least: 325 bytes a block
+// of its own codes seen from optipng), and at each flush: two blocks a row
+// where a writer flushes every row, or every pass's row, of which one of its
+// own codes where the row is some hundreds of bytes (269 bytes a block seen
+// from rows of 193 bytes).
+constexpr qint64 kSpareBlocks = 16;
+constexpr qint64 kBytesPerBlock = 128;
+constexpr qint64 kBlocksPerRow = 2;
 
 // The length of a chunk is a 31-bit number; the decoder refuses a larger one.
 constexpr quint32 kLongestChunk = 0x7FFFFFFF;
@@ -130,79 +149,135 @@ Rows RowsOf(qint64 width, qint64 height, int bits, bool interlaced)
 }
 
 // A zlib stream inflated a piece at a time, as the decoder inflates it: what
-// it inflates to is counted and dropped, but for its first bytes.
+// it inflates to is counted and dropped, but for its first bytes; its blocks
+// are counted as they start, those of codes of their own apart.
 class Inflation {
 public:
-    Inflation() { ended_ = inflateInit(&z_) != Z_OK; }
+    // `flushBlocks`: the blocks it may hold beyond the bounds (kSpareBlocks)
+    // that are not of codes of their own, as a writer's flushes end them.
+    explicit Inflation(qint64 flushBlocks = 0) : flushBlocks_(flushBlocks) { ended_ = inflateInit(&z_) != Z_OK; }
     ~Inflation() { inflateEnd(&z_); }
     Inflation(const Inflation&) = delete;
     Inflation& operator=(const Inflation&) = delete;
 
+    // Why it stopped before its end, where it did.
+    enum class Fault { None, PastMost, Blocks };
+
     // Inflates `piece`, the stream's next bytes, no further than past `most`
-    // bytes in all; false when it went past them.
+    // bytes in all or past the blocks it may hold; false, with the fault,
+    // when it went past either.
     bool feed(QByteArrayView piece, qint64 most)
     {
-        if (ended_) return true;
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        if (ended_) return fault_ == Fault::None;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+        const uLong first = z_.total_in;  // where the piece starts in the stream
+        // A block whose kind lies partly in this piece.
+        if (kindBits_ >= 0 && !piece.isEmpty() && !countKind(quint32(kindBits_) | quint32(bytes[0]) << kindHave_))
+            return false;
+        z_.next_in = const_cast<Bytef*>(bytes);
         z_.avail_in = uInt(piece.size());
         std::array<Bytef, 64 * 1024> out;
         do {
             z_.next_out = out.data();
             z_.avail_out = uInt(out.size());
-            const int result = inflate(&z_, Z_NO_FLUSH);
+            // Z_BLOCK stops where each block starts, as the decoder does not.
+            const int result = inflate(&z_, Z_BLOCK);
             const qsizetype made = qsizetype(out.size() - z_.avail_out);
             head_.append(reinterpret_cast<const char*>(out.data()), std::min(made, kHead - head_.size()));
             total_ += made;
-            if (total_ > most) return false;
+            if (total_ > most) return stop(Fault::PastMost);
+            if (result == Z_OK && (z_.data_type & 128) != 0) {
+                if (++blocks_ > kSpareBlocks + flushBlocks_ + total_ / kBytesPerBlock) return stop(Fault::Blocks);
+                // Its kind follows: the last byte taken's bits not yet
+                // taken (its highest), then the next byte's, lowest first.
+                const int unused = z_.data_type & 7;
+                const uLong next = z_.total_in;
+                const quint32 bits = unused ? (next > first ? bytes[next - first - 1] : last_) >> (8 - unused) : 0;
+                if (unused >= 3) {
+                    if (!countKind(bits)) return false;
+                } else if (next - first < uLong(piece.size())) {
+                    if (!countKind(bits | quint32(bytes[next - first]) << unused)) return false;
+                } else {
+                    kindBits_ = int(bits);
+                    kindHave_ = unused;
+                }
+            }
             if (result == Z_BUF_ERROR) break;  // it wants more
             // Its end, or bytes the decoder stops at, as it does here.
             ended_ = result != Z_OK;
         } while (!ended_ && (z_.avail_in > 0 || z_.avail_out == 0));
+        if (z_.total_in > first) last_ = bytes[z_.total_in - first - 1];
         return true;
     }
 
     bool ended() const { return ended_; }
+    Fault fault() const { return fault_; }
     qint64 total() const { return total_; }
     // The first bytes it inflates to, as many as an ICC profile's header and tag count.
     static constexpr qsizetype kHead = 132;
     const QByteArray& head() const { return head_; }
 
 private:
+    // Counts the block that starts with `bits` (the last block's flag, then
+    // its kind: 2 for codes of its own); false, stopped, past the bound.
+    bool countKind(quint32 bits)
+    {
+        kindBits_ = -1;
+        if ((bits >> 1 & 3) == 2 && ++ownCodes_ > kSpareBlocks + total_ / kBytesPerBlock) return stop(Fault::Blocks);
+        return true;
+    }
+
+    bool stop(Fault fault)
+    {
+        fault_ = fault;
+        ended_ = true;
+        return false;
+    }
+
     z_stream z_{};
+    const qint64 flushBlocks_;
     bool ended_;
-    qint64 total_ = 0;
+    Fault fault_ = Fault::None;
+    qint64 total_ = 0, blocks_ = 0, ownCodes_ = 0;
+    unsigned char last_ = 0;          // the last byte taken before this piece
+    int kindBits_ = -1, kindHave_ = 0;  // a block's first bits, where the piece ended before its kind
     QByteArray head_;
 };
 
 // The text `chunk`, the data of a zTXt or iTXt, holds as the decoder makes
-// it: a plain one's bytes, a compressed one's as they inflate, inflated no
-// further than past `most`; 0 for one compressed by a method the decoder does
-// not know.
-qint64 TextBytes(const QByteArray& chunk, bool international, qint64 most)
+// it, in `bytes`: a plain one's bytes, a compressed one's as they inflate,
+// inflated no further than past `most` or past the blocks it may hold (the
+// fault says which); 0 for one compressed by a method the decoder does not know.
+Inflation::Fault TextBytes(const QByteArray& chunk, bool international, qint64 most, qint64& bytes)
 {
+    bytes = 0;
     // zTXt: keyword, 0, method, text. iTXt: keyword, 0, compressed, method,
     // language, 0, translated keyword, 0, text.
     qsizetype at = chunk.indexOf('\0');
-    if (at < 0) return 0;
+    if (at < 0) return Inflation::Fault::None;
     const auto byteAt = [&chunk](qsizetype i) { return i < chunk.size() ? static_cast<unsigned char>(chunk[i]) : -1; };
     if (international) {
-        if (byteAt(at + 1) == 0) return chunk.size();
-        if (byteAt(at + 1) != 1 || byteAt(at + 2) != 0) return 0;
+        if (byteAt(at + 1) == 0) {
+            bytes = chunk.size();
+            return Inflation::Fault::None;
+        }
+        if (byteAt(at + 1) != 1 || byteAt(at + 2) != 0) return Inflation::Fault::None;
         for (int field = 0; field < 2 && at >= 0; ++field) at = chunk.indexOf('\0', at + (field == 0 ? 3 : 1));
-        if (at < 0) return 0;
+        if (at < 0) return Inflation::Fault::None;
         ++at;
     } else {
-        if (byteAt(at + 1) != 0) return 0;
+        if (byteAt(at + 1) != 0) return Inflation::Fault::None;
         at += 2;
     }
     Inflation text;
     text.feed(QByteArrayView(chunk).sliced(at), most);
-    return text.total();
+    bytes = text.total();
+    return text.fault();
 }
 
 // Feeds `stream` the next `count` bytes of `in`, those the file holds, up to
 // the stream's end, and counts off what it feeds; false when the stream
-// inflates past `most`. What it does not feed is left unread.
+// stopped for a fault. What it does not feed is left unread.
 bool Feed(DeviceBytes& in, qint64& count, Inflation& stream, qint64 most)
 {
     while (count > 0 && !stream.ended()) {
@@ -212,13 +287,20 @@ bool Feed(DeviceBytes& in, qint64& count, Inflation& stream, qint64 most)
         in.advance(piece.size());
         count -= piece.size();
     }
-    return true;
+    return stream.fault() == Inflation::Fault::None;
 }
 
-// The tags of the ICC profile in the iCCP chunk whose `count` bytes come next
-// in `in`, read no further than the profile's header, and counts off what it
-// reads; 0 where the decoder reads none.
-quint32 ProfileTags(DeviceBytes& in, qint64& count)
+// An ICC profile as the decoder reads it: its tags (0 where the decoder reads
+// none), the bytes it inflates to, and why its inflating stopped short.
+struct Profile {
+    qint64 tags = 0, bytes = 0;
+    Inflation::Fault fault = Inflation::Fault::None;
+};
+
+// The profile in the iCCP chunk whose `count` bytes come next in `in`,
+// inflated no further than past `most` bytes or past the blocks it may hold;
+// counts off what it reads.
+Profile ReadProfile(DeviceBytes& in, qint64& count, qint64 most)
 {
     // The profile's name, 0, the compression method, then the profile compressed.
     std::array<char, 81> start;
@@ -226,17 +308,17 @@ quint32 ProfileTags(DeviceBytes& in, qint64& count)
     count -= got;
     const QByteArrayView read(start.data(), got);
     const qsizetype zero = read.indexOf('\0');
-    if (zero < 0 || zero + 2 > got) return 0;
-    // The header (128 bytes), then the tag count.
-    Inflation profile;
-    if (profile.feed(read.sliced(zero + 2), Inflation::kHead)) Feed(in, count, profile, Inflation::kHead);
-    const QByteArray& header = profile.head();
-    if (header.size() < Inflation::kHead) return 0;
-    // The decoder reads the tags of a profile that says it is one, and whose
-    // stated length holds them.
+    if (zero < 0 || zero + 2 > got) return {};
+    Inflation inflated;
+    if (inflated.feed(read.sliced(zero + 2), most)) Feed(in, count, inflated, most);
+    Profile profile{0, inflated.total(), inflated.fault()};
+    // The header (128 bytes), then the tag count. The decoder reads the tags
+    // of a profile that says it is one, and whose stated length holds them.
+    const QByteArray& header = inflated.head();
+    if (header.size() < Inflation::kHead) return profile;
     const quint32 tags = Big32(header.constData() + 128);
-    const bool profileHoldsThem = header.mid(36, 4) == "acsp" && Big32(header.constData()) >= 132 + 12 * qint64(tags);
-    return profileHoldsThem ? tags : 0;
+    if (header.mid(36, 4) == "acsp" && Big32(header.constData()) >= 132 + 12 * qint64(tags)) profile.tags = tags;
+    return profile;
 }
 
 }  // namespace
@@ -289,16 +371,17 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     const qint64 mostText = kMostText + rows.bytes / kRowBytesPerTextByte;
     const qint64 mostOther = kMostOtherBytes + rows.bytes;
     const qint64 mostOtherChunks = kMostOtherChunks + rows.bytes / kRowBytesPerOtherChunk;
-    const qint64 mostDataChunks = kMostDataChunks + rows.bytes / kRowBytesPerDataChunk +
-                                  std::min({rows.count, rows.bytes / kRowBytesPerRowChunk, kMostRowChunks});
+    const qint64 mostDataChunks = kMostDataChunks + std::min(rows.bytes, kMostRowChunks);
     const qint64 mostData = 2 * rows.bytes + kSpareDataBytesPerRow * rows.count + kSpareDataBytes;
     in.skip(4);  // IHDR's checksum
 
     // The pixels' data as the decoder inflates it: the whole stream, past its last row too.
-    Inflation pixels;
+    Inflation pixels(kBlocksPerRow * rows.count);
     const qint64 mostPixels = rows.bytes + kSpareRowBytes;
     qint64 dataChunks = 0, otherChunks = 0, data = 0, other = 0, text = 0, palettes = 0;
-    bool profileRead = false;
+    qint64 profileTags = 0, profileBytes = 0;
+    bool palette = false;
+    const QString tooManyBlocks = QStringLiteral("compressed data in far more blocks than encoders write");
     for (;;) {
         std::array<char, 8> head;  // length, type
         if (in.read(head.data(), head.size()) < qsizetype(head.size())) return true;
@@ -314,40 +397,55 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         // bounds the decoder finds the file cut short; past them the reader's
         // message serves all the same.
         const bool cutShort = in.size() >= 0 && in.position() + length + 4 > in.size();
-        const auto refuseAs = [&](const char* reason) {
-            return refuse(cutShort ? unreadable : QString::fromLatin1(reason));
-        };
+        const auto refuseAs = [&](const QString& reason) { return refuse(cutShort ? unreadable : reason); };
         qint64 left = length;  // the chunk's bytes not read
         if (type == "IDAT") {
             // Pieces of the stream; past its end, chunks the decoder reads
             // one at a time after its rows, warning of each.
             if (pixels.ended() ? ++otherChunks > mostOtherChunks : ++dataChunks > mostDataChunks)
-                return refuseAs("too many chunks for a PNG of its size");
+                return refuseAs(QStringLiteral("too many chunks for a PNG of its size"));
             data += length;
-            if (data > mostData || !Feed(in, left, pixels, mostPixels))
-                return refuseAs("more data than a PNG of its size holds");
+            const QString tooMuchData = QStringLiteral("more data than a PNG of its size holds");
+            if (data > mostData) return refuseAs(tooMuchData);
+            if (!Feed(in, left, pixels, mostPixels))
+                return refuseAs(pixels.fault() == Inflation::Fault::Blocks ? tooManyBlocks : tooMuchData);
         } else {
-            if (++otherChunks > mostOtherChunks) return refuseAs("too many chunks for a PNG of its size");
+            if (++otherChunks > mostOtherChunks)
+                return refuseAs(QStringLiteral("too many chunks for a PNG of its size"));
             other += 12 + length;
             if (type == "sPLT") palettes += length;
+            palette = palette || type == "PLTE";
             if (other > mostOther || palettes > kMostPaletteBytes)
-                return refuseAs("more metadata than a PNG of its size holds");
+                return refuseAs(QStringLiteral("more metadata than a PNG of its size holds"));
             const bool plain = type == "tEXt", compressed = type == "zTXt" || type == "iTXt";
-            // No text takes fewer bytes inflated than compressed (but junk):
-            // one longer than what is left is refused unread.
-            if ((plain || compressed) && length > mostText - text) return refuseAs("too much text for a PNG");
+            // A text counts at no less than its length, compressed or not: one
+            // longer than what is left is refused unread.
+            if ((plain || compressed) && length > mostText - text)
+                return refuseAs(QStringLiteral("too much text for a PNG"));
             if (compressed && !cutShort) {
-                text += TextBytes(in.take(length), type == "iTXt", mostText - text);
+                qint64 inflated = 0;
+                if (TextBytes(in.take(length), type == "iTXt", mostText - text, inflated) ==
+                    Inflation::Fault::Blocks)
+                    return refuse(tooManyBlocks);
+                text += std::max<qint64>(length, inflated);
                 if (text > mostText) return refuse(QStringLiteral("too much text for a PNG"));
                 in.skip(4);  // the chunk's checksum
                 continue;
             }
             text += plain ? length : 0;
-            // The decoder reads the first profile before the pixels' data.
-            if (type == "iCCP" && !profileRead && dataChunks == 0) {
-                profileRead = true;
-                if (ProfileTags(in, left) > kMostProfileTags)
-                    return refuseAs("an ICC profile of far more tags than real ones hold");
+            // The decoder reads every profile before the palette and the
+            // pixels' data; each counts at no less than its length.
+            if (type == "iCCP" && dataChunks == 0 && !palette) {
+                const QString tooLarge = QStringLiteral("an ICC profile far larger than real ones");
+                if (length > kMostProfileBytes - profileBytes) return refuseAs(tooLarge);
+                const Profile profile = ReadProfile(in, left, kMostProfileBytes - profileBytes);
+                if (profile.fault == Inflation::Fault::Blocks) return refuseAs(tooManyBlocks);
+                profileTags += profile.tags;
+                if (profileTags > kMostProfileTags)
+                    return refuseAs(QStringLiteral("an ICC profile of far more tags than real ones hold"));
+                profileBytes += std::max<qint64>(length, profile.bytes);
+                if (profile.fault == Inflation::Fault::PastMost || profileBytes > kMostProfileBytes)
+                    return refuseAs(tooLarge);
             }
         }
         // The chunk's rest and its checksum; a chunk cut short runs to the file's end.

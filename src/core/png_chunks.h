@@ -17,17 +17,20 @@
 namespace core {
 
 // Whether the PNG `device` holds from where it stands costs a bounded work to
-// decode: false, with `why`, when its text (a compressed one as it inflates)
-// is far more than real files hold, when its chunks beside the pixels' data
-// are far larger or more than real files hold (suggested palettes, which the
-// decoder keeps, far more than any), when its ICC profile holds far more tags
-// than real ones, when its pixels' data is cut into far more chunks than its
-// size and rows need, or when that data runs far past what its stated size
-// needs or inflates to more than its rows. The bounds on text, chunks and
-// data grow with the size. A chunk counts at the length it states, whether or
-// not the file holds it: one the file cuts short passes within the bounds
-// (the decoder says the file is cut short) and past them is refused with the
-// reader's own "Unable to read image data".
+// decode: false, with `why`, when its text (a compressed one as it inflates,
+// or as it is compressed where that is more) is far more than real files
+// hold, when its chunks beside the pixels' data are far larger or more than
+// real files hold (suggested palettes, which the decoder keeps, far more than
+// any), when the ICC profiles the decoder reads hold far more tags or bytes
+// together than a real one, when a compressed stream (a text, a profile, the
+// pixels' data) is cut into far more blocks than encoders write, when its
+// pixels' data is cut into far more chunks than its size needs, or when that
+// data runs far past what its stated size needs or inflates to more than its
+// rows. The bounds on text, chunks, blocks and data grow with the size. A
+// chunk counts at the length it states, whether or not the file holds it: one
+// the file cuts short passes within the bounds (the decoder says the file is
+// cut short) and past them is refused with the reader's own "Unable to read
+// image data".
 // Also false, with that message, as soon as it states a size the decoder
 // refuses at its header or that `readsWhole` (given the size and the bits a
 // pixel the reader counts: 64 where it keeps 16 bits a sample of colour or
@@ -35,7 +38,7 @@ namespace core {
 // chunk before its pixels for nothing.
 // Anything that is no PNG, or whose chunks the decoder itself would refuse,
 // passes (the decoder says what is wrong). The chunks' headers, the
-// compressed texts, the ICC profile's header and the pixels' data are read
+// compressed texts, the ICC profiles and the pixels' data are read
 // (the device in pieces, core/device_bytes.h), inflated as the decoder
 // inflates them and no further than the bounds; the position is left where
 // reading stopped, past a whole PNG at its end, at the file's end where a

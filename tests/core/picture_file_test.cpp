@@ -89,12 +89,22 @@ std::function<void(const QString&)> Bytes(QByteArray bytes)
     return [bytes](const QString& path) { testenv::writeAll(path, bytes); };
 }
 
+// The CPU the image reader takes to decode the file at `path` on its own, and what it makes.
+double ReadAlone(const QString& path, QImage* picture = nullptr)
+{
+    const double cpu = testenv::CpuSeconds();
+    const QImage alone = QImageReader(path).read();
+    if (picture) *picture = alone;
+    return testenv::CpuSeconds() - cpu;
+}
+
 // Each file read as a snapshot and as the best picture of its file, with
 // little memory to spare: shown at its size, or refused for its reason, and
 // read no further than 64 MB. A refused file costs less than `cpuSeconds` of
-// CPU; a picture shown, less than three times what the image reader takes to
-// decode it on its own, and a quarter of a second (a figure that holds on a
-// loaded machine, where the reader is slow too). What is shown is what the
+// CPU for the two reads; a picture shown, less than three and a half times
+// what the image reader takes to decode it on its own (the more of two
+// decodings, one before the reads and one after, so that a load that comes
+// and goes is in it), and a quarter of a second. What is shown is what the
 // reader makes of the file on its own.
 void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
 {
@@ -103,15 +113,19 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
         QTemporaryDir dir;
         const QString path = dir.path() + "/pong.png";
         c.make(path);
-        double cpu = testenv::CpuSeconds();
+        const double before = c.size == kRefused ? 0 : ReadAlone(path);
+        const double cpu = testenv::CpuSeconds();
         const long long read = testenv::BytesRead();
         QString error;
         QImage picture, best;
-        {
+        try {
             // Two of the largest pictures the reader makes, and room to spare.
             const testenv::MemoryLimit memory(1LL << 30);
             picture = core::ReadPicture(path, &error);
             best = core::ReadBestPicture(path, [](QSize) { return 0; });
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "thrown: " << e.what();
+            continue;
         }
         const double ours = testenv::CpuSeconds() - cpu;
         EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
@@ -122,9 +136,8 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
             EXPECT_LT(ours, cpuSeconds);
             continue;
         }
-        cpu = testenv::CpuSeconds();
-        const QImage alone = QImageReader(path).read();
-        EXPECT_LT(ours, 3 * (testenv::CpuSeconds() - cpu) + 0.25);
+        QImage alone;
+        EXPECT_LT(ours, 3.5 * std::max(before, ReadAlone(path, &alone)) + 0.25);
         EXPECT_TRUE(picture == alone);
         EXPECT_TRUE(best == alone);
     }
@@ -190,7 +203,7 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
         {"64x64 with 65,536 empty comment segments", Bytes(WithSegments(small, 0xFE, 65536)), kRefused, segments},
         {"64x64 with 65,536 empty Exif segments", Bytes(WithSegments(small, 0xE1, 65536)), kRefused, segments},
         {"64x64 with 65,536 empty ICC segments", Bytes(WithSegments(small, 0xE2, 65536)), kRefused, segments},
-    }, 5.0);
+    }, 0.5);
 }
 
 // A PNG is read only when it costs a bounded work to decode, and then exactly
@@ -266,9 +279,12 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     for (char& b : profile) b = char(random());
     const QByteArray iccp = testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(profile).mid(4));
     // An ICC profile of `tags` tags, each in its place or one byte past it
-    // (a place the decoder warns of); or a profile's bytes without its signature.
-    const auto profileOf = [](int tags, bool misplaced, bool signature = true) {
-        QByteArray p(132 + 12 * tags + 4, '\0');
+    // (a place the decoder warns of), stating `stated` bytes (zeros after its
+    // tags), or its bytes without its signature; in an iCCP chunk, its stream
+    // after `emptyBlocks` empty blocks of codes of their own where given.
+    const auto profileOf = [](int tags, bool misplaced, bool signature = true, qsizetype stated = 0,
+                              int emptyBlocks = -1) {
+        QByteArray p(std::max<qsizetype>(stated, 132 + 12 * tags + 4), '\0');
         const auto put = [&p](int at, quint32 value) { qToBigEndian(value, p.data() + at); };
         put(0, quint32(p.size()));
         put(8, 0x02100000);  // version 2.1
@@ -278,9 +294,10 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         put(128, quint32(tags));
         for (int t = 0; t < tags; ++t) {
             p.replace(132 + 12 * t, 4, "desc");
-            put(136 + 12 * t, quint32(p.size() - 4 + (misplaced ? 1 : 0)));
+            put(136 + 12 * t, quint32(132 + 12 * tags + (misplaced ? 1 : 0)));
         }
-        return testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(p).mid(4));
+        const QByteArray stream = emptyBlocks < 0 ? qCompress(p).mid(4) : testenv::ZlibAfterEmptyBlocks(p, emptyBlocks);
+        return testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + stream);
     };
     // Suggested palettes of `entries` colours in all, 8 bits a sample, 65,536 a palette at most.
     const auto palettes = [](int entries) {
@@ -495,7 +512,81 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          kRefused, "Invalid picture: an ICC profile of far more tags than real ones hold"},
         {"a profile's bytes of 2,000 tags without its signature",
          Bytes(testenv::WithPngChunks(small, profileOf(2000, true, false))), QSize(16, 16), ""},
-    }, 5.0);
+        {"40 ICC profiles of 30 tags out of place",
+         Bytes(testenv::WithPngChunks(small, profileOf(30, true).repeated(40))),
+         kRefused, "Invalid picture: an ICC profile of far more tags than real ones hold"},
+        {"two ICC profiles of 3 tags stating 7.9 MB",
+         Bytes(testenv::WithPngChunks(small, profileOf(3, false, true, 7900000).repeated(2))), kRefused,
+         "Invalid picture: an ICC profile far larger than real ones"},
+        {"an ICC profile of 3 tags stating 7.9 MB",
+         Bytes(testenv::WithPngChunks(small, profileOf(3, false, true, 7900000))),
+         QSize(16, 16), ""},
+        {"an ICC profile after 2,000 empty blocks of codes of their own",
+         Bytes(testenv::WithPngChunks(small, profileOf(3, false, true, 0, 2000))), kRefused,
+         "Invalid picture: compressed data in far more blocks than encoders write"},
+        {"a compressed text after 12,000 empty blocks of codes of their own, 140 KB",
+         Bytes(testenv::WithPngChunks(small, testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) +
+                                                                 testenv::ZlibAfterEmptyBlocks("text", 12000)))),
+         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
+        {"compressed texts of 100 KB each, 6 of them, whose streams inflate to a word",
+         Bytes(testenv::WithPngChunks(
+             small, testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress("word").mid(4) +
+                                                  QByteArray(100 * 1024, 'x'))
+                        .repeated(6))),
+         kRefused, "Invalid picture: too much text for a PNG"},
+        {"256x256 RGBA whose pixels' data starts with 10,000 empty blocks of codes of their own",
+         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(256, 256, QImage::Format_ARGB32)), 10000)),
+         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
+        {"256x256 RGBA whose pixels' data starts with 500 empty stored blocks",
+         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(256, 256, QImage::Format_ARGB32)), 500,
+                                                   false)),
+         QSize(256, 256), ""},
+        {"256x256 RGBA whose pixels' data starts with 5,000 empty stored blocks",
+         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(256, 256, QImage::Format_ARGB32)), 5000,
+                                                   false)),
+         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
+        {"64x64 RGBA whose pixels' data starts with 16 empty blocks of codes of their own, in IDAT chunks of 1 byte",
+         Bytes(testenv::WithIdatPieces(
+             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(64, 64, QImage::Format_ARGB32)), 16), 1)),
+         QSize(64, 64), ""},
+        {"the same after 17 empty blocks of codes of their own",
+         Bytes(testenv::WithIdatPieces(
+             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(64, 64, QImage::Format_ARGB32)), 17), 1)),
+         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
+        {"a row to each IDAT chunk: 1x100,000 grey",
+         Bytes(testenv::RowFlushedPng(gradient(1, 100000, QImage::Format_Grayscale8))), QSize(1, 100000), ""},
+        {"a row of a pass to each IDAT chunk: 4x100,000 grey interlaced",
+         Bytes(testenv::RowFlushedInterlacedPng(gradient(4, 100000, QImage::Format_Grayscale8))), QSize(4, 100000),
+         ""},
+        {"a row of a pass to each IDAT chunk: 64x100,000 grey interlaced, 187,501 of them",
+         Bytes(testenv::RowFlushedInterlacedPng(gradient(64, 100000, QImage::Format_Grayscale8))),
+         QSize(64, 100000), ""},
+        {"IDAT chunks of 1 byte: 128x128 16-bit RGBA noise, some 100,000",
+         Bytes(testenv::WithIdatPieces(testenv::PngOf(noise(128, 128, QImage::Format_RGBA64)), 1)), QSize(128, 128),
+         ""},
+        {"8192x4096 16-bit grey, the largest the reader makes whole",
+         [](const QString& path) {
+             QImage ramp(8192, 4096, QImage::Format_Grayscale16);
+             for (int y = 0; y < ramp.height(); ++y) {
+                 auto* row = reinterpret_cast<quint16*>(ramp.scanLine(y));
+                 for (int x = 0; x < ramp.width(); ++x) row[x] = quint16(x * 8 + y);
+             }
+             testenv::writeAll(path, testenv::PngOf(ramp));
+         },
+         QSize(8192, 4096), ""},
+        {"an icon file of a PNG stating 1,000,000 x 1,000,000, 100 compressed texts of 7.9 MB before its pixels",
+         Bytes(testenv::IconFileOf({{testenv::StatingSize(testenv::WithPngChunks(smallIcon, testenv::CompressedTexts(
+                                                                                            100, 7900000)),
+                                                          1000000, 1000000)}})),
+         kRefused, "Invalid picture: Unable to read image data"},
+        {"an icon file of two entries naming one 32x32 PNG, the first stating 40 bytes too few",
+         [&icon](const QString& path) {
+             QByteArray file = testenv::IconFileOf({{icon, -1, 2}});
+             qToLittleEndian(quint32(icon.size() - 40), file.data() + 6 + 8);
+             testenv::writeAll(path, file);
+         },
+         kRefused, "Invalid picture: Unable to read image data", QSize(32, 32)},
+    }, 0.5);
 }
 
 // Chunks after a PNG's pixels cost the program what they cost the decoder

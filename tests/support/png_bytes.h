@@ -25,6 +25,21 @@ QByteArray RgbPng(const QImage& picture, bool interlaced = false, bool spoiltLas
 // flushed into an IDAT chunk of its own.
 QByteArray RowFlushedPng(const QImage& picture);
 
+// `picture` (grey, RGBA where it has alpha, else RGB; 8 bits a channel) as a
+// streaming encoder that flushes every row writes it, interlaced: each
+// pass's row deflated and flushed into an IDAT chunk of its own.
+QByteArray RowFlushedInterlacedPng(const QImage& picture);
+
+// A zlib stream of `raw`: `emptyBlocks` empty blocks, each bringing codes of
+// its own (some 12 bytes; the inflater builds its tables anew for each), or
+// stored where not `ownCodes` (5 bytes), then `raw` in one block of the fixed
+// codes, a literal a byte.
+QByteArray ZlibAfterEmptyBlocks(const QByteArray& raw, int emptyBlocks, bool ownCodes = true);
+
+// `png` with its pixels' data in one IDAT chunk, a stream of `emptyBlocks`
+// empty blocks before its rows (ZlibAfterEmptyBlocks).
+QByteArray WithPixelsAfterEmptyBlocks(const QByteArray& png, int emptyBlocks, bool ownCodes = true);
+
 // `png` with its pixels' data cut into IDAT chunks of `piece` bytes.
 QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece);
 
