@@ -84,7 +84,7 @@ std::vector<IconPicture> IconPictures(QFile& file)
         }
         const QByteArray entry = list.mid(16 * i, 16);
         pictures.push_back({depth, entry, known->png ? entry.mid(8) : entry, offset, Little(list, 16 * i + 8, 4),
-                            known->old});
+                            known->old, known->png});
     }
     return pictures;
 }

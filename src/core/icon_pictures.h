@@ -36,6 +36,8 @@ struct IconPicture {
     qint64 bytes = 0;
     // A bitmap with the old 12-byte header, which the reader misreads.
     bool oldHeader = false;
+    // A PNG, which the reader reads whole as its entry states and decodes as a file of its own.
+    bool png = false;
 };
 
 // The pictures `file` lists (an icon or cursor file), in the order listed.

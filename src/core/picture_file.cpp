@@ -2,12 +2,16 @@
 
 #include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
+#include "core/picture_budget.h"
 #include "core/png_chunks.h"
 #include "core/whole_file.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <vector>
@@ -22,28 +26,48 @@ int BitsPerPixel(QImage::Format format)
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
 }
 
-// Whether the reader would make a picture of `bits` a pixel whole: its
-// allocation limit counts the rows at 32 bits a pixel at least (a grey one's
-// too), each row a whole number of 32-bit words.
+// The bytes of a picture of `stated` size and `bits` a pixel as the reader
+// counts them against its allocation limit: 32 bits a pixel at least (a grey
+// one's too), each row a whole number of 32-bit words.
+qint64 ReaderBytes(QSize stated, int bits)
+{
+    return (qint64(stated.width()) * std::max(bits, 32) + 31) / 32 * 4 * stated.height();
+}
+
+// Whether the reader would make a picture of `bits` a pixel whole.
 bool ReadsWholeAt(QSize stated, int bits)
 {
     if (QImageReader::allocationLimit() <= 0) return true;
-    const qint64 bytes = (qint64(stated.width()) * std::max(bits, 32) + 31) / 32 * 4 * stated.height();
-    return bytes <= qint64(QImageReader::allocationLimit()) << 20;
+    return ReaderBytes(stated, bits) <= qint64(QImageReader::allocationLimit()) << 20;
 }
 
 bool ReadsWhole(QSize stated, QImage::Format format) { return ReadsWholeAt(stated, BitsPerPixel(format)); }
 
-// A picture file as its decoder reads it, its size asked of the system once:
-// past a PNG's pixels' data the decoder asks the size at each read, four
-// times a chunk (a million chunks there cost seconds).
-class PictureFile : public QFile {
+// The reader's own message for a picture it cannot read.
+QString Unreadable() { return QCoreApplication::translate("QImageReader", "Unable to read image data"); }
+
+// A picture file as its decoder reads it, within the read's budget, its size
+// asked of the system once: past a PNG's pixels' data the decoder asks the
+// size at each read, four times a chunk (a million chunks there cost seconds).
+class PictureFile : public Budgeted<QFile> {
 public:
+    explicit PictureFile(BudgetClock& clock) : Budgeted<QFile>(clock), clock_(clock) {}
     qint64 size() const override { return size_; }
     // Asks the size of the file just opened.
     void keepSize() { size_ = QFile::size(); }
 
+    BudgetClock& clock() { return clock_; }
+    // Whether the reader would make a picture of `stated` size and `bits` a
+    // pixel whole; its cost is then in the budget.
+    bool readsWhole(QSize stated, int bits)
+    {
+        const bool whole = ReadsWholeAt(stated, bits);
+        if (whole) clock_.allowFor(ReaderBytes(stated, bits));
+        return whole;
+    }
+
 private:
+    BudgetClock& clock_;
     qint64 size_ = 0;
 };
 
@@ -58,12 +82,18 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
         return false;
     }
     file.keepSize();
+    const auto readsWhole = [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); };
     for (const auto bounded : {JpegWorkBounded, PngWorkBounded}) {
         if (!file.seek(0)) break;
-        if (!bounded(file, &why, ReadsWholeAt)) {
+        if (!bounded(file, &why, readsWhole)) {
             if (error) *error = QStringLiteral("Invalid picture: ") + why;
             return false;
         }
+    }
+    // A walk that met the end of its budget took it for the file's end.
+    if (file.clock().spent()) {
+        if (error) *error = QStringLiteral("Invalid picture: ") + Unreadable();
+        return false;
     }
     if (!file.seek(0)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
@@ -81,15 +111,45 @@ constexpr qint64 kSpareEntryBytes = 16;
 // decode: a PNG is walked where it lies, and refused, with `why`, when its
 // entry states far more bytes than the PNG takes (gigabytes of nothing would
 // be read). The file's position is left anywhere.
-bool IconPictureBounded(QFile& file, const IconPicture& p, QString* why)
+bool IconPictureBounded(PictureFile& file, const IconPicture& p, QString* why)
 {
-    if (p.offset < 0 || !file.seek(p.offset) || file.peek(8) != kPngSignature) return true;
-    if (!PngWorkBounded(file, why, ReadsWholeAt)) return false;
+    if (!p.png || !file.seek(p.offset)) return true;
+    if (!PngWorkBounded(file, why, [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); }))
+        return false;
+    // A walk that met the end of its budget took it for the file's end.
+    if (file.clock().spent()) {
+        if (why) *why = Unreadable();
+        return false;
+    }
     if (std::min(p.bytes, file.size() - p.offset) > file.pos() - p.offset + kSpareEntryBytes) {
         if (why) *why = QStringLiteral("a PNG listed as far longer than it is");
         return false;
     }
     return true;
+}
+
+// The PNG picture `p` of an icon or cursor file, decoded as the reader decodes
+// it (the bytes its entry states, from where it lies, read whole and decoded
+// as a PNG of their own), but from a device within the read's budget: the
+// reader's own holds them in memory, out of the budget's reach. Null where
+// the reader's would be. The file's position is left anywhere.
+QImage IconPng(PictureFile& file, const IconPicture& p)
+{
+    if (!file.seek(p.offset) || p.bytes > file.size() - p.offset) return {};
+    // Read a piece at a time, each within the budget.
+    QByteArray data(p.bytes, Qt::Uninitialized);
+    for (qint64 got = 0, n = 0; got < p.bytes; got += n) {
+        n = file.read(data.data() + got, std::min<qint64>(p.bytes - got, 1 << 20));
+        if (n <= 0) return {};
+    }
+    Budgeted<QBuffer> bytes(file.clock());
+    bytes.setData(data);
+    if (!bytes.open(QIODevice::ReadOnly)) return {};
+    QImage image = QImageReader(&bytes, "png").read();
+    // The reader notes the bit count the entry states, under a key of its own.
+    const quint16 listedBits = qFromLittleEndian<quint16>(p.entry.constData() + 6);
+    image.setText(QStringLiteral("_q_icoOrigDepth"), QString::number(listedBits));
+    return image;
 }
 
 // JPEG's decoder scales for a fraction of the work. PNG's scales row by row
@@ -100,50 +160,73 @@ bool IconPictureBounded(QFile& file, const IconPicture& p, QString* why)
 // looks at the size asked for, and a picture too large to read whole would
 // cost its whole size in decoding all the same, and be shown at one size
 // asked for but refused at another.
-bool DecoderScales(QImageReader& reader, QSize stated)
+bool DecoderScales(QImageReader& reader, const QByteArray& format, QSize stated)
 {
     const QImage::Format f = reader.imageFormat();
     if (!ReadsWhole(stated, f)) return false;
-    if (reader.format() == "jpeg") return true;
-    return reader.format() == "png" &&
+    if (format == "jpeg") return true;
+    return format == "png" &&
            (f == QImage::Format_RGB32 || f == QImage::Format_RGBX64 || f == QImage::Format_RGB888);
 }
 
 }  // namespace
 
-QImage ReadPicture(const QString& path, QString* error, const std::function<QSize(QSize)>& sizeFor)
+QImage ReadPicture(const QString& path, QString* error, const std::function<QSize(QSize)>& sizeFor,
+                   const PictureBudget& budget)
 {
-    PictureFile file;
+    BudgetClock clock(budget);
+    PictureFile file(clock);
     if (!OpenPicture(file, path, error)) return {};
     QImageReader reader(&file);
+    // The format first: the reader tells it from where the file stands.
+    const QByteArray format = reader.format();
+    // The size the file states, in the budget; a PNG's or a JPEG's walk has told it.
+    const QSize stated = reader.size();
+    if (stated.isValid()) file.readsWhole(stated, BitsPerPixel(reader.imageFormat()));
+    QImage image;
+    QString unread;
     // Of an icon or cursor file the reader decodes the first picture, walked
     // where it lies; the reader keeps the file's start as the list's.
-    if (reader.format() == "ico") {
+    if (format == "ico") {
         const std::vector<IconPicture> listed = IconPictures(file);
+        const IconPicture first = listed.empty() ? IconPicture() : listed.front();
         QString why;
-        if (!listed.empty() && !IconPictureBounded(file, listed.front(), &why)) {
+        if (!IconPictureBounded(file, first, &why)) {
             if (error) *error = QStringLiteral("Invalid picture: ") + why;
             return {};
         }
-        if (!file.seek(0)) {
+        if (first.png) {
+            image = IconPng(file, first);
+            unread = Unreadable();
+        } else if (!file.seek(0)) {
             if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
             return {};
         }
     }
-    if (const QSize stated = sizeFor ? reader.size() : QSize(); stated.isValid() && DecoderScales(reader, stated)) {
-        if (const QSize wanted = sizeFor(stated); wanted.isValid() && wanted != stated) reader.setScaledSize(wanted);
+    if (image.isNull() && unread.isEmpty()) {
+        if (sizeFor && stated.isValid() && DecoderScales(reader, format, stated)) {
+            if (const QSize wanted = sizeFor(stated); wanted.isValid() && wanted != stated)
+                reader.setScaledSize(wanted);
+        }
+        image = reader.read();
+        unread = reader.errorString();
     }
-    const QImage image = reader.read();
-    if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + reader.errorString();
+    // A decoder that met the end of the budget may have taken it for the file's end.
+    if (clock.stoppedARead()) {
+        image = {};
+        unread = Unreadable();
+    }
+    if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + unread;
     return image;
 }
 
-QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank)
+QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank, const PictureBudget& budget)
 {
     // A file whose best pictures fail one after another costs this many
     // decodings at most, and then shows none, as one whose pictures none decode.
     constexpr int kMostTries = 4;
-    PictureFile file;
+    BudgetClock clock(budget);
+    PictureFile file(clock);
     if (!OpenPicture(file, path, nullptr)) return {};
     // The pictures in the order of choice, by the sizes the file states and
     // the depths their headers give, none of them decoded.
@@ -160,6 +243,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
             if (const QSize size = list.size(); size.isValid()) {
                 const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
                 const int depth = own.depth > 0 ? own.depth : BitsPerPixel(list.imageFormat());
+                file.readsWhole(size, depth);
                 choices.push_back({rank(size), depth, index, own});
             }
             if (!list.jumpToNextImage()) break;
@@ -182,14 +266,20 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
         if (!c.own.decodedBy.isEmpty() && tried.contains(c.own.decodedBy)) continue;
         if (tries == kMostTries) break;
         tried.insert(c.own.decodedBy);
-        if ((c.index > 0 || tries > 0) && !reader.jumpToImage(c.index)) continue;
+        if (!c.own.png && (c.index > 0 || tries > 0) && !reader.jumpToImage(c.index)) continue;
         ++tries;
-        // An icon or cursor file's picture is walked where it lies; the
-        // reader keeps the file's start as the list's.
-        const bool bounded = IconPictureBounded(file, c.own, nullptr);
-        if (!file.seek(0)) return {};
-        if (!bounded) continue;
-        if (QImage image = reader.read(); !image.isNull()) return image;
+        // An icon or cursor file's PNG is walked and decoded where it lies;
+        // the reader keeps the file's start as the list's.
+        QImage image;
+        if (c.own.png) {
+            if (IconPictureBounded(file, c.own, nullptr)) image = IconPng(file, c.own);
+            if (!file.seek(0)) return {};
+        } else {
+            image = reader.read();
+        }
+        // A decoder that met the end of the budget may have taken it for the file's end.
+        if (clock.stoppedARead()) return {};
+        if (!image.isNull()) return image;
     }
     return {};
 }

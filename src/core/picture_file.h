@@ -9,6 +9,8 @@
 // (the reader would read them all) is refused unread.
 #pragma once
 
+#include "core/picture_budget.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -25,7 +27,7 @@ namespace core {
 // an alpha channel; never a picture too large to read whole); other pictures
 // come back whole, for the caller to scale.
 QImage ReadPicture(const QString& path, QString* error = nullptr,
-                   const std::function<QSize(QSize)>& sizeFor = {});
+                   const std::function<QSize(QSize)>& sizeFor = {}, const PictureBudget& budget = {});
 
 // Of the pictures the file holds (an icon or cursor file holds several), those
 // `rank` puts lowest by the size the file states for each, and of them the one
@@ -37,6 +39,7 @@ QImage ReadPicture(const QString& path, QString* error = nullptr,
 // entries may differ but for where it lies and its length), four at most.
 // A bitmap with the old 12-byte header, which the reader misreads, is passed
 // over without being tried.
-QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank);
+QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank,
+                       const PictureBudget& budget = {});
 
 }  // namespace core

@@ -589,6 +589,88 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     }, 0.5);
 }
 
+// A read stops once it has spent its CPU budget, wherever the time goes (a
+// walk, a decoder reading a plain file, an icon file's PNG decoded from its
+// entry's bytes, a bitmap's decoder, which would make a picture of what it
+// read), where the decoder next reads: some 16 KB of the file, which may
+// inflate to 16 MB of rows. The file is then refused as one the reader cannot
+// read. Every try of an icon file spends one budget. The budget grows with
+// the size the file states: the same files are shown within the budget every
+// read has.
+TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
+{
+    testenv::ensureApp();
+    std::mt19937 random(2026);
+    QImage noise(2000, 2000, QImage::Format_ARGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) row[x] = random();
+    }
+    QByteArray bitmap;
+    {
+        QBuffer buffer(&bitmap);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(noise.convertToFormat(QImage::Format_RGB32)));
+    }
+    // An RGBA picture of rows of zeros, each unfiltered by its neighbours (the
+    // costliest filter to undo), a small file, its last row spoilt.
+    const auto zeros = [](int width, int height) {
+        QByteArray ihdr(13, '\0'), rows;
+        qToBigEndian(quint32(width), ihdr.data());
+        qToBigEndian(quint32(height), ihdr.data() + 4);
+        ihdr[8] = 8, ihdr[9] = 6;
+        for (int y = 0; y < height; ++y)
+            rows += char(y + 1 == height ? 5 : 4) + QByteArray(4 * width, '\0');
+        return "\x89PNG\r\n\x1a\n" + testenv::PngChunk("IHDR", ihdr) +
+               testenv::PngChunk("IDAT", qCompress(rows).mid(4)) + testenv::PngChunk("IEND", {});
+    };
+    // Four distinct ones in an icon file.
+    std::vector<testenv::IconEntry> failing;
+    for (int i = 0; i < 4; ++i) failing.push_back({zeros(2048 + i, 2048)});
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        QSize size;
+        double budget;  // less than a read costs, more than its walks
+    } cases[] = {
+        {"2000x2000 RGBA noise", testenv::PngOf(noise), QSize(2000, 2000), 0.01},
+        {"an icon file of a 2000x2000 interlaced PNG of noise", testenv::IconFileOf({{testenv::RgbPng(noise, true)}}),
+         QSize(2000, 2000), 0.03},
+        {"2000x2000 bitmap", bitmap, QSize(2000, 2000), 0.002},
+        {"an icon file of four 2048x2048 PNGs that fail at their last row", testenv::IconFileOf(failing), kRefused,
+         0.01},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    const QString unreadable = "Invalid picture: Unable to read image data";
+    const auto best = [](QSize) { return 0; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testenv::writeAll(path, c.bytes);
+        const core::PictureBudget small{c.budget, 0};
+        QString error;
+        double cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, small).isNull());
+        EXPECT_EQ(error, unreadable);
+        EXPECT_TRUE(core::ReadBestPicture(path, best, small).isNull());
+        EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (c.budget + 0.2));
+        error.clear();
+        cpu = testenv::CpuSeconds();
+        EXPECT_EQ(core::ReadPicture(path, &error, {}, {0.01, 100e-9}).size(), c.size);
+        EXPECT_EQ(error, c.size == kRefused ? unreadable : "");
+        EXPECT_EQ(core::ReadBestPicture(path, best).size(), c.size);
+        if (c.size != kRefused) continue;
+        // Four tries, each within a budget of half their cost, and all within it together.
+        cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadBestPicture(path, best).isNull());
+        const double tries = testenv::CpuSeconds() - cpu;
+        ASSERT_GT(tries, 0.2);
+        cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadBestPicture(path, best, {tries / 2, 0}).isNull());
+        EXPECT_LT(testenv::CpuSeconds() - cpu, 0.75 * tries);
+    }
+}
+
 // Chunks after a PNG's pixels cost the program what they cost the decoder
 // reading the file from memory: the decoder asks a file's size at each read
 // there, four times a chunk, and is answered without a call to the system.
