@@ -247,6 +247,8 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
                 choices.push_back({rank(size), depth, index, own});
             }
             if (!list.jumpToNextImage()) break;
+            // A list that spent the budget: the file is refused.
+            if (file.clock().spent()) return {};
         }
     }
     std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {

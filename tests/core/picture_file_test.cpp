@@ -101,7 +101,8 @@ double ReadAlone(const QString& path, QImage* picture = nullptr)
 // Each file read as a snapshot and as the best picture of its file, with
 // little memory to spare: shown at its size, or refused for its reason, and
 // read no further than 64 MB. A refused file costs less than `cpuSeconds` of
-// CPU for the two reads; a picture shown, less than three and a half times
+// CPU for the two reads (less than their budgets together: a file refused
+// only by the budget would cost more); a picture shown, less than three and a half times
 // what the image reader takes to decode it on its own (the more of two
 // decodings, one before the reads and one after, so that a load that comes
 // and goes is in it), and a quarter of a second. What is shown is what the
@@ -203,7 +204,7 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
         {"64x64 with 65,536 empty comment segments", Bytes(WithSegments(small, 0xFE, 65536)), kRefused, segments},
         {"64x64 with 65,536 empty Exif segments", Bytes(WithSegments(small, 0xE1, 65536)), kRefused, segments},
         {"64x64 with 65,536 empty ICC segments", Bytes(WithSegments(small, 0xE2, 65536)), kRefused, segments},
-    }, 0.5);
+    }, 1.5);
 }
 
 // A PNG is read only when it costs a bounded work to decode, and then exactly
@@ -586,7 +587,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
              testenv::writeAll(path, file);
          },
          kRefused, "Invalid picture: Unable to read image data", QSize(32, 32)},
-    }, 0.5);
+    }, 1.5);
 }
 
 // A read stops once it has spent its CPU budget, wherever the time goes (a
