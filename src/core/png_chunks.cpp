@@ -87,13 +87,21 @@ constexpr qint64 kSpareRowBytes = 64 * 1024;
 // whole, at 10 bytes an entry of 6. Real files hold one of 256 entries, if any.
 constexpr qint64 kMostPaletteBytes = 1 << 20;
 
+// Exif (eXIf), its chunks' bytes together: the decoder reads the first that
+// holds a byte order a byte at a time, some 15 ns a byte (50 in an icon file),
+// and every later one as well while the one before failed its checksum. Real
+// files hold one of some KB (64 KB where it came from a JPEG).
+constexpr qint64 kMostExifBytes = 1 << 20;
+
 // The ICC profiles the decoder reads, every iCCP chunk before the palette and
 // the pixels' data for as long as the one before was accepted: their tags
 // together, each of which it checks, warning of each one misplaced (some 2.5
 // microseconds a warning), and their bytes together, each profile's as it
 // inflates or as it is compressed, whichever is more (the decoder inflates
 // each whole, one of up to 8,000,000 bytes). Real files hold one profile, of
-// a few dozen tags and a few KB, a printer's some MB.
+// a few dozen tags and a few KB, a printer's some MB. The standard allows one
+// profile; this many at most.
+constexpr qint64 kMostProfiles = 16;
 constexpr qint64 kMostProfileTags = 1024;
 constexpr qint64 kMostProfileBytes = 8 << 20;
 
@@ -186,7 +194,8 @@ public:
             head_.append(reinterpret_cast<const char*>(out.data()), std::min(made, kHead - head_.size()));
             total_ += made;
             if (total_ > most) return stop(Fault::PastMost);
-            if (result == Z_OK && (z_.data_type & 128) != 0) {
+            // Where a block has ended: another starts unless it was the last.
+            if (result == Z_OK && (z_.data_type & (128 | 64)) == 128) {
                 if (++blocks_ > kSpareBlocks + flushBlocks_ + total_ / kBytesPerBlock) return stop(Fault::Blocks);
                 // Its kind follows: the last byte taken's bits not yet
                 // taken (its highest), then the next byte's, lowest first.
@@ -378,8 +387,8 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     // The pixels' data as the decoder inflates it: the whole stream, past its last row too.
     Inflation pixels(kBlocksPerRow * rows.count);
     const qint64 mostPixels = rows.bytes + kSpareRowBytes;
-    qint64 dataChunks = 0, otherChunks = 0, data = 0, other = 0, text = 0, palettes = 0;
-    qint64 profileTags = 0, profileBytes = 0;
+    qint64 dataChunks = 0, otherChunks = 0, data = 0, other = 0, text = 0, palettes = 0, exif = 0;
+    qint64 profiles = 0, profileTags = 0, profileBytes = 0;
     bool palette = false;
     const QString tooManyBlocks = QStringLiteral("compressed data in far more blocks than encoders write");
     for (;;) {
@@ -414,8 +423,9 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
                 return refuseAs(QStringLiteral("too many chunks for a PNG of its size"));
             other += 12 + length;
             if (type == "sPLT") palettes += length;
+            if (type == "eXIf") exif += length;
             palette = palette || type == "PLTE";
-            if (other > mostOther || palettes > kMostPaletteBytes)
+            if (other > mostOther || palettes > kMostPaletteBytes || exif > kMostExifBytes)
                 return refuseAs(QStringLiteral("more metadata than a PNG of its size holds"));
             const bool plain = type == "tEXt", compressed = type == "zTXt" || type == "iTXt";
             // A text counts at no less than its length, compressed or not: one
@@ -437,6 +447,8 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
             // pixels' data; each counts at no less than its length.
             if (type == "iCCP" && dataChunks == 0 && !palette) {
                 const QString tooLarge = QStringLiteral("an ICC profile far larger than real ones");
+                if (++profiles > kMostProfiles)
+                    return refuseAs(QStringLiteral("far more ICC profiles than real files hold"));
                 if (length > kMostProfileBytes - profileBytes) return refuseAs(tooLarge);
                 const Profile profile = ReadProfile(in, left, kMostProfileBytes - profileBytes);
                 if (profile.fault == Inflation::Fault::Blocks) return refuseAs(tooManyBlocks);
