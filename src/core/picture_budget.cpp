@@ -31,7 +31,7 @@ void BudgetClock::allowFor(qint64 bytes)
 bool BudgetClock::spent()
 {
     if (spent_) return true;
-    const double now = Seconds(CLOCK_MONOTONIC);
+    const double now = Seconds(CLOCK_MONOTONIC_COARSE);
     if (now - asked_ < 0.001) return false;
     asked_ = now;
     spent_ = ThreadSeconds() - start_ > allowed_;

@@ -31,9 +31,11 @@ public:
     void allowFor(qint64 bytes);
 
     // Whether it is spent. The thread's CPU clock is a call to the system (a
-    // microsecond or so), so it is asked once a millisecond at most, as the
-    // wall clock, answered without one, tells: the thread cannot have spent
-    // more than that since.
+    // microsecond or so), so it is asked once a millisecond at most (or a tick
+    // of the coarse wall clock, a few ms), as the wall clock tells: the thread
+    // cannot have spent more than that since. The coarse wall clock is read
+    // without a call to the system, in a few ns: a decoder reading an icon
+    // file's PNG from memory may read a byte at a time.
     bool spent();
 
     // Whether a read was refused for it: some decoders take a read refused

@@ -513,9 +513,17 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          kRefused, "Invalid picture: an ICC profile of far more tags than real ones hold"},
         {"a profile's bytes of 2,000 tags without its signature",
          Bytes(testenv::WithPngChunks(small, profileOf(2000, true, false))), QSize(16, 16), ""},
-        {"40 ICC profiles of 30 tags out of place",
-         Bytes(testenv::WithPngChunks(small, profileOf(30, true).repeated(40))),
+        {"16 ICC profiles of 70 tags out of place",
+         Bytes(testenv::WithPngChunks(small, profileOf(70, true).repeated(16))),
          kRefused, "Invalid picture: an ICC profile of far more tags than real ones hold"},
+        {"17 ICC profiles of 3 tags", Bytes(testenv::WithPngChunks(small, profileOf(3, false).repeated(17))), kRefused,
+         "Invalid picture: far more ICC profiles than real files hold"},
+        {"Exif of 2 MB in 32 chunks", Bytes(testenv::WithPngChunks(small, exif.repeated(32))), kRefused,
+         "Invalid picture: more metadata than a PNG of its size holds"},
+        {"a compressed text after 15 empty blocks of codes of their own",
+         Bytes(testenv::WithPngChunks(small, testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) +
+                                                                 testenv::ZlibAfterEmptyBlocks("text", 15)))),
+         QSize(16, 16), ""},
         {"two ICC profiles of 3 tags stating 7.9 MB",
          Bytes(testenv::WithPngChunks(small, profileOf(3, false, true, 7900000).repeated(2))), kRefused,
          "Invalid picture: an ICC profile far larger than real ones"},
@@ -634,12 +642,13 @@ TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
         QSize size;
         double budget;  // less than a read costs, more than its walks
     } cases[] = {
+        // Their reads cost some 40, 30, 12 and 100 ms a picture, their walks 5, 5, 0 and 40.
         {"2000x2000 RGBA noise", testenv::PngOf(noise), QSize(2000, 2000), 0.01},
         {"an icon file of a 2000x2000 interlaced PNG of noise", testenv::IconFileOf({{testenv::RgbPng(noise, true)}}),
-         QSize(2000, 2000), 0.03},
+         QSize(2000, 2000), 0.012},
         {"2000x2000 bitmap", bitmap, QSize(2000, 2000), 0.002},
         {"an icon file of four 2048x2048 PNGs that fail at their last row", testenv::IconFileOf(failing), kRefused,
-         0.01},
+         0.06},
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";

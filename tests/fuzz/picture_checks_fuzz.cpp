@@ -1,8 +1,9 @@
 // The checks made of a picture file before its decoder starts, on any bytes:
 // the JPEG and PNG walks end, within the file, and an icon file's pictures are
 // one for each it lists (a cursor file's too), each of 0 to 64 bits with its
-// entry as the file gives it, its offset and length as the entry gives them
-// and what the reader decodes it by, read without moving the file's position.
+// entry as the file gives it, its offset and length as the entry gives them,
+// whether it is a PNG and what the reader decodes it by, read without moving
+// the file's position.
 #include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
 #include "core/png_chunks.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (p.bytes != (whole ? qint64(qFromLittleEndian<quint32>(data + at + 8)) : 0)) std::abort();
         // What the reader decodes it by: a PNG's length and offset, a bitmap's whole entry.
         const bool png = whole && offset + 8 <= qint64(size) && std::memcmp(data + offset, "\x89PNG\r\n\x1a\n", 8) == 0;
-        if (p.decodedBy != (png ? p.entry.mid(8) : p.entry)) std::abort();
+        if (p.png != png || p.decodedBy != (png ? p.entry.mid(8) : p.entry)) std::abort();
     }
     return 0;
 }
