@@ -596,6 +596,18 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          },
          kRefused, "Invalid picture: Unable to read image data", QSize(32, 32)},
     }, 1.5);
+
+    // An icon file's PNG stating a size the reader refuses is refused by its
+    // walk at its header, not by the budget: with none, its texts (790 MB as
+    // they inflate) would cost seconds.
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.ico";
+    testenv::writeAll(path, testenv::IconFileOf({{testenv::StatingSize(
+                                testenv::WithPngChunks(smallIcon, testenv::CompressedTexts(100, 7900000)), 1000000,
+                                1000000)}}));
+    const double cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, {1e9, 0}).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 0.25);
 }
 
 // A read stops once it has spent its CPU budget, wherever the time goes (a
