@@ -1,9 +1,9 @@
 #include "core/jpeg_scans.h"
 
 #include "core/device_bytes.h"
+#include "core/reader_message.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -171,7 +171,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
         if (StartOfFrame(marker)) {
             frame = Frame(marker, in.take(length - 2));
             if (readsWhole && !readsWhole(QSize(frame.width, frame.height), 32)) {
-                if (why) *why = QCoreApplication::translate("QImageReader", "Unable to read image data");
+                if (why) *why = UnreadablePicture();
                 return false;
             }
         } else if (marker == 0xDA) {

@@ -3,8 +3,7 @@
 // to read on once the read has spent it.
 #pragma once
 
-#include <QCoreApplication>
-#include <QString>
+#include "core/reader_message.h"
 
 namespace core {
 
@@ -60,6 +59,8 @@ class Budgeted : public Device {
 public:
     explicit Budgeted(BudgetClock& clock) : clock_(clock) {}
 
+    BudgetClock& clock() const { return clock_; }
+
 protected:
     qint64 readData(char* data, qint64 most) override
     {
@@ -74,7 +75,7 @@ private:
     qint64 refuse()
     {
         clock_.stopRead();
-        this->setErrorString(QCoreApplication::translate("QImageReader", "Unable to read image data"));
+        this->setErrorString(UnreadablePicture());
         return -1;
     }
 

@@ -4,10 +4,10 @@
 #include "core/jpeg_scans.h"
 #include "core/picture_budget.h"
 #include "core/png_chunks.h"
+#include "core/reader_message.h"
 #include "core/whole_file.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
@@ -43,33 +43,42 @@ bool ReadsWholeAt(QSize stated, int bits)
 
 bool ReadsWhole(QSize stated, QImage::Format format) { return ReadsWholeAt(stated, BitsPerPixel(format)); }
 
-// The reader's own message for a picture it cannot read.
-QString Unreadable() { return QCoreApplication::translate("QImageReader", "Unable to read image data"); }
-
 // A picture file as its decoder reads it, within the read's budget, its size
 // asked of the system once: past a PNG's pixels' data the decoder asks the
 // size at each read, four times a chunk (a million chunks there cost seconds).
 class PictureFile : public Budgeted<QFile> {
 public:
-    explicit PictureFile(BudgetClock& clock) : Budgeted<QFile>(clock), clock_(clock) {}
+    using Budgeted<QFile>::Budgeted;
     qint64 size() const override { return size_; }
     // Asks the size of the file just opened.
     void keepSize() { size_ = QFile::size(); }
 
-    BudgetClock& clock() { return clock_; }
     // Whether the reader would make a picture of `stated` size and `bits` a
     // pixel whole; its cost is then in the budget.
     bool readsWhole(QSize stated, int bits)
     {
         const bool whole = ReadsWholeAt(stated, bits);
-        if (whole) clock_.allowFor(ReaderBytes(stated, bits));
+        if (whole) clock().allowFor(ReaderBytes(stated, bits));
         return whole;
     }
 
 private:
-    BudgetClock& clock_;
     qint64 size_ = 0;
 };
+
+// Whether the picture where `file` stands costs a bounded work to decode, by
+// the walk `bounded` (false, with `why`), within the read's budget: a walk
+// that met the end of the budget took it for the file's end.
+bool WalkBounded(PictureFile& file, bool (*bounded)(QIODevice&, QString*, const std::function<bool(QSize, int)>&),
+                 QString* why)
+{
+    if (!bounded(file, why, [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); })) return false;
+    if (file.clock().spent()) {
+        if (why) *why = UnreadablePicture();
+        return false;
+    }
+    return true;
+}
 
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
 // gives it, when it cannot be opened, its picture would cost far more work to
@@ -82,18 +91,12 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
         return false;
     }
     file.keepSize();
-    const auto readsWhole = [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); };
     for (const auto bounded : {JpegWorkBounded, PngWorkBounded}) {
         if (!file.seek(0)) break;
-        if (!bounded(file, &why, readsWhole)) {
+        if (!WalkBounded(file, bounded, &why)) {
             if (error) *error = QStringLiteral("Invalid picture: ") + why;
             return false;
         }
-    }
-    // A walk that met the end of its budget took it for the file's end.
-    if (file.clock().spent()) {
-        if (error) *error = QStringLiteral("Invalid picture: ") + Unreadable();
-        return false;
     }
     if (!file.seek(0)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
@@ -114,13 +117,7 @@ constexpr qint64 kSpareEntryBytes = 16;
 bool IconPictureBounded(PictureFile& file, const IconPicture& p, QString* why)
 {
     if (!p.png || !file.seek(p.offset)) return true;
-    if (!PngWorkBounded(file, why, [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); }))
-        return false;
-    // A walk that met the end of its budget took it for the file's end.
-    if (file.clock().spent()) {
-        if (why) *why = Unreadable();
-        return false;
-    }
+    if (!WalkBounded(file, PngWorkBounded, why)) return false;
     if (std::min(p.bytes, file.size() - p.offset) > file.pos() - p.offset + kSpareEntryBytes) {
         if (why) *why = QStringLiteral("a PNG listed as far longer than it is");
         return false;
@@ -197,7 +194,7 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
         }
         if (first.png) {
             image = IconPng(file, first);
-            unread = Unreadable();
+            unread = UnreadablePicture();
         } else if (!file.seek(0)) {
             if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
             return {};
@@ -214,7 +211,7 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     // A decoder that met the end of the budget may have taken it for the file's end.
     if (clock.stoppedARead()) {
         image = {};
-        unread = Unreadable();
+        unread = UnreadablePicture();
     }
     if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + unread;
     return image;

@@ -1,9 +1,9 @@
 #include "core/png_chunks.h"
 
 #include "core/device_bytes.h"
+#include "core/reader_message.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -354,7 +354,7 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
         return false;
     };
     // The reader's own message for a picture it cannot read, a file cut short among them.
-    const QString unreadable = QCoreApplication::translate("QImageReader", "Unable to read image data");
+    const QString unreadable = UnreadablePicture();
     DeviceBytes in(device);
     // The signature, then IHDR, which comes first: its length and type, then
     // width, height, bit depth, colour type, compression, filter, interlace.
