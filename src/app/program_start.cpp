@@ -130,11 +130,7 @@ bool StartUp::Main()
             if (prog_.mainWindow) prog_.mainWindow->close();
         };
         instance_->onShowRequest = [this] {
-            frmMain* w = prog_.mainWindow;
-            if (!w) return;
-            if (w->isMinimized()) w->showNormal();
-            w->raise();
-            w->activateWindow();
+            if (prog_.mainWindow) BringToFront(*prog_.mainWindow);
         };
 
         // Every listing start-up asks MAME for is followed by the databases at once.

@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace app {
 
@@ -70,6 +71,13 @@ bool SingleInstance::AskRunningCopyToShow(int timeoutMs)
     socket.waitForBytesWritten(timeoutMs);
     socket.waitForReadyRead(timeoutMs);
     return true;
+}
+
+void BringToFront(QWidget& window)
+{
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 class QLocalServer;
 class QLockFile;
+class QWidget;
 
 namespace app {
 
@@ -33,5 +34,8 @@ private:
 
 // The per-user channel name.
 QString DefaultInstanceName();
+
+// What the first copy does when a second one asks: the window restored and in front.
+void BringToFront(QWidget& window);
 
 }  // namespace app
