@@ -1,11 +1,16 @@
 #include "app/single_instance.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -73,11 +78,49 @@ bool SingleInstance::AskRunningCopyToShow(int timeoutMs)
     return true;
 }
 
+namespace {
+
+QWidget* OpenedFrom(const QWidget* dialog)
+{
+    return dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+}
+
+int DepthOf(const QWidget* dialog)
+{
+    int depth = 0;
+    for (const QWidget* w = OpenedFrom(dialog); w; w = OpenedFrom(w)) ++depth;
+    return depth;
+}
+
+// The open dialogs in the order they are to be raised: each after the one it
+// was opened from, the modal one that takes the keys last.
+std::vector<QWidget*> DialogsToRaise(const QWidget& window)
+{
+    std::vector<QWidget*> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &window && w->isVisible() && (w->windowType() == Qt::Dialog || w->isModal())) dialogs.push_back(w);
+    const QWidget* modal = QApplication::activeModalWidget();
+    auto rank = [modal](const QWidget* d) { return std::pair(d == modal, DepthOf(d)); };
+    std::stable_sort(dialogs.begin(), dialogs.end(),
+                     [&](const QWidget* a, const QWidget* b) { return rank(a) < rank(b); });
+    return dialogs;
+}
+
+}  // namespace
+
 void BringToFront(QWidget& window)
 {
     if (window.isMinimized()) window.showNormal();
     window.raise();
-    window.activateWindow();
+    // Without a window manager nothing keeps a dialog above the window it
+    // belongs to: raised alone, the window would hide the modal box that
+    // blocks it.
+    QWidget* front = &window;
+    for (QWidget* dialog : DialogsToRaise(window)) {
+        dialog->raise();
+        front = dialog;
+    }
+    front->activateWindow();
 }
 
 }  // namespace app
