@@ -35,7 +35,8 @@ private:
 // The per-user channel name.
 QString DefaultInstanceName();
 
-// What the first copy does when a second one asks: the window restored and in front.
+// What the first copy does when a second one asks: the window restored and in
+// front, its open dialogs above it, the front one active.
 void BringToFront(QWidget& window);
 
 }  // namespace app
