@@ -28,6 +28,38 @@ namespace {
 // picture's is).
 constexpr long long kMostWork = 1LL << 27;
 
+// An arithmetic-coded scan's decoder decides each bit of a coefficient with a
+// model of its odds, a few ns a decision, and may decide most of them from
+// next to no data: a pass that refines every coefficient of a block from
+// nothing, one that runs through every coefficient to the last before it
+// finds one, from 1.4 bytes a block. At the largest size, grey (0.5 million
+// blocks), a pass costs a block some 120 ns of the DC coefficient's (7 walks
+// of a first pass of Huffman-coded AC coefficients, at what the costliest
+// scans within the bound above cost), 400 ns of a first pass of the AC
+// coefficients over all 63 (23), 190 ns of a refinement of all 63 (12), and a
+// sequential scan 425 ns (25); a refinement of the DC coefficient decodes a
+// bit of data a block (3, as Huffman-coded). libjpeg's ten scans of such a
+// picture in colour, its colour whole, count 80 million walks.
+constexpr int kArithmeticSequential = 25;
+constexpr int kArithmeticDcFirst = 7;
+
+// A scan whose blocks count this many walks or more is one the decoder is
+// handed alone (JpegWalk::scanStarts): some 20 microseconds at the least.
+// Smaller ones pass several to a piece of the file the decoder reads (16 KB,
+// a thousand such scans at most), at most some tens of ms.
+constexpr long long kCostlyScan = 1024;
+
+// What the decoder spends putting a picture out, for each pixel of each
+// component: its blocks turned back into pixels, its colour into RGB. At
+// 5792x5792, 0.3 s grey, 0.7 s in colour subsampled 2x2, 1.1 s in colour
+// kept whole; this leaves room for a busier machine.
+constexpr double kPutOutSecondsPerSample = 15e-9;
+
+// The data an arithmetic-coded scan's blocks hold in the densest real picture
+// (noise at quality 100, its colour whole: 64 bytes a block), half as much
+// again: no more counts for the budget.
+constexpr qint64 kDensestArithmeticBytesPerBlock = 96;
+
 // The data a scan may hold for each block it covers: four times the most its
 // 64 coefficients can take in the longest codes (some 250 bytes with every
 // byte stuffed). Real scans hold a small part of that.
@@ -87,10 +119,10 @@ struct Scan {
     long long work = 0;    // what walking them costs, in first-pass walks
 };
 
-// The frame: the picture's size and each component's sampling.
+// The frame: the picture's size, its coding and each component's sampling.
 struct Frame {
     int width = 0, height = 0, hMax = 1, vMax = 1;
-    bool progressive = false;
+    bool progressive = false, arithmetic = false;
     std::vector<Component> components;
 
     Frame() = default;
@@ -98,6 +130,7 @@ struct Frame {
     {
         const auto at = [&s](int i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
         progressive = (marker & 3) == 2;  // SOF2, SOF6, SOF10, SOF14
+        arithmetic = (marker & 8) != 0;   // SOF9 to SOF15
         height = at(1) << 8 | at(2);
         width = at(3) << 8 | at(4);
         for (int c = 0, i = 6; c < at(5) && i + 2 < s.size(); ++c, i += 3) {
@@ -107,28 +140,52 @@ struct Frame {
         }
     }
 
-    // The scan whose header is `s`: the blocks of every component it names,
-    // and what walking them costs. A pass of the DC coefficients decodes a
-    // code for every block: it costs some 2.5 times a first pass of the AC
-    // coefficients, whose data may end all its blocks in a few bytes, and is
-    // counted 3 times. A pass that refines the AC coefficients looks at each
-    // one of its band in every block, whether or not its data says anything of
-    // them: it costs from twice a first pass (a band of one) to four times (all
-    // 63), and is counted 3 to 6 times.
-    Scan scan(const QByteArray& s) const
+    // The blocks of component `k`.
+    long long blocksOf(const Component& k) const
     {
-        const auto at = [&s](int i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
         const auto eighths = [](long long pixels, int of, int most) {
             return ((pixels * of + most - 1) / most + 7) / 8;
         };
+        return eighths(width, k.h, hMax) * eighths(height, k.v, vMax);
+    }
+
+    // The blocks of every component.
+    long long blocks() const
+    {
+        long long all = 0;
+        for (const Component& k : components) all += blocksOf(k);
+        return all;
+    }
+
+    // The scan whose header is `s`: the blocks of every component it names,
+    // and what walking them costs. Huffman-coded: a pass of the DC
+    // coefficients decodes a code for every block: it costs some 2.5 times a
+    // first pass of the AC coefficients, whose data may end all its blocks in
+    // a few bytes, and is counted 3 times. A pass that refines the AC
+    // coefficients looks at each one of its band in every block, whether or
+    // not its data says anything of them: it costs from twice a first pass (a
+    // band of one) to four times (all 63), and is counted 3 to 6 times.
+    // Arithmetic-coded: see kArithmeticSequential; a first pass of the AC
+    // coefficients and a refinement count by their band.
+    Scan scan(const QByteArray& s) const
+    {
+        const auto at = [&s](int i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
         Scan out;
         const int count = at(0);
         for (int c = 0; c < count; ++c)
             for (const Component& k : components)
-                if (k.id == at(1 + 2 * c)) out.blocks += eighths(width, k.h, hMax) * eighths(height, k.v, vMax);
+                if (k.id == at(1 + 2 * c)) out.blocks += blocksOf(k);
         const int ss = at(1 + 2 * count), se = at(2 + 2 * count), ah = at(3 + 2 * count) >> 4;
         const int band = std::clamp(se - ss + 1, 1, 63);
-        const int weight = !progressive ? 1 : ss == 0 ? 3 : ah > 0 ? 2 + (band + 15) / 16 : 1;
+        int weight;
+        if (!arithmetic)
+            weight = !progressive ? 1 : ss == 0 ? 3 : ah > 0 ? 2 + (band + 15) / 16 : 1;
+        else if (!progressive)
+            weight = kArithmeticSequential;
+        else if (ss == 0)
+            weight = ah > 0 ? 3 : kArithmeticDcFirst;
+        else
+            weight = ah > 0 ? 1 + (band + 5) / 6 : 2 + band / 3;
         out.work = out.blocks * weight;
         return out;
     }
@@ -147,7 +204,8 @@ bool Kept(int marker) { return marker == 0xFE || marker == 0xE1 || marker == 0xE
 
 }  // namespace
 
-bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize, int)>& readsWhole)
+bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize, int)>& readsWhole,
+                     JpegWalk* walk)
 {
     const auto refuse = [why](const char* reason) {
         if (why) *why = QString::fromLatin1(reason);
@@ -158,6 +216,12 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     Frame frame;
     long long work = 0;
     int kept = 0;
+    // The arithmetic-coded data, and where the last scan's data began (-1 past its end).
+    qint64 arithmetic = 0, data = -1;
+    const auto endData = [&](qint64 at) {
+        if (data >= 0 && frame.arithmetic) arithmetic += at - data;
+        data = -1;
+    };
     // Markers up to the end of the picture. What follows a segment up to the
     // next marker (a scan's data, filler) is skipped, as far as it may go.
     qint64 until = in.position() + kMostLooseBytes;
@@ -165,13 +229,16 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     for (; marker >= 0 && marker != 0xD9; marker = NextMarker(in, until)) {
         // A restart marker goes on with the scan's data.
         if (Standalone(marker)) continue;
+        // The marker's 0xFF.
+        const qint64 at = in.position() - 2;
+        endData(at);
         const int length = in.word();
         if (length < 2) return true;
         until = in.position() + (length - 2) + kMostLooseBytes;
         if (StartOfFrame(marker)) {
             frame = Frame(marker, in.take(length - 2));
-            if (readsWhole && !readsWhole(QSize(frame.width, frame.height), 32)) {
-                if (why) *why = UnreadablePicture();
+            if (const QSize size(frame.width, frame.height); readsWhole && !readsWhole(size, 32)) {
+                if (why) *why = TooLargePicture(size, 32);
                 return false;
             }
         } else if (marker == 0xDA) {
@@ -180,6 +247,8 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
             work += std::max(scan.work, 1LL);
             if (work > kMostWork) return refuse("too many scans for a JPEG of its size");
             until += scan.blocks * kMostBytesPerBlock;
+            data = in.position();
+            if (walk && scan.work >= kCostlyScan) walk->scanStarts.push_back(at);
         } else {
             if (Kept(marker) && ++kept > kMostKeptSegments)
                 return refuse("too many comment or metadata segments for a JPEG");
@@ -187,6 +256,11 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
         }
     }
     if (marker == kTooFar) return refuse("more data than a JPEG of its size holds");
+    endData(in.position());
+    if (walk) {
+        walk->arithmeticBytes = std::min(arithmetic, kDensestArithmeticBytesPerBlock * frame.blocks());
+        walk->putOut = kPutOutSecondsPerSample * double(frame.width) * frame.height * double(frame.components.size());
+    }
     return true;
 }
 

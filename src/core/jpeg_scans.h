@@ -11,23 +11,43 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace core {
+
+// What a JPEG's walk learns for its decoding's budget.
+struct JpegWalk {
+    // Its arithmetic-coded scans' data, no more than its frame's blocks hold
+    // in the densest real picture: the decoder spends several times as long
+    // on a byte of it as on a byte of Huffman-coded data.
+    qint64 arithmeticBytes = 0;
+    // Where each scan that walks many blocks starts, in order: its decoder,
+    // handed no more than up to the next one at a read, reads between them.
+    std::vector<qint64> scanStarts;
+    // The CPU seconds its decoder spends putting the picture out (a colour
+    // one of 5792x5792 in a second): after its last scan where it has
+    // several, and also once a read is refused, from what it read before.
+    double putOut = 0;
+};
 
 // Whether the JPEG `device` holds from where it stands costs a bounded work
 // to decode: false, with `why`, when its scans together cover far more blocks
 // than any real encoder writes for a picture of its size, when it holds far
 // more comment and metadata segments than real files, or when a scan's data
 // (or anything else before a marker) runs far past what its blocks can hold.
-// Also false, with the reader's own "Unable to read image data", as soon as
-// its frame states a size that `readsWhole` (given the size and the bits a
-// pixel the reader counts, 32 for a JPEG) says the reader would refuse: its
-// data would be crossed for nothing.
+// An arithmetic-coded scan counts at what its decoder may spend on its
+// blocks: it may decide a bit of every coefficient of every block from no
+// data at all.
+// Also false, saying so with its size, as soon as its frame states a size
+// that `readsWhole` (given the size and the bits a pixel the reader counts,
+// 32 for a JPEG) says the reader would refuse: its data would be crossed for
+// nothing.
 // Anything that is no JPEG, or whose markers the decoder itself would refuse,
 // passes (the decoder says what is wrong). Only the markers' segments and the
 // scans' data up to the end of the picture are read, no further than those
-// bounds; the position is left where reading stopped.
+// bounds; the position is left where reading stopped. What it learns for the
+// budget is put in `walk`, where given.
 bool JpegWorkBounded(QIODevice& device, QString* why = nullptr,
-                     const std::function<bool(QSize, int)>& readsWhole = {});
+                     const std::function<bool(QSize, int)>& readsWhole = {}, JpegWalk* walk = nullptr);
 
 }  // namespace core

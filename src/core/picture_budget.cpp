@@ -1,7 +1,13 @@
 #include "core/picture_budget.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
 #include <algorithm>
 #include <ctime>
+#include <random>
 
 namespace core {
 
@@ -16,16 +22,78 @@ double Seconds(clockid_t clock)
 
 double ThreadSeconds() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
 
-}  // namespace
+// What decoding the reference pictures takes the machine the figures were
+// measured on (x86-64, Debian 12's Qt 6.4, libpng 1.6 and libjpeg-turbo
+// 2.1), the least of a few tries: 190 to 215 microseconds, quiet or with
+// eight busy loops beside.
+constexpr double kReferenceSeconds = 210e-6;
 
-BudgetClock::BudgetClock(const PictureBudget& budget)
-    : budget_(budget), start_(ThreadSeconds()), allowed_(budget.seconds)
+// `picture` as the image writer writes it in `format`.
+QByteArray Written(const QImage& picture, const char* format)
 {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(95);
+    return writer.write(picture) ? bytes : QByteArray();
 }
 
-void BudgetClock::allowFor(qint64 bytes)
+// The CPU seconds the least of a few decodings of a small PNG and a small
+// JPEG of a photo's colours and some noise take this thread.
+double ReferenceSeconds()
 {
-    allowed_ = std::max(allowed_, budget_.seconds + budget_.perByte * double(bytes));
+    QImage picture(128, 128, QImage::Format_ARGB32);
+    std::mt19937 random(2026);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const unsigned noise = random();
+            row[x] = qRgba(2 * x + (noise & 15), 2 * y + (noise >> 4 & 15), (x ^ y) + (noise >> 8 & 15),
+                           255 - (noise >> 12 & 15));
+        }
+    }
+    const QByteArray pictures[] = {Written(picture, "png"), Written(picture, "jpeg")};
+    double least = 1e9;
+    for (int run = 0; run < 9; ++run) {
+        const double start = ThreadSeconds();
+        for (const QByteArray& bytes : pictures) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader(&buffer).read();
+        }
+        // The first run loads the decoders.
+        if (run > 0) least = std::min(least, ThreadSeconds() - start);
+    }
+    return least;
+}
+
+}  // namespace
+
+double MachineSlowness()
+{
+    static const double slowness = std::max(1.0, ReferenceSeconds() / kReferenceSeconds);
+    return slowness;
+}
+
+PictureBudget PictureBudget::OfThisMachine()
+{
+    PictureBudget budget;
+    budget.slowness = MachineSlowness();
+    return budget;
+}
+
+BudgetClock::BudgetClock(const PictureBudget& budget) : budget_(budget), start_(ThreadSeconds()) {}
+
+void BudgetClock::allowFor(qint64 bytes) { pictureBytes_ = std::max(pictureBytes_, bytes); }
+
+void BudgetClock::allowForArithmeticData(qint64 bytes) { arithmeticBytes_ += bytes; }
+
+double BudgetClock::allowed() const
+{
+    return budget_.slowness * (budget_.seconds + budget_.perByte * double(pictureBytes_) +
+                               budget_.perArithmeticByte * double(arithmeticBytes_));
 }
 
 bool BudgetClock::spent()
@@ -34,7 +102,7 @@ bool BudgetClock::spent()
     const double now = Seconds(CLOCK_MONOTONIC_COARSE);
     if (now - asked_ < 0.001) return false;
     asked_ = now;
-    spent_ = ThreadSeconds() - start_ > allowed_;
+    spent_ = ThreadSeconds() - start_ + budget_.slowness * held_ > allowed();
     return spent_;
 }
 

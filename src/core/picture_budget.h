@@ -7,19 +7,42 @@
 
 namespace core {
 
-// The CPU time one read of a picture file may take, its walks, its decoding and
-// every try of an icon or cursor file together: `seconds`, and `perByte` more
-// for each byte of the largest picture the file states (as the reader makes
-// it, 4 bytes a pixel at least). A good picture costs some 10 to 30 ns a byte,
-// its walk, its decoding and its fresh memory together (8192x4096 RGBA of
-// noise 2.6 s, 32x1,000,000 interlaced 3.7 s; the same with eight busy loops
-// on eight cores); this leaves room for a slower or busier machine. Past it
-// the read stops where the decoder next reads, and the file is refused as one
-// the reader cannot read: whatever no walk foresees costs about a second.
+// The CPU time one read of a picture file may take, its walks, its decoding
+// and every try of an icon or cursor file together: some times what a real
+// picture like it costs, of its size, its format and its data, so that a busy
+// or a slower machine shows every real picture, and whatever no walk foresees
+// costs a few times what a real picture would.
+// - `seconds`, whatever the file.
+// - `perByte` for each byte of the largest picture the file states, as the
+//   reader makes it (4 bytes a pixel at least). The costliest real pictures
+//   cost up to some 25 ns a byte, walks, decoding and fresh memory together
+//   (32x1,000,000 interlaced, noise on a gradient, 3.1 s; 8192x4096 RGBA so
+//   2.5 s; a JPEG of 5792x5792 noise at quality 100, Huffman-coded, its colour
+//   whole, 2.7 s), a fifth more with eight busy loops or eight loops copying
+//   memory beside: a fifth of their budget at most.
+// - `perArithmeticByte` for each byte of a JPEG's arithmetic-coded data, no
+//   more than its frame's blocks hold in the densest real picture: such data
+//   costs its decoder some 150 ns a byte (5792x5792 noise at quality 100, its
+//   colour whole: 100 MB, 15.6 s, 16.3 s with loops copying memory beside).
+// - all of it times `slowness`: how much slower this machine decodes a
+//   reference picture than the one these figures were measured on.
+// Past it the read stops where the decoder next reads (a JPEG's decoder at
+// least at each scan that walks many blocks), and the file is refused as one
+// the reader cannot read.
 struct PictureBudget {
     double seconds = 1.0;
-    double perByte = 50e-9;
+    double perByte = 120e-9;
+    double perArithmeticByte = 600e-9;
+    double slowness = 1;
+
+    // The figures above, as this machine runs them.
+    static PictureBudget OfThisMachine();
 };
+
+// How much slower this machine decodes a small reference picture than the one
+// the budget's figures were measured on, 1 at least; measured once a run, in a
+// few milliseconds of the first thread to ask.
+double MachineSlowness();
 
 // One read's budget as it is spent.
 class BudgetClock {
@@ -28,6 +51,15 @@ public:
 
     // Grows to what a picture of `bytes` (as the reader makes it) may cost, if more.
     void allowFor(qint64 bytes);
+    // Grows by what `bytes` of arithmetic-coded data may cost.
+    void allowForArithmeticData(qint64 bytes);
+    // The CPU seconds it allows now.
+    double allowed() const;
+
+    // Holds back what a decoder spends once a read of it is refused, from
+    // what it read before (a JPEG's puts its picture out all the same), so
+    // that a read stopped by the budget still ends within it.
+    void holdBack(double seconds) { held_ = seconds; }
 
     // Whether it is spent. The thread's CPU clock is a call to the system (a
     // microsecond or so), so it is asked once a millisecond at most (or a tick
@@ -45,7 +77,8 @@ public:
 private:
     const PictureBudget budget_;
     const double start_;
-    double allowed_, asked_ = 0;
+    qint64 pictureBytes_ = 0, arithmeticBytes_ = 0;
+    double held_ = 0, asked_ = 0;
     bool spent_ = false, stopped_ = false;
 };
 

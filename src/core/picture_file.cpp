@@ -26,19 +26,11 @@ int BitsPerPixel(QImage::Format format)
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
 }
 
-// The bytes of a picture of `stated` size and `bits` a pixel as the reader
-// counts them against its allocation limit: 32 bits a pixel at least (a grey
-// one's too), each row a whole number of 32-bit words.
-qint64 ReaderBytes(QSize stated, int bits)
-{
-    return (qint64(stated.width()) * std::max(bits, 32) + 31) / 32 * 4 * stated.height();
-}
-
 // Whether the reader would make a picture of `bits` a pixel whole.
 bool ReadsWholeAt(QSize stated, int bits)
 {
     if (QImageReader::allocationLimit() <= 0) return true;
-    return ReaderBytes(stated, bits) <= qint64(QImageReader::allocationLimit()) << 20;
+    return ReaderPictureBytes(stated, bits) <= qint64(QImageReader::allocationLimit()) << 20;
 }
 
 bool ReadsWhole(QSize stated, QImage::Format format) { return ReadsWholeAt(stated, BitsPerPixel(format)); }
@@ -58,19 +50,51 @@ public:
     bool readsWhole(QSize stated, int bits)
     {
         const bool whole = ReadsWholeAt(stated, bits);
-        if (whole) clock().allowFor(ReaderBytes(stated, bits));
+        if (whole) clock().allowFor(ReaderPictureBytes(stated, bits));
         return whole;
     }
 
+    // Hands the decoder no more than up to the next of `starts` (positions in
+    // the file, in order) at a read: a JPEG's decoder may work seconds on the
+    // scans one read brings, asking the budget only at its next read.
+    void endReadsAt(std::vector<qint64> starts) { ends_ = std::move(starts); }
+
+    bool seek(qint64 to) override
+    {
+        if (!Budgeted<QFile>::seek(to)) return false;
+        at_ = to;
+        return true;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        if (const auto next = std::upper_bound(ends_.begin(), ends_.end(), at_); next != ends_.end())
+            most = std::min(most, *next - at_);
+        return advanced(Budgeted<QFile>::readData(data, most));
+    }
+    qint64 readLineData(char* data, qint64 most) override
+    {
+        return advanced(Budgeted<QFile>::readLineData(data, most));
+    }
+
 private:
+    qint64 advanced(qint64 read)
+    {
+        if (read > 0) at_ += read;
+        return read;
+    }
+
     qint64 size_ = 0;
+    qint64 at_ = 0;  // where the next read of the file starts
+    std::vector<qint64> ends_;
 };
 
 // Whether the picture where `file` stands costs a bounded work to decode, by
 // the walk `bounded` (false, with `why`), within the read's budget: a walk
 // that met the end of the budget took it for the file's end.
-bool WalkBounded(PictureFile& file, bool (*bounded)(QIODevice&, QString*, const std::function<bool(QSize, int)>&),
-                 QString* why)
+template <class Walk>
+bool WalkBounded(PictureFile& file, const Walk& bounded, QString* why)
 {
     if (!bounded(file, why, [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); })) return false;
     if (file.clock().spent()) {
@@ -82,7 +106,8 @@ bool WalkBounded(PictureFile& file, bool (*bounded)(QIODevice&, QString*, const 
 
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
 // gives it, when it cannot be opened, its picture would cost far more work to
-// decode than any real one, or is a JPEG the reader would refuse for its size.
+// decode than any real one, or is a JPEG or a PNG the reader would refuse for
+// its size.
 bool OpenPicture(PictureFile& file, const QString& path, QString* error)
 {
     QString why;
@@ -91,13 +116,18 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
         return false;
     }
     file.keepSize();
-    for (const auto bounded : {JpegWorkBounded, PngWorkBounded}) {
-        if (!file.seek(0)) break;
-        if (!WalkBounded(file, bounded, &why)) {
-            if (error) *error = QStringLiteral("Invalid picture: ") + why;
-            return false;
-        }
+    JpegWalk jpeg;
+    const auto jpegBounded = [&jpeg](QIODevice& device, QString* why, const std::function<bool(QSize, int)>& whole) {
+        return JpegWorkBounded(device, why, whole, &jpeg);
+    };
+    if ((file.seek(0) && !WalkBounded(file, jpegBounded, &why)) ||
+        (file.seek(0) && !WalkBounded(file, PngWorkBounded, &why))) {
+        if (error) *error = QStringLiteral("Invalid picture: ") + why;
+        return false;
     }
+    file.clock().allowForArithmeticData(jpeg.arithmeticBytes);
+    file.clock().holdBack(jpeg.putOut);
+    file.endReadsAt(std::move(jpeg.scanStarts));
     if (!file.seek(0)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
@@ -179,7 +209,8 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     const QByteArray format = reader.format();
     // The size the file states, in the budget; a PNG's or a JPEG's walk has told it.
     const QSize stated = reader.size();
-    if (stated.isValid()) file.readsWhole(stated, BitsPerPixel(reader.imageFormat()));
+    const int bits = BitsPerPixel(reader.imageFormat());
+    const bool whole = !stated.isValid() || file.readsWhole(stated, bits);
     QImage image;
     QString unread;
     // Of an icon or cursor file the reader decodes the first picture, walked
@@ -212,6 +243,8 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     if (clock.stoppedARead()) {
         image = {};
         unread = UnreadablePicture();
+    } else if (image.isNull() && !whole) {
+        unread = TooLargePicture(stated, bits);
     }
     if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + unread;
     return image;

@@ -26,8 +26,8 @@ namespace core {
 // at where the decoder scales while it decodes (JPEG; PNG without a palette or
 // an alpha channel; never a picture too large to read whole); other pictures
 // come back whole, for the caller to scale.
-QImage ReadPicture(const QString& path, QString* error = nullptr,
-                   const std::function<QSize(QSize)>& sizeFor = {}, const PictureBudget& budget = {});
+QImage ReadPicture(const QString& path, QString* error = nullptr, const std::function<QSize(QSize)>& sizeFor = {},
+                   const PictureBudget& budget = PictureBudget::OfThisMachine());
 
 // Of the pictures the file holds (an icon or cursor file holds several), those
 // `rank` puts lowest by the size the file states for each, and of them the one
@@ -40,6 +40,6 @@ QImage ReadPicture(const QString& path, QString* error = nullptr,
 // A bitmap with the old 12-byte header, which the reader misreads, is passed
 // over without being tried.
 QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& rank,
-                       const PictureBudget& budget = {});
+                       const PictureBudget& budget = PictureBudget::OfThisMachine());
 
 }  // namespace core

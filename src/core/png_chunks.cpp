@@ -373,9 +373,9 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     // a sample of colour or alpha (not of grey alone), of 32 at least of others.
     const int colourType = static_cast<unsigned char>(ihdr[9]);
     const int readerBits = static_cast<unsigned char>(ihdr[8]) == 16 && colourType != 0 ? 64 : 32;
-    if (width > kLongestSide || height > kLongestSide ||
-        (readsWhole && !readsWhole(QSize(int(width), int(height)), readerBits)))
-        return refuse(unreadable);
+    if (width > kLongestSide || height > kLongestSide) return refuse(unreadable);
+    if (const QSize size{int(width), int(height)}; readsWhole && !readsWhole(size, readerBits))
+        return refuse(TooLargePicture(size, readerBits));
     const Rows rows = RowsOf(width, height, bits, ihdr[12] != 0);
     const qint64 mostText = kMostText + rows.bytes / kRowBytesPerTextByte;
     const qint64 mostOther = kMostOtherBytes + rows.bytes;

@@ -31,11 +31,11 @@ namespace core {
 // the file cuts short passes within the bounds (the decoder says the file is
 // cut short) and past them is refused with the reader's own "Unable to read
 // image data".
-// Also false, with that message, as soon as it states a size the decoder
-// refuses at its header or that `readsWhole` (given the size and the bits a
+// Also false as soon as it states a size the decoder refuses at its header
+// (with that message) or that `readsWhole` (given the size and the bits a
 // pixel the reader counts: 64 where it keeps 16 bits a sample of colour or
-// alpha, else 32) says the reader would refuse: the reader would read every
-// chunk before its pixels for nothing.
+// alpha, else 32) says the reader would refuse (saying so, with its size):
+// the reader would read every chunk before its pixels for nothing.
 // Anything that is no PNG, or whose chunks the decoder itself would refuse,
 // passes (the decoder says what is wrong). The chunks' headers, the
 // compressed texts, the ICC profiles and the pixels' data are read

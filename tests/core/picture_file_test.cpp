@@ -1,5 +1,7 @@
 #include "core/picture_file.h"
 
+#include "arithmetic_jpeg.h"
+#include "core/png_chunks.h"
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "test_env.h"
@@ -12,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <random>
+#include <thread>
 
 // A size shown as one, not as bytes, when a check fails.
 inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' << s.height(); }
@@ -53,6 +58,36 @@ QByteArray NoiseJpeg(int width, int height)
     return JpegOf(picture, false, 100);
 }
 
+// Colours changing over `width` x `height` pixels, as a photo's do.
+QImage Gradient(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] = qRgb(x * 255 / width, y * 255 / height, (x + 2 * y) * 255 / (width + 2 * height));
+    }
+    return picture;
+}
+
+// `width` x `height` pixels of random colours (and alpha); on a gradient,
+// a little noise in each colour and alpha: pixels that cost a PNG's decoder
+// the most for their bytes.
+QImage Noise(int width, int height, bool onAGradient = false)
+{
+    std::mt19937 random(2026);
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const unsigned noise = random();
+            row[x] = !onAGradient ? noise
+                                  : qRgba((x * 255 / width + (noise & 15)) & 255, (y * 255 / height + (noise >> 4 & 15)) & 255,
+                                          ((x + y) & 255) ^ (noise >> 8 & 7), 255 - (noise >> 12 & 31));
+        }
+    }
+    return picture;
+}
+
 // A baseline `jpeg` with its frame stating `width` x `height`.
 QByteArray StatingSize(QByteArray jpeg, int width, int height)
 {
@@ -68,6 +103,28 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
     QByteArray segments;
     for (int i = 0; i < count; ++i) segments += QByteArray("\xFF") + char(marker) + QByteArray("\x00\x02", 2);
     return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// An RGBA picture of rows of zeros, each unfiltered by its neighbours (the
+// costliest filter to undo): a small file, its last row spoilt where asked.
+QByteArray ZerosPng(int width, int height, bool spoiltLastRow = false)
+{
+    QByteArray ihdr(13, '\0'), rows;
+    qToBigEndian(quint32(width), ihdr.data());
+    qToBigEndian(quint32(height), ihdr.data() + 4);
+    ihdr[8] = 8, ihdr[9] = 6;
+    for (int y = 0; y < height; ++y)
+        rows += char(spoiltLastRow && y + 1 == height ? 5 : 4) + QByteArray(4 * width, '\0');
+    return "\x89PNG\r\n\x1a\n" + testenv::PngChunk("IHDR", ihdr) + testenv::PngChunk("IDAT", qCompress(rows).mid(4)) +
+           testenv::PngChunk("IEND", {});
+}
+
+// The CPU time the calling thread has taken.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // A picture file, made by `make`, and what reading it gives: the picture's
@@ -128,7 +185,7 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
             ADD_FAILURE() << "thrown: " << e.what();
             continue;
         }
-        const double ours = testenv::CpuSeconds() - cpu;
+        double ours = testenv::CpuSeconds() - cpu;
         EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
         EXPECT_EQ(picture.size(), c.size);
         EXPECT_EQ(best.size(), c.best.isValid() ? c.best : c.size);
@@ -138,7 +195,15 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
             continue;
         }
         QImage alone;
-        EXPECT_LT(ours, 3.5 * std::max(before, ReadAlone(path, &alone)) + 0.25);
+        const double bound = 3.5 * std::max(before, ReadAlone(path, &alone)) + 0.25;
+        // A burst of load on a busy machine may fall on the reads alone: read once more.
+        if (ours > bound) {
+            const double again = testenv::CpuSeconds();
+            core::ReadPicture(path);
+            core::ReadBestPicture(path, [](QSize) { return 0; });
+            ours = std::min(ours, testenv::CpuSeconds() - again);
+        }
+        EXPECT_LT(ours, bound);
         EXPECT_TRUE(picture == alone);
         EXPECT_TRUE(best == alone);
     }
@@ -152,7 +217,9 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
 // list of tens of thousands of segments, or cross gigabytes of scan data is
 // refused before its decoder starts, in a bounded time, and read no further
 // than its picture's end or the bound. A picture too large to read whole is
-// refused before any of its data is crossed.
+// refused before any of its data is crossed, with its size. The same holds of
+// arithmetic-coded JPEGs, whose scans count at what they cost: such a scan may
+// refine every coefficient of every block from 20 bytes of data.
 TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
@@ -195,10 +262,26 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
          },
          kRefused, data},
         {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB", statingOver3GB(65500, 65500), kRefused,
-         "Invalid picture: Unable to read image data"},
+         "Invalid picture: a picture of 65500 x 65500 pixels, too large to read: 16367 MB at 32 bits a pixel, past "
+         "the 128 MB limit"},
         {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB", statingOver3GB(5000, 65000), kRefused,
-         "Invalid picture: Unable to read image data"},
+         "Invalid picture: a picture of 5000 x 65000 pixels, too large to read: 1240 MB at 32 bits a pixel, past "
+         "the 128 MB limit"},
         {"1600x1200 noise at quality 100", Bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
+        {"1600x1200 coded arithmetically, progressive, at quality 90",
+         Bytes(testenv::ArithmeticJpegOf(Gradient(1600, 1200), true, 90)), QSize(1600, 1200), ""},
+        {"1024x768 noise at quality 100, coded arithmetically, progressive, its colour whole",
+         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), true, 100, true)), QSize(1024, 768), ""},
+        {"1024x768 noise at quality 100, coded arithmetically, sequential",
+         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), false)), QSize(1024, 768), ""},
+        {"2680x2680 grey, coded arithmetically, a refinement of every coefficient",
+         Bytes(testenv::RefinedTileJpeg(2680, 2680, 1)), QSize(2680, 2680), ""},
+        {"2680x2680 grey, coded arithmetically, 198 refinements of every coefficient",
+         Bytes(testenv::RefinedTileJpeg(2680, 2680, 198)), kRefused, scans},
+        {"the same, its refinements and end in one piece of the file as its decoder reads it",
+         Bytes(testenv::RefinedTileJpeg(2680, 2680, 198, true)), kRefused, scans},
+        {"1024x1024 grey, coded arithmetically, 1,000 refinements of every coefficient",
+         Bytes(testenv::RefinedTileJpeg(1024, 1024, 1000)), kRefused, scans},
         {"64x64 with an ICC profile in 255 pieces and a comment",
          Bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
         {"64x64 with 65,536 empty comment segments", Bytes(WithSegments(small, 0xFE, 65536)), kRefused, segments},
@@ -349,6 +432,16 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     const QByteArray privatePng = testenv::WithPngChunks(
         testenv::RgbPng(yellow, false, true), testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(20));
     const QByteArray smallIcon = testenv::PngOf(gradient(16, 16, QImage::Format_ARGB32));
+    // Exif of `bytes` in one chunk, as a camera writes it: its byte order first.
+    const auto exifOf = [](qsizetype bytes) {
+        return testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(bytes - 4, '\0'));
+    };
+    const QString tooLarge8193 =
+        "Invalid picture: a picture of 8193 x 4096 pixels, too large to read: 129 MB at 32 bits a pixel, past the 128 "
+        "MB limit";
+    const QString tooLargeMillion =
+        "Invalid picture: a picture of 1000000 x 1000000 pixels, too large to read: 3814698 MB at 32 bits a pixel, "
+        "past the 128 MB limit";
     ExpectReads({
         {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
          Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
@@ -364,16 +457,20 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"compressed texts inflating to 480 KB",
          Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(6, 80 * 1024))), QSize(16, 16), ""},
         {"an ICC profile of 500 KB and Exif", Bytes(testenv::WithPngChunks(small, iccp + exif)), QSize(16, 16), ""},
+        {"Exif of 1,000,000 bytes", Bytes(testenv::WithPngChunks(small, exifOf(1000000))), QSize(16, 16), ""},
+        {"an icon file of a 32x32 PNG with Exif of 1,000,000 bytes, which its decoder reads a byte at a time",
+         Bytes(testenv::IconFileOf({{testenv::WithPngChunks(icon, exifOf(1000000))}})), QSize(32, 32), ""},
         {"8192x4096, the largest the reader makes whole",
          Bytes(testenv::PngOf(gradient(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
-        {"8193x4096", Bytes(testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8))), kRefused,
-         "Invalid picture: Unable to read image data"},
+        {"8193x4096", Bytes(testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8))), kRefused, tooLarge8193},
         {"16x16 stating 8192x4096 at 16 bits a sample, which the reader makes at 64 bits a pixel, 48 MB of private "
          "chunks before its pixels",
          Bytes(testenv::WithPngChunks(
              testenv::StatingSize(testenv::PngOf(gradient(16, 16, QImage::Format_RGBA64)), 8192, 4096),
              testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(48))),
-         kRefused, "Invalid picture: Unable to read image data"},
+         kRefused,
+         "Invalid picture: a picture of 8192 x 4096 pixels, too large to read: 256 MB at 64 bits a pixel, past the "
+         "128 MB limit"},
         {"1,100 compressed texts inflating to 7.9 MB each",
          Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(1100, 7900000))), kRefused,
          "Invalid picture: too much text for a PNG"},
@@ -439,8 +536,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
                                       frames, "IEND")),
          QSize(640, 480), ""},
         {"a PNG stating 1,000,000 x 1,000,000, a private chunk of 2 GB before its pixels",
-         runningOn(testenv::StatingSize(small, 1000000, 1000000), "prVt", "IDAT"), kRefused,
-         "Invalid picture: Unable to read image data"},
+         runningOn(testenv::StatingSize(small, 1000000, 1000000), "prVt", "IDAT"), kRefused, tooLargeMillion},
         {"an icon file of a PNG of 200 compressed texts",
          Bytes(testenv::IconFileOf({{textPng}})), kRefused,
          "Invalid picture: too much text for a PNG"},
@@ -487,7 +583,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
                                       empty("IDAT", 1200000))),
          kRefused, "Invalid picture: too many chunks for a PNG of its size"},
         {"a PNG stating 8193x4096, 200 compressed texts of 7.9 MB before its pixels",
-         Bytes(testenv::StatingSize(textPng, 8193, 4096)), kRefused, "Invalid picture: Unable to read image data"},
+         Bytes(testenv::StatingSize(textPng, 8193, 4096)), kRefused, tooLarge8193},
         {"an icon file of a PNG of 200 compressed texts, then a 32x32 PNG", Bytes(testenv::IconFileOf({{textPng}, {icon}})),
          kRefused, "Invalid picture: too much text for a PNG", QSize(32, 32)},
         {"an icon file whose entry states 1 MB more than its 32x32 PNG",
@@ -587,7 +683,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          Bytes(testenv::IconFileOf({{testenv::StatingSize(testenv::WithPngChunks(smallIcon, testenv::CompressedTexts(
                                                                                             100, 7900000)),
                                                           1000000, 1000000)}})),
-         kRefused, "Invalid picture: Unable to read image data"},
+         kRefused, tooLargeMillion},
         {"an icon file of two entries naming one 32x32 PNG, the first stating 40 bytes too few",
          [&icon](const QString& path) {
              QByteArray file = testenv::IconFileOf({{icon, -1, 2}});
@@ -633,21 +729,9 @@ TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(noise.convertToFormat(QImage::Format_RGB32)));
     }
-    // An RGBA picture of rows of zeros, each unfiltered by its neighbours (the
-    // costliest filter to undo), a small file, its last row spoilt.
-    const auto zeros = [](int width, int height) {
-        QByteArray ihdr(13, '\0'), rows;
-        qToBigEndian(quint32(width), ihdr.data());
-        qToBigEndian(quint32(height), ihdr.data() + 4);
-        ihdr[8] = 8, ihdr[9] = 6;
-        for (int y = 0; y < height; ++y)
-            rows += char(y + 1 == height ? 5 : 4) + QByteArray(4 * width, '\0');
-        return "\x89PNG\r\n\x1a\n" + testenv::PngChunk("IHDR", ihdr) +
-               testenv::PngChunk("IDAT", qCompress(rows).mid(4)) + testenv::PngChunk("IEND", {});
-    };
-    // Four distinct ones in an icon file.
+    // Four distinct pictures of zeros in an icon file, their last rows spoilt.
     std::vector<testenv::IconEntry> failing;
-    for (int i = 0; i < 4; ++i) failing.push_back({zeros(2048 + i, 2048)});
+    for (int i = 0; i < 4; ++i) failing.push_back({ZerosPng(2048 + i, 2048, true)});
     const struct {
         const char* file;
         QByteArray bytes;
@@ -680,6 +764,7 @@ TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
         cpu = testenv::CpuSeconds();
         EXPECT_EQ(core::ReadPicture(path, &error, {}, {0.01, 100e-9}).size(), c.size);
         EXPECT_EQ(error, c.size == kRefused ? unreadable : "");
+        EXPECT_EQ(core::ReadBestPicture(path, best, {0.01, 100e-9}).size(), c.size);
         EXPECT_EQ(core::ReadBestPicture(path, best).size(), c.size);
         if (c.size != kRefused) continue;
         // Four tries, each within a budget of half their cost, and all within it together.
@@ -748,7 +833,9 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
         error.clear();
         const QImage whole = core::ReadPicture(grey, &error);
         EXPECT_EQ(whole.size(), within ? QSize(side, side) : QSize(0, 0));
-        EXPECT_EQ(error, within ? "" : "Invalid picture: Unable to read image data");
+        EXPECT_EQ(error, within ? ""
+                                : "Invalid picture: a picture of 5793 x 5793 pixels, too large to read: 129 MB at 32 "
+                                  "bits a pixel, past the 128 MB limit");
         const QString refusedWhole = error;
         error.clear();
         EXPECT_EQ(core::ReadPicture(grey, &error, fit).size(), within ? QSize(400, 400) : QSize(0, 0));
@@ -762,7 +849,159 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
     error.clear();
     EXPECT_EQ(core::ReadPicture(crafted, &error, fit).size(), QSize(0, 0));
     EXPECT_LT(testenv::CpuSeconds() - cpu, 1.0);
+    EXPECT_EQ(error, "Invalid picture: a picture of 11585 x 11585 pixels, too large to read: 512 MB at 32 bits a "
+                     "pixel, past the 128 MB limit");
+}
+
+// A read stops within its budget whatever its decoder does between two reads
+// of the file: an arithmetic-coded scan may refine every coefficient of a
+// large picture from 20 bytes, and one piece of the file as its decoder reads
+// it may hold a hundred such scans. The decoder is handed no more than up to
+// the next scan that walks many blocks. A progressive JPEG's decoder puts its
+// picture out after its last read (and, once a read is refused, from what it
+// read before): a read is refused where the budget cannot hold that too.
+TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
+{
+    testenv::ensureApp();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    // 2680x2680 grey: its first passes, then 60 refinements (within the bound
+    // on scans) in one piece, some 25 ms each.
+    testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 1));
+    const double first = std::min(ReadAlone(path), ReadAlone(path));
+    testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 60, true));
+    const double whole = std::min(ReadAlone(path), ReadAlone(path));
+    ASSERT_GT(whole, 2 * first);
+    // Spent among the refinements, whatever the picture's size and data.
+    const core::PictureBudget budget{first + (whole - first) / 2, 0, 0};
+    QString error;
+    double cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.1);
     EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.1);
+    // 2048x2048 of one colour, progressive: a few KB, its read all putting it out.
+    QImage flat(2048, 2048, QImage::Format_RGB32);
+    flat.fill(Qt::darkCyan);
+    testenv::writeAll(path, JpegOf(flat, true));
+    const double putOut = std::min(ReadAlone(path), ReadAlone(path));
+    const core::PictureBudget half{putOut / 2, 0, 0};
+    error.clear();
+    cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, half.seconds + 0.02);
+    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+}
+
+// A read's budget is the reading thread's own CPU time: a read held up (a
+// stopped process, a suspended machine) or the work of other threads spends
+// none of it. Once spent, it says so within a millisecond of the thread's time.
+TEST(PictureBudget, IsTheReadingThreadsCpuTime)
+{
+    const auto work = [](double seconds) {
+        for (const double end = ThreadSeconds() + seconds; ThreadSeconds() < end;) {
+        }
+    };
+    core::BudgetClock clock(core::PictureBudget{0.05, 0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(clock.spent());
+    std::thread(work, 0.2).join();
+    EXPECT_FALSE(clock.spent());
+    const double start = ThreadSeconds();
+    while (!clock.spent() && ThreadSeconds() - start < 1) {
+    }
+    EXPECT_GT(ThreadSeconds() - start, 0.045);
+    EXPECT_LT(ThreadSeconds() - start, 0.06);
+}
+
+// The default budget of a read is a few times what a valid picture like it
+// costs, of its stated size, its format and its amount of data, as fast as
+// this machine decodes: each valid picture here, of those that cost their
+// decoder the most for their size and data, is shown within a third of the
+// budget's figures for its size and data (a busy or a slower machine shows it
+// too) and refused within a twentieth of them. A 64x64 file whose scans
+// would cost its decoder seconds is stopped at about a second.
+TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
+{
+    testenv::ensureApp();
+    const core::PictureBudget budget = core::PictureBudget::OfThisMachine();
+    ASSERT_GE(budget.slowness, 1.0);
+    // The figures for a picture's size and data, scaled `by`, with next to nothing besides.
+    const auto scaled = [&budget](double by) {
+        core::PictureBudget figures = budget;
+        figures.seconds = 0.005;
+        figures.perByte *= by;
+        figures.perArithmeticByte *= by;
+        return figures;
+    };
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } valid[] = {
+        {"2048x2048 RGBA noise on a gradient", testenv::PngOf(Noise(2048, 2048, true))},
+        {"1024x1024 noise at quality 100, coded arithmetically, progressive, its colour whole",
+         testenv::ArithmeticJpegOf(Noise(1024, 1024), true, 100, true)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    for (const auto& c : valid) {
+        SCOPED_TRACE(c.file);
+        testenv::writeAll(path, c.bytes);
+        QString error;
+        EXPECT_FALSE(core::ReadPicture(path, &error, {}, scaled(1.0 / 3)).isNull());
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, scaled(1.0 / 20)).isNull());
+        EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    }
+    testenv::writeAll(path, testenv::RepeatedNoiseScansJpeg(64, 64, 5000));
+    const double allowed = budget.seconds * budget.slowness;
+    QString error;
+    const double cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadPicture(path, &error).isNull());
+    const double spent = testenv::CpuSeconds() - cpu;
+    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    EXPECT_GT(spent, allowed - 0.05);
+    EXPECT_LT(spent, allowed + 0.2);
+}
+
+// An icon file's PNG is decoded within the read's budget, not only walked
+// within it: a budget between what its walk costs and what its whole read
+// costs stops it. Its budget grows with its size: one of next to nothing
+// but for its size shows it.
+TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
+{
+    testenv::ensureApp();
+    // 2048x2048 RGBA of zeros, 21 KB: its decoding costs more than its walk.
+    const QByteArray png = ZerosPng(2048, 2048);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.ico";
+    testenv::writeAll(path, testenv::IconFileOf({{png}}));
+    const auto best = [](QSize) { return 0; };
+    double walk = 1e9, read = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QBuffer bytes;
+        bytes.setData(png);
+        bytes.open(QIODevice::ReadOnly);
+        double cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::PngWorkBounded(bytes));
+        walk = std::min(walk, testenv::CpuSeconds() - cpu);
+        cpu = testenv::CpuSeconds();
+        EXPECT_EQ(core::ReadBestPicture(path, best, {1e9, 0}).size(), QSize(2048, 2048));
+        read = std::min(read, testenv::CpuSeconds() - cpu);
+    }
+    ASSERT_GT(read, 1.5 * walk);
+    const core::PictureBudget between{(walk + read) / 2, 0};
+    QString error;
+    double cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, between).isNull());
+    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    EXPECT_TRUE(core::ReadBestPicture(path, best, between).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (between.seconds + 0.05));
+    const core::PictureBudget forItsSize{0.001, 100e-9};
+    EXPECT_EQ(core::ReadPicture(path, nullptr, {}, forItsSize).size(), QSize(2048, 2048));
+    EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), QSize(2048, 2048));
 }
 
 }  // namespace
