@@ -35,18 +35,20 @@ constexpr long long kMostWork = 1LL << 27;
 // finds one, from 1.4 bytes a block. At the largest size, grey (0.5 million
 // blocks), a pass costs a block some 120 ns of the DC coefficient's (7 walks
 // of a first pass of Huffman-coded AC coefficients, at what the costliest
-// scans within the bound above cost), 400 ns of a first pass of the AC
-// coefficients over all 63 (23), 190 ns of a refinement of all 63 (12), and a
+// scans within the bound above cost), 300 ns of a first pass of the AC
+// coefficients over all 63 (23), 200 ns of a refinement of all 63 (12), and a
 // sequential scan 425 ns (25); a refinement of the DC coefficient decodes a
 // bit of data a block (3, as Huffman-coded). libjpeg's ten scans of such a
-// picture in colour, its colour whole, count 80 million walks.
+// picture in colour, its colour whole, count 78 million walks; the costliest
+// file found within the bound, grey at that size, 3.5 s (its first passes'
+// data 1.7 s, then 18 refinements).
 constexpr int kArithmeticSequential = 25;
 constexpr int kArithmeticDcFirst = 7;
 
 // A scan whose blocks count this many walks or more is one the decoder is
 // handed alone (JpegWalk::scanStarts): some 20 microseconds at the least.
 // Smaller ones pass several to a piece of the file the decoder reads (16 KB,
-// a thousand such scans at most), at most some tens of ms.
+// some 1,600 such scans at most), some 30 ms at most.
 constexpr long long kCostlyScan = 1024;
 
 // What the decoder spends putting a picture out, for each pixel of each
@@ -54,6 +56,13 @@ constexpr long long kCostlyScan = 1024;
 // 5792x5792, 0.3 s grey, 0.7 s in colour subsampled 2x2, 1.1 s in colour
 // kept whole; this leaves room for a busier machine.
 constexpr double kPutOutSecondsPerSample = 15e-9;
+
+// What an arithmetic decoder spends on the rest of a scan of AC coefficients
+// (or a sequential one) once a read is refused within its data: it goes on
+// deciding its blocks' coefficients from nothing, by the odds the data before
+// taught it, some 1.3 microseconds a block (0.7 s of a first pass over
+// 5792x5792). A Huffman decoder's rest costs little.
+constexpr double kRestSecondsPerBlock = 2e-6;
 
 // The data an arithmetic-coded scan's blocks hold in the densest real picture
 // (noise at quality 100, its colour whole: 64 bytes a block), half as much
@@ -117,6 +126,7 @@ struct Component {
 struct Scan {
     long long blocks = 0;  // the blocks it covers
     long long work = 0;    // what walking them costs, in first-pass walks
+    bool dc = false;       // a progressive pass of the DC coefficients
 };
 
 // The frame: the picture's size, its coding and each component's sampling.
@@ -187,6 +197,7 @@ struct Frame {
         else
             weight = ah > 0 ? 1 + (band + 5) / 6 : 2 + band / 3;
         out.work = out.blocks * weight;
+        out.dc = progressive && ss == 0;
         return out;
     }
 };
@@ -214,7 +225,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     DeviceBytes in(device);
     if (in.next() != 0xFF || in.next() != 0xD8 || in.next() != 0xFF) return true;
     Frame frame;
-    long long work = 0;
+    long long work = 0, rest = 0;  // the most blocks a scan decoded from nothing would go on with
     int kept = 0;
     // The arithmetic-coded data, and where the last scan's data began (-1 past its end).
     qint64 arithmetic = 0, data = -1;
@@ -249,6 +260,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
             until += scan.blocks * kMostBytesPerBlock;
             data = in.position();
             if (walk && scan.work >= kCostlyScan) walk->scanStarts.push_back(at);
+            if (frame.arithmetic && !scan.dc) rest = std::max(rest, scan.blocks);
         } else {
             if (Kept(marker) && ++kept > kMostKeptSegments)
                 return refuse("too many comment or metadata segments for a JPEG");
@@ -259,7 +271,8 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     endData(in.position());
     if (walk) {
         walk->arithmeticBytes = std::min(arithmetic, kDensestArithmeticBytesPerBlock * frame.blocks());
-        walk->putOut = kPutOutSecondsPerSample * double(frame.width) * frame.height * double(frame.components.size());
+        walk->putOut = kPutOutSecondsPerSample * double(frame.width) * frame.height * double(frame.components.size()) +
+                       kRestSecondsPerBlock * double(rest);
     }
     return true;
 }

@@ -26,7 +26,9 @@ struct JpegWalk {
     std::vector<qint64> scanStarts;
     // The CPU seconds its decoder spends putting the picture out (a colour
     // one of 5792x5792 in a second): after its last scan where it has
-    // several, and also once a read is refused, from what it read before.
+    // several, and also once a read is refused, from what it read before,
+    // after an arithmetic decoder has gone on with the rest of the scan the
+    // refusal cut short.
     double putOut = 0;
 };
 

@@ -55,7 +55,7 @@ double ReferenceSeconds()
     }
     const QByteArray pictures[] = {Written(picture, "png"), Written(picture, "jpeg")};
     double least = 1e9;
-    for (int run = 0; run < 9; ++run) {
+    for (int run = 0; run < 17; ++run) {
         const double start = ThreadSeconds();
         for (const QByteArray& bytes : pictures) {
             QBuffer buffer;

@@ -1,9 +1,12 @@
 // The checks made of a picture file before its decoder starts, on any bytes:
-// the JPEG and PNG walks end, within the file, and an icon file's pictures are
-// one for each it lists (a cursor file's too), each of 0 to 64 bits with its
-// entry as the file gives it, its offset and length as the entry gives them,
-// whether it is a PNG and what the reader decodes it by, read without moving
-// the file's position.
+// the JPEG and PNG walks end, within the file, what the JPEG walk tells the
+// budget holds (the scans it hands the decoder alone start within the file,
+// in order; its arithmetic-coded data is no more than the file; what putting
+// the picture out costs is a number of seconds), and an icon file's pictures
+// are one for each it lists (a cursor file's too), each of 0 to 64 bits with
+// its entry as the file gives it, its offset and length as the entry gives
+// them, whether it is a PNG and what the reader decodes it by, read without
+// moving the file's position.
 #include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
 #include "core/png_chunks.h"
@@ -25,8 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     // A size bound of their own, so that the walks also meet pictures the reader refuses for their size.
     const auto readsWhole = [](QSize s, int bits) { return qint64(s.width()) * s.height() * bits <= (1 << 27); };
-    core::JpegWorkBounded(buffer, nullptr, readsWhole);
+    core::JpegWalk walk;
+    core::JpegWorkBounded(buffer, nullptr, readsWhole, &walk);
     if (buffer.pos() > qint64(size)) std::abort();
+    for (size_t i = 0; i < walk.scanStarts.size(); ++i)
+        if (walk.scanStarts[i] < 0 || walk.scanStarts[i] >= qint64(size) ||
+            (i > 0 && walk.scanStarts[i] <= walk.scanStarts[i - 1]))
+            std::abort();
+    if (walk.arithmeticBytes < 0 || walk.arithmeticBytes > qint64(size)) std::abort();
+    if (!(walk.putOut >= 0 && walk.putOut < 1e6)) std::abort();
     buffer.seek(0);
     core::PngWorkBounded(buffer, nullptr, readsWhole);
     if (buffer.pos() > qint64(size)) std::abort();
