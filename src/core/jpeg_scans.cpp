@@ -51,19 +51,6 @@ constexpr int kArithmeticDcFirst = 7;
 // some 1,600 such scans at most), some 30 ms at most.
 constexpr long long kCostlyScan = 1024;
 
-// What the decoder spends putting a picture out, for each pixel of each
-// component: its blocks turned back into pixels, its colour into RGB. At
-// 5792x5792, 0.3 s grey, 0.7 s in colour subsampled 2x2, 1.1 s in colour
-// kept whole; this leaves room for a busier machine.
-constexpr double kPutOutSecondsPerSample = 15e-9;
-
-// What an arithmetic decoder spends on the rest of a scan of AC coefficients
-// (or a sequential one) once a read is refused within its data: it goes on
-// deciding its blocks' coefficients from nothing, by the odds the data before
-// taught it, some 1.3 microseconds a block (0.7 s of a first pass over
-// 5792x5792). A Huffman decoder's rest costs little.
-constexpr double kRestSecondsPerBlock = 2e-6;
-
 // The data an arithmetic-coded scan's blocks hold in the densest real picture
 // (noise at quality 100, its colour whole: 64 bytes a block), half as much
 // again: no more counts for the budget.
@@ -225,7 +212,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     DeviceBytes in(device);
     if (in.next() != 0xFF || in.next() != 0xD8 || in.next() != 0xFF) return true;
     Frame frame;
-    long long work = 0, rest = 0;  // the most blocks a scan decoded from nothing would go on with
+    long long work = 0, rest = 0;  // the most blocks a decoder stopped within a scan goes on with
     int kept = 0;
     // The arithmetic-coded data, and where the last scan's data began (-1 past its end).
     qint64 arithmetic = 0, data = -1;
@@ -271,8 +258,8 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     endData(in.position());
     if (walk) {
         walk->arithmeticBytes = std::min(arithmetic, kDensestArithmeticBytesPerBlock * frame.blocks());
-        walk->putOut = kPutOutSecondsPerSample * double(frame.width) * frame.height * double(frame.components.size()) +
-                       kRestSecondsPerBlock * double(rest);
+        walk->samples = qint64(frame.width) * frame.height * qint64(frame.components.size());
+        walk->restBlocks = rest;
     }
     return true;
 }

@@ -24,12 +24,12 @@ struct JpegWalk {
     // Where each scan that walks many blocks starts, in order: its decoder,
     // handed no more than up to the next one at a read, reads between them.
     std::vector<qint64> scanStarts;
-    // The CPU seconds its decoder spends putting the picture out (a colour
-    // one of 5792x5792 in a second): after its last scan where it has
-    // several, and also once a read is refused, from what it read before,
-    // after an arithmetic decoder has gone on with the rest of the scan the
-    // refusal cut short.
-    double putOut = 0;
+    // What its decoder still does once a read of it is refused
+    // (PictureBudget's held figures): it puts the picture out, each pixel of
+    // each component, from what it read before; an arithmetic decoder first
+    // goes on with the rest of the scan the refusal cut short, one of
+    // `restBlocks` blocks at the most.
+    qint64 samples = 0, restBlocks = 0;
 };
 
 // Whether the JPEG `device` holds from where it stands costs a bounded work

@@ -96,6 +96,13 @@ double BudgetClock::allowed() const
                                budget_.perArithmeticByte * double(arithmeticBytes_));
 }
 
+void BudgetClock::holdBack(qint64 samples, qint64 restBlocks)
+{
+    held_ = budget_.heldPerSample * double(samples) + budget_.heldPerBlock * double(restBlocks);
+    // The clock is asked again at the next read: what is held back may spend it at once.
+    asked_ = 0;
+}
+
 bool BudgetClock::spent()
 {
     if (spent_) return true;

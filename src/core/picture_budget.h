@@ -28,11 +28,24 @@ namespace core {
 //   reference picture than the one these figures were measured on.
 // Past it the read stops where the decoder next reads (a JPEG's decoder at
 // least at each scan that walks many blocks), and the file is refused as one
-// the reader cannot read.
+// the reader cannot read. A JPEG's decoder, its read refused, still puts its
+// picture out from what it read before, and an arithmetic one first goes on
+// with the scan the refusal cut short; the budget holds that back, so that a
+// read it stops still ends within it:
+// - `heldPerSample` for each pixel of each component: putting a JPEG out
+//   costs 0.3 s at 5792x5792 grey, 0.7 s in colour subsampled 2x2, 1.1 s in
+//   colour kept whole, and three times that with loops copying memory beside;
+// - `heldPerBlock` for each block of its largest arithmetic-coded scan of AC
+//   coefficients: going on from nothing, by the odds the data before taught
+//   it, costs some 1.3 microseconds a block (0.7 s of a first pass over
+//   5792x5792), twice that with loops copying memory beside. A Huffman
+//   decoder's rest costs little.
 struct PictureBudget {
     double seconds = 1.0;
     double perByte = 120e-9;
     double perArithmeticByte = 600e-9;
+    double heldPerSample = 45e-9;
+    double heldPerBlock = 3e-6;
     double slowness = 1;
 
     // The figures above, as this machine runs them.
@@ -56,10 +69,10 @@ public:
     // The CPU seconds it allows now.
     double allowed() const;
 
-    // Holds back what a decoder spends once a read of it is refused, from
-    // what it read before (a JPEG's puts its picture out all the same), so
-    // that a read stopped by the budget still ends within it.
-    void holdBack(double seconds) { held_ = seconds; }
+    // Holds back what a JPEG's decoder spends once a read of it is refused:
+    // putting out `samples` (pixels of each component) and going on with a
+    // scan of `restBlocks` blocks.
+    void holdBack(qint64 samples, qint64 restBlocks);
 
     // Whether it is spent. The thread's CPU clock is a call to the system (a
     // microsecond or so), so it is asked once a millisecond at most (or a tick

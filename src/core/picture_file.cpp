@@ -126,7 +126,7 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
         return false;
     }
     file.clock().allowForArithmeticData(jpeg.arithmeticBytes);
-    file.clock().holdBack(jpeg.putOut);
+    file.clock().holdBack(jpeg.samples, jpeg.restBlocks);
     file.endReadsAt(std::move(jpeg.scanStarts));
     if (!file.seek(0)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());

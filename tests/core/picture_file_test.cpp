@@ -872,8 +872,9 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 60, true));
     const double whole = std::min(ReadAlone(path), ReadAlone(path));
     ASSERT_GT(whole, 2 * first);
-    // Spent among the refinements, whatever the picture's size and data.
-    const core::PictureBudget budget{first + (whole - first) / 2, 0, 0};
+    // Spent among the refinements, whatever the picture's size and data,
+    // nothing held back for what its decoder does once stopped.
+    const core::PictureBudget budget{first + (whole - first) / 2, 0, 0, 0, 0};
     QString error;
     double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull());
@@ -888,6 +889,7 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     testenv::writeAll(path, JpegOf(flat, true));
     const double putOut = std::min(ReadAlone(path), ReadAlone(path));
     const core::PictureBudget half{putOut / 2, 0, 0};
+    ASSERT_GT(half.heldPerSample * 2048 * 2048 * 3, putOut);
     error.clear();
     cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
@@ -934,6 +936,8 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         figures.seconds = 0.005;
         figures.perByte *= by;
         figures.perArithmeticByte *= by;
+        figures.heldPerSample *= by;
+        figures.heldPerBlock *= by;
         return figures;
     };
     const struct {

@@ -1,12 +1,12 @@
 // The checks made of a picture file before its decoder starts, on any bytes:
 // the JPEG and PNG walks end, within the file, what the JPEG walk tells the
 // budget holds (the scans it hands the decoder alone start within the file,
-// in order; its arithmetic-coded data is no more than the file; what putting
-// the picture out costs is a number of seconds), and an icon file's pictures
-// are one for each it lists (a cursor file's too), each of 0 to 64 bits with
-// its entry as the file gives it, its offset and length as the entry gives
-// them, whether it is a PNG and what the reader decodes it by, read without
-// moving the file's position.
+// in order; its arithmetic-coded data is no more than the file; it puts out
+// no more than the largest frame's samples), and an icon file's pictures are
+// one for each it lists (a cursor file's too), each of 0 to 64 bits with its
+// entry as the file gives it, its offset and length as the entry gives them,
+// whether it is a PNG and what the reader decodes it by, read without moving
+// the file's position.
 #include "core/icon_pictures.h"
 #include "core/jpeg_scans.h"
 #include "core/png_chunks.h"
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (i > 0 && walk.scanStarts[i] <= walk.scanStarts[i - 1]))
             std::abort();
     if (walk.arithmeticBytes < 0 || walk.arithmeticBytes > qint64(size)) std::abort();
-    if (!(walk.putOut >= 0 && walk.putOut < 1e6)) std::abort();
+    if (walk.samples < 0 || walk.samples > 65535LL * 65535 * 255 || walk.restBlocks < 0) std::abort();
     buffer.seek(0);
     core::PngWorkBounded(buffer, nullptr, readsWhole);
     if (buffer.pos() > qint64(size)) std::abort();
