@@ -24,9 +24,10 @@ double ThreadSeconds() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // What decoding the reference pictures takes the machine the figures were
 // measured on (x86-64, Debian 12's Qt 6.4, libpng 1.6 and libjpeg-turbo
-// 2.1), the least of a few tries: 190 to 215 microseconds, quiet or with
-// eight busy loops beside.
-constexpr double kReferenceSeconds = 210e-6;
+// 2.1), the least of a few tries: 780 to 960 microseconds, quiet, with eight
+// busy loops or with eight loops copying memory beside.
+constexpr double kReferenceSeconds = 850e-6;
+
 
 // `picture` as the image writer writes it in `format`.
 QByteArray Written(const QImage& picture, const char* format)
@@ -40,28 +41,33 @@ QByteArray Written(const QImage& picture, const char* format)
 }
 
 // The CPU seconds the least of a few decodings of a small PNG and a small
-// JPEG of a photo's colours and some noise take this thread.
+// JPEG of a photo's colours and some noise take this thread. Each is decoded
+// into the same picture: what is measured is the decoders' work, not what
+// the memory for a fresh picture costs the first time it is touched (in a
+// virtual machine, or under a checking allocator, that alone is several times
+// the work of a picture this small).
 double ReferenceSeconds()
 {
-    QImage picture(128, 128, QImage::Format_ARGB32);
+    QImage picture(256, 256, QImage::Format_ARGB32);
     std::mt19937 random(2026);
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
             const unsigned noise = random();
-            row[x] = qRgba(2 * x + (noise & 15), 2 * y + (noise >> 4 & 15), (x ^ y) + (noise >> 8 & 15),
+            row[x] = qRgba(x + (noise & 15), y + (noise >> 4 & 15), (x ^ y) + (noise >> 8 & 15),
                            255 - (noise >> 12 & 15));
         }
     }
     const QByteArray pictures[] = {Written(picture, "png"), Written(picture, "jpeg")};
+    QImage decoded[2];
     double least = 1e9;
-    for (int run = 0; run < 17; ++run) {
+    for (int run = 0; run < 9; ++run) {
         const double start = ThreadSeconds();
-        for (const QByteArray& bytes : pictures) {
+        for (int i = 0; i < 2; ++i) {
             QBuffer buffer;
-            buffer.setData(bytes);
+            buffer.setData(pictures[i]);
             buffer.open(QIODevice::ReadOnly);
-            QImageReader(&buffer).read();
+            QImageReader(&buffer).read(&decoded[i]);
         }
         // The first run loads the decoders.
         if (run > 0) least = std::min(least, ThreadSeconds() - start);

@@ -53,8 +53,8 @@ struct PictureBudget {
 };
 
 // How much slower this machine decodes a small reference picture than the one
-// the budget's figures were measured on, 1 at least; measured once a run, in a
-// few milliseconds of the first thread to ask.
+// the budget's figures were measured on, 1 at least; measured once a run, in
+// some 20 ms of the first thread to ask.
 double MachineSlowness();
 
 // One read's budget as it is spent.

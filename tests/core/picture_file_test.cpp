@@ -872,9 +872,12 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 60, true));
     const double whole = std::min(ReadAlone(path), ReadAlone(path));
     ASSERT_GT(whole, 2 * first);
-    // Spent among the refinements, whatever the picture's size and data,
-    // nothing held back for what its decoder does once stopped.
-    const core::PictureBudget budget{first + (whole - first) / 2, 0, 0, 0, 0};
+    // Spent among the refinements, whatever the picture's size and data; what
+    // its decoder does once stopped held back by the budget's own figures.
+    core::PictureBudget budget;
+    budget.perByte = budget.perArithmeticByte = 0;
+    const double held = budget.heldPerSample * 2680 * 2680 + budget.heldPerBlock * 335 * 335;
+    budget.seconds = first + held + (whole - first) / 4;
     QString error;
     double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull());
@@ -972,8 +975,8 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
 
 // An icon file's PNG is decoded within the read's budget, not only walked
 // within it: a budget between what its walk costs and what its whole read
-// costs stops it. Its budget grows with its size: one of next to nothing
-// but for its size shows it.
+// costs stops it. Its budget grows with its size: the same budget with some
+// time for each byte of its stated size shows it.
 TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
 {
     testenv::ensureApp();
@@ -1002,8 +1005,10 @@ TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, between).isNull());
     EXPECT_EQ(error, "Invalid picture: Unable to read image data");
     EXPECT_TRUE(core::ReadBestPicture(path, best, between).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (between.seconds + 0.05));
-    const core::PictureBudget forItsSize{0.001, 100e-9};
+    // Each stops within what its decoder does with one read of the device:
+    // 8 KB of these zeros inflate to 8 MB of rows.
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (between.seconds + read / 2));
+    const core::PictureBudget forItsSize{between.seconds, 100e-9};
     EXPECT_EQ(core::ReadPicture(path, nullptr, {}, forItsSize).size(), QSize(2048, 2048));
     EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), QSize(2048, 2048));
 }
