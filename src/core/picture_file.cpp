@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -59,34 +61,19 @@ public:
     // scans one read brings, asking the budget only at its next read.
     void endReadsAt(std::vector<qint64> starts) { ends_ = std::move(starts); }
 
-    bool seek(qint64 to) override
-    {
-        if (!Budgeted<QFile>::seek(to)) return false;
-        at_ = to;
-        return true;
-    }
-
 protected:
     qint64 readData(char* data, qint64 most) override
     {
-        if (const auto next = std::upper_bound(ends_.begin(), ends_.end(), at_); next != ends_.end())
-            most = std::min(most, *next - at_);
-        return advanced(Budgeted<QFile>::readData(data, most));
-    }
-    qint64 readLineData(char* data, qint64 most) override
-    {
-        return advanced(Budgeted<QFile>::readLineData(data, most));
+        // Where this read starts: the file's own offset (the device reads ahead of its position).
+        if (const qint64 at = ends_.empty() ? -1 : ::lseek(handle(), 0, SEEK_CUR); at >= 0) {
+            if (const auto next = std::upper_bound(ends_.begin(), ends_.end(), at); next != ends_.end())
+                most = std::min(most, *next - at);
+        }
+        return Budgeted<QFile>::readData(data, most);
     }
 
 private:
-    qint64 advanced(qint64 read)
-    {
-        if (read > 0) at_ += read;
-        return read;
-    }
-
     qint64 size_ = 0;
-    qint64 at_ = 0;  // where the next read of the file starts
     std::vector<qint64> ends_;
 };
 
