@@ -113,9 +113,7 @@ QByteArray ArithmeticJpegOf(const QImage& picture, bool progressive, int quality
 
 QByteArray RefinedTileJpeg(int width, int height, int refinements, bool onePiece)
 {
-    jpeg_scan_info dc{};
-    dc.comps_in_scan = 1;
-    const std::vector<jpeg_scan_info> scans{dc, Scan(0, 1, 63, 0, 1), Scan(0, 1, 63, 1, 0)};
+    const std::vector<jpeg_scan_info> scans{Scan(0, 0, 0, 0, 0), Scan(0, 1, 63, 0, 1), Scan(0, 1, 63, 1, 0)};
     // A tile of noise none of whose coefficients the first pass leaves at
     // zero: the refinement then holds no new coefficient, whose sign would
     // take a bit of data a block, and a 64x64 picture of it takes a few bytes.
@@ -136,11 +134,9 @@ QByteArray RepeatedNoiseScansJpeg(int width, int height, int scans)
     std::vector<quint8> noise(size_t(width) * size_t(height));
     std::mt19937 random(2026);
     for (quint8& p : noise) p = quint8(random());
-    jpeg_scan_info dc{};
-    dc.comps_in_scan = 1;
     const QByteArray jpeg = Encode(
         width, height, 1, [&](int x, int y, int) { return noise[size_t(y) * size_t(width) + size_t(x)]; }, 100,
-        false, {dc, Scan(0, 1, 63, 0, 0)}, true);
+        false, {Scan(0, 0, 0, 0, 0), Scan(0, 1, 63, 0, 0)}, true);
     return RepeatLastScan(jpeg, scans);
 }
 
