@@ -112,6 +112,7 @@ void BudgetClock::holdBack(qint64 samples, qint64 restBlocks)
 bool BudgetClock::spent()
 {
     if (spent_) return true;
+    if (budget_.unwanted && budget_.unwanted->load(std::memory_order_relaxed)) return spent_ = true;
     const double now = Seconds(CLOCK_MONOTONIC_COARSE);
     if (now - asked_ < 0.001) return false;
     asked_ = now;

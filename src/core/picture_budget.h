@@ -5,6 +5,8 @@
 
 #include "core/reader_message.h"
 
+#include <atomic>
+
 namespace core {
 
 // The CPU time one read of a picture file may take, its walks, its decoding
@@ -47,6 +49,10 @@ struct PictureBudget {
     double heldPerSample = 45e-9;
     double heldPerBlock = 3e-6;
     double slowness = 1;
+    // Set, from any thread, once the read is no longer wanted (another
+    // machine selected, the window closed): it is then spent at once, and the
+    // read stops at its decoder's next read of the file.
+    const std::atomic<bool>* unwanted = nullptr;
 
     // The figures above, as this machine runs them.
     static PictureBudget OfThisMachine();
@@ -74,7 +80,7 @@ public:
     // scan of `restBlocks` blocks.
     void holdBack(qint64 samples, qint64 restBlocks);
 
-    // Whether it is spent. The thread's CPU clock is a call to the system (a
+    // Whether it is spent, or the read no longer wanted. The thread's CPU clock is a call to the system (a
     // microsecond or so), so it is asked once a millisecond at most (or a tick
     // of the coarse wall clock, a few ms), as the wall clock tells: the thread
     // cannot have spent more than that since. The coarse wall clock is read

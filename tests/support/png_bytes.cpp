@@ -129,6 +129,17 @@ QByteArray RgbPng(const QImage& picture, bool interlaced, bool spoiltLastRow)
            PngChunk("IEND", {});
 }
 
+QByteArray ZerosPng(int width, int height, bool spoiltLastRow)
+{
+    QByteArray ihdr = Big32(quint32(width)) + Big32(quint32(height)) + QByteArray::fromRawData("\x08\x06\x00\x00\x00", 5);
+    QByteArray rows;
+    rows.reserve(qsizetype(height) * (1 + 4 * qsizetype(width)));
+    for (int y = 0; y < height; ++y)
+        rows += char(spoiltLastRow && y + 1 == height ? 5 : 4) + QByteArray(4 * width, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", ihdr) + PngChunk("IDAT", qCompress(rows).mid(4)) +
+           PngChunk("IEND", {});
+}
+
 QByteArray PngOf(const QImage& picture)
 {
     QByteArray bytes;

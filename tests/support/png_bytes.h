@@ -66,6 +66,11 @@ QByteArray IconFileOf(const std::vector<IconEntry>& pictures, int type = 1);
 // `picture` as the image writer writes a PNG of its format.
 QByteArray PngOf(const QImage& picture);
 
+// An RGBA picture of rows of zeros, each unfiltered by its neighbours (the
+// costliest filter to undo): a small file, its last row spoilt where asked
+// (its decoder fails there, having decoded all the others).
+QByteArray ZerosPng(int width, int height, bool spoiltLastRow = false);
+
 // `png` with `chunks` put before its first chunk of `type` ("IDAT": before
 // its pixels' data; "IEND": after it).
 QByteArray WithPngChunks(const QByteArray& png, const QByteArray& chunks, QByteArrayView type = "IDAT");
