@@ -6,8 +6,10 @@
 #include "core/program.h"
 #include "core/save_options.h"
 #include "options/options_dialog.h"
+#include "shell/cabinet_icon.h"
 #include "shell/main_shell.h"
 #include "shell/frm_main.h"
+#include "shell/snapshot_picture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,6 +129,10 @@ void StartUp::SaveViewSettings()
 
 void StartUp::Form_Unload()
 {
+    // The pictures still being read are no longer wanted: their reads stop as the window goes.
+    frmMain& f = prog_.form();
+    shell::SnapshotPicture::Of(f.imgShots).Stop();
+    shell::CabinetIcon::Of(f.picIcon).Clear();
     UnloadAllForms(QStringLiteral("frmMain"));
 }
 

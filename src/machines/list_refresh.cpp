@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "machines/database_builder.h"
 #include "machines/software_lists.h"
+#include "shell/cabinet_icon.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 
@@ -53,7 +54,7 @@ void MachineLists::RefreshCommonStart()
     frmMain& f = form();
     f.lblScroll->clear();
     f.repaint();
-    f.picIcon->clear();
+    shell::CabinetIcon::Of(f.picIcon).Clear();
 }
 
 void MachineLists::RefreshListsArcade()

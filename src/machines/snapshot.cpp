@@ -3,19 +3,15 @@
 #include "core/error_message.h"
 #include "core/program.h"
 #include "core/shared_procedures.h"
-#include "core/picture_file.h"
 #include "machines/list_columns.h"
 #include "machines/machine_lists.h"
+#include "shell/cabinet_icon.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
 #include "shell/snapshot_picture.h"
 #include "shell/snapshot_placement.h"
 
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
-
-#include <algorithm>
 
 using core::FileExists;
 using core::FindFileInPaths;
@@ -49,24 +45,6 @@ QString FindSnapshot(const QString& snapPath, const QString& name, const QString
 }
 
 namespace {
-// The cabinet icon as the window shows it, 32 by 32 pixels: of the pictures an
-// icon file holds the 32 by 32 one, else the smallest larger one, else the
-// largest, scaled to that size; of pictures of that size, the one of the most
-// colours. Null when the file holds none.
-QPixmap CabinetIconPicture(const QString& path)
-{
-    constexpr int kSide = 32;
-    // The lower, the better: 32 itself, then each size above it, then each below.
-    const QImage best = core::ReadBestPicture(path, [](QSize size) {
-        const int side = std::max(size.width(), size.height());
-        return side >= kSide ? side - kSide : (1 << 16) + kSide - side;
-    });
-    if (best.isNull()) return {};
-    return QPixmap::fromImage(best.size() == QSize(kSide, kSide)
-                                  ? best
-                                  : best.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
-
 // A list the user left without a selected row keeps no picture of the machine
 // it showed last.
 void NoMachinePicture(frmMain& f)
@@ -95,6 +73,7 @@ void MachineLists::LoadSnapshot()
             // An empty list has no machine to show (the All list too: with
             // every machine filtered out nothing is selected).
             if (lv->count() == 0) {
+                shell::SnapshotPicture::Of(f.imgShots).Stop();
                 f.lblShots->hide();
                 lookUp = false;
             } else if (const platform::ListItem row = lv->selectedItem(); row.isNull()) {
@@ -105,6 +84,7 @@ void MachineLists::LoadSnapshot()
                 setType = row.subItem(arcade_col::SetType);
             }
         } else if (f.lvMESSMachine->count() == 0) {
+            shell::SnapshotPicture::Of(f.imgShots).Stop();
             f.lblShots->hide();
             lookUp = false;
         } else if (f.lvMESSMachine->selectedItem().isNull()) {
@@ -127,9 +107,15 @@ void MachineLists::LoadSnapshot()
                 f.lblShots->show();
             } else {
                 f.lblShots->hide();
-                QString why;
-                if (!shell::SnapshotPicture::Of(f.imgShots).Read(file, shell::PlannedStretchSize(f), &why))
-                    throw std::runtime_error(why.toStdString());
+                // Read beside the window; a file without a picture to read is
+                // said once its read has ended, if the machine is still selected.
+                shell::SnapshotPicture::Of(f.imgShots).Read(
+                    file, shell::PlannedStretchSize(f), [this, step](const QString& why) {
+                        core::RunHandler(prog_, "LoadSnapshot", [&] {
+                            form().lblShots->show();
+                            prog_.MsgBox(core::ErrorMessage(u"LoadSnapshot", why, step), platform::Icon::Information);
+                        });
+                    });
             }
         }
         step = 50;
@@ -149,7 +135,7 @@ void MachineLists::LoadCabinetIcon()
     const Globals& g = prog_.g;
     try {
         if (g.blnMESSView) {
-            f.picIcon->clear();
+            shell::CabinetIcon::Of(f.picIcon).Clear();
             f.picIcon->hide();
             f.lblArtwork->hide();
         } else {
@@ -157,13 +143,10 @@ void MachineLists::LoadCabinetIcon()
             const QString ico = g.strPath[Folder::MAME] + QStringLiteral("/icons/") + name + QStringLiteral(".ico");
             if (!IsPathLikeName(name) && FileExists(ico)) {
                 f.picIcon->show();
-                f.picIcon->clear();
-                const QPixmap pm = CabinetIconPicture(ico);
-                // An unreadable icon only goes without its picture.
-                if (!pm.isNull()) f.picIcon->setPixmap(pm);
+                shell::CabinetIcon::Of(f.picIcon).Read(ico);
                 f.picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             } else {
-                f.picIcon->clear();
+                shell::CabinetIcon::Of(f.picIcon).Clear();
                 f.picIcon->hide();
             }
             f.lblArtwork->setVisible(!IsPathLikeName(name) &&

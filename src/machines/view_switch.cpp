@@ -8,6 +8,7 @@
 #include "machines/software_lists.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
+#include "shell/snapshot_picture.h"
 #include "shell/main_shell.h"
 #include "shell/uc_menu.h"
 
@@ -248,7 +249,11 @@ void MachineLists::ViewShots()
                          : f.fraList->width() - frmMain::tw(360);
     for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable, f.lvMESSSoftware, f.lvMESSMachine})
         lv->resize(width, lv->height());
-    if (!on) return;
+    if (!on) {
+        // The lists cover the picture: none is read for them.
+        shell::SnapshotPicture::Of(f.imgShots).Stop();
+        return;
+    }
     for (platform::ListView* lv : {f.lvAll, f.lvAvailable, f.lvUnavailable})
         if (lv->count() > 0) lv->ensureVisible(lv->selectedItem());
     f.imgShots->show();

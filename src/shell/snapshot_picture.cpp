@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <exception>
+
 namespace shell {
 
 namespace {
@@ -23,7 +25,30 @@ QImage ScreenFormat(const QImage& picture)
                                                              : QImage::Format_RGB32);
 }
 
+// `picture` at `size` (as it is when empty).
+QImage Fitted(const QImage& picture, QSize size)
+{
+    return picture.size() == size || size.isEmpty()
+               ? picture
+               : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A read's budget, stopped once the read is no longer wanted.
+core::PictureBudget BudgetFor(const std::atomic<bool>& unwanted)
+{
+    core::PictureBudget budget = core::PictureBudget::OfThisMachine();
+    budget.unwanted = &unwanted;
+    return budget;
+}
+
 }  // namespace
+
+struct SnapshotPicture::Made {
+    QImage shown;   // at the size asked for, in the screen's format; null when none
+    QSize natural;  // the picture's own size
+    QImage kept;    // the whole picture, in the screen's format, when small enough to keep
+    QString error;  // why there is none
+};
 
 SnapshotPicture& SnapshotPicture::Of(QLabel* label)
 {
@@ -31,7 +56,8 @@ SnapshotPicture& SnapshotPicture::Of(QLabel* label)
     return *new SnapshotPicture(label);
 }
 
-SnapshotPicture::SnapshotPicture(QLabel* label) : QObject(label), label_(label)
+SnapshotPicture::SnapshotPicture(QLabel* label)
+    : QObject(label), label_(label), reads_(core::PictureRead::Of(this))
 {
     readAgain_.setSingleShot(true);
     readAgain_.setInterval(kReadAgainAfterMs);
@@ -39,25 +65,76 @@ SnapshotPicture::SnapshotPicture(QLabel* label) : QObject(label), label_(label)
     label->installEventFilter(this);
 }
 
-bool SnapshotPicture::Read(const QString& path, QSize stretchTo, QString* error)
+void SnapshotPicture::Read(const QString& path, QSize stretchTo, Failed failed)
 {
-    QSize natural;
-    const QImage picture = core::ReadPicture(path, error, [&](QSize stated) {
-        natural = stated;
-        return Kept(stated) || !stretchTo.isValid() ? stated : stretchTo;
-    });
-    if (picture.isNull()) return false;
+    failed_ = std::move(failed);
+    // The same file on its way at the same size: that read serves.
+    if (path == coming_ && stretchTo == comingAt_) return;
+    coming_ = path;
+    comingAt_ = stretchTo;
+    // A run of resizes of the picture shown reads it no more.
+    endResizing();
+    // `this` is used only by the Finish, on the window's thread.
+    const auto work = [this, path, stretchTo](const std::atomic<bool>& unwanted) -> core::PictureRead::Finish {
+        Made made;
+        try {
+            QSize natural;
+            const QImage picture = core::ReadPicture(
+                path, &made.error,
+                [&](QSize stated) {
+                    natural = stated;
+                    return Kept(stated) || !stretchTo.isValid() ? stated : stretchTo;
+                },
+                BudgetFor(unwanted));
+            if (!picture.isNull() && !unwanted) {
+                // Read whole unless the decoder scaled it.
+                made.natural = natural.isValid() ? natural : picture.size();
+                const QImage screen = ScreenFormat(picture);
+                if (Kept(made.natural)) made.kept = screen;
+                made.shown = Fitted(screen, stretchTo.isValid() ? stretchTo : made.natural);
+            }
+        } catch (const std::exception& e) {
+            made = {};
+            made.error = QString::fromUtf8(e.what());
+        }
+        return [this, path, made] { given(path, made); };
+    };
+    // Another file's picture goes from the label if this one is long in coming.
+    reads_.Start(work, path == path_ ? std::function<void()>() : [this] { forget(); });
+}
+
+void SnapshotPicture::given(const QString& path, const Made& made)
+{
+    coming_.clear();
+    const Failed failed = std::exchange(failed_, {});
+    if (made.shown.isNull()) {
+        Clear();
+        if (failed) failed(made.error);
+        return;
+    }
     endResizing();
     path_ = path;
-    // Read whole unless the decoder scaled it.
-    natural_ = natural.isValid() ? natural : picture.size();
-    kept_ = Kept(natural_) ? ScreenFormat(picture) : QImage();
-    if (!kept_.isNull()) show(kept_, shownSize());
-    else show(ScreenFormat(picture), stretchTo.isValid() ? stretchTo : natural_);
-    return true;
+    natural_ = made.natural;
+    kept_ = made.kept;
+    show(made.shown, made.shown.size());
+    // The label may have been resized, or its stretch changed, meanwhile.
+    Fit();
+}
+
+void SnapshotPicture::Stop()
+{
+    reads_.Stop();
+    coming_.clear();
+    failed_ = {};
 }
 
 void SnapshotPicture::Clear()
+{
+    Stop();
+    forget();
+}
+
+void SnapshotPicture::forget()
 {
     endResizing();
     path_.clear();
@@ -74,9 +151,7 @@ QSize SnapshotPicture::shownSize() const
 
 void SnapshotPicture::show(const QImage& picture, QSize size)
 {
-    QPixmap pixmap = QPixmap::fromImage(picture.size() == size || size.isEmpty()
-                                            ? picture
-                                            : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmap pixmap = QPixmap::fromImage(Fitted(picture, size));
     if (label_->hasScaledContents()) pixmap.setDevicePixelRatio(label_->devicePixelRatio());
     label_->setPixmap(pixmap);
 }
@@ -103,10 +178,25 @@ void SnapshotPicture::readAgain()
 {
     endResizing();
     const QSize size = shownSize();
-    if (path_.isEmpty() || size.isEmpty()) return;
-    // A file gone meanwhile leaves the picture as it was.
-    const QImage picture = core::ReadPicture(path_, nullptr, [size](QSize) { return size; });
-    if (!picture.isNull()) show(ScreenFormat(picture), size);
+    // A picture on its way is fitted when it comes.
+    if (path_.isEmpty() || size.isEmpty() || !coming_.isEmpty()) return;
+    const auto work = [this, path = path_, size](const std::atomic<bool>& unwanted) -> core::PictureRead::Finish {
+        QImage fitted;
+        try {
+            const QImage picture = core::ReadPicture(path, nullptr, [size](QSize) { return size; }, BudgetFor(unwanted));
+            if (!picture.isNull() && !unwanted) fitted = Fitted(ScreenFormat(picture), size);
+        } catch (const std::exception&) {
+            fitted = QImage();
+        }
+        // A file gone meanwhile leaves the picture as it was.
+        if (fitted.isNull()) return {};
+        return [this, path, fitted] {
+            if (path != path_) return;
+            show(fitted, fitted.size());
+            Fit();
+        };
+    };
+    reads_.Start(work);
 }
 
 void SnapshotPicture::endResizing()

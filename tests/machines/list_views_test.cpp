@@ -7,6 +7,8 @@
 #include "platform/list_view.h"
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
+#include "arithmetic_jpeg.h"
+#include "core/picture_file.h"
 #include "shell/snapshot_picture.h"
 #include "shell/snapshot_placement.h"
 #include "test_env.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +31,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -187,6 +191,7 @@ TEST(Snapshot, ShownForTheSelectionAndCoveredByTheLists)
     ShowPongWithSnapshots(env, snap);
 
     env.prog.lists().LoadSnapshot();
+    testenv::picturesRead(&f);
     EXPECT_TRUE(f.imgShots->isVisible());
     EXPECT_FALSE(f.imgShots->pixmap().isNull());
     EXPECT_FALSE(f.lblShots->isVisible());
@@ -277,6 +282,7 @@ TEST(Snapshot, HeldAtTheSizeItIsShownAtWithTheSameLook)
         ShowPongWithSnapshots(env, snap);
 
         env.prog.lists().LoadSnapshot();
+        testenv::picturesRead(&f);
         ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
         const QSize shown = f.imgShots->size();
         ASSERT_FALSE(shown.isEmpty());
@@ -293,6 +299,7 @@ TEST(Snapshot, HeldAtTheSizeItIsShownAtWithTheSameLook)
 
         shell::SetSnapshotStretch(f, false);
         QCoreApplication::processEvents();
+        testenv::picturesRead(&f);
         EXPECT_EQ(f.imgShots->pixmap().size(), c.size);
         EXPECT_EQ(Differing(Drawn(f.imgShots), DrawnWhole(snap + "/pong.png", f.imgShots->size(), false)), 0);
     }
@@ -351,6 +358,7 @@ TEST(Snapshot, EachSelectionShowsItsOwnPictureThroughAResize)
         for (const char* name : c.selected) {
             f.lvAll->setSelectedItem(f.lvAll->item(QString("k.") + name));
             env.prog.lists().LoadSnapshot();
+            testenv::picturesRead(&f);
             ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
             looksAsItsFile(name, "selected");
         }
@@ -382,6 +390,7 @@ TEST(Snapshot, ALargePictureIsReadAgainOnceForARunOfResizes)
         ShowPongWithSnapshots(env, snap);
         if (midway != "pong") AddParent(f, midway, midway);
         env.prog.lists().LoadSnapshot();
+        testenv::picturesRead(&f);
         ASSERT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
         // The selected machine's picture as the whole one looks stretched; a
         // large one fitted from what the label held is blurred a little, where
@@ -405,6 +414,7 @@ TEST(Snapshot, ALargePictureIsReadAgainOnceForARunOfResizes)
             if (step == 11 && midway != "pong") {
                 f.lvAll->setSelectedItem(f.lvAll->item("k." + midway));
                 env.prog.lists().LoadSnapshot();
+                testenv::picturesRead(&f);
                 ASSERT_TRUE(env.fakes.prompter.messages.empty())
                     << env.fakes.prompter.texts().join("|").toStdString();
             }
@@ -467,6 +477,7 @@ TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
             const testenv::MemoryLimit memory(256LL << 20);
             env.prog.lists().LoadSnapshot();
             env.prog.lists().LoadCabinetIcon();
+            testenv::picturesRead(&f);
         }
         EXPECT_LT(testenv::CpuSeconds() - cpu, 5.0);
         if (kind == Fifo) {
@@ -749,6 +760,7 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         {
             const testenv::MemoryLimit memory(128LL << 20);
             env.prog.lists().LoadCabinetIcon();
+            testenv::picturesRead(&f);
         }
         // Decoding each of 65,534 PNGs would take some 20 s.
         EXPECT_LT(testenv::CpuSeconds() - cpu, 3.0);
@@ -765,6 +777,279 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         for (const QPoint at : {QPoint(0, 0), QPoint(16, 16), QPoint(31, 31)})
             EXPECT_EQ(shown.pixelColor(at).name(), c.shown.name()) << at.x() << "," << at.y();
     }
+}
+
+namespace {
+
+// A snapshot whose read costs its decoder some tenths of a second, a few KB
+// of the file at a time: 4096x4096 of zeros, each row filtered by its
+// neighbours. Stopped, its decoder ends at once.
+QByteArray CostlySnapshot() { return testenv::ZerosPng(4096, 4096); }
+
+// The CPU one read of `file` takes, as the window reads it.
+double WholeRead(const QString& file)
+{
+    const double cpu = testenv::CpuSeconds();
+    core::ReadPicture(file);
+    return testenv::CpuSeconds() - cpu;
+}
+
+// Whether the label shows the pattern `name` of `snap` as its whole picture stretched looks.
+bool ShowsPattern(frmMain& f, const QString& snap, const QString& name)
+{
+    return !f.imgShots->pixmap().isNull() && f.imgShots->pixmap().size() == f.imgShots->size() &&
+           Differing(Drawn(f.imgShots), DrawnWhole(snap + "/" + name + ".png", f.imgShots->size(), true), 2) == 0;
+}
+
+// Whether the label shows the costly snapshot at its size: black, where the patterns are coloured.
+bool ShowsCostly(frmMain& f)
+{
+    if (f.imgShots->pixmap().isNull() || f.imgShots->pixmap().size() != f.imgShots->size()) return false;
+    const QImage shown = f.imgShots->pixmap().toImage();
+    for (const QPoint at : {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 3),
+                            QPoint(shown.width() - 1, shown.height() - 1)}) {
+        const QRgb p = shown.pixel(at);
+        if (qRed(p) != 0 || qGreen(p) != 0 || qBlue(p) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A snapshot is read beside the window's thread: the selection's read leaves
+// the window at once, free for keys, clicks and resizes, and the picture is
+// shown once read, fitted to the label as it is then, with no message.
+TEST(Snapshot, ReadBesideTheWindowAndShownOnceRead)
+{
+    QTemporaryDir shots;
+    const QString snap = shots.path();
+    testenv::writeAll(snap + "/pong.png", CostlySnapshot());
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    ShowPongWithSnapshots(env, snap);
+    env.prog.lists().LoadSnapshot();
+    ASSERT_TRUE(testenv::pictureReading(&f));
+    EXPECT_TRUE(f.imgShots->pixmap().isNull());
+    EXPECT_FALSE(f.lblShots->isVisible());
+    // Resized while it is read: the picture comes at the new size.
+    f.imgShots->resize(f.imgShots->size() - QSize(50, 30));
+    testenv::picturesRead(&f);
+    EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(ShowsCostly(f));
+    EXPECT_FALSE(f.lblShots->isVisible());
+}
+
+// Only the read for the machine selected now shows what it gave: another
+// machine selected while pong's picture is read shows its own picture, never
+// pong's, and no message of pong's failed read; pong's read stops at once,
+// costing a small part of a whole read. Pong still selected when its read
+// fails, its message is said as before, at the step it failed at.
+TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
+{
+    const struct {
+        const char* name;
+        bool pongFails;
+        const char* selectedNext;  // or none; "off": View, Snapshots turned off instead
+    } cases[] = {
+        {"a valid picture, another machine selected", false, "small"},
+        {"a failing picture, another machine selected", true, "small"},
+        {"a valid picture, a machine without a snapshot selected", false, "none"},
+        {"a valid picture, snapshots turned off", false, "off"},
+        {"a failing picture, still selected", true, nullptr},
+    };
+    QTemporaryDir shots;
+    const QString snap = shots.path();
+    ASSERT_TRUE(Pattern({640, 480}, QImage::Format_RGB32, 40).save(snap + "/small.png"));
+    // 4096x4096 of zeros whose last row is spoilt: decoded for some time before it fails.
+    const QByteArray failing = testenv::ZerosPng(4096, 4096, true), costly = CostlySnapshot();
+    double wholeRead[2];
+    for (const bool fails : {false, true}) {
+        testenv::writeAll(snap + "/pong.png", fails ? failing : costly);
+        wholeRead[fails] = WholeRead(snap + "/pong.png");
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::writeAll(snap + "/pong.png", c.pongFails ? failing : costly);
+        const double whole = wholeRead[c.pongFails];
+        MainWindowEnv env;
+        frmMain& f = *env.frm;
+        ShowPongWithSnapshots(env, snap);
+        for (const char* name : {"small", "none"}) AddParent(f, name, name);
+        const double cpu = testenv::CpuSeconds();
+        env.prog.lists().LoadSnapshot();
+        ASSERT_TRUE(testenv::pictureReading(&f));
+        if (QString(c.selectedNext) == "off") {
+            env.prog.lists().ViewShots();
+            ASSERT_FALSE(env.prog.g.blnSnapshots);
+        } else if (c.selectedNext) {
+            f.lvAll->setSelectedItem(f.lvAll->item(QString("k.") + c.selectedNext));
+            env.prog.lists().LoadSnapshot();
+        }
+        testenv::picturesRead(&f);
+        const double spent = testenv::CpuSeconds() - cpu;
+        if (!c.selectedNext) {
+            ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
+            EXPECT_EQ(env.fakes.prompter.messages[0].text,
+                      "Error In LoadSnapshot: Invalid picture: Unable to read image data\rLine Number: 40");
+            EXPECT_TRUE(f.imgShots->pixmap().isNull());
+            EXPECT_TRUE(f.lblShots->isVisible());
+            continue;
+        }
+        EXPECT_LT(spent, whole / 3);
+        EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+        if (QString(c.selectedNext) == "off") {
+            EXPECT_TRUE(f.imgShots->pixmap().isNull());
+        } else if (QString(c.selectedNext) == "none") {
+            EXPECT_TRUE(f.imgShots->pixmap().isNull());
+            EXPECT_TRUE(f.lblShots->isVisible());
+        } else {
+            EXPECT_TRUE(ShowsPattern(f, snap, c.selectedNext));
+        }
+    }
+}
+
+// A machine's picture stays beside another machine's row a tenth of a second
+// at most: from a machine with a picture to one whose picture takes long to
+// read, the label is left blank until that comes. A picture read at once
+// takes the place of the one before with no blank between.
+TEST(Snapshot, AnotherMachinesPictureGoesWithinATenthOfASecond)
+{
+    QTemporaryDir shots;
+    const QString snap = shots.path();
+    ASSERT_TRUE(Pattern({640, 480}, QImage::Format_RGB32, 40).save(snap + "/pong.png"));
+    testenv::writeAll(snap + "/costly.png", CostlySnapshot());
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    ShowPongWithSnapshots(env, snap);
+    AddParent(f, "costly", "Costly");
+    env.prog.lists().LoadSnapshot();
+    testenv::picturesRead(&f);
+    ASSERT_TRUE(ShowsPattern(f, snap, "pong"));
+
+    f.lvAll->setSelectedItem(f.lvAll->item(QString("k.costly")));
+    env.prog.lists().LoadSnapshot();
+    EXPECT_TRUE(ShowsPattern(f, snap, "pong"));
+    QTest::qWait(core::PictureRead::kLateMs + 100);
+    ASSERT_TRUE(testenv::pictureReading(&f));
+    EXPECT_TRUE(f.imgShots->pixmap().isNull());
+    EXPECT_FALSE(f.lblShots->isVisible());
+    testenv::picturesRead(&f);
+    EXPECT_TRUE(ShowsCostly(f));
+
+    f.lvAll->setSelectedItem(f.lvAll->item(QString("k.pong")));
+    env.prog.lists().LoadSnapshot();
+    EXPECT_TRUE(ShowsCostly(f));
+    testenv::picturesRead(&f);
+    EXPECT_TRUE(ShowsPattern(f, snap, "pong"));
+    EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+}
+
+// Holding a key down over rows whose snapshots take long to read, the window
+// keeps pace: each selection leaves it at once, the reads of rows passed over
+// stop, and about one picture is read, the last row's.
+TEST(Snapshot, HoldingAKeyDownOverCostlyPicturesReadsAboutOne)
+{
+    QTemporaryDir shots;
+    const QString snap = shots.path();
+    const QByteArray costly = CostlySnapshot();
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    ShowPongWithSnapshots(env, snap);
+    QStringList names;
+    for (int i = 0; i < 50; ++i) {
+        names << QString("row%1").arg(i, 2, 10, QChar('0'));
+        testenv::writeAll(snap + "/" + names.back() + ".png", costly);
+        AddParent(f, names.back(), names.back());
+    }
+    // One row's picture, read and shown alone.
+    double cpu = testenv::CpuSeconds();
+    f.lvAll->setSelectedItem(f.lvAll->item("k.row49"));
+    env.prog.lists().LoadSnapshot();
+    testenv::picturesRead(&f);
+    const double whole = testenv::CpuSeconds() - cpu;
+    ASSERT_TRUE(ShowsCostly(f));
+    f.lvAll->setSelectedItem(f.lvAll->item("k.pong"));
+    env.prog.lists().LoadSnapshot();
+    ASSERT_TRUE(f.imgShots->pixmap().isNull());
+
+    // A row every 25 ms, as a key repeats. A busy machine may hold a step
+    // back past the rest a read waits for: each such step may read once more.
+    testenv::FileOpens opens(snap);
+    cpu = testenv::CpuSeconds();
+    QElapsedTimer sinceLast;
+    int heldBack = 0;
+    for (const QString& name : names) {
+        if (sinceLast.isValid() && sinceLast.elapsed() >= core::PictureRead::kRestMs) ++heldBack;
+        f.lvAll->setSelectedItem(f.lvAll->item("k." + name));
+        env.prog.lists().LoadSnapshot();
+        sinceLast.start();
+        QTest::qWait(25);
+    }
+    testenv::picturesRead(&f);
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 1.5 * whole + 0.1 * heldBack);
+    EXPECT_LE(opens.count(), 2 + heldBack);
+    EXPECT_TRUE(ShowsCostly(f));
+    EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+}
+
+// A window freed while its pictures are read ends at once: each read stops at
+// its decoder's next read, and nothing it gave reaches the freed window.
+TEST(Snapshot, AWindowFreedDuringItsReadsEndsAtOnce)
+{
+    QTemporaryDir shots;
+    const QString snap = shots.path();
+    testenv::writeAll(snap + "/pong.png", CostlySnapshot());
+    const double whole = WholeRead(snap + "/pong.png");
+    // What freeing such a window costs without a read.
+    auto env = std::make_unique<MainWindowEnv>();
+    ShowPongWithSnapshots(*env, QString());
+    double idle = testenv::CpuSeconds();
+    env.reset();
+    idle = testenv::CpuSeconds() - idle;
+    env = std::make_unique<MainWindowEnv>();
+    frmMain& f = *env->frm;
+    const QString mame = env->dir.path() + "/mame";
+    QDir().mkpath(mame + "/icons");
+    testenv::writeAll(mame + "/icons/pong.ico", CostlySnapshot());
+    env->prog.g.strPath[Folder::MAME] = mame;
+    ShowPongWithSnapshots(*env, snap);
+    f.lblPanel[2]->setText("pong");
+    env->prog.lists().LoadSnapshot();
+    env->prog.lists().LoadCabinetIcon();
+    ASSERT_TRUE(testenv::pictureReading(&f));
+    const double cpu = testenv::CpuSeconds();
+    env.reset();
+    QCoreApplication::processEvents();
+    EXPECT_LT(testenv::CpuSeconds() - cpu, idle + whole / 3);
+}
+
+// The cabinet icon is read beside the window's thread too, and only the
+// selected machine's is shown: another machine selected while pong's costly
+// icon is read shows its own at once, and pong's read stops.
+TEST(CabinetIcon, ReadBesideTheWindowOnlyTheSelectedMachinesShown)
+{
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    const QString mame = env.dir.path() + "/mame";
+    QDir().mkpath(mame + "/icons");
+    testenv::writeAll(mame + "/icons/pong.ico", CostlySnapshot());
+    WriteIconFile(mame + "/icons/small.ico", {{32, Qt::blue}});
+    env.prog.g.strPath[Folder::MAME] = mame;
+    const double whole = WholeRead(mame + "/icons/pong.ico");
+    f.lblPanel[2]->setText("pong");
+    const double cpu = testenv::CpuSeconds();
+    env.prog.lists().LoadCabinetIcon();
+    ASSERT_TRUE(testenv::pictureReading(&f));
+    EXPECT_FALSE(f.picIcon->isHidden());
+    EXPECT_TRUE(f.picIcon->pixmap().isNull());
+    f.lblPanel[2]->setText("small");
+    env.prog.lists().LoadCabinetIcon();
+    testenv::picturesRead(&f);
+    EXPECT_LT(testenv::CpuSeconds() - cpu, whole / 3);
+    EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+    const QImage shown = f.picIcon->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(32, 32));
+    EXPECT_EQ(shown.pixelColor(16, 16).name(), QColor(Qt::blue).name());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // A real main window on fake services, in a temporary data folder, for widget tests.
 #pragma once
 
+#include "core/picture_read.h"
 #include "core/program.h"
 #include "shell/frm_main.h"
 
@@ -8,9 +9,13 @@
 #include "test_env.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
 
 struct MainWindowEnv {
     MainWindowEnv()
@@ -36,6 +41,22 @@ struct MainWindowEnv {
 };
 
 namespace testenv {
+
+// Whether a picture read of `window` (its snapshot, its cabinet icon) runs or waits to run.
+inline bool pictureReading(QWidget* window)
+{
+    const QList<core::PictureRead*> reads = window->findChildren<core::PictureRead*>();
+    return std::any_of(reads.begin(), reads.end(), [](const core::PictureRead* r) { return r->busy(); });
+}
+
+// Lets events through until the picture reads of `window` have ended and what
+// they gave is shown; a minute at most.
+inline void picturesRead(QWidget* window)
+{
+    const QDeadlineTimer deadline(60000);
+    while (pictureReading(window) && !deadline.hasExpired()) QTest::qWait(2);
+    QCoreApplication::processEvents();
+}
 
 // The left button let go over `w` at `at`, delivered to it straight.
 inline void leftRelease(QWidget* w, QPointF at = QPointF(1, 1))
