@@ -146,9 +146,7 @@ void PaintWatch::drain()
 uint32_t PaintWatch::ServerTime()
 {
     drain();
-    // An empty append changes nothing but is stamped by the server.
-    xcb_change_property(conn_, XCB_PROP_MODE_APPEND, stamp_, stampAtom_, XCB_ATOM_STRING, 8, 0, nullptr);
-    xcb_flush(conn_);
+    Stamp();
     while (xcb_generic_event_t* e = xcb_wait_for_event(conn_)) {
         const Reply<xcb_generic_event_t> event = Take(e);
         if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
@@ -184,6 +182,27 @@ bool PaintWatch::windowOf(uint32_t window, pid_t pid, QRect* geometry, bool* nor
 PaintTimes PaintWatch::Watch(pid_t pid, uint32_t start, double quiet, double limit, int fd,
                              const std::function<void()>& tick)
 {
+    bool reached = false;
+    PaintTimes t = Follow(pid, start, limit, fd, [&](const PaintTimes& seen, const Drawing* drawn) {
+        if (drawn) return true;
+        if (tick) tick();
+        reached = seen.mapped && seen.lastArrived >= 0 &&
+                  Clock() - std::max(seen.lastArrived, seen.mainSince) >= quiet;
+        return !reached;
+    });
+    t.quiet = reached;
+    return t;
+}
+
+void PaintWatch::Stamp()
+{
+    // An empty append changes nothing but is stamped by the server.
+    xcb_change_property(conn_, XCB_PROP_MODE_APPEND, stamp_, stampAtom_, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(conn_);
+}
+
+PaintTimes PaintWatch::Follow(pid_t pid, uint32_t start, double limit, int fd, const Step& step)
+{
     PaintTimes t;
     struct Shown {
         QRect geometry;
@@ -191,15 +210,13 @@ PaintTimes PaintWatch::Watch(pid_t pid, uint32_t start, double quiet, double lim
     };
     std::map<uint32_t, Shown> shown;  // mapped top-level windows of the program
     uint32_t main = 0;
-    double lastLocal = -1;             // when the last damage arrived, on this process's clock
-    double mappedLocal = -1;
     const double begin = Clock();
     auto since = [start](uint32_t stamp) { return int32_t(stamp - start) / 1000.0; };
     const int xfd = xcb_get_file_descriptor(conn_);
-    while (Clock() - begin < limit) {
+    bool going = true;
+    while (going && Clock() - begin < limit) {
         pollfd fds[2] = {{xfd, POLLIN, 0}, {fd, POLLIN, 0}};
         poll(fds, fd >= 0 ? 2 : 1, 10);
-        if (tick) tick();
         while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
             const Reply<xcb_generic_event_t> event = Take(e);
             const uint8_t type = e->response_type & 0x7f;
@@ -210,7 +227,12 @@ PaintTimes PaintWatch::Watch(pid_t pid, uint32_t start, double quiet, double lim
                 if (t.firstPaint < 0) t.firstPaint = since(d->timestamp);
                 if (main && t.windowMapped < 0) t.windowMapped = since(d->timestamp);
                 t.lastPaint = since(d->timestamp);
-                lastLocal = Clock();
+                t.lastArrived = Clock();
+                const Drawing drawn{QRect(d->area.x, d->area.y, d->area.width, d->area.height), t.lastPaint};
+                going = going && step(t, &drawn);
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                if (p->window == stamp_ && p->atom == stampAtom_) t.stamp = since(p->time);
             } else if (type == XCB_MAP_NOTIFY) {
                 const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
                 Shown s;
@@ -220,7 +242,7 @@ PaintTimes PaintWatch::Watch(pid_t pid, uint32_t start, double quiet, double lim
                                                  shown[main].geometry.width() * shown[main].geometry.height();
                 if (s.normal && larger) {
                     main = m->window;
-                    mappedLocal = Clock();
+                    t.mainSince = Clock();
                 }
             } else if (type == XCB_UNMAP_NOTIFY) {
                 shown.erase(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
@@ -233,18 +255,16 @@ PaintTimes PaintWatch::Watch(pid_t pid, uint32_t start, double quiet, double lim
             }
         }
         if (main && !shown.count(main)) main = 0;  // the window went again: wait for the next
-        if (main && lastLocal >= 0 && Clock() - std::max(lastLocal, mappedLocal) >= quiet) {
-            t.quiet = true;
-            break;
-        }
+        t.mapped = main != 0;
+        t.window = t.mapped ? shown[main].geometry : QRect();
+        t.dialog = false;
+        for (const auto& [window, s] : shown) t.dialog = t.dialog || window != main;
+        if (!going || !step(t, nullptr)) break;
         if (Ended(pid)) {
             t.ended = true;
             break;
         }
     }
-    t.mapped = main != 0;
-    if (t.mapped) t.window = shown[main].geometry;
-    for (const auto& [window, s] : shown) t.dialog = t.dialog || window != main;
     return t;
 }
 

@@ -46,6 +46,16 @@ struct PaintTimes {
     double lastPaint = -1;    // the last drawing before the quiet
     unsigned long damageEvents = 0;
     QRect window;             // the main window on the screen
+    double stamp = -1;        // the last stamp asked for by Stamp()
+    // On this process's clock: when the main window, as it is now, mapped, and
+    // when the last drawing arrived.
+    double mainSince = -1, lastArrived = -1;
+};
+
+// One drawing to the screen: where, and when (seconds after the start stamp, server clock).
+struct Drawing {
+    QRect area;
+    double at = 0;
 };
 
 class PaintWatch {
@@ -66,6 +76,21 @@ public:
     // every 10 ms and whenever `fd` (when not -1) is readable.
     PaintTimes Watch(pid_t pid, uint32_t start, double quiet, double limit, int fd = -1,
                      const std::function<void()>& tick = {});
+
+    // Called with what was seen so far: at each drawing (`drawn`), and with
+    // none about every 10 ms and whenever `fd` is readable. False ends the follow.
+    using Step = std::function<bool(const PaintTimes& seen, const Drawing* drawn)>;
+    // Follows the program `pid` from the stamp `start` until `step` ends it,
+    // `limit` seconds pass or the program ends.
+    PaintTimes Follow(pid_t pid, uint32_t start, double limit, int fd, const Step& step);
+
+    // Asks the server for a stamp without waiting for it: a Follow under way
+    // gives its time as `stamp`. Requests sent after it on connection() are
+    // carried out after it.
+    void Stamp();
+
+    xcb_connection_t* connection() const { return conn_; }
+    xcb_window_t root() const { return root_; }
 
     // What the screen shows inside `r` now.
     QImage Grab(const QRect& r);
