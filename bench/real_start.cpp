@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -34,6 +35,17 @@ double PeakMBOf(pid_t pid)
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+double CpuOf(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    // The fields after the command, which ends with the last ')': state is the third field, utime the 14th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 double LoadAverage()
@@ -82,9 +94,8 @@ double TextRowsOnTheLeft(const QImage& picture)
     return double(rows) / im.height();
 }
 
-WatchedRun RunWatched(PaintWatch& watch, const WatchedStart& s)
+pid_t Launch(const WatchedStart& s, QString* problem)
 {
-    WatchedRun run;
     // The program sees the watched server and no offscreen platform the benchmark itself may run under.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -112,16 +123,21 @@ WatchedRun RunWatched(PaintWatch& watch, const WatchedStart& s)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-
-    const uint32_t start = watch.ServerTime();
-    const double launched = Clock();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        run.problem = QStringLiteral("cannot start %1: %2").arg(s.program, QString::fromLocal8Bit(std::strerror(rc)));
-        return run;
-    }
+    if (rc == 0) return pid;
+    *problem = QStringLiteral("cannot start %1: %2").arg(s.program, QString::fromLocal8Bit(std::strerror(rc)));
+    return -1;
+}
+
+WatchedRun RunWatched(PaintWatch& watch, const WatchedStart& s)
+{
+    WatchedRun run;
+    const uint32_t start = watch.ServerTime();
+    const double launched = Clock();
+    const pid_t pid = Launch(s, &run.problem);
+    if (pid < 0) return run;
     std::function<void()> tick;
     if (s.tick) tick = [&] { s.tick(Clock() - launched, pid); };
     run.paint = watch.Watch(pid, start, s.quiet, s.limit, s.fd, tick);

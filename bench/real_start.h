@@ -44,11 +44,17 @@ struct WatchedRun {
 // Makes the folder, readable and writable by its owner alone; returns its path.
 QString PrivateFolder(const QString& path);
 
+// Starts the program on the watched server; its pid, or -1 with the problem said.
+pid_t Launch(const WatchedStart& start, QString* problem);
+
 // Starts, watches and ends (SIGTERM) the program.
 WatchedRun RunWatched(PaintWatch& watch, const WatchedStart& start);
 
 // Peak resident memory of a running process in MB (VmHWM), 0 when unknown.
 double PeakMBOf(pid_t pid);
+
+// CPU seconds a running process has used (user and system, all its threads), -1 when unknown.
+double CpuOf(pid_t pid);
 
 // The system's load average over the last minute.
 double LoadAverage();
