@@ -138,6 +138,16 @@ inline bool PrepareData(platform::Services& services, const QString& listing, co
     return true;
 }
 
+// The databases of `listing` in <data>/output as PrepareData builds them,
+// built unless they are there already.
+inline bool DatabasesReady(platform::Services& services, const QString& listing, const QString& data)
+{
+    if (QFileInfo(data + "/output/arcadeinfo.txt").isFile()) return true;
+    std::printf("building the databases...\n");
+    std::fflush(stdout);
+    return PrepareData(services, listing, data);
+}
+
 // The options.ini of a user whose MAME is /usr/games/mame and whose ROM
 // folders are <data>/roms and <data>/otherroms, with settings/!skipnews.txt
 // (nothing waits for the network) and settings/!noscroll.txt (the ticker stands

@@ -122,15 +122,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     bench::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    bench::PaintWatch watch(xvfb.display());
-    if (!watch.ok()) {
-        std::fprintf(stderr, "no DAMAGE extension on %s\n", qPrintable(xvfb.display()));
-        return 1;
-    }
+    const std::unique_ptr<bench::PaintWatch> watch = bench::WatchOn(xvfb);
+    if (!watch) return 1;
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
 
@@ -177,7 +170,7 @@ int main(int argc, char* argv[])
                 t.mameEnded = now;
             }
         };
-        const bench::WatchedRun run = bench::RunWatched(watch, s);
+        const bench::WatchedRun run = bench::RunWatched(*watch, s);
         ReadEvents(fd, bench::Now(), t);
         close(fd);
         const bool filled = bench::TextRowsOnTheLeft(run.picture) >= bench::kFilledList;

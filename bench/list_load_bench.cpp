@@ -169,11 +169,7 @@ int main(int argc, char* argv[])
     if (!dir.isValid()) return 1;
     const QString data = keep.isEmpty() ? dir.path() + QStringLiteral("/data") : keep;
     std::printf("listing: %s\n", qPrintable(listing));
-    if (!QFileInfo(data + "/output/arcadeinfo.txt").isFile()) {
-        std::printf("building the databases...\n");
-        std::fflush(stdout);
-        if (!bench::PrepareData(qt.services(), listing, data)) return 1;
-    }
+    if (!bench::DatabasesReady(qt.services(), listing, data)) return 1;
 
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList databases = {data + "/output/arcadeinfo.txt", data + "/output/otherinfo.txt"};

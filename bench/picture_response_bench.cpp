@@ -419,31 +419,20 @@ int main(int argc, char* argv[])
     for (const QString& folder : {b.d.root + "/app", b.d.mame + "/icons", b.d.snap}) QDir().mkpath(folder);
     QFile::link(QStringLiteral("/usr/games/mame"), b.d.mame + "/mame");
     std::printf("listing: %s\nprogram: %s\n", qPrintable(listing), qPrintable(program));
-    if (!QFileInfo(b.d.data + "/output/arcadeinfo.txt").isFile()) {
-        std::printf("building the databases...\n");
-        std::fflush(stdout);
-        if (!bench::PrepareData(qt.services(), listing, b.d.data)) return 1;
-    }
+    if (!bench::DatabasesReady(qt.services(), listing, b.d.data)) return 1;
     if (!bench::MakeCostlyPictures(qt.services().runner, b.d.files)) return 1;
     const QString real = b.d.files + "/" + bench::kRealSnapshot;
     const QString large = b.d.files + "/" + bench::kLargePng;
 
     bench::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    bench::PaintWatch watch(xvfb.display());
-    if (!watch.ok()) {
-        std::fprintf(stderr, "no DAMAGE extension on %s\n", qPrintable(xvfb.display()));
-        return 1;
-    }
-    bench::XInput input(watch.connection(), watch.root());
+    const std::unique_ptr<bench::PaintWatch> watch = bench::WatchOn(xvfb);
+    if (!watch) return 1;
+    bench::XInput input(watch->connection(), watch->root());
     if (!input.ok()) {
         std::fprintf(stderr, "no XTest on %s\n", qPrintable(xvfb.display()));
         return 1;
     }
-    b.watch = &watch;
+    b.watch = watch.get();
     b.input = &input;
     b.display = xvfb.display();
     b.runtime = bench::PrivateFolder(dir.path() + "/runtime");

@@ -118,23 +118,12 @@ int main(int argc, char* argv[])
     const QString data = root + QStringLiteral("/Gallivex");
     QDir().mkpath(root + "/app");
     std::printf("listing: %s\n", qPrintable(listing));
-    if (!QFileInfo(data + "/output/arcadeinfo.txt").isFile()) {
-        std::printf("building the databases...\n");
-        std::fflush(stdout);
-        if (!bench::PrepareData(qt.services(), listing, data)) return 1;
-    }
+    if (!bench::DatabasesReady(qt.services(), listing, data)) return 1;
     if (!bench::WriteOptions(data)) return 1;
 
     bench::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    bench::PaintWatch watch(xvfb.display());
-    if (!watch.ok()) {
-        std::fprintf(stderr, "no DAMAGE extension on %s\n", qPrintable(xvfb.display()));
-        return 1;
-    }
+    const std::unique_ptr<bench::PaintWatch> watch = bench::WatchOn(xvfb);
+    if (!watch) return 1;
     // The in-process breakdown runs on the same server.
     qputenv("DISPLAY", xvfb.display().toLocal8Bit());
     qunsetenv("QT_QPA_PLATFORM");
@@ -155,7 +144,7 @@ int main(int argc, char* argv[])
         s.outputFile = dir.path() + "/watched.txt";
         s.quiet = quiet;
         s.limit = 120;
-        const bench::WatchedRun run = bench::RunWatched(watch, s);
+        const bench::WatchedRun run = bench::RunWatched(*watch, s);
         if (!run.ok) {
             QFile out(s.outputFile);
             out.open(QIODevice::ReadOnly);

@@ -133,6 +133,18 @@ PaintWatch::PaintWatch(const QString& display)
     xcb_flush(c);
 }
 
+std::unique_ptr<PaintWatch> WatchOn(const Xvfb& xvfb)
+{
+    if (!xvfb.ok()) {
+        std::fprintf(stderr, "cannot start Xvfb\n");
+        return nullptr;
+    }
+    auto watch = std::make_unique<PaintWatch>(xvfb.display());
+    if (watch->ok()) return watch;
+    std::fprintf(stderr, "no DAMAGE extension on %s\n", qPrintable(xvfb.display()));
+    return nullptr;
+}
+
 PaintWatch::~PaintWatch()
 {
     if (conn_) xcb_disconnect(conn_);

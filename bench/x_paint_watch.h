@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 
 namespace bench {
@@ -105,5 +106,9 @@ private:
     uint8_t damageEvent_ = 0;
     uint32_t damage_ = 0;
 };
+
+// The watch on `xvfb`'s server; null, having said why on stderr, when the
+// server did not start or lacks DAMAGE.
+std::unique_ptr<PaintWatch> WatchOn(const Xvfb& xvfb);
 
 }  // namespace bench
