@@ -264,4 +264,10 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     return true;
 }
 
+qint64 BytesUpToNextScan(const std::vector<qint64>& scanStarts, qint64 at, qint64 most)
+{
+    const auto next = std::upper_bound(scanStarts.begin(), scanStarts.end(), at);
+    return next == scanStarts.end() ? most : std::min(most, *next - at);
+}
+
 }  // namespace core

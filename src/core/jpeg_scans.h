@@ -52,4 +52,9 @@ struct JpegWalk {
 bool JpegWorkBounded(QIODevice& device, QString* why = nullptr,
                      const std::function<bool(QSize, int)>& readsWhole = {}, JpegWalk* walk = nullptr);
 
+// How many of `most` bytes a read of the file from `at` may hand the decoder:
+// no more than up to the first of `scanStarts` (JpegWalk's) past `at`, so that
+// it reads, and its budget is asked, between any two such scans.
+qint64 BytesUpToNextScan(const std::vector<qint64>& scanStarts, qint64 at, qint64 most);
+
 }  // namespace core

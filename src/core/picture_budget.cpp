@@ -77,9 +77,11 @@ double ReferenceSeconds()
 
 }  // namespace
 
+double SlownessOf(double referenceSeconds) { return std::max(1.0, referenceSeconds / kReferenceSeconds); }
+
 double MachineSlowness()
 {
-    static const double slowness = std::max(1.0, ReferenceSeconds() / kReferenceSeconds);
+    static const double slowness = SlownessOf(ReferenceSeconds());
     return slowness;
 }
 

@@ -63,6 +63,11 @@ struct PictureBudget {
 // some 20 ms of the first thread to ask.
 double MachineSlowness();
 
+// How much slower a machine that decodes the reference pictures in
+// `referenceSeconds` is than the one the figures were measured on, 1 at
+// least: a budget only ever grows with it.
+double SlownessOf(double referenceSeconds);
+
 // One read's budget as it is spent.
 class BudgetClock {
 public:

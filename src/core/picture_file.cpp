@@ -65,10 +65,8 @@ protected:
     qint64 readData(char* data, qint64 most) override
     {
         // Where this read starts: the file's own offset (the device reads ahead of its position).
-        if (const qint64 at = ends_.empty() ? -1 : ::lseek(handle(), 0, SEEK_CUR); at >= 0) {
-            if (const auto next = std::upper_bound(ends_.begin(), ends_.end(), at); next != ends_.end())
-                most = std::min(most, *next - at);
-        }
+        if (const qint64 at = ends_.empty() ? -1 : ::lseek(handle(), 0, SEEK_CUR); at >= 0)
+            most = BytesUpToNextScan(ends_, at, most);
         return Budgeted<QFile>::readData(data, most);
     }
 

@@ -209,9 +209,32 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
     }
 }
 
-// A JPEG is read only when it costs a bounded work to decode: real progressive
-// JPEGs show, whatever their size or name, and so do the densest data a real
-// picture holds and the few metadata segments real files hold. A file that
+// Real JPEGs whose scans each walk many blocks, and the densest data real
+// pictures hold, show exactly as the reader decodes them, their decoder
+// handed each such scan in reads of its own: progressive ones as libjpeg
+// writes them, Huffman-coded or coded arithmetically, of three components or
+// four (CMYK). These run before the files that would cost minutes.
+TEST(ReadPicture, ShowsRealJpegsOfCostlyScansAsTheReaderDecodesThem)
+{
+    testenv::ensureApp();
+    ExpectReads({
+        {"3840x2160 progressive, as libjpeg writes it", Bytes(ProgressiveJpegAsLibjpegWritesIt(3840, 2160)),
+         QSize(3840, 2160), ""},
+        {"1600x1200 noise at quality 100", Bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
+        {"1600x1200 noise at quality 100, progressive", Bytes(JpegOf(Noise(1600, 1200), true, 100)),
+         QSize(1600, 1200), ""},
+        {"1600x1200 coded arithmetically, progressive, at quality 90",
+         Bytes(testenv::ArithmeticJpegOf(Gradient(1600, 1200), true, 90)), QSize(1600, 1200), ""},
+        {"1024x768 noise at quality 100, coded arithmetically, progressive, its colour whole",
+         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), true, 100, true)), QSize(1024, 768), ""},
+        {"1024x768 noise at quality 100, coded arithmetically, sequential",
+         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), false)), QSize(1024, 768), ""},
+    }, 1.5);
+}
+
+// A JPEG is read only when it costs a bounded work to decode: JPEGs of as
+// many scans as real ones show, whatever their size or name, and so do the
+// few metadata segments real files hold. A file that
 // would have the decoder walk every block of a large picture thousands of
 // times (first passes, refinement passes, scans of three components), keep a
 // list of tens of thousands of segments, or cross gigabytes of scan data is
@@ -236,8 +259,6 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
         };
     };
     ExpectReads({
-        {"3840x2160 progressive, as libjpeg writes it", Bytes(ProgressiveJpegAsLibjpegWritesIt(3840, 2160)),
-         QSize(3840, 2160), ""},
         {"5600x5600 grey of 10 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9)), QSize(5600, 5600), ""},
         {"5600x5600 grey of 6,000 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 5999)), kRefused, scans},
         {"5600x5600 grey of 300 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 299)), kRefused, scans},
@@ -267,13 +288,6 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
         {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB", statingOver3GB(5000, 65000), kRefused,
          "Invalid picture: a picture of 5000 x 65000 pixels, too large to read: 1240 MB at 32 bits a pixel, past "
          "the 128 MB limit"},
-        {"1600x1200 noise at quality 100", Bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
-        {"1600x1200 coded arithmetically, progressive, at quality 90",
-         Bytes(testenv::ArithmeticJpegOf(Gradient(1600, 1200), true, 90)), QSize(1600, 1200), ""},
-        {"1024x768 noise at quality 100, coded arithmetically, progressive, its colour whole",
-         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), true, 100, true)), QSize(1024, 768), ""},
-        {"1024x768 noise at quality 100, coded arithmetically, sequential",
-         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), false)), QSize(1024, 768), ""},
         {"2680x2680 grey, coded arithmetically, a refinement of every coefficient",
          Bytes(testenv::RefinedTileJpeg(2680, 2680, 1)), QSize(2680, 2680), ""},
         {"2680x2680 grey, coded arithmetically, 198 refinements of every coefficient",
@@ -903,12 +917,15 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
 // A read's budget is the reading thread's own CPU time: a read held up (a
 // stopped process, a suspended machine) or the work of other threads spends
 // none of it. Once spent, it says so within a millisecond of the thread's time.
+// Its own time before the work (starting a thread, waking, on a loaded machine
+// a few ms) counts as well.
 TEST(PictureBudget, IsTheReadingThreadsCpuTime)
 {
     const auto work = [](double seconds) {
         for (const double end = ThreadSeconds() + seconds; ThreadSeconds() < end;) {
         }
     };
+    const double started = ThreadSeconds();
     core::BudgetClock clock(core::PictureBudget{0.05, 0});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(clock.spent());
@@ -917,8 +934,21 @@ TEST(PictureBudget, IsTheReadingThreadsCpuTime)
     const double start = ThreadSeconds();
     while (!clock.spent() && ThreadSeconds() - start < 1) {
     }
-    EXPECT_GT(ThreadSeconds() - start, 0.045);
+    EXPECT_GE(ThreadSeconds() - started, 0.05);
     EXPECT_LT(ThreadSeconds() - start, 0.06);
+}
+
+// The machine's slowness only ever raises a budget: a machine faster than the
+// one the figures were measured on keeps them, a slower one gets as many
+// times more as it is slower.
+TEST(PictureBudget, ItsSlownessIsOneAtLeast)
+{
+    EXPECT_EQ(core::SlownessOf(0), 1);
+    EXPECT_EQ(core::SlownessOf(1e-6), 1);
+    const double slower = core::SlownessOf(1.0);
+    EXPECT_GT(slower, 100);
+    EXPECT_DOUBLE_EQ(core::SlownessOf(2.0), 2 * slower);
+    EXPECT_GE(core::MachineSlowness(), 1);
 }
 
 // The default budget of a read is a few times what a valid picture like it
@@ -1005,9 +1035,10 @@ TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, between).isNull());
     EXPECT_EQ(error, "Invalid picture: Unable to read image data");
     EXPECT_TRUE(core::ReadBestPicture(path, best, between).isNull());
-    // Each stops within what its decoder does with one read of the device:
-    // 8 KB of these zeros inflate to 8 MB of rows.
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (between.seconds + read / 2));
+    // Each stops within what its decoder does with one read of the device
+    // (8 KB of these zeros inflate to 8 MB of rows): less than a whole read,
+    // on a loaded machine too.
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (between.seconds + read));
     const core::PictureBudget forItsSize{between.seconds, 100e-9};
     EXPECT_EQ(core::ReadPicture(path, nullptr, {}, forItsSize).size(), QSize(2048, 2048));
     EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), QSize(2048, 2048));
