@@ -51,10 +51,10 @@ constexpr int kArithmeticDcFirst = 7;
 // some 1,600 such scans at most), some 30 ms at most.
 constexpr long long kCostlyScan = 1024;
 
-// The data an arithmetic-coded scan's blocks hold in the densest real picture
-// (noise at quality 100, its colour whole: 64 bytes a block), half as much
-// again: no more counts for the budget.
-constexpr qint64 kDensestArithmeticBytesPerBlock = 96;
+// The data a scan's blocks hold in the densest real picture (noise at quality
+// 100, its colour whole: 64 bytes a block coded arithmetically, 88 Huffman-
+// coded, sequential), some more: no more counts for the budget.
+constexpr qint64 kDensestBytesPerBlock = 96;
 
 // The data a scan may hold for each block it covers: four times the most its
 // 64 coefficients can take in the longest codes (some 250 bytes with every
@@ -214,10 +214,10 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     Frame frame;
     long long work = 0, rest = 0;  // the most blocks a decoder stopped within a scan goes on with
     int kept = 0;
-    // The arithmetic-coded data, and where the last scan's data began (-1 past its end).
-    qint64 arithmetic = 0, data = -1;
+    // The arithmetic- and Huffman-coded data, and where the last scan's data began (-1 past its end).
+    qint64 arithmetic = 0, huffman = 0, data = -1;
     const auto endData = [&](qint64 at) {
-        if (data >= 0 && frame.arithmetic) arithmetic += at - data;
+        if (data >= 0) (frame.arithmetic ? arithmetic : huffman) += at - data;
         data = -1;
     };
     // Markers up to the end of the picture. What follows a segment up to the
@@ -257,7 +257,8 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     if (marker == kTooFar) return refuse("more data than a JPEG of its size holds");
     endData(in.position());
     if (walk) {
-        walk->arithmeticBytes = std::min(arithmetic, kDensestArithmeticBytesPerBlock * frame.blocks());
+        walk->arithmeticBytes = std::min(arithmetic, kDensestBytesPerBlock * frame.blocks());
+        walk->huffmanBytes = std::min(huffman, kDensestBytesPerBlock * frame.blocks());
         walk->samples = qint64(frame.width) * frame.height * qint64(frame.components.size());
         walk->restBlocks = rest;
     }

@@ -21,6 +21,8 @@ struct JpegWalk {
     // in the densest real picture: the decoder spends several times as long
     // on a byte of it as on a byte of Huffman-coded data.
     qint64 arithmeticBytes = 0;
+    // Its Huffman-coded scans' data, as far.
+    qint64 huffmanBytes = 0;
     // Where each scan that walks many blocks starts, in order: its decoder,
     // handed no more than up to the next one at a read, reads between them.
     std::vector<qint64> scanStarts;

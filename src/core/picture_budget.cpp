@@ -77,6 +77,30 @@ double ReferenceSeconds()
 
 }  // namespace
 
+double PerByteShare(const QByteArray& format)
+{
+    // The costliest real pictures of each, noise at 5792x5792 (a picture of
+    // 128 MB as the reader makes it), CPU seconds of a read, quiet / beside
+    // busy loops / beside loops copying memory, against the share's 16 s a
+    // whole figure gives: a GIF of 256 colours 0.7-1.5 / 0.8-1.2 / 1.1-1.4 s;
+    // a 24-bit bitmap 0.4-0.6 / 0.5-0.9 / 0.6-0.8; netpbm's plain PPM, at 16
+    // bits a sample 4.7-7.1 / 7.0-8.2 / 5.8-5.9 (its text 590 MB), at 8 bits
+    // 3.4-3.6 / 4.1-5.3 / 4.4-6.5; an XBM 0.3-0.4 / 0.3-0.4 / 0.4. The reader
+    // detects an XBM by decoding it whole, within the budget's seconds. An
+    // XPM keeps the whole figure: one of 256 colours costs 1.9-2.6 s, but
+    // one of a colour a pixel far more than its size says (512x512 0.4-0.7 s,
+    // 1024x1024 2.4 s).
+    static const struct {
+        const char* format;
+        double share;
+    } shares[] = {
+        {"gif", 0.25}, {"bmp", 0.25}, {"dib", 0.25}, {"pbm", 1.75}, {"pgm", 1.75}, {"ppm", 1.75}, {"xbm", 0.125},
+    };
+    for (const auto& s : shares)
+        if (format == s.format) return s.share;
+    return 1;
+}
+
 double SlownessOf(double referenceSeconds) { return std::max(1.0, referenceSeconds / kReferenceSeconds); }
 
 double MachineSlowness()
@@ -94,14 +118,17 @@ PictureBudget PictureBudget::OfThisMachine()
 
 BudgetClock::BudgetClock(const PictureBudget& budget) : budget_(budget), start_(ThreadSeconds()) {}
 
-void BudgetClock::allowFor(qint64 bytes) { pictureBytes_ = std::max(pictureBytes_, bytes); }
+void BudgetClock::allowFor(qint64 bytes, double share) { pictureBytes_ = std::max(pictureBytes_, share * double(bytes)); }
 
 void BudgetClock::allowForArithmeticData(qint64 bytes) { arithmeticBytes_ += bytes; }
 
+void BudgetClock::allowForHuffmanData(qint64 bytes) { huffmanBytes_ += bytes; }
+
 double BudgetClock::allowed() const
 {
-    return budget_.slowness * (budget_.seconds + budget_.perByte * double(pictureBytes_) +
-                               budget_.perArithmeticByte * double(arithmeticBytes_));
+    return budget_.slowness * (budget_.seconds + budget_.perByte * pictureBytes_ +
+                               budget_.perArithmeticByte * double(arithmeticBytes_) +
+                               budget_.perHuffmanByte * double(huffmanBytes_));
 }
 
 void BudgetClock::holdBack(qint64 samples, qint64 restBlocks)

@@ -16,7 +16,8 @@ namespace core {
 // costs a few times what a real picture would.
 // - `seconds`, whatever the file.
 // - `perByte` for each byte of the largest picture the file states, as the
-//   reader makes it (4 bytes a pixel at least). The costliest real pictures
+//   reader makes it (4 bytes a pixel at least); a picture of a format no walk
+//   reads, its share of it (PerByteShare). The costliest real pictures
 //   cost up to some 25 ns a byte, walks, decoding and fresh memory together
 //   (32x1,000,000 interlaced, noise on a gradient, 3.1 s; 8192x4096 RGBA so
 //   2.5 s; a JPEG of 5792x5792 noise at quality 100, Huffman-coded, its colour
@@ -26,6 +27,11 @@ namespace core {
 //   more than its frame's blocks hold in the densest real picture: such data
 //   costs its decoder some 150 ns a byte (5792x5792 noise at quality 100, its
 //   colour whole: 100 MB, 15.6 s, 16.3 s with loops copying memory beside).
+// - `perHuffmanByte` for each byte of its Huffman-coded data, as far: a
+//   picture of four components costs its decoder a third more than one of
+//   three, and its densest data up to some 35 ns a byte, all its decoding
+//   (5792x5792 CMYK noise at quality 100, progressive, its colour whole:
+//   135 MB, 4.5 s, of which 2.1 s a picture of little data costs).
 // - all of it times `slowness`: how much slower this machine decodes a
 //   reference picture than the one these figures were measured on.
 // Past it the read stops where the decoder next reads (a JPEG's decoder at
@@ -46,6 +52,7 @@ struct PictureBudget {
     double seconds = 1.0;
     double perByte = 120e-9;
     double perArithmeticByte = 600e-9;
+    double perHuffmanByte = 100e-9;
     double heldPerSample = 45e-9;
     double heldPerBlock = 3e-6;
     double slowness = 1;
@@ -57,6 +64,15 @@ struct PictureBudget {
     // The figures above, as this machine runs them.
     static PictureBudget OfThisMachine();
 };
+
+// The share of PictureBudget::perByte a byte of a picture in `format` (as the
+// image reader names it) may cost. Its whole for a PNG, a JPEG and an icon
+// file: the walks bound what their decoders do beyond their pictures' size.
+// A format no walk reads, whose decoder may work far past its picture (an
+// LZW code of a GIF may repeat 3,839 pixels, past the picture's end all the
+// same), some three times what its costliest real pictures cost, beside eight
+// busy loops or eight loops copying memory.
+double PerByteShare(const QByteArray& format);
 
 // How much slower this machine decodes a small reference picture than the one
 // the budget's figures were measured on, 1 at least; measured once a run, in
@@ -73,10 +89,13 @@ class BudgetClock {
 public:
     explicit BudgetClock(const PictureBudget& budget);
 
-    // Grows to what a picture of `bytes` (as the reader makes it) may cost, if more.
-    void allowFor(qint64 bytes);
+    // Grows to what a picture of `bytes` (as the reader makes it) may cost at
+    // `share` of the figure a byte (PerByteShare), if more.
+    void allowFor(qint64 bytes, double share = 1);
     // Grows by what `bytes` of arithmetic-coded data may cost.
     void allowForArithmeticData(qint64 bytes);
+    // Grows by what `bytes` of Huffman-coded data may cost.
+    void allowForHuffmanData(qint64 bytes);
     // The CPU seconds it allows now.
     double allowed() const;
 
@@ -101,8 +120,8 @@ public:
 private:
     const PictureBudget budget_;
     const double start_;
-    qint64 pictureBytes_ = 0, arithmeticBytes_ = 0;
-    double held_ = 0, asked_ = 0;
+    qint64 arithmeticBytes_ = 0, huffmanBytes_ = 0;
+    double pictureBytes_ = 0, held_ = 0, asked_ = 0;
     bool spent_ = false, stopped_ = false;
 };
 

@@ -48,11 +48,11 @@ public:
     void keepSize() { size_ = QFile::size(); }
 
     // Whether the reader would make a picture of `stated` size and `bits` a
-    // pixel whole; its cost is then in the budget.
-    bool readsWhole(QSize stated, int bits)
+    // pixel whole; its cost is then in the budget, at `format`'s share.
+    bool readsWhole(QSize stated, int bits, const QByteArray& format = {})
     {
         const bool whole = ReadsWholeAt(stated, bits);
-        if (whole) clock().allowFor(ReaderPictureBytes(stated, bits));
+        if (whole) clock().allowFor(ReaderPictureBytes(stated, bits), PerByteShare(format));
         return whole;
     }
 
@@ -111,6 +111,7 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
         return false;
     }
     file.clock().allowForArithmeticData(jpeg.arithmeticBytes);
+    file.clock().allowForHuffmanData(jpeg.huffmanBytes);
     file.clock().holdBack(jpeg.samples, jpeg.restBlocks);
     file.endReadsAt(std::move(jpeg.scanStarts));
     if (!file.seek(0)) {
@@ -195,7 +196,7 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     // The size the file states, in the budget; a PNG's or a JPEG's walk has told it.
     const QSize stated = reader.size();
     const int bits = BitsPerPixel(reader.imageFormat());
-    const bool whole = !stated.isValid() || file.readsWhole(stated, bits);
+    const bool whole = !stated.isValid() || file.readsWhole(stated, bits, format);
     QImage image;
     QString unread;
     // Of an icon or cursor file the reader decodes the first picture, walked
@@ -258,7 +259,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
             if (const QSize size = list.size(); size.isValid()) {
                 const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
                 const int depth = own.depth > 0 ? own.depth : BitsPerPixel(list.imageFormat());
-                file.readsWhole(size, depth);
+                file.readsWhole(size, depth, list.format());
                 choices.push_back({rank(size), depth, index, own});
             }
             if (!list.jumpToNextImage()) break;

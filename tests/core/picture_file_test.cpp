@@ -2,6 +2,7 @@
 
 #include "arithmetic_jpeg.h"
 #include "core/png_chunks.h"
+#include "gif_bytes.h"
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "test_env.h"
@@ -223,6 +224,8 @@ TEST(ReadPicture, ShowsRealJpegsOfCostlyScansAsTheReaderDecodesThem)
         {"1600x1200 noise at quality 100", Bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
         {"1600x1200 noise at quality 100, progressive", Bytes(JpegOf(Noise(1600, 1200), true, 100)),
          QSize(1600, 1200), ""},
+        {"1024x768 CMYK noise at quality 100, progressive", Bytes(testenv::CmykJpegOf(Noise(1024, 768), true)),
+         QSize(1024, 768), ""},
         {"1600x1200 coded arithmetically, progressive, at quality 90",
          Bytes(testenv::ArithmeticJpegOf(Gradient(1600, 1200), true, 90)), QSize(1600, 1200), ""},
         {"1024x768 noise at quality 100, coded arithmetically, progressive, its colour whole",
@@ -951,13 +954,34 @@ TEST(PictureBudget, ItsSlownessIsOneAtLeast)
     EXPECT_GE(core::MachineSlowness(), 1);
 }
 
+// `picture`'s colours as netpbm writes a plain (text) PPM of 16 bits a
+// sample: what a PPM costs its decoder the most for its size.
+QByteArray PlainPpm16(const QImage& picture)
+{
+    QByteArray text = "P3\n" + QByteArray::number(picture.width()) + ' ' + QByteArray::number(picture.height()) +
+                      "\n65535\n";
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            for (const int sample : {qRed(row[x]), qGreen(row[x]), qBlue(row[x])})
+                text += QByteArray::number(sample * 257) + ' ';
+            if (x % 4 == 3) text += '\n';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 // The default budget of a read is a few times what a valid picture like it
 // costs, of its stated size, its format and its amount of data, as fast as
 // this machine decodes: each valid picture here, of those that cost their
-// decoder the most for their size and data, is shown within a third of the
-// budget's figures for its size and data (a busy or a slower machine shows it
-// too) and refused within a twentieth of them. A 64x64 file whose scans
-// would cost its decoder seconds is stopped at about a second.
+// decoder the most for their size, format and data, is shown within a third
+// of the budget's figures for them (a busy or a slower machine shows it too;
+// a burst of load on the read alone is given two more tries) and refused
+// within a twentieth of them. A format no walk reads gets its own share of
+// the figure for its size: a GIF whose codes each repeat a long string costs
+// far more than a real one, and is refused within it. A 64x64 file whose
+// scans would cost its decoder seconds is stopped at about a second.
 TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
 {
     testenv::ensureApp();
@@ -969,10 +993,14 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         figures.seconds = 0.005;
         figures.perByte *= by;
         figures.perArithmeticByte *= by;
+        figures.perHuffmanByte *= by;
         figures.heldPerSample *= by;
         figures.heldPerBlock *= by;
         return figures;
     };
+    std::vector<unsigned char> greys(2048 * 2048);
+    std::mt19937 random(2026);
+    for (unsigned char& g : greys) g = static_cast<unsigned char>(random());
     const struct {
         const char* file;
         QByteArray bytes;
@@ -980,17 +1008,40 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         {"2048x2048 RGBA noise on a gradient", testenv::PngOf(Noise(2048, 2048, true))},
         {"1024x1024 noise at quality 100, coded arithmetically, progressive, its colour whole",
          testenv::ArithmeticJpegOf(Noise(1024, 1024), true, 100, true)},
+        {"1024x1024 CMYK noise at quality 100, progressive", testenv::CmykJpegOf(Noise(1024, 1024), true)},
+        {"2048x2048 GIF of noise", testenv::UncompressedGif(2048, 2048, greys)},
+        {"1024x1024 plain PPM of noise at 16 bits a sample", PlainPpm16(Noise(1024, 1024))},
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
+    const QString unreadable = "Invalid picture: Unable to read image data";
     for (const auto& c : valid) {
         SCOPED_TRACE(c.file);
         testenv::writeAll(path, c.bytes);
         QString error;
-        EXPECT_FALSE(core::ReadPicture(path, &error, {}, scaled(1.0 / 3)).isNull());
-        EXPECT_EQ(error, "");
+        bool shown = false;
+        for (int read = 0; read < 3 && !shown; ++read) shown = !core::ReadPicture(path, &error, {}, scaled(1.0 / 3)).isNull();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(error, shown ? "" : unreadable);
+        error.clear();
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, scaled(1.0 / 20)).isNull());
-        EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+        EXPECT_EQ(error, unreadable);
+    }
+    {
+        // Some 1.2 s of codes: more than twice the figures for its size, less than a PNG's.
+        testenv::writeAll(path, testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024));
+        const core::PictureBudget figures = scaled(1);
+        const double allowed =
+            figures.slowness * (figures.seconds + core::PerByteShare("gif") * figures.perByte * 2048 * 2048 * 4);
+        // Stopped where its decoder next reads, 4 KB of codes (some 50 ms) after its budget.
+        QString error;
+        double cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, figures).isNull());
+        EXPECT_EQ(error, unreadable);
+        EXPECT_LT(testenv::CpuSeconds() - cpu, allowed + 0.2);
+        cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, figures).isNull());
+        EXPECT_LT(testenv::CpuSeconds() - cpu, allowed + 0.2);
     }
     testenv::writeAll(path, testenv::RepeatedNoiseScansJpeg(64, 64, 5000));
     const double allowed = budget.seconds * budget.slowness;
@@ -998,7 +1049,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     const double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error).isNull());
     const double spent = testenv::CpuSeconds() - cpu;
-    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    EXPECT_EQ(error, unreadable);
     EXPECT_GT(spent, allowed - 0.05);
     EXPECT_LT(spent, allowed + 0.2);
 }

@@ -22,10 +22,12 @@ void Throw(j_common_ptr info)
 }
 
 // libjpeg's JPEG of `width` x `height` pixels of `components` (1: grey; 3:
-// colour, from RGB), `pixel(x, y, component)` each; coded arithmetically, in
-// `scans` (none: sequential, or libjpeg's progression where `progressive`).
+// colour, from RGB; 4: CMYK), `pixel(x, y, component)` each; coded
+// arithmetically, or by Huffman codes where not `arithmetic`, in `scans`
+// (none: sequential, or libjpeg's progression where `progressive`).
 QByteArray Encode(int width, int height, int components, const std::function<quint8(int, int, int)>& pixel,
-                  int quality, bool fullColour, const std::vector<jpeg_scan_info>& scans, bool progressive)
+                  int quality, bool fullColour, const std::vector<jpeg_scan_info>& scans, bool progressive,
+                  bool arithmetic = true)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -40,10 +42,10 @@ QByteArray Encode(int width, int height, int components, const std::function<qui
         info.image_width = JDIMENSION(width);
         info.image_height = JDIMENSION(height);
         info.input_components = components;
-        info.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+        info.in_color_space = components == 4 ? JCS_CMYK : components == 3 ? JCS_RGB : JCS_GRAYSCALE;
         jpeg_set_defaults(&info);
         jpeg_set_quality(&info, quality, TRUE);
-        info.arith_code = TRUE;
+        info.arith_code = arithmetic;
         if (fullColour)
             for (int c = 0; c < info.num_components; ++c)
                 info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
@@ -109,6 +111,18 @@ QByteArray ArithmeticJpegOf(const QImage& picture, bool progressive, int quality
             return quint8(c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p));
         },
         quality, fullColour, {}, progressive);
+}
+
+QByteArray CmykJpegOf(const QImage& picture, bool progressive, int quality)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    return Encode(
+        rgb.width(), rgb.height(), 4,
+        [&rgb](int x, int y, int c) {
+            const QRgb p = reinterpret_cast<const QRgb*>(rgb.constScanLine(y))[x];
+            return quint8(c == 0 ? qRed(p) : c == 1 ? qGreen(p) : c == 2 ? qBlue(p) : qAlpha(p));
+        },
+        quality, true, {}, progressive, false);
 }
 
 QByteArray RefinedTileJpeg(int width, int height, int refinements, bool onePiece)

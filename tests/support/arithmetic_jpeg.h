@@ -1,7 +1,8 @@
 // JPEGs coded arithmetically, written by libjpeg, for the tests of what a
 // picture may cost to decode: an arithmetic decoder may decide a bit of every
 // coefficient of every block from a few bytes, and its data costs it several
-// times what Huffman-coded data costs.
+// times what Huffman-coded data costs. Also JPEGs of four components, which
+// the image writer does not write.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +15,11 @@ namespace testenv {
 // 2x2 as libjpeg does by default, or kept whole where `fullColour` (as image
 // tools write quality 90 and up).
 QByteArray ArithmeticJpegOf(const QImage& picture, bool progressive, int quality = 100, bool fullColour = false);
+
+// `picture`'s red, green, blue and alpha as the four components of a CMYK
+// JPEG, as libjpeg writes it at `quality`, Huffman-coded, its colour whole:
+// sequential, or progressive in its usual scans.
+QByteArray CmykJpegOf(const QImage& picture, bool progressive, int quality = 100);
 
 // `width` x `height` grey pixels of one 8x8 tile of noise repeated, at
 // quality 100, coded arithmetically: a DC scan, a first pass of the AC
