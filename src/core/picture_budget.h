@@ -27,11 +27,11 @@ namespace core {
 //   more than its frame's blocks hold in the densest real picture: such data
 //   costs its decoder some 150 ns a byte (5792x5792 noise at quality 100, its
 //   colour whole: 100 MB, 15.6 s, 16.3 s with loops copying memory beside).
-// - `perHuffmanByte` for each byte of its Huffman-coded data, as far: a
-//   picture of four components costs its decoder a third more than one of
-//   three, and its densest data up to some 35 ns a byte, all its decoding
-//   (5792x5792 CMYK noise at quality 100, progressive, its colour whole:
-//   135 MB, 4.5 s, of which 2.1 s a picture of little data costs).
+// - `perHuffmanByte` for each byte of its Huffman-coded data, as far: such
+//   data costs its decoder up to some 35 ns a byte, all its decoding, and a
+//   CMYK picture holds back the most (5792x5792 noise at quality 100,
+//   progressive, its colour whole: 135 MB, 4.2-5.0 s, 5.1-8.0 s with loops
+//   copying memory beside; one of little data 2.1 s).
 // - all of it times `slowness`: how much slower this machine decodes a
 //   reference picture than the one these figures were measured on.
 // Past it the read stops where the decoder next reads (a JPEG's decoder at
