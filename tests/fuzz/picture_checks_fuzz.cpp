@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (walk.scanStarts[i] < 0 || walk.scanStarts[i] >= qint64(size) ||
             (i > 0 && walk.scanStarts[i] <= walk.scanStarts[i - 1]))
             std::abort();
-    if (walk.arithmeticBytes < 0 || walk.arithmeticBytes > qint64(size)) std::abort();
+    if (walk.arithmeticBytes < 0 || walk.huffmanBytes < 0 || walk.arithmeticBytes + walk.huffmanBytes > qint64(size))
+        std::abort();
     if (walk.samples < 0 || walk.samples > 65535LL * 65535 * 255 || walk.restBlocks < 0) std::abort();
     buffer.seek(0);
     core::PngWorkBounded(buffer, nullptr, readsWhole);
