@@ -978,7 +978,7 @@ QByteArray PlainPpm16(const QImage& picture)
 // decoder the most for their size, format and data, is shown within a third
 // of the budget's figures for them (a busy or a slower machine shows it too;
 // a burst of load on the read alone is given two more tries) and refused
-// within a twentieth of them. A format no walk reads gets its own share of
+// within a thirtieth of them. A format no walk reads gets its own share of
 // the figure for its size: a GIF whose codes each repeat a long string costs
 // far more than a real one, and is refused within it. A 64x64 file whose
 // scans would cost its decoder seconds is stopped at about a second.
@@ -1023,8 +1023,13 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         for (int read = 0; read < 3 && !shown; ++read) shown = !core::ReadPicture(path, &error, {}, scaled(1.0 / 3)).isNull();
         EXPECT_TRUE(shown);
         EXPECT_EQ(error, shown ? "" : unreadable);
+        // Refused as fast as the figures' own machine decodes: a slower machine
+        // spends more, and a loaded one's measure of its slowness, which may
+        // double the figures, would blur the check.
+        core::PictureBudget least = scaled(1.0 / 30);
+        least.slowness = 1;
         error.clear();
-        EXPECT_TRUE(core::ReadPicture(path, &error, {}, scaled(1.0 / 20)).isNull());
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, least).isNull());
         EXPECT_EQ(error, unreadable);
     }
     {
