@@ -106,20 +106,6 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
     return jpeg.left(2) + segments + jpeg.mid(2);
 }
 
-// An RGBA picture of rows of zeros, each unfiltered by its neighbours (the
-// costliest filter to undo): a small file, its last row spoilt where asked.
-QByteArray ZerosPng(int width, int height, bool spoiltLastRow = false)
-{
-    QByteArray ihdr(13, '\0'), rows;
-    qToBigEndian(quint32(width), ihdr.data());
-    qToBigEndian(quint32(height), ihdr.data() + 4);
-    ihdr[8] = 8, ihdr[9] = 6;
-    for (int y = 0; y < height; ++y)
-        rows += char(spoiltLastRow && y + 1 == height ? 5 : 4) + QByteArray(4 * width, '\0');
-    return "\x89PNG\r\n\x1a\n" + testenv::PngChunk("IHDR", ihdr) + testenv::PngChunk("IDAT", qCompress(rows).mid(4)) +
-           testenv::PngChunk("IEND", {});
-}
-
 // The CPU time the calling thread has taken.
 double ThreadSeconds()
 {
@@ -748,7 +734,7 @@ TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
     }
     // Four distinct pictures of zeros in an icon file, their last rows spoilt.
     std::vector<testenv::IconEntry> failing;
-    for (int i = 0; i < 4; ++i) failing.push_back({ZerosPng(2048 + i, 2048, true)});
+    for (int i = 0; i < 4; ++i) failing.push_back({testenv::ZerosPng(2048 + i, 2048, true)});
     const struct {
         const char* file;
         QByteArray bytes;
@@ -1067,7 +1053,7 @@ TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
 {
     testenv::ensureApp();
     // 2048x2048 RGBA of zeros, 21 KB: its decoding costs more than its walk.
-    const QByteArray png = ZerosPng(2048, 2048);
+    const QByteArray png = testenv::ZerosPng(2048, 2048);
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.ico";
     testenv::writeAll(path, testenv::IconFileOf({{png}}));
