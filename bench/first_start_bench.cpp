@@ -121,7 +121,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "needs %s and %s\n", qPrintable(program), kMame);
         return 1;
     }
-    bench::Xvfb xvfb;
+    testenv::Xvfb xvfb;
     const std::unique_ptr<bench::PaintWatch> watch = bench::WatchOn(xvfb);
     if (!watch) return 1;
     QTemporaryDir dir;

@@ -424,7 +424,7 @@ int main(int argc, char* argv[])
     const QString real = b.d.files + "/" + bench::kRealSnapshot;
     const QString large = b.d.files + "/" + bench::kLargePng;
 
-    bench::Xvfb xvfb;
+    testenv::Xvfb xvfb;
     const std::unique_ptr<bench::PaintWatch> watch = bench::WatchOn(xvfb);
     if (!watch) return 1;
     bench::XInput input(watch->connection(), watch->root());

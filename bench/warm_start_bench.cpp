@@ -121,7 +121,7 @@ int main(int argc, char* argv[])
     if (!bench::DatabasesReady(qt.services(), listing, data)) return 1;
     if (!bench::WriteOptions(data)) return 1;
 
-    bench::Xvfb xvfb;
+    testenv::Xvfb xvfb;
     const std::unique_ptr<bench::PaintWatch> watch = bench::WatchOn(xvfb);
     if (!watch) return 1;
     // The in-process breakdown runs on the same server.

@@ -1,8 +1,11 @@
-// When a program's window is painted, as the X server sees it: a private Xvfb,
-// a DAMAGE object on its root window (every drawing to the screen reports),
-// and server timestamps from a property change on a window of our own, so that
-// the start and the last paint are stamped by the same clock, the server's.
+// When a program's window is painted, as the X server sees it: a private Xvfb
+// (testenv::Xvfb), a DAMAGE object on its root window (every drawing to the
+// screen reports), and server timestamps from a property change on a window of
+// our own, so that the start and the last paint are stamped by the same clock,
+// the server's.
 #pragma once
+
+#include "xvfb.h"
 
 #include <xcb/xcb.h>
 
@@ -18,23 +21,6 @@ namespace bench {
 
 // Seconds on the monotonic clock.
 double Clock();
-
-// An Xvfb of our own on a display it picks itself (-displayfd), so other
-// servers on the machine are never touched; ended with the object.
-class Xvfb {
-public:
-    Xvfb();
-    ~Xvfb();
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    bool ok() const { return !display_.isEmpty(); }
-    // ":N"
-    const QString& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    QString display_;
-};
 
 // What one watch saw, in seconds after the start stamp (server clock).
 struct PaintTimes {
@@ -109,6 +95,6 @@ private:
 
 // The watch on `xvfb`'s server; null, having said why on stderr, when the
 // server did not start or lacks DAMAGE.
-std::unique_ptr<PaintWatch> WatchOn(const Xvfb& xvfb);
+std::unique_ptr<PaintWatch> WatchOn(const testenv::Xvfb& xvfb);
 
 }  // namespace bench
