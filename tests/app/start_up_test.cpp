@@ -19,6 +19,7 @@
 #include "settings_page/settings_page.h"
 #include "settings_page/value_lists.h"
 #include "main_window_env.h"
+#include "prepared_start.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
 #include "shell/frm_gradient.h"
@@ -77,10 +78,6 @@ using core::Folder;
 using core::Program;
 
 namespace {
-
-// The databases a start builds in output/.
-const QStringList kDatabaseFiles = {"arcadeinfo.txt", "otherinfo.txt", "crcinfo.txt", "biosfilter.txt",
-                                    "arcadebios.txt", "otherbios.txt", "bios.ini", "softfilter.ini"};
 
 // The release the stored options of a test were written by.
 const QString kRelease = QStringLiteral("10.4.0");
@@ -490,37 +487,6 @@ public:
 // A start that will list the machines (a database missing) starts MAME before
 // its window is built, and the load takes that run: MAME runs once, and the
 // databases are those of the listing. A start with every database starts none.
-// A data folder under `root` for a whole start: options.ini of this release
-// naming a fake MAME (which notes its starts in starts.txt) in root/mame, the
-// stored listing, and the databases when `databases`.
-void PrepareStart(const QString& root, bool databases)
-{
-    const QString data = root + "/appdata/Gallivex", mame = root + "/mame";
-    for (const char* sub : {"/settings", "/output/soft", "/support", "/temp"}) QDir().mkpath(data + sub);
-    QDir().mkpath(mame);
-    QDir().mkpath(root + "/app");
-    QFile::copy(testenv::fixture("fake-mame/mame"), mame + "/fake-mame");
-    testenv::writeAll(mame + "/mame", "#!/bin/sh\necho started >> \"$PWD/starts.txt\"\nexec \"$PWD/fake-mame\" \"$@\"\n");
-    QFile::setPermissions(mame + "/mame", QFile::permissions(mame + "/mame") | QFileDevice::ExeOwner);
-    const QByteArray other = testenv::readAll(testenv::fixture("machines/other.txt"));
-    const QByteArray catver = testenv::readAll(testenv::fixture("machines/catver.ini"));
-    testenv::writeAll(data + "/support/other.txt", other);
-    testenv::writeAll(data + "/support/catver.ini", catver);
-    testenv::writeAll(data + "/settings/!skipnews.txt", "");
-    const QString size = QString::number(QFileInfo(mame + "/mame").size());
-    testenv::writeAll(data + "/settings/options.ini",
-                      ("[MAME]\r\nExecutable=mame\r\nMame.exe Size=" + size + "\r\n[Core Search Path Options]\r\nMAME=" + mame + "\r\nArcade ROMs=" + root +
-                       "/roms\r\n[Miscellaneous]\r\nGallivex Version=10.4.0\r\nOther.txt Size=" +
-                       QString::number(other.size()) + "\r\nCatver.ini Size=" + QString::number(catver.size()) +
-                       "\r\nNews=2026-01-01\r\n")
-                          .toUtf8());
-    testenv::writeAll(data + "/output/listinfo.xml", testenv::readAll(testenv::fixture("machines/listinfo.xml")));
-    if (databases)
-        for (const QString& name : kDatabaseFiles)
-            testenv::writeAll(data + "/output/" + name,
-                              testenv::readAll(testenv::fixture("machines/golden/" + name)));
-}
-
 TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
 {
     testenv::ensureApp();
@@ -528,7 +494,7 @@ TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
         SCOPED_TRACE(databases ? "databases present" : "databases missing");
         QTemporaryDir tmp;
         const QString data = tmp.path() + "/appdata/Gallivex", mame = tmp.path() + "/mame";
-        PrepareStart(tmp.path(), databases);
+        testenv::PrepareStart(tmp.path(), databases);
         qputenv("FAKE_MAME_MODE", "listxml");
         qputenv("FAKE_MAME_LISTING", QFile::encodeName(testenv::fixture("machines/listinfo.xml")));
 
@@ -555,7 +521,7 @@ TEST(StartUpAhead, MameStartsBeforeTheWindowOnlyWhenTheLoadWillListTheMachines)
             EXPECT_TRUE(builder.runningWhenAsked);
             EXPECT_EQ(testenv::readAll(mame + "/starts.txt"), "started\n");
         }
-        for (const QString& name : kDatabaseFiles)
+        for (const QString& name : testenv::kDatabaseFiles)
             EXPECT_EQ(testenv::readAll(data + "/output/" + name),
                       testenv::readAll(testenv::fixture("machines/golden/" + name)))
                 << name.toStdString();
@@ -575,7 +541,7 @@ struct PreparedStart {
 
     explicit PreparedStart(const QString& instance, const std::function<void(const QString&)>& adjust = {})
     {
-        PrepareStart(tmp.path(), true);
+        testenv::PrepareStart(tmp.path(), true);
         if (adjust) adjust(tmp.path());
         owner = std::make_unique<Program>(services);
         app::StartUp& s = owner->startUp();
