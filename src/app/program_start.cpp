@@ -160,6 +160,10 @@ bool StartUp::Main()
             f.showMaximized();
         else
             f.show();
+        // No window manager gives the window the keys as it maps it: asked for
+        // here, Qt's xcb platform holds the request until the window is mapped
+        // (the server gives the keys only to a window on the screen).
+        f.activateWindow();
 
         line = 50;
         g.dblLoadedTime = clockSeconds();

@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "core/shared_procedures.h"
 #include "options/options_dialog.h"
+#include "platform/window_keys.h"
 #include "shell/frm_main.h"
 
 #include <QCheckBox>
@@ -455,6 +456,7 @@ void frmAbout::Form_Unload()
 void OptionsDialog::ShowAbout()
 {
     // No owner: the box is its own window, modal over the program.
+    const platform::KeysBackToOpener keysBack;
     frmAbout box(prog_);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -8,6 +8,7 @@
 #include "options/filter_lists.h"
 #include "options/options_writer.h"
 #include "platform/colour_combo.h"
+#include "platform/window_keys.h"
 #include "settings/settings_model.h"
 #include "shell/themes.h"
 
@@ -831,6 +832,7 @@ namespace options {
 
 void ShowOptionsDialog(Program& prog, QWidget* owner, std::function<void()> pleaseWaitBack)
 {
+    const platform::KeysBackToOpener keysBack(owner);
     frmOptions dialog(prog, owner, std::move(pleaseWaitBack));
     dialog.exec();
 }

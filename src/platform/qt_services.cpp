@@ -1,5 +1,7 @@
 #include "platform/qt_services.h"
 
+#include "platform/window_keys.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -80,7 +82,8 @@ Answer fromQt(int button)
 
 Answer QtPrompter::message(const Message& m)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const KeysBackToOpener keysBack;
+    QMessageBox box(keysBack.opener());
     box.setWindowTitle(m.title);
     // Messages break lines with CR LF or a lone CR; a Qt label breaks only at LF.
     QString text = m.text;
@@ -103,26 +106,30 @@ Answer QtPrompter::message(const Message& m)
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
                                          const QString& initial)
 {
+    const KeysBackToOpener keysBack;
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(keysBack.opener(), title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
 
 QString QtPrompter::openFile(const QString& title, const QString& startFolder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+    const KeysBackToOpener keysBack;
+    return QFileDialog::getOpenFileName(keysBack.opener(), title, startFolder, filter);
 }
 
 QString QtPrompter::chooseFolder(const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    const KeysBackToOpener keysBack;
+    return QFileDialog::getExistingDirectory(keysBack.opener(), title, startFolder);
 }
 
 std::optional<QColor> QtPrompter::chooseColour(const QColor& initial)
 {
-    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+    const KeysBackToOpener keysBack;
+    const QColor c = QColorDialog::getColor(initial, keysBack.opener());
     if (!c.isValid()) return std::nullopt;
     return c;
 }

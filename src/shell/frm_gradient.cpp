@@ -6,6 +6,7 @@
 #include "core/save_options.h"
 #include "platform/colour_combo.h"
 #include "platform/system_colours.h"
+#include "platform/window_keys.h"
 #include "shell/frm_main.h"
 #include "shell/gradient.h"
 #include "shell/window_controls.h"
@@ -116,6 +117,7 @@ void frmGradient::cmdOK_Click()
 void ShowGradientDialog(Program& prog)
 {
     if (!prog.mainWindow || prog.form().blnGradientFailed) return;
+    const platform::KeysBackToOpener keysBack(prog.mainWindow);
     frmGradient dialog(prog, prog.mainWindow);
     QFont font(prog.g.strGUIFont);
     font.setPointSize(10);

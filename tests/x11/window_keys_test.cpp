@@ -1,0 +1,202 @@
+// Who has the keys on a bare X server, with no window manager: nothing but the
+// program gives a window the keys there (Qt activates a modal box or dialog as
+// it maps it, nothing else). Each case starts the real program over the
+// fixtures on this test's own server, with the real message boxes and
+// dialogs, answers what opens with the keyboard alone (keys sent through the
+// server, as a keyboard's come, the pointer off the window), and checks that
+// the main window then has the server's input focus and that Down twice moves
+// the All list's selection two rows.
+#include "app/start_up.h"
+#include "core/program.h"
+#include "fake_services.h"
+#include "platform/qt_services.h"
+#include "prepared_start.h"
+#include "shell/frm_main.h"
+#include "shell/main_shell.h"
+#include "test_env.h"
+#include "x_keyboard.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using core::Op;
+using core::Program;
+
+namespace {
+
+// What a start meets beside the window.
+enum class StartWith {
+    Nothing,
+    // options.ini knows catver.ini at another size: the start refreshes the
+    // categories and opens Options at the window's first activation.
+    NewCatver,
+    // The news is asked for and does not come: its message shows as soon as the window is up.
+    NoNews,
+    // The selected machine's snapshot cannot be read: "Error In LoadSnapshot"
+    // shows as the lists are loaded, before the window is up.
+    RefusedSnapshot,
+};
+
+// A whole start over the fixtures with the All list's first row selected:
+// every service a fake but the prompter, which shows the real boxes and dialogs.
+struct Started {
+    QTemporaryDir tmp;
+    fakes::FakeServices fakes;
+    platform::QtPrompter boxes;
+    platform::Services services{boxes,        fakes.realRunner, fakes.network, fakes.clock,
+                                fakes.beeper, fakes.printer,    fakes.desktop, fakes.screens};
+    std::unique_ptr<Program> prog;
+    bool started = false;
+
+    explicit Started(StartWith with)
+    {
+        testenv::PrepareStart(tmp.path(), true);
+        const QString settings = tmp.path() + "/appdata/Gallivex/settings";
+        const QString options = settings + "/options.ini";
+        QByteArray ini = testenv::readAll(options);
+        if (with == StartWith::NewCatver) ini.replace("Catver.ini Size=", "Catver.ini Size=1");
+        if (with == StartWith::NoNews) QFile::remove(settings + "/!skipnews.txt");
+        ini += "[View]\r\nList View=All Arcade Machines\r\nAll Key=k.foogame\r\n";
+        if (with == StartWith::RefusedSnapshot) {
+            const QString snap = tmp.path() + "/snap";
+            testenv::writeAll(snap + "/foogame.png", "no picture");
+            ini += "Snapshots=True\r\n[Core Output Directory Options]\r\nSnapshot=" + snap.toUtf8() + "\r\n";
+        }
+        testenv::writeAll(options, ini);
+        prog = std::make_unique<Program>(services);
+        app::StartUp& s = prog->startUp();
+        s.appPath = tmp.path() + "/app";
+        s.appDataRoot = tmp.path() + "/appdata";
+        s.instanceName = "gallivex-keys-" + QString::number(QCoreApplication::applicationPid());
+        started = s.Main() && prog->mainWindow;
+    }
+    ~Started() { delete prog->mainWindow; }
+    frmMain& form() { return prog->form(); }
+};
+
+// Answers each modal box or dialog with `key`, once, as soon as the server
+// gives it the keys; one still open five seconds after it came (never given
+// the keys, or not closed by them) is closed and counted unanswered.
+class KeyAnswers {
+public:
+    KeyAnswers(testenv::XKeyboard& x, xcb_keysym_t key)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &x, key] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != current_) {
+                current_ = modal;
+                came_.start();
+                pressed_ = false;
+            }
+            if (!modal) return;
+            if (!pressed_ && x.Focus() == modal->winId()) {
+                x.Press(key);
+                pressed_ = true;
+                ++answered;
+            } else if (came_.elapsed() > 5000) {
+                ++unanswered;
+                modal->close();
+            }
+        });
+        timer_.start(20);
+    }
+    int answered = 0, unanswered = 0;
+
+private:
+    QTimer timer_;
+    QPointer<QWidget> current_;
+    QElapsedTimer came_;
+    bool pressed_ = false;
+};
+
+struct KeysCase {
+    const char* name;
+    StartWith with;
+    // What the user opens once the window is up (empty: nothing), and the key
+    // that answers whatever opens.
+    std::function<void(Program&)> open;
+    xcb_keysym_t answer;
+    int answered;  // boxes and dialogs the key answers
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowKeys : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(WindowKeys, TheMainWindowHasTheKeysOnceItShowsAndWhenABoxOrDialogCloses)
+{
+    const KeysCase& c = GetParam();
+    testenv::ensureApp();
+    testenv::XKeyboard x(qEnvironmentVariable("DISPLAY"));
+    ASSERT_TRUE(x.ok()) << "no XTEST on the test's X server";
+    // Off the window: a pointer over it would take the keys there while no window has them.
+    x.MovePointer(1279, 1023);
+
+    // From the start on: the start may open a dialog of its own.
+    KeyAnswers answers(x, c.answer);
+    Started s(c.with);
+    ASSERT_TRUE(s.started);
+    frmMain& f = s.form();
+    bool opened = !c.open;
+    if (c.open) QTimer::singleShot(0, &f, [&] {
+            c.open(*s.prog);
+            opened = true;
+        });
+    const auto mainHasTheKeys = [&] { return x.Focus() == f.winId(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget() && mainHasTheKeys(); },
+                                10000))
+        << "the X server's input focus is " << x.Focus() << ", the main window " << f.winId();
+    EXPECT_EQ(answers.answered, c.answered);
+    EXPECT_EQ(answers.unanswered, 0) << "a box or dialog never had the keys";
+
+    const int row = f.lvAll->selectedItem().index();
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row + 2, f.lvAll->count());
+    x.Press(XK_Down);
+    x.Press(XK_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.lvAll->selectedItem().index() == row + 2; }, 3000))
+        << "Down twice moved the selection from row " << row << " to row " << f.lvAll->selectedItem().index();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BareX, WindowKeys,
+    ::testing::Values(
+        KeysCase{"TheStart", StartWith::Nothing, {}, XK_Return, 0},
+        KeysCase{"AMessageBoxClosedWithReturn", StartWith::Nothing,
+                 [](Program& prog) { prog.MsgBox(QStringLiteral("A message.")); }, XK_Return, 1},
+        KeysCase{"OptionsClosedWithEscape", StartWith::Nothing,
+                 [](Program& prog) { prog.shell().Run({Op::Options, QString(), -1}); }, XK_Escape, 1},
+        KeysCase{"AboutClosedWithEscape", StartWith::Nothing,
+                 [](Program& prog) { prog.shell().Run({Op::About, QString(), -1}); }, XK_Escape, 1},
+        KeysCase{"TheGradientDialogClosedWithEscape", StartWith::Nothing,
+                 [](Program& prog) { prog.shell().Run({Op::GradientDialog, QString(), -1}); }, XK_Escape, 1},
+        KeysCase{"AnInputBoxClosedWithEscape", StartWith::Nothing,
+                 [](Program& prog) { prog.services.prompter.input("A name?", "Input", QString()); }, XK_Escape, 1},
+        KeysCase{"AFileDialogClosedWithEscape", StartWith::Nothing,
+                 [](Program& prog) { prog.services.prompter.openFile("A file", QDir::tempPath(), "*"); }, XK_Escape,
+                 1},
+        KeysCase{"AFolderDialogClosedWithEscape", StartWith::Nothing,
+                 [](Program& prog) { prog.services.prompter.chooseFolder("A folder", QDir::tempPath()); }, XK_Escape,
+                 1},
+        KeysCase{"AColourDialogClosedWithEscape", StartWith::Nothing,
+                 [](Program& prog) { prog.services.prompter.chooseColour(Qt::red); }, XK_Escape, 1},
+        KeysCase{"OptionsTheStartOpensClosedWithEscape", StartWith::NewCatver, {}, XK_Escape, 1},
+        KeysCase{"TheNewsMessageAtTheStartClosedWithReturn", StartWith::NoNews, {}, XK_Return, 1},
+        KeysCase{"ASnapshotErrorAtTheStartClosedWithReturn", StartWith::RefusedSnapshot, {}, XK_Return, 1}),
+    [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

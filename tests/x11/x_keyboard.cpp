@@ -1,0 +1,76 @@
+#include "x_keyboard.h"
+
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace testenv {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T, decltype(&std::free)> Take(T* reply)
+{
+    return {reply, &std::free};
+}
+
+}  // namespace
+
+XKeyboard::XKeyboard(const QString& display)
+{
+    xcb_connection_t* c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return;
+    }
+    const auto version = Take(xcb_test_get_version_reply(c, xcb_test_get_version(c, 2, 2), nullptr));
+    if (!version) {
+        xcb_disconnect(c);
+        return;
+    }
+    conn_ = c;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+XKeyboard::~XKeyboard()
+{
+    if (conn_) xcb_disconnect(conn_);
+}
+
+xcb_window_t XKeyboard::Focus()
+{
+    const auto reply = Take(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
+    return reply ? reply->focus : xcb_window_t(XCB_NONE);
+}
+
+xcb_keycode_t XKeyboard::KeyCode(xcb_keysym_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(conn_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto map = Take(xcb_get_keyboard_mapping_reply(
+        conn_, xcb_get_keyboard_mapping(conn_, setup->min_keycode, uint8_t(count)), nullptr));
+    if (!map || map->keysyms_per_keycode == 0) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int n = xcb_get_keyboard_mapping_keysyms_length(map.get());
+    for (int i = 0; i < n; ++i)
+        if (syms[i] == keysym) return xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
+    return 0;
+}
+
+void XKeyboard::Press(xcb_keysym_t keysym)
+{
+    const xcb_keycode_t code = KeyCode(keysym);
+    xcb_test_fake_input(conn_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(conn_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // A round trip: the server has taken the keys when it answers.
+    Focus();
+}
+
+void XKeyboard::MovePointer(int x, int y)
+{
+    xcb_test_fake_input(conn_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(x), int16_t(y), 0);
+    Focus();
+}
+
+}  // namespace testenv
