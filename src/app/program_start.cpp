@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "platform/application.h"
 #include "platform/termination_signal.h"
+#include "platform/window_keys.h"
 #include "launch/launcher.h"
 #include "machines/database_builder.h"
 #include "machines/software_lists.h"
@@ -160,10 +161,7 @@ bool StartUp::Main()
             f.showMaximized();
         else
             f.show();
-        // No window manager gives the window the keys as it maps it: asked for
-        // here, Qt's xcb platform holds the request until the window is mapped
-        // (the server gives the keys only to a window on the screen).
-        f.activateWindow();
+        platform::ActivateShown(f);
 
         line = 50;
         g.dblLoadedTime = clockSeconds();

@@ -7,6 +7,7 @@
 #include "machines/machine_lists.h"
 #include "launch/command_line.h"
 #include "machines/list_columns.h"
+#include "platform/window_keys.h"
 #include "settings/settings_model.h"
 #include "shell/frm_main.h"
 
@@ -34,8 +35,8 @@ const QString kAll = QStringLiteral("All Arcade Machines");
 const QString kAvailable = QStringLiteral("Available Arcade Machines");
 const QString kUnavailable = QStringLiteral("Unavailable Arcade Machines");
 
-// Hides the main window for the length of a run and shows it again however
-// the run ends (unless the program itself is ending).
+// Hides the main window for the length of a run and shows it again, with the
+// keys, however the run ends (unless the program itself is ending).
 class HiddenWhileRunning {
 public:
     HiddenWhileRunning(Program& prog, frmMain& f) : prog_(prog), f_(&f) { f.hide(); }
@@ -44,7 +45,9 @@ public:
     {
         if (shown_) return;
         shown_ = true;
-        if (f_ && !prog_.ended()) f_->show();
+        if (!f_ || prog_.ended()) return;
+        f_->show();
+        platform::ActivateShown(*f_);
     }
 
 private:

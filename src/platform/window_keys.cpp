@@ -4,10 +4,26 @@
 
 namespace platform {
 
-KeysBackToOpener::KeysBackToOpener(QWidget* owner)
-    : opener_(owner ? owner->window() : QApplication::activeWindow())
+namespace {
+
+QPointer<QWidget> shown;
+
+QWidget* Opener(QWidget* owner)
 {
+    if (owner) return owner->window();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return shown && shown->isVisible() ? shown.data() : nullptr;
 }
+
+}  // namespace
+
+void ActivateShown(QWidget& window)
+{
+    shown = &window;
+    window.activateWindow();
+}
+
+KeysBackToOpener::KeysBackToOpener(QWidget* owner) : opener_(Opener(owner)) {}
 
 KeysBackToOpener::~KeysBackToOpener()
 {

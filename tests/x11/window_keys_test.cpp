@@ -2,12 +2,14 @@
 // program gives a window the keys there (Qt activates a modal box or dialog as
 // it maps it, nothing else). Each case starts the real program over the
 // fixtures on this test's own server, with the real message boxes and
-// dialogs, answers what opens with the keyboard alone (keys sent through the
-// server, as a keyboard's come, the pointer off the window), and checks that
-// the main window then has the server's input focus and that Down twice moves
-// the All list's selection two rows.
+// dialogs, opens a box, a dialog or a machine's run, answers what opens with
+// the keyboard alone (keys sent through the server, as a keyboard's come, the
+// pointer off the window), and checks that the main window then has the
+// server's input focus and that Down twice moves the All list's selection two
+// rows.
 #include "app/start_up.h"
 #include "core/program.h"
+#include "launch/launcher.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
 #include "prepared_start.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,8 @@ struct Started {
     explicit Started(StartWith with)
     {
         testenv::PrepareStart(tmp.path(), true);
+        // Its archive makes the first row's machine one that starts.
+        testenv::writeAll(tmp.path() + "/roms/foogame.zip", "PK");
         const QString settings = tmp.path() + "/appdata/Gallivex/settings";
         const QString options = settings + "/options.ini";
         QByteArray ini = testenv::readAll(options);
@@ -129,6 +134,9 @@ struct KeysCase {
     // What the user opens once the window is up (empty: nothing), and the key
     // that answers whatever opens.
     std::function<void(Program&)> open;
+    // The program has lost the keys when it opens (to another program's
+    // window that has gone since, as MAME's does after a game).
+    bool keysGone;
     xcb_keysym_t answer;
     int answered;  // boxes and dialogs the key answers
 };
@@ -151,14 +159,26 @@ TEST_P(WindowKeys, TheMainWindowHasTheKeysOnceItShowsAndWhenABoxOrDialogCloses)
     Started s(c.with);
     ASSERT_TRUE(s.started);
     frmMain& f = s.form();
+    if (c.keysGone) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, 5000));
+        x.FocusPointerRoot();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeWindow(); }, 5000));
+    }
     bool opened = !c.open;
     if (c.open) QTimer::singleShot(0, &f, [&] {
             c.open(*s.prog);
             opened = true;
         });
-    const auto mainHasTheKeys = [&] { return x.Focus() == f.winId(); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget() && mainHasTheKeys(); },
-                                10000))
+    // The server gives the main window the keys, and the program has taken them.
+    const auto mainHasTheKeys = [&] {
+        return x.Focus() == f.winId() && QGuiApplication::focusWindow() == f.windowHandle();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return opened && answers.answered + answers.unanswered >= c.answered &&
+                   !QApplication::activeModalWidget() && mainHasTheKeys();
+        },
+        10000))
         << "the X server's input focus is " << x.Focus() << ", the main window " << f.winId();
     EXPECT_EQ(answers.answered, c.answered);
     EXPECT_EQ(answers.unanswered, 0) << "a box or dialog never had the keys";
@@ -172,31 +192,41 @@ TEST_P(WindowKeys, TheMainWindowHasTheKeysOnceItShowsAndWhenABoxOrDialogCloses)
         << "Down twice moved the selection from row " << row << " to row " << f.lvAll->selectedItem().index();
 }
 
+// What the user opens once the window is up.
+void Message(Program& prog) { prog.MsgBox(QStringLiteral("A message.")); }
+void Options(Program& prog) { prog.shell().Run({Op::Options, QString(), -1}); }
+void About(Program& prog) { prog.shell().Run({Op::About, QString(), -1}); }
+void Gradient(Program& prog) { prog.shell().Run({Op::GradientDialog, QString(), -1}); }
+void Input(Program& prog) { prog.services.prompter.input("A name?", "Input", QString()); }
+void File(Program& prog) { prog.services.prompter.openFile("A file", QDir::tempPath(), "*"); }
+void Folder(Program& prog) { prog.services.prompter.chooseFolder("A folder", QDir::tempPath()); }
+void Colour(Program& prog) { prog.services.prompter.chooseColour(Qt::red); }
+// The selected machine started and left without a word (the fake MAME): the
+// window is hidden while it runs and shown again after.
+void Play(Program& prog)
+{
+    qputenv("FAKE_MAME_MODE", "quiet");
+    prog.launcher().PlayArcade();
+    qunsetenv("FAKE_MAME_MODE");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BareX, WindowKeys,
-    ::testing::Values(
-        KeysCase{"TheStart", StartWith::Nothing, {}, XK_Return, 0},
-        KeysCase{"AMessageBoxClosedWithReturn", StartWith::Nothing,
-                 [](Program& prog) { prog.MsgBox(QStringLiteral("A message.")); }, XK_Return, 1},
-        KeysCase{"OptionsClosedWithEscape", StartWith::Nothing,
-                 [](Program& prog) { prog.shell().Run({Op::Options, QString(), -1}); }, XK_Escape, 1},
-        KeysCase{"AboutClosedWithEscape", StartWith::Nothing,
-                 [](Program& prog) { prog.shell().Run({Op::About, QString(), -1}); }, XK_Escape, 1},
-        KeysCase{"TheGradientDialogClosedWithEscape", StartWith::Nothing,
-                 [](Program& prog) { prog.shell().Run({Op::GradientDialog, QString(), -1}); }, XK_Escape, 1},
-        KeysCase{"AnInputBoxClosedWithEscape", StartWith::Nothing,
-                 [](Program& prog) { prog.services.prompter.input("A name?", "Input", QString()); }, XK_Escape, 1},
-        KeysCase{"AFileDialogClosedWithEscape", StartWith::Nothing,
-                 [](Program& prog) { prog.services.prompter.openFile("A file", QDir::tempPath(), "*"); }, XK_Escape,
-                 1},
-        KeysCase{"AFolderDialogClosedWithEscape", StartWith::Nothing,
-                 [](Program& prog) { prog.services.prompter.chooseFolder("A folder", QDir::tempPath()); }, XK_Escape,
-                 1},
-        KeysCase{"AColourDialogClosedWithEscape", StartWith::Nothing,
-                 [](Program& prog) { prog.services.prompter.chooseColour(Qt::red); }, XK_Escape, 1},
-        KeysCase{"OptionsTheStartOpensClosedWithEscape", StartWith::NewCatver, {}, XK_Escape, 1},
-        KeysCase{"TheNewsMessageAtTheStartClosedWithReturn", StartWith::NoNews, {}, XK_Return, 1},
-        KeysCase{"ASnapshotErrorAtTheStartClosedWithReturn", StartWith::RefusedSnapshot, {}, XK_Return, 1}),
+    ::testing::Values(KeysCase{"TheStart", StartWith::Nothing, {}, false, XK_Return, 0},
+                      KeysCase{"AMessageBoxClosedWithReturn", StartWith::Nothing, Message, false, XK_Return, 1},
+                      KeysCase{"OptionsClosedWithEscape", StartWith::Nothing, Options, false, XK_Escape, 1},
+                      KeysCase{"AboutClosedWithEscape", StartWith::Nothing, About, false, XK_Escape, 1},
+                      KeysCase{"TheGradientDialogClosedWithEscape", StartWith::Nothing, Gradient, false, XK_Escape, 1},
+                      KeysCase{"AnInputBoxClosedWithEscape", StartWith::Nothing, Input, false, XK_Escape, 1},
+                      KeysCase{"AFileDialogClosedWithEscape", StartWith::Nothing, File, false, XK_Escape, 1},
+                      KeysCase{"AFolderDialogClosedWithEscape", StartWith::Nothing, Folder, false, XK_Escape, 1},
+                      KeysCase{"AColourDialogClosedWithEscape", StartWith::Nothing, Colour, false, XK_Escape, 1},
+                      KeysCase{"AMessageBoxOpenedWhileTheKeysWereGone", StartWith::Nothing, Message, true, XK_Return, 1},
+                      KeysCase{"AMachineRunEnded", StartWith::Nothing, Play, false, XK_Return, 0},
+                      KeysCase{"OptionsTheStartOpensClosedWithEscape", StartWith::NewCatver, {}, false, XK_Escape, 1},
+                      KeysCase{"TheNewsMessageAtTheStartClosedWithReturn", StartWith::NoNews, {}, false, XK_Return, 1},
+                      KeysCase{"ASnapshotErrorAtTheStartClosedWithReturn", StartWith::RefusedSnapshot, {}, false,
+                               XK_Return, 1}),
     [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

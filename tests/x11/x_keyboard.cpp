@@ -44,6 +44,12 @@ xcb_window_t XKeyboard::Focus()
     return reply ? reply->focus : xcb_window_t(XCB_NONE);
 }
 
+void XKeyboard::FocusPointerRoot()
+{
+    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    Focus();
+}
+
 xcb_keycode_t XKeyboard::KeyCode(xcb_keysym_t keysym)
 {
     const xcb_setup_t* setup = xcb_get_setup(conn_);

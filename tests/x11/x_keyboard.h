@@ -21,6 +21,9 @@ public:
     // XCB_NONE, or XCB_INPUT_FOCUS_POINTER_ROOT (the keys go to whatever
     // window the pointer is over).
     xcb_window_t Focus();
+    // Gives the keys to whatever window the pointer is over, as the server
+    // does when the window that had them goes (another program's, say).
+    void FocusPointerRoot();
     // Presses and lets go the key that gives `keysym` (from X11/keysymdef.h).
     void Press(xcb_keysym_t keysym);
     // Moves the pointer to (x, y) on the screen.
