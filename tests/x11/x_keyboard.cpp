@@ -1,5 +1,7 @@
 #include "x_keyboard.h"
 
+#include "x_keycode.h"
+
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -50,23 +52,9 @@ void XKeyboard::FocusPointerRoot()
     Focus();
 }
 
-xcb_keycode_t XKeyboard::KeyCode(xcb_keysym_t keysym)
-{
-    const xcb_setup_t* setup = xcb_get_setup(conn_);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    const auto map = Take(xcb_get_keyboard_mapping_reply(
-        conn_, xcb_get_keyboard_mapping(conn_, setup->min_keycode, uint8_t(count)), nullptr));
-    if (!map || map->keysyms_per_keycode == 0) return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-    const int n = xcb_get_keyboard_mapping_keysyms_length(map.get());
-    for (int i = 0; i < n; ++i)
-        if (syms[i] == keysym) return xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
-    return 0;
-}
-
 void XKeyboard::Press(xcb_keysym_t keysym)
 {
-    const xcb_keycode_t code = KeyCode(keysym);
+    const xcb_keycode_t code = KeycodeOf(conn_, keysym);
     xcb_test_fake_input(conn_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(conn_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     // A round trip: the server has taken the keys when it answers.

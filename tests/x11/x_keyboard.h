@@ -30,7 +30,6 @@ public:
     void MovePointer(int x, int y);
 
 private:
-    xcb_keycode_t KeyCode(xcb_keysym_t keysym);
     xcb_connection_t* conn_ = nullptr;
     xcb_window_t root_ = 0;
 };
