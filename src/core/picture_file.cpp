@@ -253,13 +253,14 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     std::vector<Choice> choices;
     {
         QImageReader list(&file);
-        const std::vector<IconPicture> listed =
-            list.format() == "ico" ? IconPictures(file) : std::vector<IconPicture>();
+        // Asked once: the reader asks its handler again at each call.
+        const QByteArray format = list.format();
+        const std::vector<IconPicture> listed = format == "ico" ? IconPictures(file) : std::vector<IconPicture>();
         for (int index = 0;; ++index) {
             if (const QSize size = list.size(); size.isValid()) {
                 const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
                 const int depth = own.depth > 0 ? own.depth : BitsPerPixel(list.imageFormat());
-                file.readsWhole(size, depth, list.format());
+                file.readsWhole(size, depth, format);
                 choices.push_back({rank(size), depth, index, own});
             }
             if (!list.jumpToNextImage()) break;

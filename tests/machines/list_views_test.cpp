@@ -766,8 +766,10 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         }
         // Decoding each of 65,534 PNGs would take some 20 s.
         EXPECT_LT(testenv::CpuSeconds() - cpu, 3.0);
-        // Stating the 65,535 sizes reads some 16 KB each, 1 GB; decoding each picture would read 17 GB.
-        EXPECT_LT(testenv::BytesRead() - read, 4LL << 30);
+        // Stating the 65,535 sizes reads the list and the pictures' headers, a few MB (16 KB for
+        // each, 1 GB, where the reader was made to look at the file's start again at each
+        // picture); decoding each picture would read 17 GB.
+        EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
         EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
         EXPECT_FALSE(f.picIcon->isHidden());
         if (!c.shown.isValid()) {
