@@ -1004,9 +1004,16 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     for (const auto& c : valid) {
         SCOPED_TRACE(c.file);
         testenv::writeAll(path, c.bytes);
+        // The reader learns a GIF's size by scanning the whole file (16 MB of
+        // codes here, some ms, several times that in a sanitized build), within
+        // the figures' base; it is in the base of the third below.
+        const double asked = ThreadSeconds();
+        QImageReader(path).size();
+        core::PictureBudget third = scaled(1.0 / 3);
+        third.seconds += 3 * (ThreadSeconds() - asked);
         QString error;
         bool shown = false;
-        for (int read = 0; read < 3 && !shown; ++read) shown = !core::ReadPicture(path, &error, {}, scaled(1.0 / 3)).isNull();
+        for (int read = 0; read < 3 && !shown; ++read) shown = !core::ReadPicture(path, &error, {}, third).isNull();
         EXPECT_TRUE(shown);
         EXPECT_EQ(error, shown ? "" : unreadable);
         // Refused as fast as the figures' own machine decodes: a slower machine
