@@ -4,6 +4,13 @@
 
 namespace core {
 
+PictureBudget PictureRead::BudgetFor(const std::atomic<bool>& unwanted)
+{
+    PictureBudget budget = PictureBudget::OfThisMachine();
+    budget.unwanted = &unwanted;
+    return budget;
+}
+
 PictureRead& PictureRead::Of(QObject* owner)
 {
     if (auto* read = owner->findChild<PictureRead*>(QString(), Qt::FindDirectChildrenOnly)) return *read;

@@ -11,6 +11,8 @@
 // large pictures costs about one picture's read, not a piece of every one.
 #pragma once
 
+#include "core/picture_budget.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -32,6 +34,9 @@ public:
     // is no longer wanted (hand it to the read's budget). It must not let an
     // exception out: what fails is said by its Finish.
     using Work = std::function<Finish(const std::atomic<bool>& unwanted)>;
+
+    // The budget a Work reads with: this machine's, spent at once when `unwanted` is set.
+    static PictureBudget BudgetFor(const std::atomic<bool>& unwanted);
 
     // The one of `owner` (the label it fills), made at the first need.
     static PictureRead& Of(QObject* owner);
@@ -67,7 +72,6 @@ private:
     std::optional<Work> waiting_;  // the newest request, while another read ends
     std::function<void()> late_;  // of the newest request, until its picture comes
     QTimer lateTimer_, restTimer_;
-    bool interrupted_ = false;
 };
 
 }  // namespace core

@@ -16,8 +16,6 @@ namespace {
 QImage IconOf(const QString& path, const std::atomic<bool>& unwanted)
 {
     constexpr int kSide = CabinetIcon::kSide;
-    core::PictureBudget budget = core::PictureBudget::OfThisMachine();
-    budget.unwanted = &unwanted;
     // The lower, the better: 32 itself, then each size above it, then each below.
     const QImage best = core::ReadBestPicture(
         path,
@@ -25,7 +23,7 @@ QImage IconOf(const QString& path, const std::atomic<bool>& unwanted)
             const int side = std::max(size.width(), size.height());
             return side >= kSide ? side - kSide : (1 << 16) + kSide - side;
         },
-        budget);
+        core::PictureRead::BudgetFor(unwanted));
     if (best.isNull() || unwanted) return {};
     return best.size() == QSize(kSide, kSide)
                ? best

@@ -33,14 +33,6 @@ QImage Fitted(const QImage& picture, QSize size)
                : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// A read's budget, stopped once the read is no longer wanted.
-core::PictureBudget BudgetFor(const std::atomic<bool>& unwanted)
-{
-    core::PictureBudget budget = core::PictureBudget::OfThisMachine();
-    budget.unwanted = &unwanted;
-    return budget;
-}
-
 }  // namespace
 
 struct SnapshotPicture::Made {
@@ -85,7 +77,7 @@ void SnapshotPicture::Read(const QString& path, QSize stretchTo, Failed failed)
                     natural = stated;
                     return Kept(stated) || !stretchTo.isValid() ? stated : stretchTo;
                 },
-                BudgetFor(unwanted));
+                core::PictureRead::BudgetFor(unwanted));
             if (!picture.isNull() && !unwanted) {
                 // Read whole unless the decoder scaled it.
                 made.natural = natural.isValid() ? natural : picture.size();
@@ -183,7 +175,8 @@ void SnapshotPicture::readAgain()
     const auto work = [this, path = path_, size](const std::atomic<bool>& unwanted) -> core::PictureRead::Finish {
         QImage fitted;
         try {
-            const QImage picture = core::ReadPicture(path, nullptr, [size](QSize) { return size; }, BudgetFor(unwanted));
+            const QImage picture = core::ReadPicture(path, nullptr, [size](QSize) { return size; },
+                                                     core::PictureRead::BudgetFor(unwanted));
             if (!picture.isNull() && !unwanted) fitted = Fitted(ScreenFormat(picture), size);
         } catch (const std::exception&) {
             fitted = QImage();
