@@ -177,12 +177,12 @@ TEST(ReadPicture, StopsAtItsNextReadOnceNoLongerWanted)
     ASSERT_FALSE(core::ReadPicture(path).isNull());
     whole = testenv::CpuSeconds() - whole;
     std::atomic<bool> unwanted{false};
-    core::PictureBudget budget = core::PictureBudget::OfThisMachine();
-    budget.unwanted = &unwanted;
+    const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
     QImage picture;
     QString error;
     std::atomic<bool> done{false};
-    std::thread reader([&] {
+    // Joined however the test ends, so that a failed check below fails the test alone.
+    std::jthread reader([&] {
         picture = core::ReadPicture(path, &error, {}, budget);
         done = true;
     });

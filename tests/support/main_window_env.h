@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -50,11 +51,12 @@ inline bool pictureReading(QWidget* window)
 }
 
 // Lets events through until the picture reads of `window` have ended and what
-// they gave is shown; a minute at most.
+// they gave is shown; a minute at most, past which the test fails.
 inline void picturesRead(QWidget* window)
 {
     const QDeadlineTimer deadline(60000);
     while (pictureReading(window) && !deadline.hasExpired()) QTest::qWait(2);
+    if (pictureReading(window)) ADD_FAILURE() << "the window's picture reads still run after a minute";
     QCoreApplication::processEvents();
 }
 
