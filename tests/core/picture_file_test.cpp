@@ -1013,7 +1013,10 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         third.seconds += 3 * (ThreadSeconds() - asked);
         QString error;
         bool shown = false;
-        for (int read = 0; read < 3 && !shown; ++read) shown = !core::ReadPicture(path, &error, {}, third).isNull();
+        for (int read = 0; read < 3 && !shown; ++read) {
+            error.clear();  // what a refused try said is not the shown read's
+            shown = !core::ReadPicture(path, &error, {}, third).isNull();
+        }
         EXPECT_TRUE(shown);
         EXPECT_EQ(error, shown ? "" : unreadable);
         // Refused as fast as the figures' own machine decodes: a slower machine
