@@ -45,12 +45,6 @@ constexpr long long kMostWork = 1LL << 27;
 constexpr int kArithmeticSequential = 25;
 constexpr int kArithmeticDcFirst = 7;
 
-// A scan whose blocks count this many walks or more is one the decoder is
-// handed alone (JpegWalk::scanStarts): some 20 microseconds at the least.
-// Smaller ones pass several to a piece of the file the decoder reads (16 KB,
-// some 1,600 such scans at most), some 30 ms at most.
-constexpr long long kCostlyScan = 1024;
-
 // The data a scan's blocks hold in the densest real picture (noise at quality
 // 100, its colour whole: 64 bytes a block coded arithmetically, 88 Huffman-
 // coded, sequential), some more: no more counts for the budget.
@@ -113,7 +107,6 @@ struct Component {
 struct Scan {
     long long blocks = 0;  // the blocks it covers
     long long work = 0;    // what walking them costs, in first-pass walks
-    bool dc = false;       // a progressive pass of the DC coefficients
 };
 
 // The frame: the picture's size, its coding and each component's sampling.
@@ -184,7 +177,6 @@ struct Frame {
         else
             weight = ah > 0 ? 1 + (band + 5) / 6 : 2 + band / 3;
         out.work = out.blocks * weight;
-        out.dc = progressive && ss == 0;
         return out;
     }
 };
@@ -212,7 +204,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     DeviceBytes in(device);
     if (in.next() != 0xFF || in.next() != 0xD8 || in.next() != 0xFF) return true;
     Frame frame;
-    long long work = 0, rest = 0;  // the most blocks a decoder stopped within a scan goes on with
+    long long work = 0;
     int kept = 0;
     // The arithmetic- and Huffman-coded data, and where the last scan's data began (-1 past its end).
     qint64 arithmetic = 0, huffman = 0, data = -1;
@@ -246,8 +238,6 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
             if (work > kMostWork) return refuse("too many scans for a JPEG of its size");
             until += scan.blocks * kMostBytesPerBlock;
             data = in.position();
-            if (walk && scan.work >= kCostlyScan) walk->scanStarts.push_back(at);
-            if (frame.arithmetic && !scan.dc) rest = std::max(rest, scan.blocks);
         } else {
             if (Kept(marker) && ++kept > kMostKeptSegments)
                 return refuse("too many comment or metadata segments for a JPEG");
@@ -259,16 +249,8 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     if (walk) {
         walk->arithmeticBytes = std::min(arithmetic, kDensestBytesPerBlock * frame.blocks());
         walk->huffmanBytes = std::min(huffman, kDensestBytesPerBlock * frame.blocks());
-        walk->samples = qint64(frame.width) * frame.height * qint64(frame.components.size());
-        walk->restBlocks = rest;
     }
     return true;
-}
-
-qint64 BytesUpToNextScan(const std::vector<qint64>& scanStarts, qint64 at, qint64 most)
-{
-    const auto next = std::upper_bound(scanStarts.begin(), scanStarts.end(), at);
-    return next == scanStarts.end() ? most : std::min(most, *next - at);
 }
 
 }  // namespace core

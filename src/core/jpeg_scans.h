@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 namespace core {
 
@@ -23,15 +22,6 @@ struct JpegWalk {
     qint64 arithmeticBytes = 0;
     // Its Huffman-coded scans' data, as far.
     qint64 huffmanBytes = 0;
-    // Where each scan that walks many blocks starts, in order: its decoder,
-    // handed no more than up to the next one at a read, reads between them.
-    std::vector<qint64> scanStarts;
-    // What its decoder still does once a read of it is refused
-    // (PictureBudget's held figures): it puts the picture out, each pixel of
-    // each component, from what it read before; an arithmetic decoder first
-    // goes on with the rest of the scan the refusal cut short, one of
-    // `restBlocks` blocks at the most.
-    qint64 samples = 0, restBlocks = 0;
 };
 
 // Whether the JPEG `device` holds from where it stands costs a bounded work
@@ -53,10 +43,5 @@ struct JpegWalk {
 // budget is put in `walk`, where given.
 bool JpegWorkBounded(QIODevice& device, QString* why = nullptr,
                      const std::function<bool(QSize, int)>& readsWhole = {}, JpegWalk* walk = nullptr);
-
-// How many of `most` bytes a read of the file from `at` may hand the decoder:
-// no more than up to the first of `scanStarts` (JpegWalk's) past `at`, so that
-// it reads, and its budget is asked, between any two such scans.
-qint64 BytesUpToNextScan(const std::vector<qint64>& scanStarts, qint64 at, qint64 most);
 
 }  // namespace core

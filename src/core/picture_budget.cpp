@@ -131,21 +131,14 @@ double BudgetClock::allowed() const
                                budget_.perHuffmanByte * double(huffmanBytes_));
 }
 
-void BudgetClock::holdBack(qint64 samples, qint64 restBlocks)
-{
-    held_ = budget_.heldPerSample * double(samples) + budget_.heldPerBlock * double(restBlocks);
-    // The clock is asked again at the next read: what is held back may spend it at once.
-    asked_ = 0;
-}
-
 bool BudgetClock::spent()
 {
     if (spent_) return true;
-    if (budget_.unwanted && budget_.unwanted->load(std::memory_order_relaxed)) return spent_ = true;
+    if (unwanted()) return spent_ = true;
     const double now = Seconds(CLOCK_MONOTONIC_COARSE);
     if (now - asked_ < 0.001) return false;
     asked_ = now;
-    spent_ = ThreadSeconds() - start_ + budget_.slowness * held_ > allowed();
+    spent_ = ThreadSeconds() - start_ > allowed();
     return spent_;
 }
 

@@ -29,36 +29,24 @@ namespace core {
 //   colour whole: 100 MB, 15.6 s, 16.3 s with loops copying memory beside).
 // - `perHuffmanByte` for each byte of its Huffman-coded data, as far: such
 //   data costs its decoder up to some 35 ns a byte, all its decoding, and a
-//   CMYK picture holds back the most (5792x5792 noise at quality 100,
+//   CMYK picture costs the most (5792x5792 noise at quality 100,
 //   progressive, its colour whole: 135 MB, 4.2-5.0 s, 5.1-8.0 s with loops
 //   copying memory beside; one of little data 2.1 s).
 // - all of it times `slowness`: how much slower this machine decodes a
 //   reference picture than the one these figures were measured on.
-// Past it the read stops where the decoder next reads (a JPEG's decoder at
-// least at each scan that walks many blocks), and the file is refused as one
-// the reader cannot read. A JPEG's decoder, its read refused, still puts its
-// picture out from what it read before, and an arithmetic one first goes on
-// with the scan the refusal cut short; the budget holds that back, so that a
-// read it stops still ends within it:
-// - `heldPerSample` for each pixel of each component: putting a JPEG out
-//   costs 0.3 s at 5792x5792 grey, 0.7 s in colour subsampled 2x2, 1.1 s in
-//   colour kept whole, and three times that with loops copying memory beside;
-// - `heldPerBlock` for each block of its largest arithmetic-coded scan of AC
-//   coefficients: going on from nothing, by the odds the data before taught
-//   it, costs some 1.3 microseconds a block (0.7 s of a first pass over
-//   5792x5792), twice that with loops copying memory beside. A Huffman
-//   decoder's rest costs little.
+// Past it the read stops where its decoder next reads the file (a JPEG's
+// decoder, driven by the program, at once: core/jpeg_decoder.h), and the file
+// is refused as one too slow to read.
 struct PictureBudget {
     double seconds = 1.0;
     double perByte = 120e-9;
     double perArithmeticByte = 600e-9;
     double perHuffmanByte = 100e-9;
-    double heldPerSample = 45e-9;
-    double heldPerBlock = 3e-6;
     double slowness = 1;
     // Set, from any thread, once the read is no longer wanted (another
     // machine selected, the window closed): it is then spent at once, and the
-    // read stops at its decoder's next read of the file.
+    // read stops at its decoder's next read of the file (a JPEG's decoder at
+    // once).
     const std::atomic<bool>* unwanted = nullptr;
 
     // The figures above, as this machine runs them.
@@ -99,11 +87,6 @@ public:
     // The CPU seconds it allows now.
     double allowed() const;
 
-    // Holds back what a JPEG's decoder spends once a read of it is refused:
-    // putting out `samples` (pixels of each component) and going on with a
-    // scan of `restBlocks` blocks.
-    void holdBack(qint64 samples, qint64 restBlocks);
-
     // Whether it is spent, or the read no longer wanted. The thread's CPU clock is a call to the system (a
     // microsecond or so), so it is asked once a millisecond at most (or a tick
     // of the coarse wall clock, a few ms), as the wall clock tells: the thread
@@ -116,20 +99,22 @@ public:
     // for the file's end, and make a picture of what they read before.
     bool stoppedARead() const { return stopped_; }
     void stopRead() { stopped_ = true; }
+    // Whether the read is no longer wanted, rather than spent.
+    bool unwanted() const { return budget_.unwanted && budget_.unwanted->load(std::memory_order_relaxed); }
 
 private:
     const PictureBudget budget_;
     const double start_;
     qint64 arithmeticBytes_ = 0, huffmanBytes_ = 0;
-    double pictureBytes_ = 0, held_ = 0, asked_ = 0;
+    double pictureBytes_ = 0, asked_ = 0;
     bool spent_ = false, stopped_ = false;
 };
 
 // A device of a picture file's bytes that refuses to read on once the read's
 // budget is spent, as the reader refuses a picture it cannot read: the
-// decoder stops at its next read of the device (some 16 KB of a file; a
-// chunk of a PNG held in memory), never asking the clock more often than
-// BudgetClock does.
+// decoder stops at its next read of the device (some 16 KB of a file, 4 KB
+// of a PNG or a GIF; what a PNG's decoder asks for at once of a PNG held in
+// memory), never asking the clock more often than BudgetClock does.
 template <class Device>
 class Budgeted : public Device {
 public:
@@ -147,7 +132,7 @@ protected:
         return clock_.spent() ? refuse() : Device::readLineData(data, most);
     }
 
-private:
+    // Refuses a read, as the reader refuses a picture it cannot read.
     qint64 refuse()
     {
         clock_.stopRead();
@@ -155,6 +140,7 @@ private:
         return -1;
     }
 
+private:
     BudgetClock& clock_;
 };
 

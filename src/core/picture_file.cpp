@@ -1,6 +1,7 @@
 #include "core/picture_file.h"
 
 #include "core/icon_pictures.h"
+#include "core/jpeg_decoder.h"
 #include "core/jpeg_scans.h"
 #include "core/picture_budget.h"
 #include "core/png_chunks.h"
@@ -13,9 +14,8 @@
 #include <QSet>
 #include <QtEndian>
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace core {
@@ -26,6 +26,15 @@ namespace {
 int BitsPerPixel(QImage::Format format)
 {
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+}
+
+// The format the reader states for the picture it stands at, of a file in
+// `format`. A JPEG's is never asked: the JPEG reader leaves it unset, any
+// value, for a file whose header it cannot read; its pictures, grey ones too,
+// count at 32 bits a pixel.
+QImage::Format StatedFormat(QImageReader& reader, const QByteArray& format)
+{
+    return format == "jpeg" ? QImage::Format_RGB32 : reader.imageFormat();
 }
 
 // Whether the reader would make a picture of `bits` a pixel whole.
@@ -44,8 +53,16 @@ class PictureFile : public Budgeted<QFile> {
 public:
     using Budgeted<QFile>::Budgeted;
     qint64 size() const override { return size_; }
+    bool atEnd() const override { return pos() >= size_; }
     // Asks the size of the file just opened.
     void keepSize() { size_ = QFile::size(); }
+
+    bool seek(qint64 at) override
+    {
+        ahead_.clear();
+        taken_ = 0;
+        return Budgeted<QFile>::seek(at);
+    }
 
     // Whether the reader would make a picture of `stated` size and `bits` a
     // pixel whole; its cost is then in the budget, at `format`'s share.
@@ -56,37 +73,76 @@ public:
         return whole;
     }
 
-    // Hands the decoder no more than up to the next of `starts` (positions in
-    // the file, in order) at a read: a JPEG's decoder may work seconds on the
-    // scans one read brings, asking the budget only at its next read.
-    void endReadsAt(std::vector<qint64> starts) { ends_ = std::move(starts); }
+    // Readies the file for the decoder of `format`. A PNG's or a GIF's
+    // decoder works long on little of the file: each of its reads asks the
+    // budget, and the file is read 4 KB at a time for it (as 16 KB are read
+    // for the others). Its reads are served whole: the PNG reader takes a
+    // short one for spoilt data.
+    void readFor(const QByteArray& format)
+    {
+        if (format != "png" && format != "gif") return;
+        setOpenMode(openMode() | QIODevice::Unbuffered);
+        pieces_ = true;
+    }
+
+    // 4 KB of a GIF's codes cost its decoder some 30 ms at the most; libpng
+    // asks for 8 KB of a PNG's pixels' data at a read and inflates it at once,
+    // some 9 MB of rows at the most (90 ms).
+    static constexpr qint64 kPiece = 4096;
 
 protected:
     qint64 readData(char* data, qint64 most) override
     {
-        // Where this read starts: the file's own offset (the device reads ahead of its position).
-        if (const qint64 at = ends_.empty() ? -1 : ::lseek(handle(), 0, SEEK_CUR); at >= 0)
-            most = BytesUpToNextScan(ends_, at, most);
-        return Budgeted<QFile>::readData(data, most);
+        if (!pieces_) return Budgeted<QFile>::readData(data, most);
+        if (clock().spent()) return refuse();
+        qint64 given = 0;
+        while (given < most) {
+            if (taken_ == ahead_.size()) {
+                ahead_.resize(kPiece);
+                const qint64 got = Budgeted<QFile>::readData(ahead_.data(), kPiece);
+                ahead_.resize(std::max<qint64>(got, 0));
+                taken_ = 0;
+                if (got <= 0) return given > 0 ? given : got;
+            }
+            const qint64 n = std::min(most - given, qint64(ahead_.size()) - taken_);
+            std::memcpy(data + given, ahead_.constData() + taken_, size_t(n));
+            taken_ += n;
+            given += n;
+        }
+        return given;
     }
 
 private:
     qint64 size_ = 0;
-    std::vector<qint64> ends_;
+    bool pieces_ = false;  // read a piece at a time, each read asking the budget
+    QByteArray ahead_;     // the piece read last, and how much of it the decoder has taken
+    qint64 taken_ = 0;
 };
 
-// Whether the picture where `file` stands costs a bounded work to decode, by
-// the walk `bounded` (false, with `why`), within the read's budget: a walk
-// that met the end of the budget took it for the file's end.
-template <class Walk>
-bool WalkBounded(PictureFile& file, const Walk& bounded, QString* why)
+// What a read its clock stopped says: that the picture is too slow to read,
+// where its budget ran out (one no longer wanted says nothing to anyone).
+QString StoppedRead(const BudgetClock& clock)
 {
-    if (!bounded(file, why, [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); })) return false;
-    if (file.clock().spent()) {
-        if (why) *why = UnreadablePicture();
+    return clock.unwanted() ? QStringLiteral("Invalid picture: ") + UnreadablePicture()
+                            : TooSlowPicture(clock.allowed());
+}
+
+// Whether the picture where `file` stands costs a bounded work to decode, by
+// the walk `bounded` (false, with `error` as ReadPicture gives it), within the
+// read's budget: a walk that met the end of the budget took it for the
+// file's end, and is said to be stopped.
+template <class Walk>
+bool WalkBounded(PictureFile& file, const Walk& bounded, QString* error)
+{
+    QString why;
+    const bool within =
+        bounded(file, &why, [&file](QSize stated, int bits) { return file.readsWhole(stated, bits); });
+    if (file.clock().stoppedARead() || file.clock().spent()) {
+        if (error) *error = StoppedRead(file.clock());
         return false;
     }
-    return true;
+    if (!within && error) *error = QStringLiteral("Invalid picture: ") + why;
+    return within;
 }
 
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
@@ -105,15 +161,11 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
     const auto jpegBounded = [&jpeg](QIODevice& device, QString* why, const std::function<bool(QSize, int)>& whole) {
         return JpegWorkBounded(device, why, whole, &jpeg);
     };
-    if ((file.seek(0) && !WalkBounded(file, jpegBounded, &why)) ||
-        (file.seek(0) && !WalkBounded(file, PngWorkBounded, &why))) {
-        if (error) *error = QStringLiteral("Invalid picture: ") + why;
+    if ((file.seek(0) && !WalkBounded(file, jpegBounded, error)) ||
+        (file.seek(0) && !WalkBounded(file, PngWorkBounded, error)))
         return false;
-    }
     file.clock().allowForArithmeticData(jpeg.arithmeticBytes);
     file.clock().allowForHuffmanData(jpeg.huffmanBytes);
-    file.clock().holdBack(jpeg.samples, jpeg.restBlocks);
-    file.endReadsAt(std::move(jpeg.scanStarts));
     if (!file.seek(0)) {
         if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
@@ -127,15 +179,15 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
 constexpr qint64 kSpareEntryBytes = 16;
 
 // Whether the picture `p` of an icon or cursor file costs a bounded work to
-// decode: a PNG is walked where it lies, and refused, with `why`, when its
-// entry states far more bytes than the PNG takes (gigabytes of nothing would
-// be read). The file's position is left anywhere.
-bool IconPictureBounded(PictureFile& file, const IconPicture& p, QString* why)
+// decode: a PNG is walked where it lies, and refused, with `error` as
+// ReadPicture gives it, when its entry states far more bytes than the PNG
+// takes (gigabytes of nothing would be read). The file's position is left anywhere.
+bool IconPictureBounded(PictureFile& file, const IconPicture& p, QString* error)
 {
     if (!p.png || !file.seek(p.offset)) return true;
-    if (!WalkBounded(file, PngWorkBounded, why)) return false;
+    if (!WalkBounded(file, PngWorkBounded, error)) return false;
     if (std::min(p.bytes, file.size() - p.offset) > file.pos() - p.offset + kSpareEntryBytes) {
-        if (why) *why = QStringLiteral("a PNG listed as far longer than it is");
+        if (error) *error = QStringLiteral("Invalid picture: a PNG listed as far longer than it is");
         return false;
     }
     return true;
@@ -175,11 +227,31 @@ QImage IconPng(PictureFile& file, const IconPicture& p)
 // asked for but refused at another.
 bool DecoderScales(QImageReader& reader, const QByteArray& format, QSize stated)
 {
-    const QImage::Format f = reader.imageFormat();
+    const QImage::Format f = StatedFormat(reader, format);
     if (!ReadsWhole(stated, f)) return false;
     if (format == "jpeg") return true;
     return format == "png" &&
            (f == QImage::Format_RGB32 || f == QImage::Format_RGBX64 || f == QImage::Format_RGB888);
+}
+
+// The picture the reader stands at, decoded, at `scaledSize` where valid; null
+// with the reader's words for why, in `why`, where it cannot be. A JPEG's
+// decoder is driven by the program, which stops it at once once the read is
+// spent or unwanted: it is read from the file's start, wherever the reader's
+// look at its header left the file. Others the reader decodes.
+QImage Decoded(QImageReader& reader, PictureFile& file, const QByteArray& format, QSize scaledSize,
+               QString* why = nullptr)
+{
+    QImage image;
+    if (format != "jpeg") {
+        if (scaledSize.isValid()) reader.setScaledSize(scaledSize);
+        image = reader.read();
+        if (image.isNull() && why) *why = reader.errorString();
+    } else {
+        if (file.seek(0)) image = DecodeJpeg(file, file.clock(), scaledSize);
+        if (image.isNull() && why) *why = UnreadablePicture();
+    }
+    return image;
 }
 
 }  // namespace
@@ -195,7 +267,7 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     const QByteArray format = reader.format();
     // The size the file states, in the budget; a PNG's or a JPEG's walk has told it.
     const QSize stated = reader.size();
-    const int bits = BitsPerPixel(reader.imageFormat());
+    const int bits = BitsPerPixel(StatedFormat(reader, format));
     const bool whole = !stated.isValid() || file.readsWhole(stated, bits, format);
     QImage image;
     QString unread;
@@ -204,11 +276,7 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     if (format == "ico") {
         const std::vector<IconPicture> listed = IconPictures(file);
         const IconPicture first = listed.empty() ? IconPicture() : listed.front();
-        QString why;
-        if (!IconPictureBounded(file, first, &why)) {
-            if (error) *error = QStringLiteral("Invalid picture: ") + why;
-            return {};
-        }
+        if (!IconPictureBounded(file, first, error)) return {};
         if (first.png) {
             image = IconPng(file, first);
             unread = UnreadablePicture();
@@ -218,20 +286,20 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
         }
     }
     if (image.isNull() && unread.isEmpty()) {
+        QSize wanted;
         if (sizeFor && stated.isValid() && DecoderScales(reader, format, stated)) {
-            if (const QSize wanted = sizeFor(stated); wanted.isValid() && wanted != stated)
-                reader.setScaledSize(wanted);
+            wanted = sizeFor(stated);
+            if (wanted == stated) wanted = QSize();
         }
-        image = reader.read();
-        unread = reader.errorString();
+        file.readFor(format);
+        image = Decoded(reader, file, format, wanted, &unread);
     }
     // A decoder that met the end of the budget may have taken it for the file's end.
     if (clock.stoppedARead()) {
-        image = {};
-        unread = UnreadablePicture();
-    } else if (image.isNull() && !whole) {
-        unread = TooLargePicture(stated, bits);
+        if (error) *error = StoppedRead(clock);
+        return {};
     }
+    if (image.isNull() && !whole) unread = TooLargePicture(stated, bits);
     if (image.isNull() && error) *error = QStringLiteral("Invalid picture: ") + unread;
     return image;
 }
@@ -259,7 +327,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
         for (int index = 0;; ++index) {
             if (const QSize size = list.size(); size.isValid()) {
                 const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
-                const int depth = own.depth > 0 ? own.depth : BitsPerPixel(list.imageFormat());
+                const int depth = own.depth > 0 ? own.depth : BitsPerPixel(StatedFormat(list, format));
                 file.readsWhole(size, depth, format);
                 choices.push_back({rank(size), depth, index, own});
             }
@@ -273,6 +341,8 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     });
     if (!file.seek(0)) return {};
     QImageReader reader(&file);
+    const QByteArray format = reader.format();
+    file.readFor(format);
     // A picture the reader cannot decode (pixels cut short or spoilt, a PNG
     // that would cost far more work than any real one) gives way to the next
     // best. Entries that the reader decodes alike name one picture, which is
@@ -294,7 +364,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
             if (IconPictureBounded(file, c.own, nullptr)) image = IconPng(file, c.own);
             if (!file.seek(0)) return {};
         } else {
-            image = reader.read();
+            image = Decoded(reader, file, format, QSize());
         }
         // A decoder that met the end of the budget may have taken it for the file's end.
         if (clock.stoppedARead()) return {};

@@ -1,6 +1,6 @@
 // The image reader's own message for a picture it cannot read, which the
-// walks and the read's budget give where the reader would, and the message
-// for a picture it refuses to make for its size.
+// walks give where the reader would, the message for a picture it refuses to
+// make for its size, and the one for a picture whose read's budget ran out.
 #pragma once
 
 #include <QCoreApplication>
@@ -37,6 +37,16 @@ inline QString TooLargePicture(QSize size, int bits)
         .arg((ReaderPictureBytes(size, bits) + megabyte - 1) / megabyte)
         .arg(std::max(bits, 32))
         .arg(QImageReader::allocationLimit());
+}
+
+// Why a file whose read's budget ran out (`seconds` of the reading thread's
+// CPU time) gives no picture: no damage found, only far more work than a real
+// picture of its size takes.
+inline QString TooSlowPicture(double seconds)
+{
+    return QStringLiteral("Too slow to read: its decoding was stopped after %1 s of work, far longer than a real "
+                          "picture of its size takes")
+        .arg(seconds, 0, 'f', 1);
 }
 
 }  // namespace core

@@ -106,6 +106,9 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count)
     return jpeg.left(2) + segments + jpeg.mid(2);
 }
 
+// Whether `error` says the read's budget ran out.
+bool TooSlow(const QString& error) { return error.startsWith("Too slow to read: its decoding was stopped after "); }
+
 // The CPU time the calling thread has taken.
 double ThreadSeconds()
 {
@@ -712,9 +715,9 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
 // A read stops once it has spent its CPU budget, wherever the time goes (a
 // walk, a decoder reading a plain file, an icon file's PNG decoded from its
 // entry's bytes, a bitmap's decoder, which would make a picture of what it
-// read), where the decoder next reads: some 16 KB of the file, which may
-// inflate to 16 MB of rows. The file is then refused as one the reader cannot
-// read. Every try of an icon file spends one budget. The budget grows with
+// read), where the decoder next reads: some 16 KB of the file, 8 KB of a
+// PNG's, which may inflate to 8 MB of rows. The file is then refused as too
+// slow to read. Every try of an icon file spends one budget. The budget grows with
 // the size the file states: the same files are shown within the budget every
 // read has.
 TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
@@ -760,7 +763,7 @@ TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
         QString error;
         double cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, small).isNull());
-        EXPECT_EQ(error, unreadable);
+        EXPECT_EQ(error, core::TooSlowPicture(c.budget));
         EXPECT_TRUE(core::ReadBestPicture(path, best, small).isNull());
         EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (c.budget + 0.2));
         error.clear();
@@ -859,48 +862,55 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
 // A read stops within its budget whatever its decoder does between two reads
 // of the file: an arithmetic-coded scan may refine every coefficient of a
 // large picture from 20 bytes, and one piece of the file as its decoder reads
-// it may hold a hundred such scans. The decoder is handed no more than up to
-// the next scan that walks many blocks. A progressive JPEG's decoder puts its
-// picture out after its last read (and, once a read is refused, from what it
-// read before): a read is refused where the budget cannot hold that too.
+// it may hold a hundred such scans; a progressive JPEG's decoder puts its
+// whole picture out after its last read. The decoder is stopped between any
+// two rows of blocks it takes in and any two rows it puts out.
 TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
 {
     testenv::ensureApp();
+    // What a read of the file takes, with no budget to stop it: the least of
+    // three (a picture's fresh memory costs the first more).
+    const auto read = [](const QString& path) {
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const double cpu = testenv::CpuSeconds();
+            EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
+            least = std::min(least, testenv::CpuSeconds() - cpu);
+        }
+        return least;
+    };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
     // 2680x2680 grey: its first passes, then 60 refinements (within the bound
     // on scans) in one piece, some 25 ms each.
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 1));
-    const double first = std::min(ReadAlone(path), ReadAlone(path));
+    const double first = read(path);
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 60, true));
-    const double whole = std::min(ReadAlone(path), ReadAlone(path));
+    const double whole = read(path);
     ASSERT_GT(whole, 2 * first);
-    // Spent among the refinements, whatever the picture's size and data; what
-    // its decoder does once stopped held back by the budget's own figures.
+    // Spent among the refinements, whatever the picture's size and data.
     core::PictureBudget budget;
     budget.perByte = budget.perArithmeticByte = 0;
-    const double held = budget.heldPerSample * 2680 * 2680 + budget.heldPerBlock * 335 * 335;
-    budget.seconds = first + held + (whole - first) / 4;
+    budget.seconds = first + (whole - first) / 4;
     QString error;
     double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.1);
-    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.02);
+    EXPECT_EQ(error, core::TooSlowPicture(budget.seconds));
     cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.1);
+    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.02);
     // 2048x2048 of one colour, progressive: a few KB, its read all putting it out.
     QImage flat(2048, 2048, QImage::Format_RGB32);
     flat.fill(Qt::darkCyan);
     testenv::writeAll(path, JpegOf(flat, true));
-    const double putOut = std::min(ReadAlone(path), ReadAlone(path));
-    const core::PictureBudget half{putOut / 2, 0, 0};
-    ASSERT_GT(half.heldPerSample * 2048 * 2048 * 3, putOut);
+    const double putOut = read(path);
+    const core::PictureBudget half{putOut / 2, 0, 0, 0};
     error.clear();
     cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
     EXPECT_LT(testenv::CpuSeconds() - cpu, half.seconds + 0.02);
-    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
 }
 
 // A read's budget is the reading thread's own CPU time: a read held up (a
@@ -980,8 +990,6 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         figures.perByte *= by;
         figures.perArithmeticByte *= by;
         figures.perHuffmanByte *= by;
-        figures.heldPerSample *= by;
-        figures.heldPerBlock *= by;
         return figures;
     };
     std::vector<unsigned char> greys(2048 * 2048);
@@ -1000,7 +1008,6 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    const QString unreadable = "Invalid picture: Unable to read image data";
     for (const auto& c : valid) {
         SCOPED_TRACE(c.file);
         testenv::writeAll(path, c.bytes);
@@ -1018,7 +1025,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
             shown = !core::ReadPicture(path, &error, {}, third).isNull();
         }
         EXPECT_TRUE(shown);
-        EXPECT_EQ(error, shown ? "" : unreadable);
+        EXPECT_TRUE(shown ? error.isEmpty() : TooSlow(error)) << error.toStdString();
         // Refused as fast as the figures' own machine decodes: a slower machine
         // spends more, and a loaded one's measure of its slowness, which may
         // double the figures, would blur the check.
@@ -1026,7 +1033,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         least.slowness = 1;
         error.clear();
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, least).isNull());
-        EXPECT_EQ(error, unreadable);
+        EXPECT_TRUE(TooSlow(error)) << error.toStdString();
     }
     {
         // Some 1.2 s of codes: more than twice the figures for its size, less than a PNG's.
@@ -1038,7 +1045,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         QString error;
         double cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, figures).isNull());
-        EXPECT_EQ(error, unreadable);
+        EXPECT_TRUE(TooSlow(error)) << error.toStdString();
         EXPECT_LT(testenv::CpuSeconds() - cpu, allowed + 0.2);
         cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, figures).isNull());
@@ -1050,7 +1057,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     const double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error).isNull());
     const double spent = testenv::CpuSeconds() - cpu;
-    EXPECT_EQ(error, unreadable);
+    EXPECT_TRUE(TooSlow(error)) << error.toStdString();
     EXPECT_GT(spent, allowed - 0.05);
     EXPECT_LT(spent, allowed + 0.2);
 }
@@ -1085,7 +1092,7 @@ TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
     QString error;
     double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, between).isNull());
-    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
+    EXPECT_EQ(error, core::TooSlowPicture(between.seconds));
     EXPECT_TRUE(core::ReadBestPicture(path, best, between).isNull());
     // Each stops within what its decoder does with one read of the device
     // (8 KB of these zeros inflate to 8 MB of rows): less than a whole read,

@@ -1,11 +1,15 @@
 #include "core/picture_read.h"
 
 #include "core/picture_file.h"
+#include "arithmetic_jpeg.h"
+#include "gif_bytes.h"
 #include "png_bytes.h"
 #include "test_env.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,8 +20,10 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -163,47 +169,120 @@ double CpuOf(pthread_t thread)
 
 }  // namespace
 
-// A read no longer wanted stops at its decoder's next read of the file: once
-// marked, it takes next to no more time, and gives no picture. Marked before
-// it starts, it decodes nothing.
-TEST(ReadPicture, StopsAtItsNextReadOnceNoLongerWanted)
+namespace {
+
+// What a file takes a read as the window reads it, to the end: with no budget to stop it.
+double WholeRead(const QString& path)
+{
+    const double cpu = testenv::CpuSeconds();
+    EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
+    return testenv::CpuSeconds() - cpu;
+}
+
+// `picture` as the image writer writes it at quality 100, baseline or progressive.
+QByteArray JpegOf(const QImage& picture, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(picture));
+    return bytes;
+}
+
+QImage Noise(int side)
+{
+    std::mt19937 random(2026);
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x) row[x] = random() | 0xFF000000u;
+    }
+    return picture;
+}
+
+// Files whose decoders work long on what they read, of every kind a decoder
+// was seen to go on with alone once its read was refused, and the part of a
+// whole read each may go on with once stopped: a twentieth, but for a PNG's
+// decoder, which inflates the 8 KB it asks for at a read at once (8 MB of
+// rows of these zeros, a tenth of the first, an eighth of the second's read).
+struct CostlyFile {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    double goesOn = 1.0 / 20;
+};
+
+const CostlyFile kCostlyFiles[] = {
+    {"5792x5792 PNG of zeros", [] { return testenv::ZerosPng(5792, 5792); }, 1.0 / 5},
+    {"an icon file of a 4096x4096 PNG of zeros", [] { return testenv::IconFileOf({{testenv::ZerosPng(4096, 4096)}}); },
+     1.0 / 4},
+    {"sequential arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(Noise(1024), false, 100, true); }},
+    {"progressive arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(Noise(1024), true, 100, true); }},
+    {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(Noise(1024), true); }},
+    {"progressive Huffman-coded JPEG of noise", [] { return JpegOf(Noise(1536), true); }},
+    {"GIF of longest strings", [] { return testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024); }},
+};
+
+}  // namespace
+
+// A read no longer wanted, or whose budget is spent, stops at once in every
+// decoder: once marked, or once spent, it takes less than a twentieth of what
+// the whole read takes (a PNG's, what one of its decoder's reads makes), and
+// gives no picture. One stopped for its budget says
+// the picture took too long to read. Marked before it starts, it decodes nothing.
+TEST(ReadPicture, StopsAtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
 {
     testenv::ensureApp();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    // 5792x5792 of zeros: some time to decode, a few KB of the file a read.
-    testenv::writeAll(path, testenv::ZerosPng(5792, 5792));
-    double whole = testenv::CpuSeconds();
-    ASSERT_FALSE(core::ReadPicture(path).isNull());
-    whole = testenv::CpuSeconds() - whole;
-    std::atomic<bool> unwanted{false};
-    const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
-    QImage picture;
-    QString error;
-    std::atomic<bool> done{false};
-    // Joined however the test ends, so that a failed check below fails the test alone.
-    std::jthread reader([&] {
-        picture = core::ReadPicture(path, &error, {}, budget);
-        done = true;
-    });
-    // Marked once the reader has worked a tenth of a second.
-    const pthread_t handle = reader.native_handle();
-    ASSERT_TRUE(Within([&] { return done || CpuOf(handle) > 0.1; }));
-    ASSERT_FALSE(done.load()) << "read too quickly to be stopped";
-    const double marked = CpuOf(handle);
-    double last = marked;
-    unwanted = true;
-    while (!done) {
-        last = std::max(last, CpuOf(handle));
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    reader.join();
-    EXPECT_TRUE(picture.isNull());
-    EXPECT_EQ(error, "Invalid picture: Unable to read image data");
-    EXPECT_LT(last - marked, whole / 5);
+    for (const CostlyFile& c : kCostlyFiles) {
+        SCOPED_TRACE(c.name);
+        testenv::writeAll(path, c.bytes());
+        const double whole = WholeRead(path);
 
-    const double cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget).isNull());
-    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, whole / 20);
+        std::atomic<bool> unwanted{false};
+        const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
+        QImage picture;
+        QString error;
+        std::atomic<bool> done{false};
+        // Joined however the test ends, so that a failed check below fails the test alone.
+        std::jthread reader([&] {
+            picture = core::ReadPicture(path, &error, {}, budget);
+            done = true;
+        });
+        // Marked once the reader has done a quarter of its work.
+        const pthread_t handle = reader.native_handle();
+        ASSERT_TRUE(Within([&] { return done || CpuOf(handle) > whole / 4; }));
+        ASSERT_FALSE(done.load()) << "read too quickly to be stopped";
+        const double marked = CpuOf(handle);
+        double last = marked;
+        unwanted = true;
+        while (!done) {
+            last = std::max(last, CpuOf(handle));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        reader.join();
+        EXPECT_TRUE(picture.isNull());
+        EXPECT_LT(last - marked, whole * c.goesOn) << "of a whole read of " << whole << " s";
+
+        double cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget).isNull());
+        EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
+        EXPECT_LT(testenv::CpuSeconds() - cpu, whole / 20);
+
+        // Spent a quarter into the read.
+        core::PictureBudget quarter{whole / 4, 0};
+        quarter.perArithmeticByte = quarter.perHuffmanByte = 0;
+        error.clear();
+        cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull());
+        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn)
+            << "of a whole read of " << whole << " s";
+        EXPECT_EQ(error, core::TooSlowPicture(quarter.seconds));
+        cpu = testenv::CpuSeconds();
+        EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, quarter).isNull());
+        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn);
+    }
 }

@@ -1,14 +1,17 @@
 // The checks made of a picture file before its decoder starts, on any bytes:
 // the JPEG and PNG walks end, within the file, what the JPEG walk tells the
-// budget holds (the scans it hands the decoder alone start within the file,
-// in order; its arithmetic-coded data is no more than the file; it puts out
-// no more than the largest frame's samples), and an icon file's pictures are
+// budget holds (its coded data is no more than the file), a JPEG the walk
+// passes is decoded by the program's own driving of libjpeg within a budget
+// (whatever its bytes, it ends, within the sizes a JPEG may state), and an
+// icon file's pictures are
 // one for each it lists (a cursor file's too), each of 0 to 64 bits with its
 // entry as the file gives it, its offset and length as the entry gives them,
 // whether it is a PNG and what the reader decodes it by, read without moving
 // the file's position.
 #include "core/icon_pictures.h"
+#include "core/jpeg_decoder.h"
 #include "core/jpeg_scans.h"
+#include "core/picture_budget.h"
 #include "core/png_chunks.h"
 
 #include <QBuffer>
@@ -29,15 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A size bound of their own, so that the walks also meet pictures the reader refuses for their size.
     const auto readsWhole = [](QSize s, int bits) { return qint64(s.width()) * s.height() * bits <= (1 << 27); };
     core::JpegWalk walk;
-    core::JpegWorkBounded(buffer, nullptr, readsWhole, &walk);
+    const bool bounded = core::JpegWorkBounded(buffer, nullptr, readsWhole, &walk);
     if (buffer.pos() > qint64(size)) std::abort();
-    for (size_t i = 0; i < walk.scanStarts.size(); ++i)
-        if (walk.scanStarts[i] < 0 || walk.scanStarts[i] >= qint64(size) ||
-            (i > 0 && walk.scanStarts[i] <= walk.scanStarts[i - 1]))
-            std::abort();
     if (walk.arithmeticBytes < 0 || walk.huffmanBytes < 0 || walk.arithmeticBytes + walk.huffmanBytes > qint64(size))
         std::abort();
-    if (walk.samples < 0 || walk.samples > 65535LL * 65535 * 255 || walk.restBlocks < 0) std::abort();
+    if (bounded && size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+        core::BudgetClock clock(core::PictureBudget{0.5, 0});
+        core::Budgeted<QBuffer> jpeg(clock);
+        jpeg.setData(bytes);
+        jpeg.open(QIODevice::ReadOnly);
+        const QImage picture = core::DecodeJpeg(jpeg, clock);
+        if (!picture.isNull() && (picture.width() > 65535 || picture.height() > 65535)) std::abort();
+    }
     buffer.seek(0);
     core::PngWorkBounded(buffer, nullptr, readsWhole);
     if (buffer.pos() > qint64(size)) std::abort();
