@@ -24,12 +24,19 @@
 #include <QPixmap>
 #include <QDataStream>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <random>
+#include <thread>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -798,6 +805,28 @@ double WholeRead(const QString& file)
     return testenv::CpuSeconds() - cpu;
 }
 
+// A snapshot whose decoder works long on little of the file (half a second
+// or so): 1024x1024 of noise at quality 100, coded arithmetically, its colour
+// whole. Stopped, its decoder ends at once.
+QByteArray CostlyJpeg()
+{
+    std::mt19937 random(2026);
+    QImage noise(1024, 1024, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) row[x] = random() | 0xFF000000u;
+    }
+    return testenv::ArithmeticJpegOf(noise, false, 100, true);
+}
+
+// The CPU time of the process but the calling thread: the picture reads'.
+double ReadsCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return testenv::CpuSeconds() - (double(t.tv_sec) + double(t.tv_nsec) * 1e-9);
+}
+
 // Whether the label shows the pattern `name` of `snap` as its whole picture stretched looks.
 bool ShowsPattern(frmMain& f, const QString& snap, const QString& name)
 {
@@ -853,12 +882,16 @@ TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
     const struct {
         const char* name;
         bool pongFails;
-        const char* selectedNext;  // or none; "off": View, Snapshots turned off instead
+        // The machine selected next, or none; "off": View, Snapshots turned
+        // off instead; "empty": the Available list, which is empty, shown instead.
+        const char* selectedNext;
     } cases[] = {
         {"a valid picture, another machine selected", false, "small"},
         {"a failing picture, another machine selected", true, "small"},
         {"a valid picture, a machine without a snapshot selected", false, "none"},
         {"a valid picture, snapshots turned off", false, "off"},
+        {"a valid picture, an empty list shown", false, "empty"},
+        {"a failing picture, an empty list shown", true, "empty"},
         {"a failing picture, still selected", true, nullptr},
     };
     QTemporaryDir shots;
@@ -885,6 +918,10 @@ TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
         if (QString(c.selectedNext) == "off") {
             env.prog.lists().ViewShots();
             ASSERT_FALSE(env.prog.g.blnSnapshots);
+        } else if (QString(c.selectedNext) == "empty") {
+            ASSERT_EQ(f.lvAvailable->count(), 0);
+            env.prog.lists().ViewAvailableArcade();
+            ASSERT_EQ(env.prog.g.strListView, "Available Arcade Machines");
         } else if (c.selectedNext) {
             f.lvAll->setSelectedItem(f.lvAll->item(QString("k.") + c.selectedNext));
             env.prog.lists().LoadSnapshot();
@@ -901,7 +938,7 @@ TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
         }
         EXPECT_LT(spent, whole / 3);
         EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
-        if (QString(c.selectedNext) == "off") {
+        if (QString(c.selectedNext) == "off" || QString(c.selectedNext) == "empty") {
             EXPECT_TRUE(f.imgShots->pixmap().isNull());
         } else if (QString(c.selectedNext) == "none") {
             EXPECT_TRUE(f.imgShots->pixmap().isNull());
@@ -950,59 +987,72 @@ TEST(Snapshot, AnotherMachinesPictureGoesWithinATenthOfASecond)
 
 // Holding a key down over rows whose snapshots take long to read, the window
 // keeps pace: each selection leaves it at once, the reads of rows passed over
-// stop, and about one picture is read, the last row's.
+// stop, and about one picture is read, the last row's. The picture of the row
+// the hold began on goes a tenth of a second after the first step, however
+// many steps follow.
 TEST(Snapshot, HoldingAKeyDownOverCostlyPicturesReadsAboutOne)
 {
     QTemporaryDir shots;
     const QString snap = shots.path();
-    const QByteArray costly = CostlySnapshot();
+    ASSERT_TRUE(Pattern({640, 480}, QImage::Format_RGB32, 40).save(snap + "/pong.png"));
+    testenv::writeAll(snap + "/costly.jpg", CostlyJpeg());
     MainWindowEnv env;
     frmMain& f = *env.frm;
     ShowPongWithSnapshots(env, snap);
     QStringList names;
     for (int i = 0; i < 50; ++i) {
         names << QString("row%1").arg(i, 2, 10, QChar('0'));
-        testenv::writeAll(snap + "/" + names.back() + ".png", costly);
+        // Each row's own name for the one file.
+        ASSERT_EQ(::link(QFile::encodeName(snap + "/costly.jpg"), QFile::encodeName(snap + "/" + names.back() + ".png")),
+                  0);
         AddParent(f, names.back(), names.back());
     }
-    // One row's picture, read and shown alone.
-    double cpu = testenv::CpuSeconds();
+    const auto showsLastRow = [&f, &snap] {
+        return !f.imgShots->pixmap().isNull() && f.imgShots->pixmap().size() == f.imgShots->size() &&
+               !ShowsPattern(f, snap, "pong");
+    };
+    // One row's picture, read and shown alone: what the reads cost for it.
+    double reads = ReadsCpu();
     f.lvAll->setSelectedItem(f.lvAll->item("k.row49"));
     env.prog.lists().LoadSnapshot();
     testenv::picturesRead(&f);
-    const double whole = testenv::CpuSeconds() - cpu;
-    ASSERT_TRUE(ShowsCostly(f));
+    const double whole = ReadsCpu() - reads;
+    ASSERT_TRUE(showsLastRow());
     f.lvAll->setSelectedItem(f.lvAll->item("k.pong"));
     env.prog.lists().LoadSnapshot();
-    ASSERT_TRUE(f.imgShots->pixmap().isNull());
+    testenv::picturesRead(&f);
+    ASSERT_TRUE(ShowsPattern(f, snap, "pong"));
 
-    // A row every 25 ms, as a key repeats. A busy machine may hold a step
-    // back past the rest a read waits for: each such step may read once more.
-    testenv::FileOpens opens(snap);
-    cpu = testenv::CpuSeconds();
-    QElapsedTimer sinceLast;
-    int heldBack = 0;
+    // A row every 25 ms, as a key repeats.
+    reads = ReadsCpu();
+    QElapsedTimer held;
+    held.start();
+    qint64 pongGone = -1;
     for (const QString& name : names) {
-        if (sinceLast.isValid() && sinceLast.elapsed() >= core::PictureRead::kRestMs) ++heldBack;
         f.lvAll->setSelectedItem(f.lvAll->item("k." + name));
         env.prog.lists().LoadSnapshot();
-        sinceLast.start();
         QTest::qWait(25);
+        if (pongGone < 0 && !ShowsPattern(f, snap, "pong")) pongGone = held.elapsed();
     }
+    const qint64 hold = held.elapsed();
     testenv::picturesRead(&f);
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 1.5 * whole + 0.1 * heldBack);
-    EXPECT_LE(opens.count(), 2 + heldBack);
-    EXPECT_TRUE(ShowsCostly(f));
+    // A loaded machine may fire the tenth's timer late; never a whole hold late.
+    EXPECT_GE(pongGone, 0) << "pong's picture stayed through a hold of " << hold << " ms";
+    EXPECT_LT(pongGone, core::PictureRead::kLateMs + 150);
+    // One read whole, and the ones stopped at once: a read for each step would cost the hold's time.
+    EXPECT_LT(ReadsCpu() - reads, 2 * whole + 0.1) << "one read alone " << whole << " s, a hold of " << hold << " ms";
+    EXPECT_TRUE(showsLastRow());
     EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
 }
 
 // A window freed while its pictures are read ends at once: each read stops at
-// its decoder's next read, and nothing it gave reaches the freed window.
+// once, wherever its decoder is, and nothing it gave reaches the freed window.
 TEST(Snapshot, AWindowFreedDuringItsReadsEndsAtOnce)
 {
     QTemporaryDir shots;
     const QString snap = shots.path();
-    testenv::writeAll(snap + "/pong.png", CostlySnapshot());
+    const QByteArray costly = CostlyJpeg();
+    testenv::writeAll(snap + "/pong.png", costly);
     const double whole = WholeRead(snap + "/pong.png");
     // What freeing such a window costs without a read.
     auto env = std::make_unique<MainWindowEnv>();
@@ -1014,18 +1064,22 @@ TEST(Snapshot, AWindowFreedDuringItsReadsEndsAtOnce)
     frmMain& f = *env->frm;
     const QString mame = env->dir.path() + "/mame";
     QDir().mkpath(mame + "/icons");
-    testenv::writeAll(mame + "/icons/pong.ico", CostlySnapshot());
+    testenv::writeAll(mame + "/icons/pong.ico", costly);
     env->prog.g.strPath[Folder::MAME] = mame;
     ShowPongWithSnapshots(*env, snap);
     f.lblPanel[2]->setText("pong");
+    double cpu = ReadsCpu();
     env->prog.lists().LoadSnapshot();
     env->prog.lists().LoadCabinetIcon();
     ASSERT_TRUE(testenv::pictureReading(&f));
-    const double cpu = testenv::CpuSeconds();
+    // Both well into their decoding.
+    while (ReadsCpu() - cpu < whole / 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testenv::pictureReading(&f));
+    cpu = testenv::CpuSeconds();
     env.reset();
     QCoreApplication::processEvents();
-    // Both reads run on until the window's labels go; read to their ends, they would cost twice `whole`.
-    EXPECT_LT(testenv::CpuSeconds() - cpu, idle + whole);
+    // Read to their ends, the two would cost another whole read and more.
+    EXPECT_LT(testenv::CpuSeconds() - cpu, idle + whole / 10) << "of a whole read of " << whole << " s";
 }
 
 // The cabinet icon is read beside the window's thread too, and only the
@@ -1055,6 +1109,46 @@ TEST(CabinetIcon, ReadBesideTheWindowOnlyTheSelectedMachinesShown)
     const QImage shown = f.picIcon->pixmap().toImage();
     ASSERT_EQ(shown.size(), QSize(32, 32));
     EXPECT_EQ(shown.pixelColor(16, 16).name(), QColor(Qt::blue).name());
+}
+
+// Another machine's cabinet icon stays beside a row a tenth of a second at
+// most: from a machine with an icon to one whose icon takes long to read, the
+// label is left blank until that comes; an icon read at once takes the place
+// of the one before with no blank between.
+TEST(CabinetIcon, AnotherMachinesIconGoesWithinATenthOfASecond)
+{
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    const QString mame = env.dir.path() + "/mame";
+    QDir().mkpath(mame + "/icons");
+    WriteIconFile(mame + "/icons/pong.ico", {{32, Qt::blue}});
+    testenv::writeAll(mame + "/icons/costly.ico", CostlyJpeg());
+    env.prog.g.strPath[Folder::MAME] = mame;
+    const auto showsBlue = [&f] {
+        return !f.picIcon->pixmap().isNull() && f.picIcon->pixmap().toImage().pixelColor(16, 16) == QColor(Qt::blue);
+    };
+    f.lblPanel[2]->setText("pong");
+    env.prog.lists().LoadCabinetIcon();
+    testenv::picturesRead(&f);
+    ASSERT_TRUE(showsBlue());
+
+    f.lblPanel[2]->setText("costly");
+    env.prog.lists().LoadCabinetIcon();
+    EXPECT_TRUE(showsBlue());
+    QTest::qWait(core::PictureRead::kLateMs + 100);
+    ASSERT_TRUE(testenv::pictureReading(&f));
+    EXPECT_TRUE(f.picIcon->pixmap().isNull());
+    EXPECT_FALSE(f.picIcon->isHidden());
+    testenv::picturesRead(&f);
+    EXPECT_FALSE(f.picIcon->pixmap().isNull());
+    EXPECT_FALSE(showsBlue());
+
+    f.lblPanel[2]->setText("pong");
+    env.prog.lists().LoadCabinetIcon();
+    EXPECT_FALSE(f.picIcon->pixmap().isNull());
+    testenv::picturesRead(&f);
+    EXPECT_TRUE(showsBlue());
+    EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
 }
 
 namespace {
