@@ -18,6 +18,7 @@
 #include "settings_page/page_controls.h"
 #include "settings_page/settings_page.h"
 #include "settings_page/value_lists.h"
+#include "arithmetic_jpeg.h"
 #include "main_window_env.h"
 #include "prepared_start.h"
 #include "fake_services.h"
@@ -1779,6 +1780,46 @@ TEST_F(StartUpTest, ClosingWhileTheStartUpNewsIsFetchedEndsTheProgram)
     EXPECT_FALSE(prog->startUp().Main());  // no event loop is left running without a window
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Opt("Miscellaneous", "News"), "2026-01-01");
+}
+
+// A start abandoned once the window's load has begun a picture read (the
+// window closed while the start-up news is fetched) returns without the event
+// loop; the run frees the window all the same, and with it stops and joins
+// its reads: nothing is left reading while the program ends.
+TEST(ProgramRun, AStartAbandonedAfterItsLoadFreesTheWindowAndJoinsItsReads)
+{
+    testenv::ensureApp();
+    PreparedStart p("gallivex-abandoned", [](const QString& root) {
+        const QString data = root + "/appdata/Gallivex";
+        const QString snap = root + "/snap";
+        QImage noise(1024, 1024, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb(x * 7 ^ y, y * 13 ^ x, x * y));
+        testenv::writeAll(snap + "/foogame.png", testenv::ArithmeticJpegOf(noise, false, 100, true));
+        QFile::remove(data + "/settings/!skipnews.txt");
+        QFile options(data + "/settings/options.ini");
+        ASSERT_TRUE(options.open(QIODevice::Append));
+        options.write("[View]\r\nList View=All Arcade Machines\r\nAll Key=k.foogame\r\nSnapshots=True\r\n"
+                      "[Core Output Directory Options]\r\nSnapshot=" + snap.toUtf8() + "\r\n");
+    });
+    Program& prog = p.prog();
+    QPointer<QLabel> shots;
+    bool reading = false;
+    p.fakes.network.handler = [&](const QString&) {
+        shots = prog.form().imgShots;
+        reading = testenv::pictureReading(prog.mainWindow);
+        QCoreApplication::postEvent(prog.form().windowHandle(), new QCloseEvent);
+        return platform::HttpReply{true, 200, "20260315 New release.", {}};
+    };
+    int status = -1;
+    {
+        const testenv::EndsWithin bounded(30, "the program's run");
+        status = RunProgram(testenv::app(), prog);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(reading) << "the snapshot's read had ended before the start was abandoned";
+    EXPECT_TRUE(shots.isNull()) << "the window, and its picture reads, outlived the run";
+    EXPECT_FALSE(prog.mainWindow);
 }
 
 // A port that takes no connection: its listening socket's one-place queue
