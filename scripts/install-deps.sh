@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libarchive-dev zlib1g-dev libjpeg-dev
           googletest libgtest-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core
-          libxcb-damage0-dev libxcb-xtest0-dev libjpeg-turbo-progs mame mame-data)
+          libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libjpeg-turbo-progs mame mame-data)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,20 @@ namespace platform {
 // is still on its way, or while another program had them.
 void ActivateShown(QWidget& window);
 
+// The window system's time now (the X server's; 0 where the program does not
+// run on X): the time of a user's action, such as starting the program, as
+// the window system counts it.
+quint32 UserTimeNow();
+
+// Gives `window` (a top-level window shown) the keys as of `userTime` (the
+// window system's time of the user's action that asked for it; 0: now), over
+// another program's window that has them. Qt's own request carries the time
+// of the last event the program took, older than that window's: the server
+// ignores it. With no window manager the server's input focus is set with
+// that time; under one, the manager is asked to activate the window with it,
+// which its rules against stealing the keys judge as the user's latest action.
+void ActivateAt(QWidget& window, quint32 userTime);
+
 // Made before a modal box or dialog runs, ended after it has gone: the window
 // it was opened from then gets the keys back. That is `owner`'s window; without
 // an owner, the window active as the box opened, or with none active the window
