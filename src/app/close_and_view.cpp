@@ -1,5 +1,6 @@
 // Activation, the mouse over the form, and the close: temp emptied, the view
 // saved, the other windows unloaded.
+#include "app/single_instance.h"
 #include "app/start_up.h"
 #include "core/exec_cmd.h"
 #include "core/options_table.h"
@@ -99,6 +100,9 @@ bool StartUp::Form_QueryUnload()
         }
         return false;
     }
+    // The window closes: a later start no longer hands over to this copy, it
+    // waits for its end (the view saved) and starts on its own.
+    RetireInstance();
     const QDir temp(prog_.g.strDataPath + QStringLiteral("/temp"));
     if (!prog_.g.strDataPath.isEmpty() && temp.exists())
         for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -127,8 +131,15 @@ void StartUp::SaveViewSettings()
     core::SaveOptions(prog_);
 }
 
+void StartUp::RetireInstance()
+{
+    if (instance_) instance_->Retire();
+}
+
 void StartUp::Form_Unload()
 {
+    // Also where the close's checks failed and it closed all the same.
+    RetireInstance();
     // The pictures still being read are no longer wanted: their reads stop as the window goes.
     frmMain& f = prog_.form();
     shell::SnapshotPicture::Of(f.imgShots).Stop();

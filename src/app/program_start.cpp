@@ -93,8 +93,15 @@ void StartUp::UnloadSplash()
 
 void StartUp::ActivatePrevInstance()
 {
-    // Nothing answering means the running copy has no window yet: end silently.
-    instance_->AskRunningCopyToShow();
+    // The running copy shows its window, with the keys as of this start.
+    if (instance_->AskRunningCopyToShow(platform::UserTimeNow())) {
+        handedOver_ = true;
+        return;
+    }
+    // No answer: a copy that is ending (its window has closed), or one still
+    // starting, too busy to answer. Once the ending one is gone this start goes
+    // on as the only copy; beside one still starting, it ends silently.
+    handedOver_ = !instance_->WaitToBecomePrimary(kEndingCopyMs);
 }
 
 bool StartUp::Main()
@@ -104,8 +111,7 @@ bool StartUp::Main()
     instance_ = std::make_unique<SingleInstance>(instanceName);
     if (!instance_->TryBecomePrimary()) {
         ActivatePrevInstance();
-        handedOver_ = true;
-        return false;
+        if (handedOver_) return false;
     }
 
     int line = 30;
@@ -130,8 +136,8 @@ bool StartUp::Main()
         prog_.onEndProgram = [this] {
             if (prog_.mainWindow) prog_.mainWindow->close();
         };
-        instance_->onShowRequest = [this] {
-            if (prog_.mainWindow) BringToFront(*prog_.mainWindow);
+        instance_->onShowRequest = [this](quint32 userTime) {
+            if (prog_.mainWindow) BringToFront(*prog_.mainWindow, userTime);
         };
 
         // Every listing start-up asks MAME for is followed by the databases at once.

@@ -1,6 +1,9 @@
 #include "app/single_instance.h"
 
+#include "platform/window_keys.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -39,14 +42,22 @@ SingleInstance::~SingleInstance()
     if (server_) server_->close();
 }
 
-bool SingleInstance::TryBecomePrimary()
+bool SingleInstance::TryBecomePrimary() { return WaitToBecomePrimary(0); }
+
+bool SingleInstance::WaitToBecomePrimary(int timeoutMs)
 {
     lock_ = std::make_unique<QLockFile>(lockPath(name_));
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    if (!lock_->tryLock(timeoutMs)) {
         lock_.reset();
         return false;
     }
+    listen();
+    return true;
+}
+
+void SingleInstance::listen()
+{
     // A socket left over by a copy that crashed would block listening.
     QLocalServer::removeServer(name_);
     server_ = new QLocalServer(this);
@@ -55,7 +66,10 @@ bool SingleInstance::TryBecomePrimary()
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = server_->nextPendingConnection()) {
             connect(s, &QLocalSocket::readyRead, s, [this, s] {
-                if (s->readAll().startsWith("show") && onShowRequest) onShowRequest();
+                if (!s->canReadLine()) return;
+                // "show <time>": the later start's time, 0 or none where it had none.
+                const QByteArray request = s->readLine().trimmed();
+                if (request.startsWith("show") && onShowRequest) onShowRequest(request.mid(4).trimmed().toUInt());
                 s->write("ok");
                 s->flush();
                 s->disconnectFromServer();
@@ -63,19 +77,30 @@ bool SingleInstance::TryBecomePrimary()
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         }
     });
-    return true;
 }
 
-bool SingleInstance::AskRunningCopyToShow(int timeoutMs)
+void SingleInstance::Retire()
+{
+    if (!server_) return;
+    // A start that has asked already gets no answer either: it waits for this copy's end.
+    for (QLocalSocket* s : server_->findChildren<QLocalSocket*>()) s->abort();
+    server_->close();
+}
+
+bool SingleInstance::AskRunningCopyToShow(quint32 userTime, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write("show\n");
+    socket.write("show " + QByteArray::number(userTime) + "\n");
     socket.flush();
     socket.waitForBytesWritten(timeoutMs);
-    socket.waitForReadyRead(timeoutMs);
-    return true;
+    // Its answer; a copy that is ending closes the connection unanswered.
+    const QDeadlineTimer deadline(timeoutMs);
+    QByteArray answer;
+    while (answer.size() < 2 && socket.waitForReadyRead(int(deadline.remainingTime()))) answer += socket.readAll();
+    answer += socket.readAll();
+    return answer.startsWith("ok");
 }
 
 namespace {
@@ -108,7 +133,7 @@ std::vector<QWidget*> DialogsToRaise(const QWidget& window)
 
 }  // namespace
 
-void BringToFront(QWidget& window)
+void BringToFront(QWidget& window, quint32 userTime)
 {
     if (window.isMinimized()) window.showNormal();
     window.raise();
@@ -120,7 +145,7 @@ void BringToFront(QWidget& window)
         dialog->raise();
         front = dialog;
     }
-    front->activateWindow();
+    platform::ActivateAt(*front, userTime);
 }
 
 }  // namespace app

@@ -45,7 +45,11 @@ public:
     // return buttons, the two hidden information boxes, the developer-only
     // Download and Debug buttons); Main calls it.
     void AttachWindow(frmMain& f);
+    // True when this start handed over to a running copy, or ended silently
+    // beside one still starting.
     bool handedOver() const { return handedOver_; }
+    // How long a start that got no answer waits for a running copy to end.
+    static constexpr int kEndingCopyMs = 5000;
 
     // --- The main window's load ---
     void Form_Load();
@@ -100,6 +104,8 @@ public:
     void cmdExit_Click();
 
 private:
+    // This copy ends: later starts no longer hand over to it.
+    void RetireInstance();
     void dataFolder();
     // The data folder as the load works it out: beside the program in portable
     // mode, else under the user's data root.

@@ -866,31 +866,43 @@ class RunningCopy {
 public:
     explicit RunningCopy(const QString& name)
     {
+        home_.moveToThread(&thread_);
         thread_.start();
-        copy_ = new app::SingleInstance(name);
-        copy_->moveToThread(&thread_);
-        QMetaObject::invokeMethod(
-            copy_,
-            [this] {
-                primary_ = copy_->TryBecomePrimary();
-                copy_->onShowRequest = [this] { shown_ = true; };
-            },
-            Qt::BlockingQueuedConnection);
+        In([this, name] {
+            copy_ = new app::SingleInstance(name);
+            primary_ = copy_->TryBecomePrimary();
+            copy_->onShowRequest = [this](quint32) { shown_ = true; };
+        });
     }
     ~RunningCopy()
     {
-        QMetaObject::invokeMethod(copy_, [this] { delete copy_; }, Qt::BlockingQueuedConnection);
+        In([this] { delete std::exchange(copy_, nullptr); });
         thread_.quit();
         thread_.wait();
     }
     RunningCopy(const RunningCopy&) = delete;
     RunningCopy& operator=(const RunningCopy&) = delete;
+    // Its window closes, and it ends `afterMs` later.
+    void endAfter(int afterMs)
+    {
+        In([this, afterMs] {
+            copy_->Retire();
+            QTimer::singleShot(afterMs, &home_, [this] { delete std::exchange(copy_, nullptr); });
+        });
+    }
     // It became the running copy, and a later start asked it to show its window.
     bool primary() const { return primary_; }
     bool shown() const { return shown_; }
 
 private:
+    // Runs `work` in the copy's thread and waits for it.
+    void In(const std::function<void()>& work)
+    {
+        QMetaObject::invokeMethod(&home_, work, Qt::BlockingQueuedConnection);
+    }
+
     QThread thread_;
+    QObject home_;  // in the copy's thread, freed once that thread has ended
     app::SingleInstance* copy_ = nullptr;
     std::atomic<bool> primary_ = false, shown_ = false;
 };
@@ -974,6 +986,49 @@ INSTANTIATE_TEST_SUITE_P(
                       "The options.ini file must be recreated for this release.  Do you want to continue?"},
         DeclinedStart{"LoadFailed", Decline::LoadFailed, "The listinfo.xml was not created.  Gallivex will now close."}),
     [](const ::testing::TestParamInfo<DeclinedStart>& info) { return std::string(info.param.name); });
+
+// A start made while the running copy ends (its window closed, a few tenths of
+// a second still to go) is never lost to it: that copy takes no hand-over,
+// and this start waits for its end, then shows its own window, and takes the
+// starts after it.
+TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
+{
+    testenv::ensureApp();
+    PreparedStart p("gallivex-during-an-end");
+    Program& prog = p.prog();
+    RunningCopy running(prog.startUp().instanceName);
+    ASSERT_TRUE(running.primary());
+    running.endAfter(300);
+    bool shown = false;
+    std::atomic<bool> laterAsked{false}, laterAnswered{false};
+    std::thread later;
+    QTimer closeOnceShown;
+    QObject::connect(&closeOnceShown, &QTimer::timeout, [&] {
+        if (!prog.mainWindow || !prog.mainWindow->isVisible()) return;
+        if (!shown) {
+            shown = true;
+            later = std::thread([&] {
+                app::SingleInstance third(prog.startUp().instanceName);
+                if (!third.TryBecomePrimary()) laterAnswered = third.AskRunningCopyToShow(0, 3000);
+                laterAsked = true;
+            });
+        } else if (laterAsked) {
+            prog.mainWindow->close();
+        }
+    });
+    closeOnceShown.start(20);
+    int status = -1;
+    {
+        const testenv::EndsWithin bounded(30, "the program's run");
+        status = RunProgram(testenv::app(), prog);
+    }
+    if (later.joinable()) later.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(prog.startUp().handedOver());
+    EXPECT_FALSE(running.shown()) << "the ending copy took the hand-over";
+    EXPECT_TRUE(shown) << "this start showed no window";
+    EXPECT_TRUE(laterAnswered) << "the start after it got no answer";
+}
 
 TEST_F(StartUpTest, VersionGate)
 {
@@ -2043,19 +2098,62 @@ TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
     const QString name = "gallivex-test-" + QString::number(QCoreApplication::applicationPid());
     app::SingleInstance first(name);
     ASSERT_TRUE(first.TryBecomePrimary());
-    bool shown = false;
-    first.onShowRequest = [&] { shown = true; };
+    std::optional<quint32> shownAt;
+    first.onShowRequest = [&](quint32 userTime) { shownAt = userTime; };
 
     app::SingleInstance second(name);
     EXPECT_FALSE(second.TryBecomePrimary());
     bool answered = false;
-    std::thread other([&] { answered = second.AskRunningCopyToShow(3000); });
+    std::thread other([&] { answered = second.AskRunningCopyToShow(123456, 3000); });
     QElapsedTimer t;
     t.start();
-    while (!shown && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!shownAt && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     other.join();
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(shownAt, std::optional<quint32>(123456)) << "the later start's time is what the window is shown as of";
     EXPECT_TRUE(answered);
+}
+
+// A copy whose window has closed takes no hand-over: a start then gets no
+// answer, waits for that copy to end, and goes on as the only copy. A start
+// beside a copy that does not answer and does not end (one busy starting)
+// gives up.
+TEST_F(StartUpTest, AStartDuringACopysEndWaitsForItThenGoesOnAlone)
+{
+    testenv::ensureApp();
+    const QString name = "gallivex-ending-" + QString::number(QCoreApplication::applicationPid());
+    auto first = std::make_unique<app::SingleInstance>(name);
+    ASSERT_TRUE(first->TryBecomePrimary());
+    bool shown = false;
+    first->onShowRequest = [&](quint32) { shown = true; };
+    first->Retire();
+
+    app::SingleInstance second(name);
+    std::atomic<bool> answered{true}, alone{false}, asked{false};
+    QElapsedTimer t;
+    t.start();
+    std::thread other([&] {
+        answered = second.AskRunningCopyToShow(0, 3000);
+        asked = true;
+        alone = second.WaitToBecomePrimary(app::StartUp::kEndingCopyMs);
+    });
+    // The ending copy goes 300 ms on, letting events through all the while.
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool askedBeforeTheEnd = asked;
+    first.reset();
+    other.join();
+    EXPECT_TRUE(askedBeforeTheEnd) << "the start waited for an answer";
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(alone);
+    EXPECT_LT(t.elapsed(), 2000);
+
+    // Beside a copy that neither answers nor ends, a start gives up.
+    app::SingleInstance fourth(name);
+    EXPECT_FALSE(fourth.TryBecomePrimary());
+    t.restart();
+    EXPECT_FALSE(fourth.AskRunningCopyToShow(0, 300));
+    EXPECT_FALSE(fourth.WaitToBecomePrimary(300));
+    EXPECT_LT(t.elapsed(), 3000);
 }
 
 TEST_F(StartUpTest, SecondStartHandsOverAndEndsWithoutLoading)

@@ -7,6 +7,7 @@
 // pointer off the window), and checks that the main window then has the
 // server's input focus and that Down twice moves the All list's selection two
 // rows.
+#include "app/single_instance.h"
 #include "app/start_up.h"
 #include "core/program.h"
 #include "launch/launcher.h"
@@ -25,6 +26,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -65,7 +69,7 @@ struct Started {
     std::unique_ptr<Program> prog;
     bool started = false;
 
-    explicit Started(StartWith with)
+    explicit Started(StartWith with, const QString& instance = {})
     {
         testenv::PrepareStart(tmp.path(), true);
         // Its archive makes the first row's machine one that starts.
@@ -86,7 +90,8 @@ struct Started {
         app::StartUp& s = prog->startUp();
         s.appPath = tmp.path() + "/app";
         s.appDataRoot = tmp.path() + "/appdata";
-        s.instanceName = "gallivex-keys-" + QString::number(QCoreApplication::applicationPid());
+        s.instanceName =
+            instance.isEmpty() ? "gallivex-keys-" + QString::number(QCoreApplication::applicationPid()) : instance;
         started = s.Main() && prog->mainWindow;
     }
     ~Started() { delete prog->mainWindow; }
@@ -182,6 +187,53 @@ TEST_P(WindowKeys, TheMainWindowHasTheKeysOnceItShowsAndWhenABoxOrDialogCloses)
         << "the X server's input focus is " << x.Focus() << ", the main window " << f.winId();
     EXPECT_EQ(answers.answered, c.answered);
     EXPECT_EQ(answers.unanswered, 0) << "a box or dialog never had the keys";
+
+    const int row = f.lvAll->selectedItem().index();
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row + 2, f.lvAll->count());
+    x.Press(XK_Down);
+    x.Press(XK_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.lvAll->selectedItem().index() == row + 2; }, 3000))
+        << "Down twice moved the selection from row " << row << " to row " << f.lvAll->selectedItem().index();
+}
+
+// A second start while another program's window has the keys: the running
+// window comes to the front with them, as of the second start's time (Qt's
+// own request carries the time of the last event the program took, older
+// than the other window's, and the server ignores it). The second start is
+// the real program, started beside this test's running one.
+TEST(SecondStart, GivesTheRunningWindowTheKeysOverAnotherProgramsWindow)
+{
+    testenv::ensureApp();
+    testenv::XKeyboard x(qEnvironmentVariable("DISPLAY"));
+    ASSERT_TRUE(x.ok()) << "no XTEST on the test's X server";
+    x.MovePointer(1279, 1023);
+    // The channel the real program finds: its name is the user's.
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "gallivex-second-start-" + QByteArray::number(QCoreApplication::applicationPid()));
+    const auto restore = qScopeGuard([&user] { qputenv("USER", user); });
+    Started s(StartWith::Nothing, app::DefaultInstanceName());
+    ASSERT_TRUE(s.started);
+    frmMain& f = s.form();
+    const auto mainHasTheKeys = [&] {
+        return x.Focus() == f.winId() && QGuiApplication::focusWindow() == f.windowHandle();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(mainHasTheKeys, 5000));
+    const xcb_window_t other = x.ShowOtherWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.Focus() == other && !QGuiApplication::focusWindow(); }, 5000));
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", s.tmp.path() + "/second");
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(GALLIVEX_PROGRAM), {});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(mainHasTheKeys, 5000))
+        << "the X server's input focus is " << x.Focus() << ", the main window " << f.winId() << ", the other "
+        << other;
 
     const int row = f.lvAll->selectedItem().index();
     ASSERT_GE(row, 0);

@@ -28,6 +28,10 @@ public:
     void Press(xcb_keysym_t keysym);
     // Moves the pointer to (x, y) on the screen.
     void MovePointer(int x, int y);
+    // Maps a window of this connection's own over the screen's top left and
+    // gives it the keys as of the server's time now: another program's window,
+    // as a click into it would give it them. Its id.
+    xcb_window_t ShowOtherWindow();
 
 private:
     xcb_connection_t* conn_ = nullptr;
