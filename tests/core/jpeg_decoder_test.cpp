@@ -7,12 +7,12 @@
 #include "core/picture_file.h"
 
 #include "arithmetic_jpeg.h"
+#include "picture_samples.h"
 #include "test_env.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,19 +35,6 @@ QImage Photo(int width, int height)
         }
     }
     return picture;
-}
-
-// `picture` as the image writer writes it.
-QByteArray Written(const QImage& picture, bool progressive = false, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.setQuality(quality);
-    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
-    return bytes;
 }
 
 // `jpeg` with a comment segment holding `text` after its start.
@@ -77,21 +64,21 @@ TEST(DecodeJpeg, MakesThePictureTheImageReaderMakes)
 {
     testenv::ensureApp();
     const File files[] = {
-        {"baseline colour", [] { return Written(Photo(640, 480)); }},
-        {"progressive colour at quality 95", [] { return Written(Photo(640, 480), true, 95); }},
-        {"baseline grey", [] { return Written(Photo(333, 211).convertToFormat(QImage::Format_Grayscale8)); }},
+        {"baseline colour", [] { return testenv::JpegOf(Photo(640, 480)); }},
+        {"progressive colour at quality 95", [] { return testenv::JpegOf(Photo(640, 480), true, 95); }},
+        {"baseline grey", [] { return testenv::JpegOf(Photo(333, 211).convertToFormat(QImage::Format_Grayscale8)); }},
         {"progressive grey",
-         [] { return Written(Photo(333, 211).convertToFormat(QImage::Format_Grayscale8), true); }},
+         [] { return testenv::JpegOf(Photo(333, 211).convertToFormat(QImage::Format_Grayscale8), true); }},
         {"sequential CMYK", [] { return testenv::CmykJpegOf(Photo(300, 200), false, 90); }},
         {"progressive CMYK", [] { return testenv::CmykJpegOf(Photo(300, 200), true, 90); }},
         {"arithmetic-coded, subsampled", [] { return testenv::ArithmeticJpegOf(Photo(401, 299), false, 85); }},
         {"arithmetic-coded, progressive, its colour whole",
          [] { return testenv::ArithmeticJpegOf(Photo(401, 299), true, 100, true); }},
-        {"texts, a resolution and a colour space", [] { return Written(WithMetadata(Photo(320, 240))); }},
+        {"texts, a resolution and a colour space", [] { return testenv::JpegOf(WithMetadata(Photo(320, 240))); }},
         {"comments of each kind",
-         [] { return WithComment(WithComment(Written(Photo(64, 48)), "Author: someone"), "a plain note: with a colon"); }},
-        {"baseline cut short", [] { return Written(Photo(640, 480)).chopped(30000); }},
-        {"progressive cut short", [] { return Written(Photo(640, 480), true).chopped(30000); }},
+         [] { return WithComment(WithComment(testenv::JpegOf(Photo(64, 48)), "Author: someone"), "a plain note: with a colon"); }},
+        {"baseline cut short", [] { return testenv::JpegOf(Photo(640, 480)).chopped(30000); }},
+        {"progressive cut short", [] { return testenv::JpegOf(Photo(640, 480), true).chopped(30000); }},
         {"a start and nothing more", [] { return QByteArray("\xFF\xD8\xFF\xE0 not a picture", 19); }},
         {"an end of picture alone", [] { return QByteArray("\xFF\xD8\xFF\xD9", 4); }},
     };
@@ -129,7 +116,7 @@ TEST(DecodeJpeg, MakesThePictureTheImageReaderMakes)
 TEST(DecodeJpeg, ReadsFromWhereTheDeviceStandsWithinItsClock)
 {
     testenv::ensureApp();
-    const QByteArray jpeg = Written(Photo(200, 100));
+    const QByteArray jpeg = testenv::JpegOf(Photo(200, 100));
     QBuffer buffer;
     buffer.setData("padding:" + jpeg);
     buffer.open(QIODevice::ReadOnly);

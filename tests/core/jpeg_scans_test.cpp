@@ -1,27 +1,14 @@
 #include "core/jpeg_scans.h"
 
 #include "arithmetic_jpeg.h"
+#include "picture_samples.h"
 #include "test_env.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace {
-
-// `width` x `height` pixels of random colours.
-QImage Noise(int width, int height)
-{
-    std::mt19937 random(2026);
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) row[x] = random() | 0xFF000000u;
-    }
-    return picture;
-}
 
 // What the walk of `jpeg` tells its budget.
 core::JpegWalk WalkOf(QByteArray jpeg)
@@ -40,16 +27,10 @@ core::JpegWalk WalkOf(QByteArray jpeg)
 TEST(JpegWalk, CountsEachCodingsDataApart)
 {
     testenv::ensureApp();
-    const QImage noise = Noise(512, 512);
+    const QImage noise = testenv::Noise(512, 512);
     for (const bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "sequential");
-        QByteArray huffman;
-        QBuffer buffer(&huffman);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setProgressiveScanWrite(progressive);
-        writer.setQuality(100);
-        ASSERT_TRUE(writer.write(noise));
+        const QByteArray huffman = testenv::JpegOf(noise, progressive, 100);
         // Noise at quality 100: its data is nearly all of the file.
         const core::JpegWalk ofHuffman = WalkOf(huffman);
         EXPECT_EQ(ofHuffman.arithmeticBytes, 0);

@@ -3,6 +3,7 @@
 #include "arithmetic_jpeg.h"
 #include "core/png_chunks.h"
 #include "gif_bytes.h"
+#include "picture_samples.h"
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "test_env.h"
@@ -26,19 +27,7 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' 
 
 namespace {
 
-// `picture` as the image writer (libjpeg) writes it: baseline, or
-// progressive; at its default quality, or the one given.
-QByteArray JpegOf(const QImage& picture, bool progressive = false, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.setQuality(quality);
-    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
-    return bytes;
-}
+using testenv::JpegOf;
 
 QByteArray ProgressiveJpegAsLibjpegWritesIt(int width, int height)
 {

@@ -3,13 +3,13 @@
 #include "core/picture_file.h"
 #include "arithmetic_jpeg.h"
 #include "gif_bytes.h"
+#include "picture_samples.h"
+#include "marked_read.h"
 #include "png_bytes.h"
 #include "test_env.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -156,18 +155,6 @@ TEST(PictureRead, FreedDuringAReadStopsItAndGivesNothing)
     EXPECT_EQ(log.stoppedWhenUnwanted, std::vector<std::string>{"freed"});
 }
 
-namespace {
-
-// The CPU time `thread` has taken; negative once it has ended.
-double CpuOf(pthread_t thread)
-{
-    clockid_t clock{};
-    timespec t{};
-    if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 namespace {
 
@@ -177,30 +164,6 @@ double WholeRead(const QString& path)
     const double cpu = testenv::CpuSeconds();
     EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
     return testenv::CpuSeconds() - cpu;
-}
-
-// `picture` as the image writer writes it at quality 100, baseline or progressive.
-QByteArray JpegOf(const QImage& picture, bool progressive)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.setQuality(100);
-    EXPECT_TRUE(writer.write(picture));
-    return bytes;
-}
-
-QImage Noise(int side)
-{
-    std::mt19937 random(2026);
-    QImage picture(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < side; ++x) row[x] = random() | 0xFF000000u;
-    }
-    return picture;
 }
 
 // Files whose decoders work long on what they read, of every kind a decoder
@@ -218,10 +181,10 @@ const CostlyFile kCostlyFiles[] = {
     {"5792x5792 PNG of zeros", [] { return testenv::ZerosPng(5792, 5792); }, 1.0 / 5},
     {"an icon file of a 4096x4096 PNG of zeros", [] { return testenv::IconFileOf({{testenv::ZerosPng(4096, 4096)}}); },
      1.0 / 4},
-    {"sequential arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(Noise(1024), false, 100, true); }},
-    {"progressive arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(Noise(1024), true, 100, true); }},
-    {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(Noise(1024), true); }},
-    {"progressive Huffman-coded JPEG of noise", [] { return JpegOf(Noise(1536), true); }},
+    {"sequential arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), false, 100, true); }},
+    {"progressive arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), true, 100, true); }},
+    {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(testenv::Noise(1024, 1024), true); }},
+    {"progressive Huffman-coded JPEG of noise", [] { return testenv::JpegOf(testenv::Noise(1536, 1536), true, 100); }},
     {"GIF of longest strings", [] { return testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024); }},
 };
 
@@ -242,31 +205,15 @@ TEST(ReadPicture, StopsAtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
         testenv::writeAll(path, c.bytes());
         const double whole = WholeRead(path);
 
-        std::atomic<bool> unwanted{false};
-        const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
-        QImage picture;
-        QString error;
-        std::atomic<bool> done{false};
-        // Joined however the test ends, so that a failed check below fails the test alone.
-        std::jthread reader([&] {
-            picture = core::ReadPicture(path, &error, {}, budget);
-            done = true;
-        });
         // Marked once the reader has done a quarter of its work.
-        const pthread_t handle = reader.native_handle();
-        ASSERT_TRUE(Within([&] { return done || CpuOf(handle) > whole / 4; }));
-        ASSERT_FALSE(done.load()) << "read too quickly to be stopped";
-        const double marked = CpuOf(handle);
-        double last = marked;
-        unwanted = true;
-        while (!done) {
-            last = std::max(last, CpuOf(handle));
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        reader.join();
-        EXPECT_TRUE(picture.isNull());
-        EXPECT_LT(last - marked, whole * c.goesOn) << "of a whole read of " << whole << " s";
+        const testenv::MarkedRead marked = testenv::ReadMarked(path, whole / 4);
+        ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
+        EXPECT_TRUE(marked.picture.isNull());
+        EXPECT_LT(marked.after, whole * c.goesOn) << "of a whole read of " << whole << " s";
 
+        // Marked before it starts, it decodes nothing.
+        std::atomic<bool> unwanted{true};
+        const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
         double cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget).isNull());
         EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
@@ -275,7 +222,7 @@ TEST(ReadPicture, StopsAtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
         // Spent a quarter into the read.
         core::PictureBudget quarter{whole / 4, 0};
         quarter.perArithmeticByte = quarter.perHuffmanByte = 0;
-        error.clear();
+        QString error;
         cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull());
         EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn)

@@ -5,6 +5,7 @@
 #include "machines/list_sorting.h"
 #include "machines/snapshot.h"
 #include "platform/list_view.h"
+#include "picture_samples.h"
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "arithmetic_jpeg.h"
@@ -35,7 +36,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <random>
 #include <thread>
 #include <algorithm>
 #include <memory>
@@ -808,16 +808,7 @@ double WholeRead(const QString& file)
 // A snapshot whose decoder works long on little of the file (half a second
 // or so): 1024x1024 of noise at quality 100, coded arithmetically, its colour
 // whole. Stopped, its decoder ends at once.
-QByteArray CostlyJpeg()
-{
-    std::mt19937 random(2026);
-    QImage noise(1024, 1024, QImage::Format_RGB32);
-    for (int y = 0; y < noise.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
-        for (int x = 0; x < noise.width(); ++x) row[x] = random() | 0xFF000000u;
-    }
-    return testenv::ArithmeticJpegOf(noise, false, 100, true);
-}
+QByteArray CostlyJpeg() { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), false, 100, true); }
 
 // The CPU time of the process but the calling thread: the picture reads'.
 double ReadsCpu()
