@@ -1,11 +1,13 @@
 #include "costly_pictures.h"
 
 #include "bench_support.h"
+#include "arithmetic_jpeg.h"
 #include "png_bytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QColor>
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -56,9 +58,11 @@ bool Write(const QString& path, const QByteArray& bytes)
     return QFile::rename(path + ".part", path);
 }
 
-bool NoiseJpeg(platform::ProcessRunner& runner, const QString& path)
+constexpr int kSide = 5792;
+
+// 5792x5792 colour noise as `cjpeg` writes it with `options`.
+bool NoiseJpeg(platform::ProcessRunner& runner, const QString& path, const QStringList& options)
 {
-    constexpr int kSide = 5792;
     const QString ppm = path + ".ppm";
     {
         QFile f(ppm);
@@ -72,9 +76,7 @@ bool NoiseJpeg(platform::ProcessRunner& runner, const QString& path)
         }
     }
     const ChildRun run = RunChild(runner, QStringLiteral("/usr/bin/cjpeg"),
-                                  {QStringLiteral("-arithmetic"), QStringLiteral("-progressive"), QStringLiteral("-quality"),
-                                   QStringLiteral("100"), QStringLiteral("-outfile"), path + ".part", ppm},
-                                  path + ".out");
+                                  options + QStringList{QStringLiteral("-outfile"), path + ".part", ppm}, path + ".out");
     for (const QString& made : {ppm, path + ".out", path + ".out.err", path}) QFile::remove(made);
     return run.ok && QFile::rename(path + ".part", path);
 }
@@ -93,6 +95,27 @@ bool LargePng(const QString& path)
                             channel((x + y) * 255 / (kWidth + kHeight), 12), channel(255 - y * 127 / kHeight, 18));
         }
     }
+    return picture.save(path + ".part.png", "PNG") && (QFile::remove(path), QFile::rename(path + ".part.png", path));
+}
+
+// 5792x5792 noise in its four components as a progressive CMYK JPEG at
+// quality 100, as libjpeg writes it (cjpeg writes no CMYK).
+bool CmykJpeg(const QString& path)
+{
+    QImage noise(kSide, kSide, QImage::Format_ARGB32);
+    QRandomGenerator random(5793);
+    for (int y = 0; y < kSide; ++y)
+        random.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), kSide);
+    return Write(path, testenv::CmykJpegOf(noise, true, 100));
+}
+
+// 640x480 of hues across and lightness down: many colours in any part of it.
+bool Colourful(const QString& path)
+{
+    QImage picture(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor::fromHsl(x * 359 / 640, 255, 40 + y * 175 / 480));
     return picture.save(path + ".part.png", "PNG") && (QFile::remove(path), QFile::rename(path + ".part.png", path));
 }
 
@@ -178,7 +201,14 @@ bool MakeCostlyPictures(platform::ProcessRunner& runner, const QString& folder)
     };
     const Maker makers[] = {
         {kRepeatingGif, [](const QString& p) { return Write(p, RepeatingLzwGif(5792, 1 << 20)); }},
-        {kNoiseJpeg, [&](const QString& p) { return NoiseJpeg(runner, p); }},
+        {kNoiseJpeg,
+         [&](const QString& p) { return NoiseJpeg(runner, p, {"-arithmetic", "-progressive", "-quality", "100"}); }},
+        {kSequentialJpeg,
+         [&](const QString& p) { return NoiseJpeg(runner, p, {"-arithmetic", "-quality", "100", "-sample", "1x1"}); }},
+        {kHuffmanJpeg,
+         [&](const QString& p) { return NoiseJpeg(runner, p, {"-progressive", "-quality", "100", "-sample", "1x1"}); }},
+        {kCmykJpeg, [](const QString& p) { return CmykJpeg(p); }},
+        {kColourfulSnapshot, [](const QString& p) { return Colourful(p); }},
         {kLargePng, [](const QString& p) { return LargePng(p); }},
         {kFailingIcon, [](const QString& p) { return Write(p, FailingIcon()); }},
         {kRealSnapshot, [&](const QString& p) { return RealSnapshot(runner, p); }},

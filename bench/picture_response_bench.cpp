@@ -7,10 +7,16 @@
 // X server's DAMAGE timestamps). SIGTERM follows a second later; the
 // program's CPU from launch to exit is its rusage, and the view it saves must
 // name the row after pong, or the key was lost. Each run is paired with its
-// yardstick, the same run with pong's snapshot MAME's own small one.
+// yardstick, the same run with pong's snapshot MAME's own small one. The row
+// after pong has a 640x480 snapshot of many colours: how soon it is on the
+// screen after the Down, and the program's CPU until then, tell whether the
+// read left behind stops at once. The end runs send SIGTERM, or click the
+// Exit link, a second after the main window shows, with no input before:
+// how soon the program has ended.
 //
 //   picture_response_bench [listinfo.xml] [--runs N] [--data <folder>] [--program <gallivex>]
-//                          [--case gif|jpeg|png|icon|held]... [--load quiet|busy] [--limit S]
+//                          [--case gif|jpeg|jpeg-seq|jpeg-cmyk|jpeg-huff|png|icon|held]...
+//                          [--end input|term|exit]... [--load quiet|busy] [--limit S]
 //
 // "busy" runs beside eight busy loops (`while :` in sh). The held case holds
 // Down over the 50 rows after pong, every one's snapshot the 8192x4096 PNG
@@ -18,6 +24,7 @@
 // program's CPU against one read of that picture in this process.
 #include "bench_support.h"
 #include "costly_pictures.h"
+#include "marked_read.h"
 #include "real_start.h"
 #include "x_input.h"
 #include "x_paint_watch.h"
@@ -36,11 +43,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -92,6 +103,14 @@ int Child(int argc, char* argv[], const QString& root, const QString& keysFile)
     std::printf("row_x=%d\nrow_y=%d\nrow_w=%d\nrow_h=%d\nlist_x=%d\nlist_y=%d\nlist_w=%d\nlist_h=%d\nwindow_w=%d\n",
                 row.x(), row.y(), row.width(), row.height(), list.x(), list.y(), list.width(), list.height(),
                 window->width());
+    // The snapshot label, and the Exit link (or its button, where links are off).
+    const auto place = [window](const char* name, const QWidget* w) {
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        std::printf("%s_x=%d\n%s_y=%d\n%s_w=%d\n%s_h=%d\n", name, r.x(), name, r.y(), name, r.width(), name, r.height());
+    };
+    place("shots", f->imgShots);
+    place("exit", f->lblBLinks[3]->isVisible() ? static_cast<const QWidget*>(f->lblBLinks[3])
+                                               : static_cast<const QWidget*>(f->cmdExit));
     QFile keys(keysFile);
     if (!keys.open(QIODevice::WriteOnly)) return 1;
     for (int i = 0; i <= kHeldRows; ++i) keys.write(lv->item(pong.index() + i).key().toUtf8() + '\n');
@@ -103,7 +122,7 @@ int Child(int argc, char* argv[], const QString& root, const QString& keysFile)
 // Where pong's row and the All list lie in the main window, and the keys of
 // pong's row and the rows after it.
 struct ListPlace {
-    QRect pongRow, list;
+    QRect pongRow, list, shots, exit;
     QStringList keys;
 };
 
@@ -139,6 +158,9 @@ struct Response {
     double onList = -1;       // the input to the first drawing over pong's row or the next
     double caughtUp = -1;     // held: the last press to the last drawing over the list
     double settled = -1;      // held: the last press to the last drawing
+    double next = -1;         // the input to the next row's picture on the screen
+    double nextCpu = -1;      // the program's CPU from the input until then
+    double ended = -1;        // SIGTERM, or the click on Exit, to the program's end (this process's clock)
     double cpu = 0;           // launch to exit, user and system
     double peakMB = 0;
     QString savedKey;
@@ -193,13 +215,30 @@ struct Bench {
     bench::PaintWatch* watch = nullptr;
     bench::XInput* input = nullptr;
 
+    // How a run ends: SIGTERM after the input (a second after it, once the
+    // next row's picture is shown where one is awaited; held, once all is
+    // quiet), or, with no input, SIGTERM or a click on the Exit link a second
+    // after the main window shows.
+    enum class End { AfterInput, Term, Exit };
+
     // One run: `downs` presses of Down after the click, `kPressEvery` apart;
     // SIGTERM a second after the input, or, when `untilQuiet`, once the screen
     // has been quiet and the program idle for 1.5 s after the last press.
-    Response Run(int downs, bool untilQuiet);
+    // `awaitNext`: the row after pong has the colourful snapshot, awaited.
+    Response Run(int downs, bool untilQuiet, End end = End::AfterInput, bool awaitNext = false);
 };
 
-Response Bench::Run(int downs, bool untilQuiet)
+// Whether `shown` (what the screen has in the snapshot label) is a picture of
+// many colours, not a blank label.
+bool Colourful(const QImage& shown)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height(); y += 7)
+        for (int x = 0; x < shown.width(); x += 7) colours.insert(shown.pixel(x, y));
+    return colours.size() > 100;
+}
+
+Response Bench::Run(int downs, bool untilQuiet, End end, bool awaitNext)
 {
     Response r;
     bench::WatchedStart s;
@@ -215,12 +254,12 @@ Response Bench::Run(int downs, bool untilQuiet)
     enum class Phase { Showing, Pressing, Answering, Ending } phase = Phase::Showing;
     int presses = 0, stamps = 0;
     double sentLocal = 0, lastPressLocal = 0, peakPolled = 0;
-    double inputAt = -1, lastPressAt = -1;
+    double inputAt = -1, lastPressAt = -1, cpuAtInput = 0, endAskedLocal = -1;
     // When the program last worked (more than a tenth of a core over 0.2 s): a
     // window that takes no input draws nothing while it reads, which is no quiet.
     double workedAt = 0, cpuSampled = 0, cpuLast = 0;
     bool dialog = false;
-    QRect band, list;
+    QRect band, list, shots;
     auto pollPeak = [&] {
         if (bench::Clock() - peakPolled < 0.05) return;
         peakPolled = bench::Clock();
@@ -235,6 +274,10 @@ Response Bench::Run(int downs, bool untilQuiet)
             if (inputAt < 0 || drawn->at < inputAt) return true;
             if (r.first < 0) r.first = drawn->at - inputAt;
             if (r.onList < 0 && drawn->area.intersects(band)) r.onList = drawn->at - inputAt;
+            if (awaitNext && r.next < 0 && drawn->area.intersects(shots) && Colourful(watch->Grab(shots))) {
+                r.next = drawn->at - inputAt;
+                r.nextCpu = bench::CpuOf(pid) - cpuAtInput;
+            }
             // Held, the close's own drawing is not the answer to the keys.
             if (untilQuiet && lastPressAt >= 0 && drawn->at >= lastPressAt && phase != Phase::Ending) {
                 r.settled = drawn->at - lastPressAt;
@@ -252,9 +295,20 @@ Response Bench::Run(int downs, bool untilQuiet)
         switch (phase) {
         case Phase::Showing:
             if (!t.mapped || now - t.mainSince < 1.0) break;
+            if (end != End::AfterInput) {
+                r.peakMB = std::max(r.peakMB, bench::PeakMBOf(pid));
+                dialog = t.dialog;
+                endAskedLocal = now;
+                if (end == End::Term) kill(pid, SIGTERM);
+                else input->Click(place.exit.translated(t.window.topLeft()).center());
+                phase = Phase::Ending;
+                break;
+            }
             band = place.pongRow.translated(t.window.topLeft());
             band.setHeight(2 * band.height());  // pong's row and the next
             list = place.list.translated(t.window.topLeft());
+            shots = place.shots.translated(t.window.topLeft());
+            cpuAtInput = bench::CpuOf(pid);
             watch->Stamp();
             input->Click(band.topLeft() + QPoint(band.width() / 2, place.pongRow.height() / 2));
             input->Down();
@@ -273,10 +327,11 @@ Response Bench::Run(int downs, bool untilQuiet)
             break;
         case Phase::Answering: {
             const bool done = untilQuiet ? lastPressAt >= 0 && now - std::max({t.lastArrived, lastPressLocal, workedAt}) >= 1.5
-                                         : now - sentLocal >= 1.0;
+                                         : now - sentLocal >= 1.0 && (!awaitNext || r.next >= 0);
             if (!done) break;
             r.peakMB = std::max(r.peakMB, bench::PeakMBOf(pid));
             dialog = t.dialog;
+            endAskedLocal = now;
             kill(pid, SIGTERM);
             phase = Phase::Ending;
             break;
@@ -286,6 +341,7 @@ Response Bench::Run(int downs, bool untilQuiet)
         }
         return true;
     });
+    if (seen.ended && endAskedLocal >= 0) r.ended = bench::Clock() - endAskedLocal;
     if (!seen.ended) kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
@@ -294,7 +350,8 @@ Response Bench::Run(int downs, bool untilQuiet)
     r.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     r.shown = seen.windowMapped;
     r.savedKey = SavedAllKey(d);
-    const QString expected = place.keys.value(downs);
+    // Ended with no input, pong is still the row saved.
+    const QString expected = place.keys.value(end == End::AfterInput ? downs : 0);
     if (phase == Phase::Showing) r.problem = QStringLiteral("no main window within %1 s").arg(limit);
     else if (!seen.ended) r.problem = QStringLiteral("still running %1 s after its launch: killed").arg(limit);
     else if (WIFSIGNALED(status)) r.problem = QStringLiteral("ended by signal %1").arg(WTERMSIG(status));
@@ -328,25 +385,42 @@ struct Case {
 constexpr Case kCases[] = {
     {"gif", "1 MB GIF of repeating LZW codes, stating 5792x5792, as pong.png", bench::kRepeatingGif, Target::Snapshot},
     {"jpeg", "arithmetic progressive JPEG of 5792x5792 noise, quality 100", bench::kNoiseJpeg, Target::Snapshot},
+    {"jpeg-seq", "arithmetic sequential JPEG of 5792x5792 noise, quality 100, colour whole", bench::kSequentialJpeg,
+     Target::Snapshot},
+    {"jpeg-cmyk", "CMYK progressive JPEG of 5792x5792 noise, quality 100", bench::kCmykJpeg, Target::Snapshot},
+    {"jpeg-huff", "Huffman-coded progressive JPEG of 5792x5792 noise, quality 100, colour whole", bench::kHuffmanJpeg,
+     Target::Snapshot},
     {"png", "8192x4096 RGBA PNG, noise on a gradient", bench::kLargePng, Target::Snapshot},
     {"icon", "pong.ico: four 8192x4096 PNGs failing at their last row", bench::kFailingIcon, Target::Icon},
     {"held", "Down held over the 50 rows after pong, each one's snapshot the 8192x4096 PNG", bench::kLargePng,
      Target::Following},
 };
 
-// One run's line: after the input, its first drawing and pong's row redrawn;
-// held, the list's last drawing and the last drawing after the last press.
-void PrintRun(int i, const char* kind, const Response& r, bool held)
+// What a series measures, by how its runs end.
+enum class Measured { Input, Held, End };
+
+// One run's line: after the input, its first drawing, pong's row redrawn, the
+// next row's picture shown and the CPU until then; held, the list's last
+// drawing and the last drawing after the last press; ended with no input, how
+// soon the program ended.
+void PrintRun(int i, const char* kind, const Response& r, Measured m)
 {
-    std::printf("%4d %-9s %8.3fs %9.3fs %9.3fs %8.2fs %8.1f  %s%s\n", i, kind, r.shown, held ? r.caughtUp : r.first,
-                held ? r.settled : r.onList, r.cpu, r.peakMB,
-                !r.problem.isEmpty() ? "" : held ? "50 rows down" : "key taken", qPrintable(r.problem));
+    const char* taken = m == Measured::Held ? "50 rows down" : m == Measured::End ? "pong kept" : "key taken";
+    if (m == Measured::End) {
+        std::printf("%4d %-9s %8.3fs %9.3fs %8.2fs %8.1f  %s%s\n", i, kind, r.shown, r.ended, r.cpu, r.peakMB,
+                    r.problem.isEmpty() ? taken : "", qPrintable(r.problem));
+    } else {
+        const bool held = m == Measured::Held;
+        std::printf("%4d %-9s %8.3fs %9.3fs %9.3fs %9.3fs %8.3fs %8.3fs %8.2fs %8.1f  %s%s\n", i, kind, r.shown,
+                    held ? r.caughtUp : r.first, held ? r.settled : r.onList, r.next, r.nextCpu, r.ended, r.cpu,
+                    r.peakMB, r.problem.isEmpty() ? taken : "", qPrintable(r.problem));
+    }
     std::fflush(stdout);
 }
 
 // The figures of a series of runs.
 struct Series {
-    bench::Figures shown, first, onList, caughtUp, settled, cpu, peak;
+    bench::Figures shown, first, onList, caughtUp, settled, next, nextCpu, ended, cpu, peak;
     int taken = 0, runs = 0;
     void add(const Response& r)
     {
@@ -355,6 +429,9 @@ struct Series {
         onList.add(r.onList);
         caughtUp.add(r.caughtUp);
         settled.add(r.settled);
+        next.add(r.next);
+        nextCpu.add(r.nextCpu);
+        ended.add(r.ended);
         cpu.add(r.cpu);
         peak.add(r.peakMB);
         taken += r.problem.isEmpty();
@@ -362,21 +439,48 @@ struct Series {
     }
 };
 
-void PrintSeries(const char* who, const Series& s, bool held)
+void PrintSeries(const char* who, const Series& s, Measured m)
 {
     std::printf("  %s:\n", who);
     bench::Print("    launch to the main window's first drawing", s.shown, "s");
-    if (held) {
+    if (m == Measured::Held) {
         bench::Print("    last press to the list's last drawing", s.caughtUp, "s");
         bench::Print("    last press to the last drawing", s.settled, "s");
-    } else {
+    } else if (m == Measured::Input) {
         bench::Print("    click and Down to the first drawing", s.first, "s");
         bench::Print("    click and Down to pong's row redrawn", s.onList, "s");
+        bench::Print("    click and Down to the next row's picture shown", s.next, "s");
+        bench::Print("    CPU from the click and Down until then", s.nextCpu, "s");
+        bench::Print("    SIGTERM to the end", s.ended, "s");
+    } else {
+        bench::Print("    the end asked to the end", s.ended, "s");
     }
     bench::Print("    CPU, launch to exit", s.cpu, "s");
     bench::Print("    peak memory", s.peak, "MB", 1);
-    std::printf("    %s in %d of %d runs\n", held ? "the 50th row after pong saved" : "the row after pong saved", s.taken,
-                s.runs);
+    std::printf("    %s in %d of %d runs\n",
+                m == Measured::Held ? "the 50th row after pong saved"
+                : m == Measured::End ? "pong's row saved"
+                                     : "the row after pong saved",
+                s.taken, s.runs);
+}
+
+// A read of `path` as the window reads it, on a thread of its own, marked no
+// longer wanted once it has taken `markAt` s of CPU: what it takes after the
+// mark, against a whole read with no budget to stop it (`whole`, measured
+// once a file).
+void PrintMarkedRead(const QString& path, double markAt, double* whole)
+{
+    if (*whole < 0) {
+        const double before = bench::CpuNow();
+        core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0});
+        *whole = bench::CpuNow() - before;
+    }
+    const testenv::MarkedRead m = testenv::ReadMarked(path, markAt);
+    if (m.endedFirst) std::printf("  the read ended before %.2f s of CPU\n", markAt);
+    else
+        std::printf("  a read marked no longer wanted after %.2f s of CPU takes %.4f s more: %.4f of a whole read of "
+                    "%.2f s\n",
+                    m.marked, m.after, m.after / *whole, *whole);
 }
 
 }  // namespace
@@ -390,7 +494,7 @@ int main(int argc, char* argv[])
     double limit = 300;
     QString keep = QStringLiteral(GALLIVEX_BINARY_DIR "/bench-data/picture-response");
     QString program = QStringLiteral(GALLIVEX_BINARY_DIR "/gallivex");
-    QStringList cases, loads;
+    QStringList cases, loads, ends;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--runs" && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
@@ -398,9 +502,11 @@ int main(int argc, char* argv[])
         else if (a == "--program" && i + 1 < argc) program = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         else if (a == "--case" && i + 1 < argc) cases << QString::fromLocal8Bit(argv[++i]);
         else if (a == "--load" && i + 1 < argc) loads << QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--end" && i + 1 < argc) ends << QString::fromLocal8Bit(argv[++i]);
         else if (a == "--limit" && i + 1 < argc) limit = atof(argv[++i]);
     }
-    if (cases.isEmpty()) cases = {"gif", "jpeg", "png", "icon", "held"};
+    if (cases.isEmpty()) cases = {"gif", "jpeg", "jpeg-seq", "jpeg-cmyk", "jpeg-huff", "png", "icon", "held"};
+    if (ends.isEmpty()) ends = {"input", "term", "exit"};
     if (loads.isEmpty()) loads = {"quiet", "busy"};
     const QString listing = bench::ListingArgument(argc, argv);
     if (listing.isEmpty()) {
@@ -455,6 +561,8 @@ int main(int argc, char* argv[])
     };
     b.place.pongRow = QRect(value("row_x"), value("row_y"), value("row_w"), value("row_h"));
     b.place.list = QRect(value("list_x"), value("list_y"), value("list_w"), value("list_h"));
+    b.place.shots = QRect(value("shots_x"), value("shots_y"), value("shots_w"), value("shots_h"));
+    b.place.exit = QRect(value("exit_x"), value("exit_y"), value("exit_w"), value("exit_h"));
     QFile keys(keysFile);
     keys.open(QIODevice::ReadOnly);
     b.place.keys = QString::fromUtf8(keys.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -467,44 +575,70 @@ int main(int argc, char* argv[])
                 qPrintable(b.place.keys[1]), kHeldRows, qPrintable(b.place.keys[kHeldRows]));
     std::printf("Xvfb %s, %d runs a series, load average %.1f\n", qPrintable(xvfb.display()), runs, bench::LoadAverage());
 
-    // Puts pong's snapshot and icon, and the snapshots of the 50 rows after it, as a run wants them.
-    auto arrange = [&](const QString& snapshot, const QString& icon, const QString& following) {
+    // Puts pong's snapshot and icon, and the snapshots of the 50 rows after it
+    // (the first of them `next` where given), as a run wants them.
+    auto arrange = [&](const QString& snapshot, const QString& icon, const QString& following, const QString& next = {}) {
         bool ok = WriteOptions(b.d) && Place(b.d.snap, "pong.png", snapshot) && Place(b.d.mame + "/icons", "pong.ico", icon);
-        for (int i = 1; i <= kHeldRows; ++i) ok = ok && Place(b.d.snap, b.place.keys[i].mid(2) + ".png", following);
+        for (int i = 1; i <= kHeldRows; ++i)
+            ok = ok && Place(b.d.snap, b.place.keys[i].mid(2) + ".png", i == 1 && !next.isEmpty() ? next : following);
         if (!ok) std::fprintf(stderr, "cannot place the pictures in %s\n", qPrintable(b.d.snap));
         return ok;
     };
 
+    std::map<QString, double> wholeReads;
     for (const QString& load : loads) {
         const std::unique_ptr<BusyLoops> busy(load == "busy" ? new BusyLoops(8) : nullptr);
         for (const Case& c : kCases) {
             if (!cases.contains(c.name)) continue;
             const bool held = c.place == Target::Following;
-            std::printf("\n== %s, %s (load average %.1f)\n", c.what, qPrintable(load), bench::LoadAverage());
-            std::printf("%4s %-9s %9s %10s %10s %9s %8s\n", "run", "", "shown", held ? "list done" : "1st draw",
-                        held ? "settled" : "pong row", "CPU", "peak MB");
-            Series yard, costly;
+            const bool snapshot = c.place == Target::Snapshot;
             const QString file = b.d.files + "/" + c.file;
-            for (int i = 1; i <= runs; ++i) {
-                if (!arrange(real, {}, held ? real : QString())) return 1;
-                const Response y = b.Run(held ? kHeldRows : 1, held);
-                PrintRun(i, "yardstick", y, held);
-                yard.add(y);
-                if (!arrange(c.place == Target::Snapshot ? file : real, c.place == Target::Icon ? file : QString(),
-                             held ? file : QString()))
-                    return 1;
-                const Response r = b.Run(held ? kHeldRows : 1, held);
-                PrintRun(i, c.name, r, held);
-                costly.add(r);
+            for (const QString& endName : ends) {
+                const Bench::End end = endName == "term" ? Bench::End::Term
+                                       : endName == "exit" ? Bench::End::Exit
+                                                           : Bench::End::AfterInput;
+                // The ends with no input are the snapshots' alone.
+                if (end != Bench::End::AfterInput && !snapshot) continue;
+                const Measured m = end != Bench::End::AfterInput ? Measured::End : held ? Measured::Held : Measured::Input;
+                std::printf("\n== %s, %s, %s (load average %.1f)\n", c.what,
+                            end == Bench::End::Term   ? "SIGTERM a second after the window shows"
+                            : end == Bench::End::Exit ? "Exit clicked a second after the window shows"
+                                                      : "input a second after the window shows",
+                            qPrintable(load), bench::LoadAverage());
+                if (m == Measured::End)
+                    std::printf("%4s %-9s %9s %10s %9s %8s\n", "run", "", "shown", "to end", "CPU", "peak MB");
+                else
+                    std::printf("%4s %-9s %9s %10s %10s %10s %9s %9s %9s %8s\n", "run", "", "shown",
+                                held ? "list done" : "1st draw", held ? "settled" : "pong row", "next pic", "next CPU",
+                                "to end", "CPU", "peak MB");
+                Series yard, costly;
+                // The row after pong shows the colourful snapshot where it is awaited.
+                const QString next = m == Measured::Input ? b.d.files + "/" + bench::kColourfulSnapshot : QString();
+                for (int i = 1; i <= runs; ++i) {
+                    if (!arrange(real, {}, held ? real : QString(), next)) return 1;
+                    const Response y = b.Run(held ? kHeldRows : 1, held, end, !next.isEmpty());
+                    PrintRun(i, "yardstick", y, m);
+                    yard.add(y);
+                    if (!arrange(snapshot ? file : real, c.place == Target::Icon ? file : QString(), held ? file : QString(),
+                                 next))
+                        return 1;
+                    const Response r = b.Run(held ? kHeldRows : 1, held, end, !next.isEmpty());
+                    PrintRun(i, c.name, r, m);
+                    costly.add(r);
+                }
+                PrintSeries(held ? "yardstick (every row's snapshot pong's real one)" : "yardstick (pong's real snapshot)",
+                            yard, m);
+                PrintSeries(c.what, costly, m);
+                if (held && load == loads.first()) {
+                    const double one = OneReadCpu(file);
+                    std::printf("  one read of the file in this process: %.3f s CPU; the held runs' CPU over their "
+                                "yardstick's: %.3f s (medians)\n",
+                                one, costly.cpu.median() - yard.cpu.median());
+                }
             }
-            PrintSeries(held ? "yardstick (every row's snapshot pong's real one)" : "yardstick (pong's real snapshot)",
-                        yard, held);
-            PrintSeries(c.what, costly, held);
-            if (c.place != Target::Icon && load == loads.first()) {
-                const double one = OneReadCpu(file);
-                std::printf("  one read of the file in this process: %.3f s CPU", one);
-                if (held) std::printf("; the held runs' CPU over their yardstick's: %.3f s (medians)", costly.cpu.median() - yard.cpu.median());
-                std::printf("\n");
+            if (snapshot) {
+                auto [at, added] = wholeReads.try_emplace(c.name, -1.0);
+                PrintMarkedRead(file, 1.0, &at->second);
             }
         }
     }
