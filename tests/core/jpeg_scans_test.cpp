@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // What the walk of `jpeg` tells its budget.
