@@ -74,10 +74,10 @@ public:
     }
 
     // Readies the file for the decoder of `format`. A PNG's or a GIF's
-    // decoder works long on little of the file: each of its reads asks the
-    // budget, and the file is read 4 KB at a time for it (as 16 KB are read
-    // for the others). Its reads are served whole: the PNG reader takes a
-    // short one for spoilt data.
+    // decoder works long on little of the file: the file is read 4 KB at a
+    // time for it, each piece asking the budget (16 KB are read for the
+    // others). Its reads are served whole: the PNG reader takes a short one
+    // for spoilt data.
     void readFor(const QByteArray& format)
     {
         if (format != "png" && format != "gif") return;
@@ -94,7 +94,8 @@ protected:
     qint64 readData(char* data, qint64 most) override
     {
         if (!pieces_) return Budgeted<QFile>::readData(data, most);
-        if (clock().spent()) return refuse();
+        // The budget is asked at each piece: a decoder's reads of a few bytes
+        // (a PNG's chunk heads, a million in some real files) cost it nothing.
         qint64 given = 0;
         while (given < most) {
             if (taken_ == ahead_.size()) {
@@ -114,7 +115,7 @@ protected:
 
 private:
     qint64 size_ = 0;
-    bool pieces_ = false;  // read a piece at a time, each read asking the budget
+    bool pieces_ = false;  // read a piece at a time, each piece asking the budget
     QByteArray ahead_;     // the piece read last, and how much of it the decoder has taken
     qint64 taken_ = 0;
 };

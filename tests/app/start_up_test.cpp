@@ -2121,38 +2121,25 @@ TEST_F(StartUpTest, AStartDuringACopysEndWaitsForItThenGoesOnAlone)
 {
     testenv::ensureApp();
     const QString name = "gallivex-ending-" + QString::number(QCoreApplication::applicationPid());
-    auto first = std::make_unique<app::SingleInstance>(name);
-    ASSERT_TRUE(first->TryBecomePrimary());
-    bool shown = false;
-    first->onShowRequest = [&](quint32) { shown = true; };
-    first->Retire();
-
+    RunningCopy first(name);
+    ASSERT_TRUE(first.primary());
+    // Its window closes; it ends 300 ms later.
+    first.endAfter(300);
     app::SingleInstance second(name);
-    std::atomic<bool> answered{true}, alone{false}, asked{false};
     QElapsedTimer t;
     t.start();
-    std::thread other([&] {
-        answered = second.AskRunningCopyToShow(0, 3000);
-        asked = true;
-        alone = second.WaitToBecomePrimary(app::StartUp::kEndingCopyMs);
-    });
-    // The ending copy goes 300 ms on, letting events through all the while.
-    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const bool askedBeforeTheEnd = asked;
-    first.reset();
-    other.join();
-    EXPECT_TRUE(askedBeforeTheEnd) << "the start waited for an answer";
-    EXPECT_FALSE(answered);
-    EXPECT_FALSE(shown);
-    EXPECT_TRUE(alone);
+    EXPECT_FALSE(second.AskRunningCopyToShow(0, 3000));
+    EXPECT_LT(t.elapsed(), 300) << "the start waited for an answer from a copy that is ending";
+    EXPECT_TRUE(second.WaitToBecomePrimary(app::StartUp::kEndingCopyMs));
     EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_FALSE(first.shown());
 
-    // Beside a copy that neither answers nor ends, a start gives up.
-    app::SingleInstance fourth(name);
-    EXPECT_FALSE(fourth.TryBecomePrimary());
+    // Beside a copy that neither answers nor ends (this one, busy here), a start gives up.
+    app::SingleInstance third(name);
+    EXPECT_FALSE(third.TryBecomePrimary());
     t.restart();
-    EXPECT_FALSE(fourth.AskRunningCopyToShow(0, 300));
-    EXPECT_FALSE(fourth.WaitToBecomePrimary(300));
+    EXPECT_FALSE(third.AskRunningCopyToShow(0, 300));
+    EXPECT_FALSE(third.WaitToBecomePrimary(300));
     EXPECT_LT(t.elapsed(), 3000);
 }
 

@@ -884,11 +884,11 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     QString error;
     double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.02);
+    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 2 * testenv::kStopSlack);
     EXPECT_EQ(error, core::TooSlowPicture(budget.seconds));
     cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 0.02);
+    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 2 * testenv::kStopSlack);
     // 2048x2048 of one colour, progressive: a few KB, its read all putting it out.
     QImage flat(2048, 2048, QImage::Format_RGB32);
     flat.fill(Qt::darkCyan);
@@ -898,7 +898,7 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     error.clear();
     cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, half.seconds + 0.02);
+    EXPECT_LT(testenv::CpuSeconds() - cpu, half.seconds + 2 * testenv::kStopSlack);
     EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
 }
 

@@ -168,9 +168,10 @@ double WholeRead(const QString& path)
 
 // Files whose decoders work long on what they read, of every kind a decoder
 // was seen to go on with alone once its read was refused, and the part of a
-// whole read each may go on with once stopped: a twentieth, but for a PNG's
-// decoder, which inflates the 8 KB it asks for at a read at once (8 MB of
-// rows of these zeros, a tenth of the first, an eighth of the second's read).
+// whole read each may go on with once stopped (beside testenv::kStopSlack): a
+// twentieth, but for a PNG's decoder, which inflates the 8 KB it asks for at
+// a read at once (8 MB of rows of these zeros, a tenth of the first, an
+// eighth of the second's read).
 struct CostlyFile {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -183,8 +184,8 @@ const CostlyFile kCostlyFiles[] = {
      1.0 / 4},
     {"sequential arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), false, 100, true); }},
     {"progressive arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), true, 100, true); }},
-    {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(testenv::Noise(1024, 1024), true); }},
-    {"progressive Huffman-coded JPEG of noise", [] { return testenv::JpegOf(testenv::Noise(1536, 1536), true, 100); }},
+    {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(testenv::Noise(2048, 2048), true); }},
+    {"progressive Huffman-coded JPEG of noise", [] { return testenv::JpegOf(testenv::Noise(2048, 2048), true, 100); }},
     {"GIF of longest strings", [] { return testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024); }},
 };
 
@@ -209,7 +210,7 @@ TEST(ReadPicture, StopsAtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
         const testenv::MarkedRead marked = testenv::ReadMarked(path, whole / 4);
         ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
         EXPECT_TRUE(marked.picture.isNull());
-        EXPECT_LT(marked.after, whole * c.goesOn) << "of a whole read of " << whole << " s";
+        EXPECT_LT(marked.after, whole * c.goesOn + testenv::kStopSlack) << "of a whole read of " << whole << " s";
 
         // Marked before it starts, it decodes nothing.
         std::atomic<bool> unwanted{true};
@@ -225,11 +226,11 @@ TEST(ReadPicture, StopsAtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
         QString error;
         cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn)
+        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn + testenv::kStopSlack)
             << "of a whole read of " << whole << " s";
         EXPECT_EQ(error, core::TooSlowPicture(quarter.seconds));
         cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, quarter).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn);
+        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn + testenv::kStopSlack);
     }
 }

@@ -1070,7 +1070,8 @@ TEST(Snapshot, AWindowFreedDuringItsReadsEndsAtOnce)
     env.reset();
     QCoreApplication::processEvents();
     // Read to their ends, the two would cost another whole read and more.
-    EXPECT_LT(testenv::CpuSeconds() - cpu, idle + whole / 10) << "of a whole read of " << whole << " s";
+    EXPECT_LT(testenv::CpuSeconds() - cpu, idle + whole / 10 + 2 * testenv::kStopSlack)
+        << "of a whole read of " << whole << " s";
 }
 
 // The cabinet icon is read beside the window's thread too, and only the

@@ -139,6 +139,16 @@ long long BytesRead();
 // The CPU time this process has used so far, in seconds.
 double CpuSeconds();
 
+// What a picture's read stopped partway takes beyond the stop itself: a tick
+// of the coarse clock its budget is asked by (4 ms), and the freeing of what
+// it made (a progressive JPEG's coefficients too: 50 MB at 2048x2048 CMYK),
+// which AddressSanitizer's poisoning makes cost a hundred ms and more under load.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kStopSlack = 0.15;
+#else
+inline constexpr double kStopSlack = 0.02;
+#endif
+
 // Counts the opens of one file from now on (inotify), for tests that a file is
 // read no more often than it needs.
 class FileOpens {
