@@ -112,9 +112,9 @@ bool ReadHeader(Decoding& d)
     d.info.src = &d.source;
     d.progress.progress_monitor = AskTheClock;
     d.info.progress = &d.progress;
-    // The comments (the picture's texts), Exif and ICC profile, as the reader keeps them.
+    // The comments (the picture's texts) and the ICC profile. The reader
+    // keeps its Exif too, for a turn it makes only when asked to.
     jpeg_save_markers(&d.info, JPEG_COM, 0xFFFF);
-    jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&d.info, TRUE);
     return true;

@@ -320,10 +320,11 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
         IconPicture own;  // as an icon file lists it
     };
     std::vector<Choice> choices;
+    // Asked once: the reader asks its handler again at each call.
+    QByteArray format;
     {
         QImageReader list(&file);
-        // Asked once: the reader asks its handler again at each call.
-        const QByteArray format = list.format();
+        format = list.format();
         const std::vector<IconPicture> listed = format == "ico" ? IconPictures(file) : std::vector<IconPicture>();
         for (int index = 0;; ++index) {
             if (const QSize size = list.size(); size.isValid()) {
@@ -342,7 +343,6 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     });
     if (!file.seek(0)) return {};
     QImageReader reader(&file);
-    const QByteArray format = reader.format();
     file.readFor(format);
     // A picture the reader cannot decode (pixels cut short or spoilt, a PNG
     // that would cost far more work than any real one) gives way to the next
