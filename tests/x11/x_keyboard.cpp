@@ -2,6 +2,8 @@
 
 #include "x_keycode.h"
 
+#include "platform/window_keys.h"
+
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -70,21 +72,10 @@ void XKeyboard::MovePointer(int x, int y)
 xcb_window_t XKeyboard::ShowOtherWindow()
 {
     const xcb_window_t window = xcb_generate_id(conn_);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(conn_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 400, 300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_map_window(conn_, window);
-    // The server stamps the change of a property with its time.
-    xcb_change_property(conn_, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
-    xcb_flush(conn_);
-    xcb_timestamp_t now = XCB_CURRENT_TIME;
-    while (xcb_generic_event_t* event = xcb_wait_for_event(conn_)) {
-        const bool stamped = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
-        if (stamped) now = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
-        std::free(event);
-        if (stamped) break;
-    }
-    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_PARENT, window, now);
+    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_PARENT, window, platform::UserTimeNow());
     Focus();
     return window;
 }
