@@ -74,7 +74,10 @@ bool StartUp::Form_QueryUnload()
     // refuses the window's other input; the program's own end, and an end
     // asked for from outside (SIGTERM), are carried out once that dialog is gone.
     if (QWidget* dialog = QApplication::activeModalWidget()) {
-        if ((prog_.ended() || prog_.g.blnFatalError || endRequested_) && prog_.mainWindow && !closeAfterDialog_) {
+        const bool endAsked = prog_.ended() || prog_.g.blnFatalError || endRequested_;
+        // Asked to end, this copy ends once the dialog is gone: a start meanwhile waits for that end.
+        if (endAsked) RetireInstance();
+        if (endAsked && prog_.mainWindow && !closeAfterDialog_) {
             closeAfterDialog_ = true;
             QObject::connect(dialog, &QObject::destroyed, prog_.mainWindow, [this] {
                 closeAfterDialog_ = false;
@@ -83,6 +86,10 @@ bool StartUp::Form_QueryUnload()
         }
         return false;
     }
+    // The close goes through, now or once MAME has ended: a later start no
+    // longer hands over to this copy, it waits for its end (the view saved)
+    // and starts on its own.
+    RetireInstance();
     // MAME is still running: close once it has ended (and no dialog is open).
     if (prog_.runner().running()) {
         if (!closeWaiting_) {
@@ -100,9 +107,6 @@ bool StartUp::Form_QueryUnload()
         }
         return false;
     }
-    // The window closes: a later start no longer hands over to this copy, it
-    // waits for its end (the view saved) and starts on its own.
-    RetireInstance();
     const QDir temp(prog_.g.strDataPath + QStringLiteral("/temp"));
     if (!prog_.g.strDataPath.isEmpty() && temp.exists())
         for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -135,6 +139,8 @@ void StartUp::RetireInstance()
 {
     if (instance_) instance_->Retire();
 }
+
+bool StartUp::endAsked() const { return instance_ && instance_->retired(); }
 
 void StartUp::Form_Unload()
 {

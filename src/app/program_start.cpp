@@ -60,6 +60,7 @@ StartUp::StartUp(Program& prog) : prog_(prog)
     appDataRoot = qEnvironmentVariable("XDG_DATA_HOME");
     if (appDataRoot.isEmpty()) appDataRoot = QDir::homePath() + QStringLiteral("/.local/share");
     instanceName = DefaultInstanceName();
+    instanceFolder = UserRuntimeFolder();
 }
 
 StartUp::~StartUp()
@@ -93,22 +94,33 @@ void StartUp::UnloadSplash()
 
 void StartUp::ActivatePrevInstance()
 {
-    // The running copy shows its window, with the keys as of this start.
-    if (instance_->AskRunningCopyToShow(platform::UserTimeNow())) {
-        handedOver_ = true;
-        return;
+    for (;;) {
+        // The running copy shows its window, with the keys as of this start.
+        switch (instance_->AskRunningCopyToShow(platform::UserTimeNow())) {
+        case SingleInstance::Answer::Shown:
+            handedOver_ = true;
+            return;
+        case SingleInstance::Answer::Ending:
+            // However long its end takes, this start waits for it, then goes on
+            // as the only copy, or asks the copy that started meanwhile.
+            instance_->WaitForEndingCopy();
+            if (instance_->TryBecomePrimary()) return;
+            continue;
+        case SingleInstance::Answer::None:
+            // A copy still starting, too busy to answer (or one just gone):
+            // once it is gone this start goes on as the only copy; beside one
+            // that stays, it ends silently.
+            handedOver_ = !instance_->WaitToBecomePrimary(unansweredCopyMs);
+            return;
+        }
     }
-    // No answer: a copy that is ending (its window has closed), or one still
-    // starting, too busy to answer. Once the ending one is gone this start goes
-    // on as the only copy; beside one still starting, it ends silently.
-    handedOver_ = !instance_->WaitToBecomePrimary(kEndingCopyMs);
 }
 
 bool StartUp::Main()
 {
     Globals& g = prog_.g;
     g.dblStartTime = clockSeconds();
-    instance_ = std::make_unique<SingleInstance>(instanceName);
+    instance_ = std::make_unique<SingleInstance>(instanceName, instanceFolder);
     if (!instance_->TryBecomePrimary()) {
         ActivatePrevInstance();
         if (handedOver_) return false;
@@ -157,6 +169,9 @@ bool StartUp::Main()
         // news and its message) as for any command.
         termination_.reset();  // one listens at a time
         termination_ = std::make_unique<platform::TerminationSignal>();
+        // Asked to end, this copy takes no hand-over from then on, while it
+        // still waits for a command (a dialog, a machine's run) to end.
+        QObject::connect(termination_.get(), &platform::TerminationSignal::arrived, &f, [this] { RetireInstance(); });
         QObject::connect(termination_.get(), &platform::TerminationSignal::received, &f,
                          core::Handler(prog_, "cmdExit_Click", [this] {
                              endRequested_ = true;

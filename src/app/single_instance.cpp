@@ -1,15 +1,19 @@
 #include "app/single_instance.h"
 
+#include "app/channel_listener.h"
 #include "platform/window_keys.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -19,88 +23,123 @@ namespace app {
 
 namespace {
 
-QString lockPath(const QString& name)
+// A folder of this user's that nobody else can enter: not a link, owned by
+// the user, with no rights for the group or others.
+bool IsPrivateFolder(const QString& path)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir + QLatin1Char('/') + name + QStringLiteral(".lock");
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 }  // namespace
 
-QString DefaultInstanceName()
+QString UserRuntimeFolder()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = QStringLiteral("user");
-    return QStringLiteral("Gallivex-") + user;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return IsPrivateFolder(folder) ? folder : QString();
 }
 
-SingleInstance::SingleInstance(const QString& name) : name_(name) {}
+QString DefaultInstanceName() { return QStringLiteral("Gallivex-") + QString::number(::geteuid()); }
+
+SingleInstance::SingleInstance(const QString& name, const QString& folder)
+{
+    if (folder.isEmpty()) return;
+    channel_ = folder + QLatin1Char('/') + name;
+    lockPath_ = channel_ + QStringLiteral(".lock");
+}
 
 SingleInstance::~SingleInstance()
 {
-    if (server_) server_->close();
+    retired_ = true;
+    // The lock goes first: a start waiting for this copy's end, which it
+    // learns as the channel closes, then finds the lock free.
+    lock_.reset();
+    if (thread_.isRunning()) {
+        thread_.quit();
+        thread_.wait();
+    }
 }
 
 bool SingleInstance::TryBecomePrimary() { return WaitToBecomePrimary(0); }
 
 bool SingleInstance::WaitToBecomePrimary(int timeoutMs)
 {
-    lock_ = std::make_unique<QLockFile>(lockPath(name_));
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(timeoutMs)) {
-        lock_.reset();
-        return false;
-    }
+    if (lock_) return true;
+    // No private folder to meet in: this copy runs on its own.
+    if (lockPath_.isEmpty()) return true;
+    auto lock = std::make_unique<QLockFile>(lockPath_);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(timeoutMs)) return false;
+    lock_ = std::move(lock);
     listen();
     return true;
 }
 
 void SingleInstance::listen()
 {
-    // A socket left over by a copy that crashed would block listening.
-    QLocalServer::removeServer(name_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    server_->listen(name_);
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = server_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::readyRead, s, [this, s] {
-                if (!s->canReadLine()) return;
-                // "show <time>": the later start's time, 0 or none where it had none.
-                const QByteArray request = s->readLine().trimmed();
-                if (request.startsWith("show") && onShowRequest) onShowRequest(request.mid(4).trimmed().toUInt());
-                s->write("ok");
-                s->flush();
-                s->disconnectFromServer();
-            });
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        }
+    listener_ = new ChannelListener(retired_, [this](quint64 request, quint32 userTime) {
+        QMetaObject::invokeMethod(this, [this, request, userTime] { showRequested(request, userTime); },
+                                  Qt::QueuedConnection);
     });
+    listener_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, listener_, &QObject::deleteLater);
+    thread_.setObjectName(QStringLiteral("single instance"));
+    thread_.start();
+    ChannelListener* listener = listener_;
+    const QString channel = channel_;
+    QMetaObject::invokeMethod(
+        listener_,
+        [listener, channel] {
+            // Later starts then get no answer, wait a while for this copy's end and end silently.
+            if (!listener->Listen(channel)) qWarning("Gallivex: cannot listen for later starts at %s", qPrintable(channel));
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void SingleInstance::showRequested(quint64 request, quint32 userTime)
+{
+    const bool shown = !retired_;
+    if (shown && onShowRequest) onShowRequest(userTime);
+    ChannelListener* listener = listener_;
+    QMetaObject::invokeMethod(listener_, [listener, request, shown] { listener->Answer(request, shown); });
 }
 
 void SingleInstance::Retire()
 {
-    if (!server_) return;
-    // A start that has asked already gets no answer either: it waits for this copy's end.
-    for (QLocalSocket* s : server_->findChildren<QLocalSocket*>()) s->abort();
-    server_->close();
+    if (retired_.exchange(true) || !listener_) return;
+    // Starts that have asked already are told now: this thread may stay busy a while.
+    ChannelListener* listener = listener_;
+    QMetaObject::invokeMethod(listener_, [listener] { listener->AnswerAllEnding(); });
 }
 
-bool SingleInstance::AskRunningCopyToShow(quint32 userTime, int timeoutMs)
+SingleInstance::Answer SingleInstance::AskRunningCopyToShow(quint32 userTime, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write("show " + QByteArray::number(userTime) + "\n");
-    socket.flush();
-    socket.waitForBytesWritten(timeoutMs);
-    // Its answer; a copy that is ending closes the connection unanswered.
+    if (channel_.isEmpty()) return Answer::None;
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(channel_);
+    if (!socket->waitForConnected(timeoutMs)) return Answer::None;
+    socket->write(QByteArray(kShowRequest) + ' ' + QByteArray::number(userTime) + '\n');
+    socket->flush();
+    socket->waitForBytesWritten(timeoutMs);
     const QDeadlineTimer deadline(timeoutMs);
-    QByteArray answer;
-    while (answer.size() < 2 && socket.waitForReadyRead(int(deadline.remainingTime()))) answer += socket.readAll();
-    answer += socket.readAll();
-    return answer.startsWith("ok");
+    while (!socket->canReadLine() && socket->state() == QLocalSocket::ConnectedState &&
+           socket->waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    const QByteArray answer = socket->readLine();
+    if (answer == kShownAnswer) return Answer::Shown;
+    if (answer != kEndingAnswer) return Answer::None;
+    ending_ = std::move(socket);
+    return Answer::Ending;
+}
+
+void SingleInstance::WaitForEndingCopy()
+{
+    // The ending copy holds the connection open until it has ended.
+    while (ending_ && ending_->state() == QLocalSocket::ConnectedState && !ending_->waitForDisconnected(-1)) {
+        ending_->readAll();
+    }
+    ending_.reset();
 }
 
 namespace {

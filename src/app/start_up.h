@@ -32,8 +32,10 @@ public:
     // tests (defaults: the executable's folder and $XDG_DATA_HOME or ~/.local/share).
     QString appPath;
     QString appDataRoot;
-    // The per-user name of the single-instance channel.
+    // The name of the single-instance channel, and the folder it meets in (the
+    // user's id and own runtime folder).
     QString instanceName;
+    QString instanceFolder;
     // The largest news or update page taken in (tests make it small).
     qint64 textLimitBytes = core::kTextLimitBytes;
 
@@ -48,8 +50,15 @@ public:
     // True when this start handed over to a running copy, or ended silently
     // beside one still starting.
     bool handedOver() const { return handedOver_; }
-    // How long a start that got no answer waits for a running copy to end.
-    static constexpr int kEndingCopyMs = 5000;
+    // True once this copy has been asked to end (its window's close going
+    // through, now or after a dialog or a MAME run; Exit; SIGTERM): it takes
+    // no hand-over from then on.
+    bool endAsked() const;
+    // How long a start that got no answer (from a copy still starting, too
+    // busy to answer) waits for the lock before it ends silently; one told that
+    // the running copy is ending waits for its end however long that takes.
+    static constexpr int kUnansweredCopyMs = 5000;
+    int unansweredCopyMs = kUnansweredCopyMs;
 
     // --- The main window's load ---
     void Form_Load();
@@ -104,7 +113,8 @@ public:
     void cmdExit_Click();
 
 private:
-    // This copy ends: later starts no longer hand over to it.
+    // This copy has been asked to end (its close goes through, now or after a
+    // dialog or a MAME run): later starts no longer hand over to it.
     void RetireInstance();
     void dataFolder();
     // The data folder as the load works it out: beside the program in portable

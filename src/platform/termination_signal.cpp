@@ -38,6 +38,7 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent)
         char bytes[16];
         while (::read(wakeFds[0], bytes, sizeof bytes) > 0) {
         }
+        emit arrived();
         deliver();
     });
     struct sigaction action {};

@@ -13,7 +13,7 @@ class QTimer;
 namespace platform {
 
 // One at a time; while it lives SIGTERM is caught, afterwards it is handled
-// as it was before. `received` comes once no event is being handled
+// as it was before. `arrived` comes at once; `received` comes once no event is being handled
 // (platform/application.h): a request that arrives while a command runs (its
 // dialogs, its questions, its MAME run) waits until that command has ended.
 class TerminationSignal : public QObject {
@@ -30,6 +30,9 @@ public:
     bool pending() const;
 
 signals:
+    // The request has come: at once, whatever runs, for what must not wait
+    // for the command to end (later starts are told the program is ending).
+    void arrived();
     void received();
 
 private:

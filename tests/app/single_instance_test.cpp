@@ -1,13 +1,28 @@
-// What the first copy does with a second copy's show request: the window in
-// front, and above it the dialogs open over it, the modal one taking the keys.
+// The single-instance channel: where it meets, who may answer, a copy asked to
+// end; and what the first copy does with a second copy's show request: the
+// window in front, and above it the dialogs open over it, the modal one taking
+// the keys.
 #include "app/single_instance.h"
+#include "running_copy.h"
 #include "test_env.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +61,204 @@ struct FrontCase {
     QStringList raised;
     QString active;
 };
+
+using Answer = app::SingleInstance::Answer;
+
+// Whether `path` is a socket (not following a link).
+bool IsSocket(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Another user's listener where a channel named `name` in the shared temporary
+// folder would be: it answers every start that it has shown its window.
+class Squatter {
+public:
+    explicit Squatter(const QString& name)
+    {
+        QLocalServer::removeServer(name);
+        listening = server_.listen(name);
+        QObject::connect(&server_, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* s = server_.nextPendingConnection()) {
+                ++connections;
+                s->write("ok\n");
+                s->flush();
+                s->disconnectFromServer();
+            }
+        });
+    }
+    bool listening = false;
+    int connections = 0;
+
+private:
+    QLocalServer server_;
+};
+
+// Asks from a thread of its own, so that this thread lets the answer through.
+Answer AskBesideEvents(app::SingleInstance& start, int timeoutMs = 3000)
+{
+    std::atomic<bool> done{false};
+    Answer answer = Answer::None;
+    std::thread asking([&] {
+        answer = start.AskRunningCopyToShow(7, timeoutMs);
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    asking.join();
+    QCoreApplication::processEvents();
+    return answer;
+}
+
+// The channel and its lock meet in the user's own runtime folder, named by the
+// user's id: a listener of another user's in the shared temporary folder, under
+// the name the channel had there, receives nothing, and a start is answered by
+// the user's own copy. A session with a runtime folder of its own has its own
+// running copy.
+TEST(SingleInstanceChannel, MeetsInTheUsersOwnFolderWhereNobodyElseAnswers)
+{
+    testenv::ensureApp();
+    QTemporaryDir session, otherSession;
+    ASSERT_EQ(QFile::permissions(session.path()) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+    const QString name = "gallivex-channel-" + QString::number(QCoreApplication::applicationPid());
+    Squatter squatter(name);
+    ASSERT_TRUE(squatter.listening);
+
+    app::SingleInstance first(name, session.path());
+    ASSERT_TRUE(first.TryBecomePrimary());
+    EXPECT_TRUE(IsSocket(session.path() + "/" + name));
+    EXPECT_TRUE(QFile::exists(session.path() + "/" + name + ".lock"));
+    int shown = 0;
+    first.onShowRequest = [&](quint32) { ++shown; };
+
+    app::SingleInstance second(name, session.path());
+    EXPECT_FALSE(second.TryBecomePrimary());
+    EXPECT_EQ(AskBesideEvents(second), Answer::Shown);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(squatter.connections, 0) << "another user's listener received the start";
+
+    // Another session: a copy of its own, and its starts are its own.
+    app::SingleInstance otherFirst(name, otherSession.path());
+    ASSERT_TRUE(otherFirst.TryBecomePrimary());
+    int otherShown = 0;
+    otherFirst.onShowRequest = [&](quint32) { ++otherShown; };
+    app::SingleInstance otherStart(name, otherSession.path());
+    EXPECT_FALSE(otherStart.TryBecomePrimary());
+    EXPECT_EQ(AskBesideEvents(otherStart), Answer::Shown);
+    EXPECT_EQ(otherShown, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(squatter.connections, 0);
+}
+
+// The channel's name is the user's id, whatever the environment says; its
+// folder is the user's runtime folder only where that is the user's own and
+// closed to everyone else.
+TEST(SingleInstanceChannel, IsNamedByTheUsersIdInAFolderOfTheUsersOwn)
+{
+    const QByteArray user = qgetenv("USER"), runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("USER", user);
+        if (hadRuntime) qputenv("XDG_RUNTIME_DIR", runtime);
+        else qunsetenv("XDG_RUNTIME_DIR");
+    });
+    const QString byId = "Gallivex-" + QString::number(::geteuid());
+    qputenv("USER", "someone-else");
+    EXPECT_EQ(app::DefaultInstanceName(), byId);
+    qunsetenv("USER");
+    EXPECT_EQ(app::DefaultInstanceName(), byId);
+
+    QTemporaryDir root;
+    const QString own = root.path() + "/own", open = root.path() + "/open", link = root.path() + "/link",
+                  others = root.path() + "/others";
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_TRUE(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                QFile::ExeOther));
+    ASSERT_TRUE(QFile::link(own, link));
+    ASSERT_TRUE(QDir().mkdir(others));
+    ASSERT_TRUE(QFile::setPermissions(others, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // Only the superuser can give a folder to someone else.
+    const bool othersOwned = ::geteuid() == 0 && ::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0;
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own));
+    EXPECT_EQ(app::UserRuntimeFolder(), own);
+    for (const QString& refused : {open, link, others}) {
+        if (refused == others && !othersOwned) continue;
+        SCOPED_TRACE(refused.toStdString());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(refused));
+        const QString folder = app::UserRuntimeFolder();
+        EXPECT_NE(folder, refused);
+        EXPECT_NE(folder, own) << "the link was followed";
+        // Where there is one, it is the user's own and closed to others.
+        if (!folder.isEmpty()) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_uid, ::geteuid());
+            EXPECT_EQ(st.st_mode & 077, 0u);
+        }
+    }
+}
+
+// A copy asked to end takes no hand-over from that moment: it tells every
+// start so, one that asked while its thread was busy too, at once and
+// whatever its own thread is doing (a slow save); and the start waits for its
+// end, however long, then goes on as the only copy.
+TEST(SingleInstanceChannel, ACopyAskedToEndTellsEveryStartAndKeepsItWaitingForItsEnd)
+{
+    testenv::ensureApp();
+    QTemporaryDir session;
+    const QString name = "gallivex-ending";
+    {
+        // Asked to end, its thread free: told so at once.
+        testenv::RunningCopy copy(name, session.path());
+        ASSERT_TRUE(copy.primary());
+        copy.endAfter(300);
+        app::SingleInstance start(name, session.path());
+        EXPECT_FALSE(start.TryBecomePrimary());
+        EXPECT_EQ(start.AskRunningCopyToShow(0, 3000), Answer::Ending);
+        start.WaitForEndingCopy();
+        EXPECT_TRUE(copy.ended()) << "the start stopped waiting before the copy had ended";
+        EXPECT_TRUE(start.TryBecomePrimary());
+        EXPECT_FALSE(copy.shown());
+    }
+    {
+        // The start asks while the copy's thread is busy; the copy is then
+        // asked to end and stays busy longer than the start waits for an answer.
+        testenv::RunningCopy copy(name, session.path());
+        ASSERT_TRUE(copy.primary());
+        copy.busyThenEnd(200, 1500);
+        app::SingleInstance start(name, session.path());
+        EXPECT_EQ(start.AskRunningCopyToShow(0, 1000), Answer::Ending);
+        EXPECT_FALSE(copy.ended());
+        start.WaitForEndingCopy();
+        EXPECT_TRUE(copy.ended());
+        EXPECT_TRUE(start.TryBecomePrimary());
+        EXPECT_FALSE(copy.shown());
+    }
+    {
+        // Asked to end in this thread, the copy answers no request after, and
+        // shows nothing, while this thread lets events through.
+        app::SingleInstance copy(name, session.path());
+        ASSERT_TRUE(copy.TryBecomePrimary());
+        int shown = 0;
+        copy.onShowRequest = [&](quint32) { ++shown; };
+        copy.Retire();
+        app::SingleInstance start(name, session.path());
+        EXPECT_EQ(AskBesideEvents(start), Answer::Ending);
+        EXPECT_EQ(shown, 0);
+    }
+    // Beside a copy that neither answers nor ends (this thread's, busy here),
+    // a start is not answered and does not get the lock.
+    app::SingleInstance busy(name, session.path());
+    ASSERT_TRUE(busy.TryBecomePrimary());
+    app::SingleInstance start(name, session.path());
+    EXPECT_EQ(start.AskRunningCopyToShow(0, 300), Answer::None);
+    EXPECT_FALSE(start.WaitToBecomePrimary(300));
+}
 
 void PrintTo(const FrontCase& c, std::ostream* os) { *os << c.what; }
 

@@ -8,6 +8,7 @@
 #include "app/single_instance.h"
 #include "app/start_up.h"
 #include "core/program.h"
+#include "launch/launcher.h"
 #include "machines/database_builder.h"
 #include "machines/machine_lists.h"
 #include "machines/software_lists.h"
@@ -21,6 +22,7 @@
 #include "arithmetic_jpeg.h"
 #include "main_window_env.h"
 #include "prepared_start.h"
+#include "running_copy.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
 #include "shell/frm_gradient.h"
@@ -550,8 +552,15 @@ struct PreparedStart {
         s.appDataRoot = tmp.path() + "/appdata";
         s.instanceName = instance + "-" + QString::number(QCoreApplication::applicationPid());
     }
-    ~PreparedStart() { delete owner->mainWindow; }
+    ~PreparedStart() { End(); }
     Program& prog() { return *owner; }
+    // The program as it ends after its run: its window and everything it holds freed.
+    void End()
+    {
+        if (!owner) return;
+        delete owner->mainWindow;
+        owner.reset();
+    }
     // What options.ini holds now.
     QString saved(const QString& section, const QString& key)
     {
@@ -860,53 +869,6 @@ TEST(ProgramRun, AnEndAskedForDuringTheStartsLastStepsWaitsForThem)
     }
 }
 
-// A copy of the program already running under `name`, answering from a thread
-// of its own, so that a start in this thread can wait for its answer.
-class RunningCopy {
-public:
-    explicit RunningCopy(const QString& name)
-    {
-        home_.moveToThread(&thread_);
-        thread_.start();
-        In([this, name] {
-            copy_ = new app::SingleInstance(name);
-            primary_ = copy_->TryBecomePrimary();
-            copy_->onShowRequest = [this](quint32) { shown_ = true; };
-        });
-    }
-    ~RunningCopy()
-    {
-        In([this] { delete std::exchange(copy_, nullptr); });
-        thread_.quit();
-        thread_.wait();
-    }
-    RunningCopy(const RunningCopy&) = delete;
-    RunningCopy& operator=(const RunningCopy&) = delete;
-    // Its window closes, and it ends `afterMs` later.
-    void endAfter(int afterMs)
-    {
-        In([this, afterMs] {
-            copy_->Retire();
-            QTimer::singleShot(afterMs, &home_, [this] { delete std::exchange(copy_, nullptr); });
-        });
-    }
-    // It became the running copy, and a later start asked it to show its window.
-    bool primary() const { return primary_; }
-    bool shown() const { return shown_; }
-
-private:
-    // Runs `work` in the copy's thread and waits for it.
-    void In(const std::function<void()>& work)
-    {
-        QMetaObject::invokeMethod(&home_, work, Qt::BlockingQueuedConnection);
-    }
-
-    QThread thread_;
-    QObject home_;  // in the copy's thread, freed once that thread has ended
-    app::SingleInstance* copy_ = nullptr;
-    std::atomic<bool> primary_ = false, shown_ = false;
-};
-
 // The ways a start declines to go on.
 enum class Decline { HandedOver, OptionsCancelled, OlderReleaseRefused, LoadFailed };
 struct DeclinedStart {
@@ -945,7 +907,7 @@ TEST_P(ProgramRunDeclined, EndsTheRunAtOnceWithoutAWindow)
         optionsOpened = true;
         prog.g.blnCancel = true;
     };
-    std::optional<RunningCopy> running;
+    std::optional<testenv::RunningCopy> running;
     if (c.how == Decline::HandedOver) {
         running.emplace(prog.startUp().instanceName);
         ASSERT_TRUE(running->primary());
@@ -996,7 +958,7 @@ TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
     testenv::ensureApp();
     PreparedStart p("gallivex-during-an-end");
     Program& prog = p.prog();
-    RunningCopy running(prog.startUp().instanceName);
+    testenv::RunningCopy running(prog.startUp().instanceName);
     ASSERT_TRUE(running.primary());
     running.endAfter(300);
     bool shown = false;
@@ -1009,7 +971,8 @@ TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
             shown = true;
             later = std::thread([&] {
                 app::SingleInstance third(prog.startUp().instanceName);
-                if (!third.TryBecomePrimary()) laterAnswered = third.AskRunningCopyToShow(0, 3000);
+                if (!third.TryBecomePrimary())
+                    laterAnswered = third.AskRunningCopyToShow(0, 3000) == app::SingleInstance::Answer::Shown;
                 laterAsked = true;
             });
         } else if (laterAsked) {
@@ -1028,6 +991,164 @@ TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
     EXPECT_FALSE(running.shown()) << "the ending copy took the hand-over";
     EXPECT_TRUE(shown) << "this start showed no window";
     EXPECT_TRUE(laterAnswered) << "the start after it got no answer";
+}
+
+// A copy asked to end, by its window's close, the Exit command or SIGTERM,
+// takes no hand-over from that moment, also while it waits for an open
+// message box or for a machine's run before it ends: a start then is told it
+// is ending (never shown a window that is about to go), waits for its end,
+// however long the box stays open, and goes on as the only copy. A start once
+// the window has gone is told so too.
+TEST(ProgramRun, ACopyAskedToEndTakesNoHandOverUntilItHasEnded)
+{
+    testenv::ensureApp();
+    using Answer = app::SingleInstance::Answer;
+    enum class End { WindowClosed, Exit, TermWithABoxOpen, TermDuringAMachinesRun };
+    const struct {
+        const char* name;
+        End end;
+    } cases[] = {
+        {"the window's close", End::WindowClosed},
+        {"Exit", End::Exit},
+        {"SIGTERM while a message box is open", End::TermWithABoxOpen},
+        {"SIGTERM while a machine runs", End::TermDuringAMachinesRun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreparedStart p("gallivex-asked-to-end", [](const QString& root) {
+            // The first row's machine starts: its archive is there.
+            testenv::writeAll(root + "/roms/foogame.zip", "PK");
+            QFile options(root + "/appdata/Gallivex/settings/options.ini");
+            ASSERT_TRUE(options.open(QIODevice::Append));
+            options.write("[View]\r\nList View=All Arcade Machines\r\nAll Key=k.foogame\r\n");
+        });
+        Program& prog = p.prog();
+        const QString name = prog.startUp().instanceName, folder = p.tmp.path();
+        prog.startUp().instanceFolder = folder;
+        const QString mame = p.tmp.path() + "/mame", until = p.tmp.path() + "/until";
+        qputenv("FAKE_MAME_MODE", "wait");
+        qputenv("FAKE_MAME_UNTIL", QFile::encodeName(until));
+        const auto unset = qScopeGuard([] {
+            qunsetenv("FAKE_MAME_MODE");
+            qunsetenv("FAKE_MAME_UNTIL");
+        });
+
+        // A start made once the end has been asked for, from a thread of its own.
+        std::atomic<bool> asked{false}, programGone{false}, goneWhenItStoppedWaiting{false}, primaryAtLast{false};
+        std::atomic<Answer> answer{Answer::None};
+        std::thread later;
+        const auto startNow = [&] {
+            later = std::thread([&] {
+                app::SingleInstance start(name, folder);
+                if (start.TryBecomePrimary()) return;
+                answer = start.AskRunningCopyToShow(0, 3000);
+                asked = true;
+                if (answer != Answer::Ending) return;
+                start.WaitForEndingCopy();
+                goneWhenItStoppedWaiting = programGone.load();
+                primaryAtLast = start.TryBecomePrimary();
+            });
+        };
+        // SIGTERM while a box is open or a machine runs: the start is made
+        // once the program has taken the signal (two seconds at most: a
+        // program that takes no note of it is then asked all the same).
+        std::optional<testenv::OutsideTerm> term;
+        const auto termThenStart = [&] {
+            term.emplace();
+            for (QElapsedTimer t; !prog.startUp().endAsked() && (!t.isValid() || t.elapsed() < 2000);) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                if (term->finished() && !t.isValid()) t.start();
+            }
+            startNow();
+            // The box and the machine's run last until the start has had its answer.
+            while (!asked) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
+        p.fakes.prompter.onMessage = [&](const platform::Message&) {
+            QDialog box(prog.mainWindow);
+            QTimer::singleShot(0, &box, [&] {
+                termThenStart();
+                box.accept();
+            });
+            box.exec();
+        };
+        QTimer look;
+        bool begun = false;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (begun || !prog.mainWindow || !prog.mainWindow->isVisible()) return;
+            begun = true;
+            switch (c.end) {
+            case End::WindowClosed: prog.mainWindow->close(); break;
+            case End::Exit: prog.shell().Run({core::Op::Exit, QString(), -1}); break;
+            case End::TermWithABoxOpen: prog.MsgBox(QStringLiteral("A message.")); break;
+            case End::TermDuringAMachinesRun: {
+                QTimer::singleShot(0, [&] {
+                    // Once MAME runs (it notes its arguments as it starts).
+                    while (!QFile::exists(mame + "/argv.txt")) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                    termThenStart();
+                    testenv::writeAll(until, "");
+                });
+                prog.launcher().PlayArcade();
+                break;
+            }
+            }
+        });
+        look.start(20);
+        {
+            const testenv::EndsWithin bounded(60, "the program's run");
+            EXPECT_EQ(RunProgram(testenv::app(), prog), 0);
+        }
+        look.stop();
+        EXPECT_TRUE(begun);
+        EXPECT_FALSE(prog.mainWindow);
+        // The window has gone through its own close; the program is still there.
+        {
+            app::SingleInstance afterTheWindow(name, folder);
+            EXPECT_FALSE(afterTheWindow.TryBecomePrimary());
+            EXPECT_EQ(afterTheWindow.AskRunningCopyToShow(0, 1000), Answer::Ending)
+                << "a start once the window had closed was not told the program is ending";
+        }
+        if (later.joinable()) {
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(answer.load(), Answer::Ending) << "a start while the copy was asked to end was not told so";
+        }
+        programGone = true;
+        p.End();
+        if (later.joinable()) {
+            later.join();
+            EXPECT_TRUE(goneWhenItStoppedWaiting) << "the start stopped waiting before the program had ended";
+            EXPECT_TRUE(primaryAtLast) << "the start did not go on as the only copy";
+        } else {
+            EXPECT_TRUE(c.end == End::WindowClosed || c.end == End::Exit) << "no start was made during the end";
+        }
+    }
+}
+
+// A start beside a copy that neither answers nor ends (one still starting,
+// busy here in this very thread) ends silently once its wait runs out: it
+// neither hangs nor loads beside the running copy.
+TEST_F(StartUpTest, AStartBesideACopyThatNeitherAnswersNorEndsEndsSilently)
+{
+    const QString name = "gallivex-busy-copy-" + QString::number(QCoreApplication::applicationPid());
+    QTemporaryDir session;
+    app::SingleInstance busy(name, session.path());
+    ASSERT_TRUE(busy.TryBecomePrimary());
+    bool shown = false;
+    busy.onShowRequest = [&](quint32) { shown = true; };
+    Start();
+    prog->startUp().instanceName = name;
+    prog->startUp().instanceFolder = session.path();
+    prog->startUp().unansweredCopyMs = 300;
+    bool carriedOn = true;
+    {
+        const testenv::EndsWithin bounded(30, "a start beside a busy copy");
+        carriedOn = prog->startUp().Main();
+    }
+    EXPECT_FALSE(carriedOn);
+    EXPECT_TRUE(prog->startUp().handedOver());
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data));  // start-up never ran
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown) << "the busy copy's window is shown once it is free";
 }
 
 TEST_F(StartUpTest, VersionGate)
@@ -2104,7 +2225,7 @@ TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
     app::SingleInstance second(name);
     EXPECT_FALSE(second.TryBecomePrimary());
     bool answered = false;
-    std::thread other([&] { answered = second.AskRunningCopyToShow(123456, 3000); });
+    std::thread other([&] { answered = second.AskRunningCopyToShow(123456, 3000) == app::SingleInstance::Answer::Shown; });
     QElapsedTimer t;
     t.start();
     while (!shownAt && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -2113,42 +2234,12 @@ TEST_F(StartUpTest, SecondInstanceHandsOverToTheRunningCopy)
     EXPECT_TRUE(answered);
 }
 
-// A copy whose window has closed takes no hand-over: a start then gets no
-// answer, waits for that copy to end, and goes on as the only copy. A start
-// beside a copy that does not answer and does not end (one busy starting)
-// gives up.
-TEST_F(StartUpTest, AStartDuringACopysEndWaitsForItThenGoesOnAlone)
-{
-    testenv::ensureApp();
-    const QString name = "gallivex-ending-" + QString::number(QCoreApplication::applicationPid());
-    RunningCopy first(name);
-    ASSERT_TRUE(first.primary());
-    // Its window closes; it ends 300 ms later.
-    first.endAfter(300);
-    app::SingleInstance second(name);
-    QElapsedTimer t;
-    t.start();
-    EXPECT_FALSE(second.AskRunningCopyToShow(0, 3000));
-    EXPECT_LT(t.elapsed(), 300) << "the start waited for an answer from a copy that is ending";
-    EXPECT_TRUE(second.WaitToBecomePrimary(app::StartUp::kEndingCopyMs));
-    EXPECT_LT(t.elapsed(), 2000);
-    EXPECT_FALSE(first.shown());
-
-    // Beside a copy that neither answers nor ends (this one, busy here), a start gives up.
-    app::SingleInstance third(name);
-    EXPECT_FALSE(third.TryBecomePrimary());
-    t.restart();
-    EXPECT_FALSE(third.AskRunningCopyToShow(0, 300));
-    EXPECT_FALSE(third.WaitToBecomePrimary(300));
-    EXPECT_LT(t.elapsed(), 3000);
-}
-
 TEST_F(StartUpTest, SecondStartHandsOverAndEndsWithoutLoading)
 {
     const QString name = "gallivex-main-test-" + QString::number(QCoreApplication::applicationPid());
     bool carriedOn = true, shown = false;
     {
-        const RunningCopy first(name);
+        const testenv::RunningCopy first(name);
         ASSERT_TRUE(first.primary());
         Start();
         prog->startUp().instanceName = name;

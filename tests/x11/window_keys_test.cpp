@@ -208,10 +208,16 @@ TEST(SecondStart, GivesTheRunningWindowTheKeysOverAnotherProgramsWindow)
     testenv::XKeyboard x(qEnvironmentVariable("DISPLAY"));
     ASSERT_TRUE(x.ok()) << "no XTEST on the test's X server";
     x.MovePointer(1279, 1023);
-    // The channel the real program finds: its name is the user's.
-    const QByteArray user = qgetenv("USER");
-    qputenv("USER", "gallivex-second-start-" + QByteArray::number(QCoreApplication::applicationPid()));
-    const auto restore = qScopeGuard([&user] { qputenv("USER", user); });
+    // The channel the real program finds: the user's, in a runtime folder of
+    // this session's own.
+    QTemporaryDir session;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session.path()));
+    const auto restore = qScopeGuard([&] {
+        if (hadRuntime) qputenv("XDG_RUNTIME_DIR", runtime);
+        else qunsetenv("XDG_RUNTIME_DIR");
+    });
     Started s(StartWith::Nothing, app::DefaultInstanceName());
     ASSERT_TRUE(s.started);
     frmMain& f = s.form();

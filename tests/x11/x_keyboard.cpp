@@ -2,12 +2,14 @@
 
 #include "x_keycode.h"
 
-#include "platform/window_keys.h"
-
 #include <xcb/xtest.h>
 
+#include <QDeadlineTimer>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace testenv {
 
@@ -72,10 +74,27 @@ void XKeyboard::MovePointer(int x, int y)
 xcb_window_t XKeyboard::ShowOtherWindow()
 {
     const xcb_window_t window = xcb_generate_id(conn_);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(conn_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 400, 300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     xcb_map_window(conn_, window);
-    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_PARENT, window, platform::UserTimeNow());
+    // The server's time now, as it stamps a change of a property of the
+    // window: the time of a click that would give it the keys. Taken here, not
+    // through the program's own UserTimeNow, which is under test.
+    xcb_change_property(conn_, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(conn_);
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    for (const QDeadlineTimer deadline(5000); time == XCB_CURRENT_TIME && !deadline.hasExpired();) {
+        xcb_generic_event_t* event = xcb_poll_for_event(conn_);
+        if (!event) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+            time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+    }
+    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_PARENT, window, time);
     Focus();
     return window;
 }
