@@ -8,7 +8,7 @@ bash scripts/install-deps.sh
 sanitize="-fsanitize=address,undefined"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALLIVEX_BENCH=OFF \
+cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALLIVEX_BENCH=OFF -DGX_TEST_TIMEOUT_SCALE=4 \
   "-DCMAKE_CXX_FLAGS=$sanitize -fno-omit-frame-pointer -fno-sanitize-recover=all" \
   "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" "${launcher[@]}" >/dev/null
 cmake --build build-sanitized --parallel "$(nproc)"
