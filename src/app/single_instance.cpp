@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,23 +20,11 @@
 
 namespace app {
 
-namespace {
-
-// A folder of this user's that nobody else can enter: not a link, owned by
-// the user, with no rights for the group or others.
-bool IsPrivateFolder(const QString& path)
-{
-    struct stat st {};
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
-}  // namespace
-
 QString UserRuntimeFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return IsPrivateFolder(folder) ? folder : QString();
+    // Qt gives it only where it is a folder of the user's, closed to everyone
+    // else; else its own in the temporary folder, made so; else none.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 QString DefaultInstanceName() { return QStringLiteral("Gallivex-") + QString::number(::geteuid()); }

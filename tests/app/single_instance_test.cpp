@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,12 +156,14 @@ TEST(SingleInstanceChannel, MeetsInTheUsersOwnFolderWhereNobodyElseAnswers)
 // closed to everyone else.
 TEST(SingleInstanceChannel, IsNamedByTheUsersIdInAFolderOfTheUsersOwn)
 {
-    const QByteArray user = qgetenv("USER"), runtime = qgetenv("XDG_RUNTIME_DIR");
-    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray user = qgetenv("USER"), runtime = qgetenv("XDG_RUNTIME_DIR"), temp = qgetenv("TMPDIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), hadTemp = qEnvironmentVariableIsSet("TMPDIR");
     const auto restore = qScopeGuard([&] {
         qputenv("USER", user);
         if (hadRuntime) qputenv("XDG_RUNTIME_DIR", runtime);
         else qunsetenv("XDG_RUNTIME_DIR");
+        if (hadTemp) qputenv("TMPDIR", temp);
+        else qunsetenv("TMPDIR");
     });
     const QString byId = "Gallivex-" + QString::number(::geteuid());
     qputenv("USER", "someone-else");
@@ -201,6 +204,24 @@ TEST(SingleInstanceChannel, IsNamedByTheUsersIdInAFolderOfTheUsersOwn)
             EXPECT_EQ(st.st_mode & 077, 0u);
         }
     }
+
+    // No runtime folder of the user's at all (the one the temporary folder
+    // would give taken by a link): none, and a start with none runs on its
+    // own, leaving nothing anywhere.
+    const QString temporary = root.path() + "/tmp";
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    ASSERT_TRUE(QFile::link(own, temporary + "/runtime-" + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open));
+    EXPECT_EQ(app::UserRuntimeFolder(), "");
+    const auto everything = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList before = QDir(temporary).entryList(everything);
+    app::SingleInstance alone(byId);
+    EXPECT_TRUE(alone.TryBecomePrimary());
+    app::SingleInstance another(byId);
+    EXPECT_TRUE(another.TryBecomePrimary());
+    EXPECT_EQ(QDir(temporary).entryList(everything), before);
+    EXPECT_TRUE(QDir(own).isEmpty(everything));
 }
 
 // A copy asked to end takes no hand-over from that moment: it tells every
