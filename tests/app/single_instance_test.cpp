@@ -247,13 +247,17 @@ TEST(SingleInstanceChannel, ACopyAskedToEndTellsEveryStartAndKeepsItWaitingForIt
         EXPECT_FALSE(copy.shown());
     }
     {
-        // The start asks while the copy's thread is busy; the copy is then
-        // asked to end and stays busy longer than the start waits for an answer.
+        // A start asks while the copy's thread is busy; the copy is then
+        // asked to end and stays busy longer than a start waits for an
+        // answer; another start asks meanwhile. Before its end the copy lets
+        // events through: the request it took before it was asked to end
+        // shows nothing either.
         testenv::RunningCopy copy(name, session.path());
         ASSERT_TRUE(copy.primary());
         copy.busyThenEnd(200, 1500);
-        app::SingleInstance start(name, session.path());
+        app::SingleInstance start(name, session.path()), later(name, session.path());
         EXPECT_EQ(start.AskRunningCopyToShow(0, 1000), Answer::Ending);
+        EXPECT_EQ(later.AskRunningCopyToShow(0, 1000), Answer::Ending);
         EXPECT_FALSE(copy.ended());
         start.WaitForEndingCopy();
         EXPECT_TRUE(copy.ended());

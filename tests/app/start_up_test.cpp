@@ -949,9 +949,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeclinedStart{"LoadFailed", Decline::LoadFailed, "The listinfo.xml was not created.  Gallivex will now close."}),
     [](const ::testing::TestParamInfo<DeclinedStart>& info) { return std::string(info.param.name); });
 
-// A start made while the running copy ends (its window closed, a few tenths of
-// a second still to go) is never lost to it: that copy takes no hand-over,
-// and this start waits for its end, then shows its own window, and takes the
+// A start made while the running copy ends (its window closed, a second still
+// to go) is never lost to it: that copy takes no hand-over, and this start
+// waits for its end, however long, then shows its own window, and takes the
 // starts after it.
 TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
 {
@@ -960,7 +960,9 @@ TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
     Program& prog = p.prog();
     testenv::RunningCopy running(prog.startUp().instanceName);
     ASSERT_TRUE(running.primary());
-    running.endAfter(300);
+    // Its end takes longer than a start waits for a copy that does not answer.
+    prog.startUp().unansweredCopyMs = 100;
+    running.endAfter(1000);
     bool shown = false;
     std::atomic<bool> laterAsked{false}, laterAnswered{false};
     std::thread later;

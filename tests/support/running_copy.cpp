@@ -44,7 +44,8 @@ void RunningCopy::busyThenEnd(int busyMs, int endingMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
         copy_->Retire();
         std::this_thread::sleep_for(std::chrono::milliseconds(endingMs));
-        end();
+        // Its last steps let events through.
+        QTimer::singleShot(200, &home_, [this] { end(); });
     });
 }
 

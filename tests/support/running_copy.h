@@ -23,8 +23,8 @@ public:
     RunningCopy& operator=(const RunningCopy&) = delete;
 
     // Its thread is busy `busyMs` (a long step of its start), then it is asked
-    // to end and stays busy `endingMs` more (a slow save), then it ends.
-    // Returns at once.
+    // to end and stays busy `endingMs` more (a slow save), then it lets events
+    // through a moment and ends. Returns at once.
     void busyThenEnd(int busyMs, int endingMs);
     // It is asked to end, and ends `afterMs` later, its thread free meanwhile.
     void endAfter(int afterMs);
