@@ -701,14 +701,30 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     EXPECT_LT(testenv::CpuSeconds() - cpu, 0.25);
 }
 
+// What a read stopped for its budget says, with the CPU seconds it was
+// allowed to a tenth.
+TEST(TooSlowPicture, SaysTheSecondsOfWorkItWasStoppedAfter)
+{
+    const struct {
+        double seconds;
+        const char* figure;
+    } cases[] = {{5.4, "5.4"}, {0.06, "0.1"}, {1.0, "1.0"}, {12.345, "12.3"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(core::TooSlowPicture(c.seconds),
+                  QString("Too slow to read: its decoding was stopped after %1 s of work, far longer than a real "
+                          "picture of its size takes")
+                      .arg(c.figure));
+}
+
 // A read stops once it has spent its CPU budget, wherever the time goes (a
 // walk, a decoder reading a plain file, an icon file's PNG decoded from its
 // entry's bytes, a bitmap's decoder, which would make a picture of what it
-// read), where the decoder next reads: some 16 KB of the file, 8 KB of a
-// PNG's, which may inflate to 8 MB of rows. The file is then refused as too
-// slow to read. Every try of an icon file spends one budget. The budget grows with
-// the size the file states: the same files are shown within the budget every
-// read has.
+// read), where the decoder next reads: some 16 KB of the file, 4 KB of a
+// PNG's, which may inflate to 4 MB of rows. The file is then refused as too
+// slow to read. Every try of an icon file spends one budget. The budgets are
+// shares of what the reads take here, so the checks hold on a machine of any
+// speed and load. The budget grows with the size the file states: the same
+// files are shown within the budget every read has.
 TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
 {
     testenv::ensureApp();
@@ -731,45 +747,57 @@ TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
         const char* file;
         QByteArray bytes;
         QSize size;
-        double budget;  // less than a read costs, more than its walks
     } cases[] = {
-        // Their reads cost some 40, 30, 12 and 100 ms a picture, their walks 5, 5, 0 and 40.
-        {"2000x2000 RGBA noise", testenv::PngOf(noise), QSize(2000, 2000), 0.01},
+        {"2000x2000 RGBA noise", testenv::PngOf(noise), QSize(2000, 2000)},
         {"an icon file of a 2000x2000 interlaced PNG of noise", testenv::IconFileOf({{testenv::RgbPng(noise, true)}}),
-         QSize(2000, 2000), 0.012},
-        {"2000x2000 bitmap", bitmap, QSize(2000, 2000), 0.002},
-        {"an icon file of four 2048x2048 PNGs that fail at their last row", testenv::IconFileOf(failing), kRefused,
-         0.06},
+         QSize(2000, 2000)},
+        {"2000x2000 bitmap", bitmap, QSize(2000, 2000)},
+        {"an icon file of four 2048x2048 PNGs that fail at their last row", testenv::IconFileOf(failing), kRefused},
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
     const QString unreadable = "Invalid picture: Unable to read image data";
     const auto best = [](QSize) { return 0; };
+    // What `read` takes with no budget to stop it, the least of three (a
+    // picture's fresh memory costs the first more).
+    const auto cost = [](const std::function<void()>& read) {
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const double cpu = testenv::CpuSeconds();
+            read();
+            least = std::min(least, testenv::CpuSeconds() - cpu);
+        }
+        return least;
+    };
+    const core::PictureBudget none{1e9, 0};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         testenv::writeAll(path, c.bytes);
-        const core::PictureBudget small{c.budget, 0};
+        // Half of what its read takes here: past its walks, within its decoding.
+        const double whole = cost([&] { core::ReadPicture(path, nullptr, {}, none); });
+        const core::PictureBudget half{whole / 2, 0};
         QString error;
         double cpu = testenv::CpuSeconds();
-        EXPECT_TRUE(core::ReadPicture(path, &error, {}, small).isNull());
-        EXPECT_EQ(error, core::TooSlowPicture(c.budget));
-        EXPECT_TRUE(core::ReadBestPicture(path, best, small).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (c.budget + 0.2));
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
+        EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
+        EXPECT_TRUE(core::ReadBestPicture(path, best, half).isNull());
+        EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * whole + testenv::kStopSlack) << "of a whole read of " << whole;
+
+        // A budget for its size, as fast as this machine decodes.
+        core::PictureBudget forItsSize{0.01, 100e-9};
+        forItsSize.slowness = core::MachineSlowness();
         error.clear();
-        cpu = testenv::CpuSeconds();
-        EXPECT_EQ(core::ReadPicture(path, &error, {}, {0.01, 100e-9}).size(), c.size);
+        EXPECT_EQ(core::ReadPicture(path, &error, {}, forItsSize).size(), c.size);
         EXPECT_EQ(error, c.size == kRefused ? unreadable : "");
-        EXPECT_EQ(core::ReadBestPicture(path, best, {0.01, 100e-9}).size(), c.size);
+        EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), c.size);
         EXPECT_EQ(core::ReadBestPicture(path, best).size(), c.size);
         if (c.size != kRefused) continue;
         // Four tries, each within a budget of half their cost, and all within it together.
-        cpu = testenv::CpuSeconds();
-        EXPECT_TRUE(core::ReadBestPicture(path, best).isNull());
-        const double tries = testenv::CpuSeconds() - cpu;
-        ASSERT_GT(tries, 0.2);
+        const double tries = cost([&] { core::ReadBestPicture(path, best, none); });
+        ASSERT_GT(tries, 3 * whole) << "the icon file's four pictures were not all tried";
         cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadBestPicture(path, best, {tries / 2, 0}).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 0.75 * tries);
+        EXPECT_LT(testenv::CpuSeconds() - cpu, 0.75 * tries + testenv::kStopSlack);
     }
 }
 

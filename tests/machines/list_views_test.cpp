@@ -1143,6 +1143,30 @@ TEST(CabinetIcon, AnotherMachinesIconGoesWithinATenthOfASecond)
     EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
 }
 
+// A machine without an icon selected while another machine's icon is read:
+// the label goes hidden and empty, and the read under way is no longer wanted:
+// it stops, and its picture never lands in the hidden label, also once that
+// machine's icon would have been read to its end.
+TEST(CabinetIcon, AMachineWithoutAnIconStopsTheIconsReadUnderWay)
+{
+    MainWindowEnv env;
+    frmMain& f = *env.frm;
+    const QString mame = env.dir.path() + "/mame";
+    QDir().mkpath(mame + "/icons");
+    testenv::writeAll(mame + "/icons/pong.ico", CostlySnapshot());
+    env.prog.g.strPath[Folder::MAME] = mame;
+    f.lblPanel[2]->setText("pong");
+    env.prog.lists().LoadCabinetIcon();
+    ASSERT_TRUE(testenv::pictureReading(&f));
+    f.lblPanel[2]->setText("none");
+    env.prog.lists().LoadCabinetIcon();
+    EXPECT_TRUE(f.picIcon->isHidden());
+    testenv::picturesRead(&f);
+    EXPECT_TRUE(f.picIcon->pixmap().isNull()) << "the read went on and its picture landed in the hidden label";
+    EXPECT_TRUE(f.picIcon->isHidden());
+    EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
+}
+
 namespace {
 
 // A main window whose All list holds the test database's machines.
