@@ -3,13 +3,16 @@
 #include <QByteArray>
 #include <QColorSpace>
 #include <QImageIOHandler>
+#include <QMap>
 #include <QString>
-#include <QStringList>
 #include <QtMath>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
+#include <exception>
+#include <utility>
 
 extern "C" {
 #include <jpeglib.h>
@@ -22,10 +25,17 @@ namespace {
 // The decoder's buffer: 4 KB of the file at a time, as the reader's.
 constexpr int kPiece = 4096;
 
+// The most bytes a segment holds: its length word counts itself.
+constexpr int kMostSegmentBytes = 0xFFFF - 2;
+
+}  // namespace
+
 // One decoding: libjpeg's state, with what its callbacks need. Its callbacks
 // leave libjpeg through `stop`, back to the function that set it: that
-// function keeps nothing across the jump that has a destructor to run.
-struct Decoding {
+// function, and every callback on the way, keeps nothing across the jump that
+// has a destructor to run. An exception thrown in a callback is carried
+// across the jump in `thrown`, and thrown again from there.
+struct JpegDecoding {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
@@ -33,11 +43,27 @@ struct Decoding {
     std::jmp_buf stop{};
     QIODevice* device = nullptr;
     BudgetClock* clock = nullptr;
+    enum class State { Fresh, HeaderRead, Failed, Decoded } state = State::Fresh;
+    // Whether the header is being read: the reader takes the texts and the
+    // profile of the segments before the first scan alone.
+    bool inHeader = false;
+    std::exception_ptr thrown;
+    // What the picture takes from its header, as the reader takes it: its
+    // comments as texts ("Key: value" under its key, another under
+    // "Description"), the last of each key (a picture keeps one text a key),
+    // and its ICC profile, its pieces together.
+    QMap<QString, QString> texts;
+    QByteArray profile;
+    qint64 profileBytes = 0;  // the room to put it together in, where known
     JOCTET buffer[kPiece]{};
+    // The segment the decoder handed over last.
+    JOCTET segment[kMostSegmentBytes]{};
 };
 
-Decoding& Of(j_common_ptr info) { return *static_cast<Decoding*>(info->client_data); }
-Decoding& Of(j_decompress_ptr info) { return *static_cast<Decoding*>(info->client_data); }
+namespace {
+
+JpegDecoding& Of(j_common_ptr info) { return *static_cast<JpegDecoding*>(info->client_data); }
+JpegDecoding& Of(j_decompress_ptr info) { return *static_cast<JpegDecoding*>(info->client_data); }
 
 extern "C" {
 
@@ -51,7 +77,7 @@ void InitSource(j_decompress_ptr) {}
 
 boolean FillInputBuffer(j_decompress_ptr info)
 {
-    Decoding& d = Of(info);
+    JpegDecoding& d = Of(info);
     const qint64 got = d.device->read(reinterpret_cast<char*>(d.buffer), kPiece);
     // Refused for the read's budget or because it is no longer wanted: no
     // more of the picture is made.
@@ -84,10 +110,11 @@ void SkipInputData(j_decompress_ptr info, long bytes)
 void TermSource(j_decompress_ptr) {}
 
 // Called between any two rows of blocks the decoder takes in and any two
-// calls putting rows out: a spent budget or an unwanted read ends it there.
+// calls putting rows out, and after each segment of the header it hands
+// over: a spent budget or an unwanted read ends it there.
 void AskTheClock(j_common_ptr info)
 {
-    Decoding& d = Of(info);
+    JpegDecoding& d = Of(info);
     if (!d.clock->spent()) return;
     d.clock->stopRead();
     StopDecoding(info);
@@ -95,8 +122,80 @@ void AskTheClock(j_common_ptr info)
 
 }  // extern "C"
 
-// Sets the decoder up and reads the header; false where it cannot.
-bool ReadHeader(Decoding& d)
+// The next `count` bytes of the file into `out`, as the decoder's own keeping
+// of a segment reads them.
+void ReadBytes(j_decompress_ptr info, JOCTET* out, size_t count)
+{
+    jpeg_source_mgr& source = *info->src;
+    while (count > 0) {
+        if (source.bytes_in_buffer == 0) (*source.fill_input_buffer)(info);
+        const size_t n = std::min(count, source.bytes_in_buffer);
+        std::memcpy(out, source.next_input_byte, n);
+        source.next_input_byte += n;
+        source.bytes_in_buffer -= n;
+        out += n;
+        count -= n;
+    }
+}
+
+// Takes the segment of `marker` the decoder handed over, its first `length`
+// bytes, as the reader takes such a segment its decoder kept; false where
+// that threw (kept in `thrown`).
+bool TakeData(JpegDecoding& d, int marker, qsizetype length) noexcept
+{
+    static const char kIcc[] = "ICC_PROFILE";  // with its terminating zero
+    try {
+        const auto* data = reinterpret_cast<const char*>(d.segment);
+        if (marker == JPEG_COM) {
+            QString s = QString::fromUtf8(data, length);
+            const qsizetype colon = s.indexOf(QLatin1String(": "));
+            if (colon == -1 || s.indexOf(QLatin1Char(' ')) < colon) {
+                d.texts.insert(QStringLiteral("Description"), s);
+            } else {
+                const QString key = s.left(colon);
+                // The value where the text stood, not a copy of it.
+                s.remove(0, colon + 2);
+                d.texts.insert(key, s);
+            }
+        } else if (length > 128 + 4 + 14 && std::memcmp(data, kIcc, sizeof kIcc) == 0) {
+            if (d.profile.isEmpty() && d.profileBytes > length - 14) d.profile.reserve(d.profileBytes);
+            d.profile.append(data + 14, length - 14);
+        }
+        return true;
+    } catch (...) {
+        d.thrown = std::current_exception();
+        return false;
+    }
+}
+
+extern "C" {
+
+// The decoder's handling of a comment or an APP2 segment (a piece of an ICC
+// profile): read as its own keeping of a segment reads it (its length word,
+// then all of it; nothing where the word is less than its own two bytes), but
+// taken at once, not kept to the picture's end; one between scans is passed
+// over. Then the clock is asked.
+boolean TakeSegment(j_decompress_ptr info)
+{
+    JpegDecoding& d = Of(info);
+    ReadBytes(info, d.segment, 2);
+    const int length = (d.segment[0] << 8 | d.segment[1]) - 2;
+    if (length < 0) return TRUE;
+    if (!d.inHeader) {
+        (*info->src->skip_input_data)(info, length);
+    } else {
+        ReadBytes(info, d.segment, size_t(length));
+        if (!TakeData(d, info->unread_marker, length)) StopDecoding(reinterpret_cast<j_common_ptr>(info));
+    }
+    AskTheClock(reinterpret_cast<j_common_ptr>(info));
+    return TRUE;
+}
+
+}  // extern "C"
+
+// Sets the decoder up and reads the header, its size and format worked out
+// as the reader works them out; false where it cannot.
+bool ReadHeader(JpegDecoding& d)
 {
     d.info.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = StopDecoding;
@@ -114,15 +213,16 @@ bool ReadHeader(Decoding& d)
     d.info.progress = &d.progress;
     // The comments (the picture's texts) and the ICC profile. The reader
     // keeps its Exif too, for a turn it makes only when asked to.
-    jpeg_save_markers(&d.info, JPEG_COM, 0xFFFF);
-    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_set_marker_processor(&d.info, JPEG_COM, TakeSegment);
+    jpeg_set_marker_processor(&d.info, JPEG_APP0 + 2, TakeSegment);
     jpeg_read_header(&d.info, TRUE);
+    jpeg_calc_output_dimensions(&d.info);
     return true;
 }
 
 // The scale the decoder decodes at for `scaledSize` (eighths, no more than
 // whole), and the output's size for it; false where it cannot.
-bool ScaleFor(Decoding& d, QSize scaledSize)
+bool ScaleFor(JpegDecoding& d, QSize scaledSize)
 {
     if (setjmp(d.stop)) return false;
     jpeg_decompress_struct& info = d.info;
@@ -139,7 +239,7 @@ bool ScaleFor(Decoding& d, QSize scaledSize)
 // Decodes the picture into `bits` (rows `bytesPerLine` apart, 8-bit grey for
 // one component, else 32-bit RGB), a row at a time; false where it cannot or
 // the clock stopped it.
-bool DecodeRows(Decoding& d, uchar* bits, qsizetype bytesPerLine)
+bool DecodeRows(JpegDecoding& d, uchar* bits, qsizetype bytesPerLine)
 {
     if (setjmp(d.stop)) return false;
     jpeg_decompress_struct& info = d.info;
@@ -172,39 +272,21 @@ bool DecodeRows(Decoding& d, uchar* bits, qsizetype bytesPerLine)
     return true;
 }
 
-// What the picture's header says beside its pixels, as the reader takes it:
-// its comments as texts ("Key: value" under its key, another under
-// "Description") and its ICC profile. Read from the markers the decoder kept,
-// which it frees once the picture is out.
-struct Metadata {
-    QStringList texts;  // key, value, key, value, ...
-    QByteArray profile;
-
-    explicit Metadata(const jpeg_decompress_struct& info)
-    {
-        static const char kIcc[] = "ICC_PROFILE";  // with its terminating zero
-        for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-            const auto* data = reinterpret_cast<const char*>(m->data);
-            if (m->marker == JPEG_COM) {
-                const QString s = QString::fromUtf8(data, qsizetype(m->data_length));
-                const qsizetype colon = s.indexOf(QLatin1String(": "));
-                if (colon == -1 || s.indexOf(QLatin1Char(' ')) < colon)
-                    texts << QStringLiteral("Description") << s;
-                else
-                    texts << s.left(colon) << s.mid(colon + 2);
-            } else if (m->marker == JPEG_APP0 + 2 && m->data_length > 128 + 4 + 14 &&
-                       std::memcmp(data, kIcc, sizeof kIcc) == 0) {
-                profile.append(data + 14, qsizetype(m->data_length) - 14);
-            }
+// Sets what the header says beside the pixels on the picture, as the reader
+// does: its texts, asking the clock between any two, and its colour space;
+// false where the clock stopped it.
+bool SetHeaderOn(JpegDecoding& d, QImage& image)
+{
+    for (auto it = d.texts.cbegin(); it != d.texts.cend(); ++it) {
+        if (d.clock->spent()) {
+            d.clock->stopRead();
+            return false;
         }
+        image.setText(it.key(), it.value());
     }
-
-    void setOn(QImage& image) const
-    {
-        for (qsizetype i = 0; i + 1 < texts.size(); i += 2) image.setText(texts[i], texts[i + 1]);
-        if (!profile.isEmpty()) image.setColorSpace(QColorSpace::fromIccProfile(profile));
-    }
-};
+    if (!d.profile.isEmpty()) image.setColorSpace(QColorSpace::fromIccProfile(d.profile));
+    return true;
+}
 
 void SetResolution(QImage& image, const jpeg_decompress_struct& info)
 {
@@ -219,32 +301,76 @@ void SetResolution(QImage& image, const jpeg_decompress_struct& info)
 
 }  // namespace
 
+JpegDecoder::JpegDecoder(QIODevice& device, BudgetClock& clock) : d_(std::make_unique<JpegDecoding>())
+{
+    d_->device = &device;
+    d_->clock = &clock;
+}
+
+// Destroying a decoder never made, or whose making failed, frees nothing.
+JpegDecoder::~JpegDecoder() { jpeg_destroy_decompress(&d_->info); }
+
+bool JpegDecoder::readHeader(qint64 profileBytes)
+{
+    JpegDecoding& d = *d_;
+    if (d.state != JpegDecoding::State::Fresh) return d.state == JpegDecoding::State::HeaderRead;
+    d.profileBytes = profileBytes;
+    d.inHeader = true;
+    const bool read = ReadHeader(d);
+    d.inHeader = false;
+    if (d.profile.capacity() > d.profile.size()) d.profile.squeeze();
+    d.state = read ? JpegDecoding::State::HeaderRead : JpegDecoding::State::Failed;
+    if (d.thrown) std::rethrow_exception(std::exchange(d.thrown, nullptr));
+    return read;
+}
+
+QSize JpegDecoder::size() const
+{
+    if (d_->state != JpegDecoding::State::HeaderRead) return {};
+    return QSize(int(d_->info.output_width), int(d_->info.output_height));
+}
+
+QImage::Format JpegDecoder::format() const
+{
+    if (d_->state != JpegDecoding::State::HeaderRead) return QImage::Format_Invalid;
+    switch (d_->info.output_components) {
+    case 1:
+        return QImage::Format_Grayscale8;
+    case 3:
+    case 4:
+        return QImage::Format_RGB32;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
+QImage JpegDecoder::decode(QSize scaledSize)
+{
+    JpegDecoding& d = *d_;
+    if (d.state != JpegDecoding::State::HeaderRead) return {};
+    d.state = JpegDecoding::State::Decoded;
+    QImage image;
+    if (!ScaleFor(d, scaledSize)) return {};
+    const jpeg_decompress_struct& info = d.info;
+    const int components = info.output_components;
+    const QSize size(int(info.output_width), int(info.output_height));
+    // Past the reader's allocation limit, or of components it does not put out: none.
+    if ((components == 1 || components == 3 || components == 4) &&
+        QImageIOHandler::allocateImage(size, components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32,
+                                       &image) &&
+        DecodeRows(d, image.bits(), image.bytesPerLine())) {
+        SetResolution(image, info);
+        if (scaledSize.isValid() && scaledSize != size)
+            image = image.scaled(scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (SetHeaderOn(d, image)) return image;
+    }
+    return {};
+}
+
 QImage DecodeJpeg(QIODevice& device, BudgetClock& clock, QSize scaledSize)
 {
-    auto d = std::make_unique<Decoding>();
-    d->device = &device;
-    d->clock = &clock;
-    QImage image;
-    if (ReadHeader(*d) && ScaleFor(*d, scaledSize)) {
-        const jpeg_decompress_struct& info = d->info;
-        const Metadata metadata(info);
-        const int components = info.output_components;
-        const QSize size(int(info.output_width), int(info.output_height));
-        // Past the reader's allocation limit, or of components it does not put out: none.
-        if ((components == 1 || components == 3 || components == 4) &&
-            QImageIOHandler::allocateImage(size, components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32,
-                                           &image) &&
-            DecodeRows(*d, image.bits(), image.bytesPerLine())) {
-            SetResolution(image, info);
-            if (scaledSize.isValid() && scaledSize != size)
-                image = image.scaled(scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            metadata.setOn(image);
-        } else {
-            image = QImage();
-        }
-    }
-    jpeg_destroy_decompress(&d->info);
-    return image;
+    JpegDecoder decoder(device, clock);
+    return decoder.readHeader() ? decoder.decode(scaledSize) : QImage();
 }
 
 }  // namespace core

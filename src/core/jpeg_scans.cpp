@@ -206,6 +206,8 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     Frame frame;
     long long work = 0;
     int kept = 0;
+    qint64 profile = 0;
+    bool scanned = false;
     // The arithmetic- and Huffman-coded data, and where the last scan's data began (-1 past its end).
     qint64 arithmetic = 0, huffman = 0, data = -1;
     const auto endData = [&](qint64 at) {
@@ -238,9 +240,14 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
             if (work > kMostWork) return refuse("too many scans for a JPEG of its size");
             until += scan.blocks * kMostBytesPerBlock;
             data = in.position();
+            scanned = true;
         } else {
             if (Kept(marker) && ++kept > kMostKeptSegments)
                 return refuse("too many comment or metadata segments for a JPEG");
+            // An ICC profile's piece: "ICC_PROFILE", its zero, its number and
+            // the count, then the profile's bytes; the reader takes a piece
+            // past 146 bytes.
+            if (marker == 0xE2 && !scanned && length - 2 > 128 + 4 + 14) profile += length - 2 - 14;
             in.skip(length - 2);
         }
     }
@@ -249,6 +256,7 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
     if (walk) {
         walk->arithmeticBytes = std::min(arithmetic, kDensestBytesPerBlock * frame.blocks());
         walk->huffmanBytes = std::min(huffman, kDensestBytesPerBlock * frame.blocks());
+        walk->profileBytes = profile;
     }
     return true;
 }

@@ -14,7 +14,7 @@
 
 namespace core {
 
-// What a JPEG's walk learns for its decoding's budget.
+// What a JPEG's walk learns for its decoding and its budget.
 struct JpegWalk {
     // Its arithmetic-coded scans' data, no more than its frame's blocks hold
     // in the densest real picture: the decoder spends several times as long
@@ -22,6 +22,9 @@ struct JpegWalk {
     qint64 arithmeticBytes = 0;
     // Its Huffman-coded scans' data, as far.
     qint64 huffmanBytes = 0;
+    // The most its ICC profile may take, as the reader puts it together: the
+    // data of its APP2 segments before its first scan, past a piece's head.
+    qint64 profileBytes = 0;
 };
 
 // Whether the JPEG `device` holds from where it stands costs a bounded work
@@ -40,7 +43,7 @@ struct JpegWalk {
 // passes (the decoder says what is wrong). Only the markers' segments and the
 // scans' data up to the end of the picture are read, no further than those
 // bounds; the position is left where reading stopped. What it learns for the
-// budget is put in `walk`, where given.
+// budget and the decoder is put in `walk`, where given.
 bool JpegWorkBounded(QIODevice& device, QString* why = nullptr,
                      const std::function<bool(QSize, int)>& readsWhole = {}, JpegWalk* walk = nullptr);
 

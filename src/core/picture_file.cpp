@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace core {
@@ -29,12 +30,13 @@ int BitsPerPixel(QImage::Format format)
 }
 
 // The format the reader states for the picture it stands at, of a file in
-// `format`. A JPEG's is never asked: the JPEG reader leaves it unset, any
-// value, for a file whose header it cannot read; its pictures, grey ones too,
-// count at 32 bits a pixel.
-QImage::Format StatedFormat(QImageReader& reader, const QByteArray& format)
+// `format`. A JPEG's is its decoder's, `jpeg`, never asked of the reader,
+// which would read all of the header for it and keep its segments (the
+// reader counts its pictures, grey ones too, at 32 bits a pixel).
+QImage::Format StatedFormat(QImageReader& reader, const QByteArray& format, const JpegDecoder* jpeg)
 {
-    return format == "jpeg" ? QImage::Format_RGB32 : reader.imageFormat();
+    if (format != "jpeg") return reader.imageFormat();
+    return jpeg ? jpeg->format() : QImage::Format_Invalid;
 }
 
 // Whether the reader would make a picture of `bits` a pixel whole.
@@ -149,8 +151,8 @@ bool WalkBounded(PictureFile& file, const Walk& bounded, QString* error)
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
 // gives it, when it cannot be opened, its picture would cost far more work to
 // decode than any real one, or is a JPEG or a PNG the reader would refuse for
-// its size.
-bool OpenPicture(PictureFile& file, const QString& path, QString* error)
+// its size. What the JPEG walk learnt is put in `jpeg`.
+bool OpenPicture(PictureFile& file, const QString& path, QString* error, JpegWalk& jpeg)
 {
     QString why;
     if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why)) {
@@ -158,7 +160,6 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error)
         return false;
     }
     file.keepSize();
-    JpegWalk jpeg;
     const auto jpegBounded = [&jpeg](QIODevice& device, QString* why, const std::function<bool(QSize, int)>& whole) {
         return JpegWorkBounded(device, why, whole, &jpeg);
     };
@@ -226,9 +227,9 @@ QImage IconPng(PictureFile& file, const IconPicture& p)
 // looks at the size asked for, and a picture too large to read whole would
 // cost its whole size in decoding all the same, and be shown at one size
 // asked for but refused at another.
-bool DecoderScales(QImageReader& reader, const QByteArray& format, QSize stated)
+bool DecoderScales(QImageReader& reader, const QByteArray& format, const JpegDecoder* jpeg, QSize stated)
 {
-    const QImage::Format f = StatedFormat(reader, format);
+    const QImage::Format f = StatedFormat(reader, format, jpeg);
     if (!ReadsWhole(stated, f)) return false;
     if (format == "jpeg") return true;
     return format == "png" &&
@@ -237,22 +238,33 @@ bool DecoderScales(QImageReader& reader, const QByteArray& format, QSize stated)
 
 // The picture the reader stands at, decoded, at `scaledSize` where valid; null
 // with the reader's words for why, in `why`, where it cannot be. A JPEG's
-// decoder is driven by the program, which stops it at once once the read is
-// spent or unwanted: it is read from the file's start, wherever the reader's
-// look at its header left the file. Others the reader decodes.
-QImage Decoded(QImageReader& reader, PictureFile& file, const QByteArray& format, QSize scaledSize,
-               QString* why = nullptr)
+// decoder, `jpeg`, its header read, is driven by the program, which stops it
+// at once once the read is spent or unwanted. Others the reader decodes.
+QImage Decoded(QImageReader& reader, JpegDecoder* jpeg, QSize scaledSize, QString* why = nullptr)
 {
     QImage image;
-    if (format != "jpeg") {
+    if (!jpeg) {
         if (scaledSize.isValid()) reader.setScaledSize(scaledSize);
         image = reader.read();
         if (image.isNull() && why) *why = reader.errorString();
     } else {
-        if (file.seek(0)) image = DecodeJpeg(file, file.clock(), scaledSize);
+        image = jpeg->decode(scaledSize);
         if (image.isNull() && why) *why = UnreadablePicture();
     }
     return image;
+}
+
+// A JPEG's decoder for the file, its header read from the file's start, once:
+// it states the picture's size in place of the reader, whose handler would
+// read all of the header again for it and keep a copy of its segments. The
+// size it states is invalid where it cannot read the header (then the
+// decoding gives no picture, as the reader's). Its ICC profile is put
+// together in the room `walk` learnt it may take.
+std::unique_ptr<JpegDecoder> JpegHeaderRead(PictureFile& file, const JpegWalk& walk)
+{
+    auto jpeg = std::make_unique<JpegDecoder>(file, file.clock());
+    if (file.seek(0)) jpeg->readHeader(walk.profileBytes);
+    return jpeg;
 }
 
 }  // namespace
@@ -262,13 +274,16 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
 {
     BudgetClock clock(budget);
     PictureFile file(clock);
-    if (!OpenPicture(file, path, error)) return {};
+    JpegWalk walk;
+    if (!OpenPicture(file, path, error, walk)) return {};
     QImageReader reader(&file);
-    // The format first: the reader tells it from where the file stands.
+    // The format first: the reader tells it from where the file stands, from its first bytes.
     const QByteArray format = reader.format();
-    // The size the file states, in the budget; a PNG's or a JPEG's walk has told it.
-    const QSize stated = reader.size();
-    const int bits = BitsPerPixel(StatedFormat(reader, format));
+    // The size the file states, in the budget; a PNG's or a JPEG's walk has
+    // told it. A JPEG's decoder states it, its header read once.
+    const std::unique_ptr<JpegDecoder> jpeg = format == "jpeg" ? JpegHeaderRead(file, walk) : nullptr;
+    const QSize stated = jpeg ? jpeg->size() : reader.size();
+    const int bits = BitsPerPixel(StatedFormat(reader, format, jpeg.get()));
     const bool whole = !stated.isValid() || file.readsWhole(stated, bits, format);
     QImage image;
     QString unread;
@@ -288,12 +303,12 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     }
     if (image.isNull() && unread.isEmpty()) {
         QSize wanted;
-        if (sizeFor && stated.isValid() && DecoderScales(reader, format, stated)) {
+        if (sizeFor && stated.isValid() && DecoderScales(reader, format, jpeg.get(), stated)) {
             wanted = sizeFor(stated);
             if (wanted == stated) wanted = QSize();
         }
         file.readFor(format);
-        image = Decoded(reader, file, format, wanted, &unread);
+        image = Decoded(reader, jpeg.get(), wanted, &unread);
     }
     // A decoder that met the end of the budget may have taken it for the file's end.
     if (clock.stoppedARead()) {
@@ -312,7 +327,8 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     constexpr int kMostTries = 4;
     BudgetClock clock(budget);
     PictureFile file(clock);
-    if (!OpenPicture(file, path, nullptr)) return {};
+    JpegWalk walk;
+    if (!OpenPicture(file, path, nullptr, walk)) return {};
     // The pictures in the order of choice, by the sizes the file states and
     // the depths their headers give, none of them decoded.
     struct Choice {
@@ -322,18 +338,21 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     std::vector<Choice> choices;
     // Asked once: the reader asks its handler again at each call.
     QByteArray format;
+    // A JPEG's one picture is stated by its decoder, its header read once.
+    std::unique_ptr<JpegDecoder> jpeg;
     {
         QImageReader list(&file);
         format = list.format();
+        if (format == "jpeg") jpeg = JpegHeaderRead(file, walk);
         const std::vector<IconPicture> listed = format == "ico" ? IconPictures(file) : std::vector<IconPicture>();
         for (int index = 0;; ++index) {
-            if (const QSize size = list.size(); size.isValid()) {
+            if (const QSize size = jpeg ? jpeg->size() : list.size(); size.isValid()) {
                 const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
-                const int depth = own.depth > 0 ? own.depth : BitsPerPixel(StatedFormat(list, format));
+                const int depth = own.depth > 0 ? own.depth : BitsPerPixel(StatedFormat(list, format, jpeg.get()));
                 file.readsWhole(size, depth, format);
                 choices.push_back({rank(size), depth, index, own});
             }
-            if (!list.jumpToNextImage()) break;
+            if (jpeg || !list.jumpToNextImage()) break;
             // A list that spent the budget: the file is refused.
             if (file.clock().spent()) return {};
         }
@@ -341,7 +360,8 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.depth > b.depth;
     });
-    if (!file.seek(0)) return {};
+    // A JPEG's decoder goes on from where its header ended.
+    if (!jpeg && !file.seek(0)) return {};
     QImageReader reader(&file);
     file.readFor(format);
     // A picture the reader cannot decode (pixels cut short or spoilt, a PNG
@@ -365,7 +385,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
             if (IconPictureBounded(file, c.own, nullptr)) image = IconPng(file, c.own);
             if (!file.seek(0)) return {};
         } else {
-            image = Decoded(reader, file, format, QSize());
+            image = Decoded(reader, jpeg.get(), QSize());
         }
         // A decoder that met the end of the budget may have taken it for the file's end.
         if (clock.stoppedARead()) return {};

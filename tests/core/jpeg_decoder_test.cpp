@@ -4,18 +4,24 @@
 // put out as far as it goes, as the reader does, and one it cannot decode
 // gives none.
 #include "core/jpeg_decoder.h"
+#include "core/jpeg_scans.h"
 #include "core/picture_file.h"
 
 #include "arithmetic_jpeg.h"
 #include "picture_samples.h"
+#include "segmented_jpeg.h"
 #include "test_env.h"
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -42,6 +48,22 @@ QByteArray WithComment(const QByteArray& jpeg, const QByteArray& text)
 {
     const int length = int(text.size()) + 2;
     return jpeg.left(2) + "\xFF\xFE" + char(length >> 8) + char(length & 0xFF) + text + jpeg.mid(2);
+}
+
+// A segment of `marker` holding `data`.
+QByteArray Segment(char marker, const QByteArray& data)
+{
+    const int length = int(data.size()) + 2;
+    return QByteArray("\xFF") + marker + char(length >> 8) + char(length & 0xFF) + data;
+}
+
+// A progressive `jpeg` with `segments` before its second scan, where the
+// reader takes neither texts nor a profile from them.
+QByteArray BetweenScans(const QByteArray& jpeg, const QByteArray& segments)
+{
+    const qsizetype second = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
+    EXPECT_GT(second, 0);
+    return jpeg.left(second) + segments + jpeg.mid(second);
 }
 
 QImage WithMetadata(QImage picture)
@@ -77,6 +99,12 @@ TEST(DecodeJpeg, MakesThePictureTheImageReaderMakes)
         {"texts, a resolution and a colour space", [] { return testenv::JpegOf(WithMetadata(Photo(320, 240))); }},
         {"comments of each kind",
          [] { return WithComment(WithComment(testenv::JpegOf(Photo(64, 48)), "Author: someone"), "a plain note: with a colon"); }},
+        {"a comment and an ICC profile between its scans",
+         [] {
+             const QByteArray icc = QByteArray("ICC_PROFILE", 12) + "\x01\x01" + QColorSpace(QColorSpace::SRgb).iccProfile();
+             return BetweenScans(WithComment(testenv::JpegOf(Photo(64, 48), true), "Author: someone"),
+                                 Segment('\xFE', "Author: someone else") + Segment('\xE2', icc));
+         }},
         {"baseline cut short", [] { return testenv::JpegOf(Photo(640, 480)).chopped(30000); }},
         {"progressive cut short", [] { return testenv::JpegOf(Photo(640, 480), true).chopped(30000); }},
         {"a start and nothing more", [] { return QByteArray("\xFF\xD8\xFF\xE0 not a picture", 19); }},
@@ -87,6 +115,22 @@ TEST(DecodeJpeg, MakesThePictureTheImageReaderMakes)
     const QString path = dir.path() + "/pong.png";
     for (const File& f : files) {
         testenv::writeAll(path, f.bytes());
+        {
+            // Its header states the size and format the reader states (which
+            // leaves the format unset where it cannot read the header).
+            SCOPED_TRACE(f.name);
+            QImageReader reader(path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            core::BudgetClock clock(core::PictureBudget{1e9, 0});
+            core::JpegDecoder decoder(file, clock);
+            const bool read = decoder.readHeader();
+            EXPECT_EQ(decoder.size(), reader.size());
+            EXPECT_EQ(read, reader.size().isValid());
+            if (read) {
+                EXPECT_EQ(decoder.format(), reader.imageFormat());
+            }
+        }
         for (const QSize size : sizes) {
             SCOPED_TRACE(testing::Message() << f.name << " at " << size.width() << "x" << size.height());
             QImageReader reader(path);
@@ -132,4 +176,108 @@ TEST(DecodeJpeg, ReadsFromWhereTheDeviceStandsWithinItsClock)
     buffer.seek(8);
     EXPECT_TRUE(core::DecodeJpeg(buffer, stopped).isNull());
     EXPECT_TRUE(stopped.stoppedARead());
+}
+
+namespace {
+
+// The bytes this process reads from files while `read` runs.
+long long BytesReadBy(const std::function<void()>& read)
+{
+    const long long before = testenv::BytesRead();
+    read();
+    return testenv::BytesRead() - before;
+}
+
+// A line of /proc/self/status, in bytes.
+long long StatusBytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The most memory this process held at once while `read` ran, over what it
+// held before: its resident pages' high-water mark, reset first, once the
+// memory freed before is given back (else a read may take it unseen).
+long long PeakGrowthBy(const std::function<void()>& read)
+{
+    ::malloc_trim(0);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
+    reset.close();
+    const long long before = StatusBytes("VmRSS:");
+    read();
+    return StatusBytes("VmHWM:") - before;
+}
+
+void ExpectSamePicture(const QImage& ours, const QImage& theirs)
+{
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_EQ(ours.format(), theirs.format());
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours == theirs) << "the pixels differ";
+    EXPECT_EQ(ours.dotsPerMeterX(), theirs.dotsPerMeterX());
+    EXPECT_EQ(ours.dotsPerMeterY(), theirs.dotsPerMeterY());
+    EXPECT_EQ(ours.textKeys(), theirs.textKeys());
+    for (const QString& key : theirs.textKeys()) EXPECT_TRUE(ours.text(key) == theirs.text(key)) << "text " << key.toStdString();
+    EXPECT_EQ(ours.colorSpace(), theirs.colorSpace());
+    EXPECT_TRUE(ours.colorSpace().iccProfile() == theirs.colorSpace().iccProfile());
+}
+
+}  // namespace
+
+// A JPEG's header is read once, by the program's own decoder, which tells the
+// size the budget and the scaling need: of a JPEG carrying the most comment
+// or ICC segments the walk lets through (67 MB before a 64x64 picture), a
+// read takes the file from its device no more than once beside the walk
+// (the image reader, asked its size, read the header a second time), and its
+// segments are held once (the reader's decoder kept a copy of them beside the
+// program's); what is shown is what the reader makes of it on its own: the
+// same pixels, texts and colour space.
+TEST(ReadPicture, ReadsAJpegsHeaderOnceAndHoldsItsSegmentsOnce)
+{
+    testenv::ensureApp();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        double heldAtMost;  // of the file's size
+    } files[] = {
+        // Its texts are kept as they are made, the last of each key.
+        {"1,024 comment segments of 64 KB", testenv::ManyCommentsJpeg(), 0.25},
+        // Its profile is the pieces together, as the reader keeps it.
+        {"an ICC profile in 1,024 pieces of 64 KB", testenv::ManyIccPiecesJpeg(), 1.25},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        testenv::writeAll(path, f.bytes);
+        const long long size = f.bytes.size();
+        // What the walk of its markers reads, as every read walks it first.
+        const long long walk = BytesReadBy([&] {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(core::JpegWorkBounded(file));
+        });
+        QImage ours, best;
+        QString error;
+        long long held = 0;
+        const long long read = BytesReadBy([&] {
+            held = PeakGrowthBy([&] { ours = core::ReadPicture(path, &error, {}, core::PictureBudget{1e9, 0}); });
+        });
+        EXPECT_EQ(error, "");
+        EXPECT_LT(read, walk + size + size / 32) << "the walk read " << walk << " bytes of " << size;
+        const long long bestRead =
+            BytesReadBy([&] { best = core::ReadBestPicture(path, [](QSize) { return 0; }, core::PictureBudget{1e9, 0}); });
+        EXPECT_LT(bestRead, walk + size + size / 32) << "the walk read " << walk << " bytes of " << size;
+        EXPECT_GE(held, 0) << "the resident high-water mark could not be reset";
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer keeps what is freed, in its quarantine
+        EXPECT_LT(held, f.heldAtMost * double(size)) << "of a file of " << size << " bytes";
+#endif
+        const QImage theirs = QImageReader(path).read();
+        ExpectSamePicture(ours, theirs);
+        ExpectSamePicture(best, theirs);
+    }
 }

@@ -6,6 +6,7 @@
 #include "picture_samples.h"
 #include "marked_read.h"
 #include "png_bytes.h"
+#include "segmented_jpeg.h"
 #include "test_env.h"
 
 #include <QCoreApplication>
@@ -232,5 +233,42 @@ TEST(ReadPicture, StopsAtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
         cpu = testenv::CpuSeconds();
         EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, quarter).isNull());
         EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn + testenv::kStopSlack);
+    }
+}
+
+// A JPEG's header of the most comment or ICC segments the walk lets through
+// (67 MB before a 64x64 picture) is work on them from its first read to its
+// last text set on the picture, and every stretch of it asks the mark: marked
+// no longer wanted anywhere in it (at each eighth of a whole read), a read
+// goes on less than a twentieth of its whole read, and gives no picture.
+// (The image reader's handler, asked the size, and a conversion of every
+// comment to texts went on unasked for most of such a read.)
+TEST(ReadPicture, StopsAtOnceAmidAJpegsSegmentsOnceNoLongerWanted)
+{
+    testenv::ensureApp();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"1,024 comment segments of 64 KB", testenv::ManyCommentsJpeg()},
+        {"an ICC profile in 1,024 pieces of 64 KB", testenv::ManyIccPiecesJpeg()},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        testenv::writeAll(path, f.bytes);
+        // The least of two: a first read's fresh memory costs it more.
+        const double whole = std::min(WholeRead(path), WholeRead(path));
+        int stopped = 0;
+        for (int eighth = 1; eighth < 8; ++eighth) {
+            const testenv::MarkedRead marked = testenv::ReadMarked(path, whole * eighth / 8);
+            if (marked.endedFirst) continue;
+            ++stopped;
+            EXPECT_TRUE(marked.picture.isNull());
+            EXPECT_LT(marked.after, whole / 20 + testenv::kStopSlack)
+                << "marked at " << marked.marked << " s, of a whole read of " << whole << " s";
+        }
+        EXPECT_GE(stopped, 4) << "of a whole read of " << whole << " s";
     }
 }

@@ -34,15 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     core::JpegWalk walk;
     const bool bounded = core::JpegWorkBounded(buffer, nullptr, readsWhole, &walk);
     if (buffer.pos() > qint64(size)) std::abort();
-    if (walk.arithmeticBytes < 0 || walk.huffmanBytes < 0 || walk.arithmeticBytes + walk.huffmanBytes > qint64(size))
+    if (walk.arithmeticBytes < 0 || walk.huffmanBytes < 0 || walk.arithmeticBytes + walk.huffmanBytes > qint64(size) ||
+        walk.profileBytes < 0 || walk.profileBytes > qint64(size))
         std::abort();
     if (bounded && size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
         core::BudgetClock clock(core::PictureBudget{0.5, 0});
         core::Budgeted<QBuffer> jpeg(clock);
         jpeg.setData(bytes);
         jpeg.open(QIODevice::ReadOnly);
-        const QImage picture = core::DecodeJpeg(jpeg, clock);
-        if (!picture.isNull() && (picture.width() > 65535 || picture.height() > 65535)) std::abort();
+        core::JpegDecoder decoder(jpeg, clock);
+        const bool header = decoder.readHeader(walk.profileBytes);
+        const QSize stated = decoder.size();
+        if (header != stated.isValid()) std::abort();
+        const QImage picture = header ? decoder.decode() : QImage();
+        if (!picture.isNull() && (picture.width() > 65535 || picture.height() > 65535 || picture.size() != stated))
+            std::abort();
     }
     buffer.seek(0);
     core::PngWorkBounded(buffer, nullptr, readsWhole);
