@@ -125,27 +125,25 @@ TEST(SingleInstanceChannel, MeetsInTheUsersOwnFolderWhereNobodyElseAnswers)
     Squatter squatter(name);
     ASSERT_TRUE(squatter.listening);
 
-    app::SingleInstance first(name, session.path());
-    ASSERT_TRUE(first.TryBecomePrimary());
+    // A session's running copy, and a later start there: shown by that copy alone.
+    const auto startIn = [&](const QString& folder, int& shown) {
+        auto first = std::make_unique<app::SingleInstance>(name, folder);
+        EXPECT_TRUE(first->TryBecomePrimary());
+        first->onShowRequest = [&shown](quint32) { ++shown; };
+        app::SingleInstance later(name, folder);
+        EXPECT_FALSE(later.TryBecomePrimary());
+        EXPECT_EQ(AskBesideEvents(later), Answer::Shown);
+        return first;
+    };
+    int shown = 0, otherShown = 0;
+    const auto first = startIn(session.path(), shown);
     EXPECT_TRUE(IsSocket(session.path() + "/" + name));
     EXPECT_TRUE(QFile::exists(session.path() + "/" + name + ".lock"));
-    int shown = 0;
-    first.onShowRequest = [&](quint32) { ++shown; };
-
-    app::SingleInstance second(name, session.path());
-    EXPECT_FALSE(second.TryBecomePrimary());
-    EXPECT_EQ(AskBesideEvents(second), Answer::Shown);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(squatter.connections, 0) << "another user's listener received the start";
 
     // Another session: a copy of its own, and its starts are its own.
-    app::SingleInstance otherFirst(name, otherSession.path());
-    ASSERT_TRUE(otherFirst.TryBecomePrimary());
-    int otherShown = 0;
-    otherFirst.onShowRequest = [&](quint32) { ++otherShown; };
-    app::SingleInstance otherStart(name, otherSession.path());
-    EXPECT_FALSE(otherStart.TryBecomePrimary());
-    EXPECT_EQ(AskBesideEvents(otherStart), Answer::Shown);
+    const auto otherFirst = startIn(otherSession.path(), otherShown);
     EXPECT_EQ(otherShown, 1);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(squatter.connections, 0);

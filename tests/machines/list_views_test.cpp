@@ -1074,6 +1074,15 @@ TEST(Snapshot, AWindowFreedDuringItsReadsEndsAtOnce)
         << "of a whole read of " << whole << " s";
 }
 
+// The icons folder of a MAME folder of the window's own, which the options name.
+QString IconsFolder(MainWindowEnv& env)
+{
+    const QString mame = env.dir.path() + "/mame";
+    QDir().mkpath(mame + "/icons");
+    env.prog.g.strPath[Folder::MAME] = mame;
+    return mame + "/icons";
+}
+
 // The cabinet icon is read beside the window's thread too, and only the
 // selected machine's is shown: another machine selected while pong's costly
 // icon is read shows its own at once, and pong's read stops.
@@ -1081,12 +1090,10 @@ TEST(CabinetIcon, ReadBesideTheWindowOnlyTheSelectedMachinesShown)
 {
     MainWindowEnv env;
     frmMain& f = *env.frm;
-    const QString mame = env.dir.path() + "/mame";
-    QDir().mkpath(mame + "/icons");
-    testenv::writeAll(mame + "/icons/pong.ico", CostlySnapshot());
-    WriteIconFile(mame + "/icons/small.ico", {{32, Qt::blue}});
-    env.prog.g.strPath[Folder::MAME] = mame;
-    const double whole = WholeRead(mame + "/icons/pong.ico");
+    const QString icons = IconsFolder(env);
+    testenv::writeAll(icons + "/pong.ico", CostlySnapshot());
+    WriteIconFile(icons + "/small.ico", {{32, Qt::blue}});
+    const double whole = WholeRead(icons + "/pong.ico");
     f.lblPanel[2]->setText("pong");
     const double cpu = testenv::CpuSeconds();
     env.prog.lists().LoadCabinetIcon();
@@ -1111,11 +1118,9 @@ TEST(CabinetIcon, AnotherMachinesIconGoesWithinATenthOfASecond)
 {
     MainWindowEnv env;
     frmMain& f = *env.frm;
-    const QString mame = env.dir.path() + "/mame";
-    QDir().mkpath(mame + "/icons");
-    WriteIconFile(mame + "/icons/pong.ico", {{32, Qt::blue}});
-    testenv::writeAll(mame + "/icons/costly.ico", CostlyJpeg());
-    env.prog.g.strPath[Folder::MAME] = mame;
+    const QString icons = IconsFolder(env);
+    WriteIconFile(icons + "/pong.ico", {{32, Qt::blue}});
+    testenv::writeAll(icons + "/costly.ico", CostlyJpeg());
     const auto showsBlue = [&f] {
         return !f.picIcon->pixmap().isNull() && f.picIcon->pixmap().toImage().pixelColor(16, 16) == QColor(Qt::blue);
     };
@@ -1151,10 +1156,7 @@ TEST(CabinetIcon, AMachineWithoutAnIconStopsTheIconsReadUnderWay)
 {
     MainWindowEnv env;
     frmMain& f = *env.frm;
-    const QString mame = env.dir.path() + "/mame";
-    QDir().mkpath(mame + "/icons");
-    testenv::writeAll(mame + "/icons/pong.ico", CostlySnapshot());
-    env.prog.g.strPath[Folder::MAME] = mame;
+    testenv::writeAll(IconsFolder(env) + "/pong.ico", CostlySnapshot());
     f.lblPanel[2]->setText("pong");
     env.prog.lists().LoadCabinetIcon();
     ASSERT_TRUE(testenv::pictureReading(&f));
