@@ -9,6 +9,7 @@
 
 #include "arithmetic_jpeg.h"
 #include "picture_samples.h"
+#include "progressive_jpeg.h"
 #include "segmented_jpeg.h"
 #include "test_env.h"
 
@@ -46,15 +47,7 @@ QImage Photo(int width, int height)
 // `jpeg` with a comment segment holding `text` after its start.
 QByteArray WithComment(const QByteArray& jpeg, const QByteArray& text)
 {
-    const int length = int(text.size()) + 2;
-    return jpeg.left(2) + "\xFF\xFE" + char(length >> 8) + char(length & 0xFF) + text + jpeg.mid(2);
-}
-
-// A segment of `marker` holding `data`.
-QByteArray Segment(char marker, const QByteArray& data)
-{
-    const int length = int(data.size()) + 2;
-    return QByteArray("\xFF") + marker + char(length >> 8) + char(length & 0xFF) + data;
+    return jpeg.left(2) + testenv::JpegSegment(0xFE, text) + jpeg.mid(2);
 }
 
 // A progressive `jpeg` with `segments` before its second scan, where the
@@ -64,6 +57,21 @@ QByteArray BetweenScans(const QByteArray& jpeg, const QByteArray& segments)
     const qsizetype second = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
     EXPECT_GT(second, 0);
     return jpeg.left(second) + segments + jpeg.mid(second);
+}
+
+// The same picture as the reader makes: pixels, format, resolution, texts, colour space.
+void ExpectSamePicture(const QImage& ours, const QImage& theirs)
+{
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_EQ(ours.format(), theirs.format());
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours == theirs) << "the pixels differ";
+    EXPECT_EQ(ours.dotsPerMeterX(), theirs.dotsPerMeterX());
+    EXPECT_EQ(ours.dotsPerMeterY(), theirs.dotsPerMeterY());
+    EXPECT_EQ(ours.textKeys(), theirs.textKeys());
+    for (const QString& key : theirs.textKeys()) EXPECT_TRUE(ours.text(key) == theirs.text(key)) << "text " << key.toStdString();
+    EXPECT_EQ(ours.colorSpace(), theirs.colorSpace());
+    EXPECT_TRUE(ours.colorSpace().iccProfile() == theirs.colorSpace().iccProfile());
 }
 
 QImage WithMetadata(QImage picture)
@@ -103,7 +111,7 @@ TEST(DecodeJpeg, MakesThePictureTheImageReaderMakes)
          [] {
              const QByteArray icc = QByteArray("ICC_PROFILE", 12) + "\x01\x01" + QColorSpace(QColorSpace::SRgb).iccProfile();
              return BetweenScans(WithComment(testenv::JpegOf(Photo(64, 48), true), "Author: someone"),
-                                 Segment('\xFE', "Author: someone else") + Segment('\xE2', icc));
+                                 testenv::JpegSegment(0xFE, "Author: someone else") + testenv::JpegSegment(0xE2, icc));
          }},
         {"baseline cut short", [] { return testenv::JpegOf(Photo(640, 480)).chopped(30000); }},
         {"progressive cut short", [] { return testenv::JpegOf(Photo(640, 480), true).chopped(30000); }},
@@ -142,15 +150,7 @@ TEST(DecodeJpeg, MakesThePictureTheImageReaderMakes)
                                                   core::PictureBudget{1e9, 0});
             ASSERT_EQ(ours.isNull(), theirs.isNull());
             EXPECT_EQ(error, theirs.isNull() ? "Invalid picture: Unable to read image data" : "");
-            if (theirs.isNull()) continue;
-            EXPECT_EQ(ours.format(), theirs.format());
-            EXPECT_EQ(ours.size(), theirs.size());
-            EXPECT_TRUE(ours == theirs) << "the pixels differ";
-            EXPECT_EQ(ours.dotsPerMeterX(), theirs.dotsPerMeterX());
-            EXPECT_EQ(ours.dotsPerMeterY(), theirs.dotsPerMeterY());
-            EXPECT_EQ(ours.textKeys(), theirs.textKeys());
-            for (const QString& key : theirs.textKeys()) EXPECT_EQ(ours.text(key), theirs.text(key));
-            EXPECT_EQ(ours.colorSpace(), theirs.colorSpace());
+            if (!theirs.isNull()) ExpectSamePicture(ours, theirs);
         }
     }
 }
@@ -212,19 +212,6 @@ long long PeakGrowthBy(const std::function<void()>& read)
     return StatusBytes("VmHWM:") - before;
 }
 
-void ExpectSamePicture(const QImage& ours, const QImage& theirs)
-{
-    ASSERT_FALSE(theirs.isNull());
-    EXPECT_EQ(ours.format(), theirs.format());
-    EXPECT_EQ(ours.size(), theirs.size());
-    EXPECT_TRUE(ours == theirs) << "the pixels differ";
-    EXPECT_EQ(ours.dotsPerMeterX(), theirs.dotsPerMeterX());
-    EXPECT_EQ(ours.dotsPerMeterY(), theirs.dotsPerMeterY());
-    EXPECT_EQ(ours.textKeys(), theirs.textKeys());
-    for (const QString& key : theirs.textKeys()) EXPECT_TRUE(ours.text(key) == theirs.text(key)) << "text " << key.toStdString();
-    EXPECT_EQ(ours.colorSpace(), theirs.colorSpace());
-    EXPECT_TRUE(ours.colorSpace().iccProfile() == theirs.colorSpace().iccProfile());
-}
 
 }  // namespace
 

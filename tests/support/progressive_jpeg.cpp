@@ -4,17 +4,15 @@
 
 namespace testenv {
 
-namespace {
-
-void Segment(QByteArray& out, quint8 marker, const QByteArray& body)
+QByteArray JpegSegment(quint8 marker, const QByteArray& body)
 {
     const int length = int(body.size()) + 2;
-    out += char(0xFF);
-    out += char(marker);
-    out += char(length >> 8);
-    out += char(length & 0xFF);
-    out += body;
+    return QByteArray(1, char(0xFF)) + char(marker) + char(length >> 8) + char(length & 0xFF) + body;
 }
+
+namespace {
+
+void Segment(QByteArray& out, quint8 marker, const QByteArray& body) { out += JpegSegment(marker, body); }
 
 // Entropy-coded bits, most significant first, a 0xFF byte followed by a
 // stuffed zero; the last byte is padded with ones.

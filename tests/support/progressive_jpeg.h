@@ -8,6 +8,9 @@
 
 namespace testenv {
 
+// A JPEG segment of `marker` holding `body`, its length word before it.
+QByteArray JpegSegment(quint8 marker, const QByteArray& body);
+
 // `width` x `height` grey pixels: a DC scan, then `acScans` scans of the AC
 // coefficients, each one run of empty blocks covering the whole picture:
 // first passes, or (`refinement`) passes that refine every coefficient by a

@@ -1,6 +1,7 @@
 #include "segmented_jpeg.h"
 
 #include "picture_samples.h"
+#include "progressive_jpeg.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -40,12 +41,7 @@ QByteArray WithSegments(const QByteArray& jpeg, quint8 marker, int count, const 
     for (int i = 0; i < count; ++i) {
         const QByteArray data = body(i);
         EXPECT_LE(data.size(), kMostSegmentBytes);
-        const int length = int(data.size()) + 2;
-        segments += char(0xFF);
-        segments += char(marker);
-        segments += char(length >> 8);
-        segments += char(length & 0xFF);
-        segments += data;
+        segments += JpegSegment(marker, data);
     }
     return jpeg.left(at) + segments + jpeg.mid(at);
 }
