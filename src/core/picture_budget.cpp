@@ -6,6 +6,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <random>
 
@@ -87,9 +88,9 @@ double PerByteShare(const QByteArray& format)
     // bits a sample 4.7-7.1 / 7.0-8.2 / 5.8-5.9 (its text 590 MB), at 8 bits
     // 3.4-3.6 / 4.1-5.3 / 4.4-6.5; an XBM 0.3-0.4 / 0.3-0.4 / 0.4. The reader
     // detects an XBM by decoding it whole, within the budget's seconds. An
-    // XPM keeps the whole figure: one of 256 colours costs 1.9-2.6 s, but
-    // one of a colour a pixel far more than its size says (512x512 0.4-0.7 s,
-    // 1024x1024 2.4 s).
+    // XPM keeps the whole figure (one of 256 colours costs 1.9-2.6 s); what
+    // its colours cost beyond its size is in the budget of its own
+    // (PictureBudget::perXpmColour).
     static const struct {
         const char* format;
         double share;
@@ -124,11 +125,17 @@ void BudgetClock::allowForArithmeticData(qint64 bytes) { arithmeticBytes_ += byt
 
 void BudgetClock::allowForHuffmanData(qint64 bytes) { huffmanBytes_ += bytes; }
 
+void BudgetClock::allowForXpm(qint64 colours, qint64 distinct, qint64 pixels)
+{
+    xpmSeconds_ = std::max(xpmSeconds_, budget_.perXpmColour * double(colours) +
+                                            budget_.perXpmLookup * std::cbrt(double(distinct)) * double(pixels));
+}
+
 double BudgetClock::allowed() const
 {
     return budget_.slowness * (budget_.seconds + budget_.perByte * pictureBytes_ +
                                budget_.perArithmeticByte * double(arithmeticBytes_) +
-                               budget_.perHuffmanByte * double(huffmanBytes_));
+                               budget_.perHuffmanByte * double(huffmanBytes_) + xpmSeconds_);
 }
 
 bool BudgetClock::spent()

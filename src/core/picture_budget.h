@@ -32,6 +32,20 @@ namespace core {
 //   CMYK picture costs the most (5792x5792 noise at quality 100,
 //   progressive, its colour whole: 135 MB, 4.2-5.0 s, 5.1-8.0 s with loops
 //   copying memory beside; one of little data 2.1 s).
+// - `perXpmColour` for each colour an XPM's header states, and
+//   `perXpmLookup` for each of its pixels times the cube root of the colours
+//   its codes tell apart, no more than the file can hold
+//   (core/xpm_header.h): the reader parses each colour's entry into a map,
+//   where it looks up each pixel's code, the more slowly the more the map
+//   outgrows the caches. An entry costs up to some 2.3 microseconds,
+//   whatever its colour ("#RRGGBB", "#RRRRGGGGBBBB", a name, "None": 524,176
+//   of them 0.4-1.1 s; 16,777,216 at 4 characters a pixel 20-27 s, 31-38 s
+//   with loops copying memory beside); a pixel's look-up some 6-23 ns times
+//   that cube root (4,194,304 pixels among 257 colours 0.25-0.45 s, among
+//   65,536 1.3-2.4 s, 524,176 5.4-7.4 s, 4,194,304 11-16 s, quiet and beside
+//   loops). The costliest real XPMs, a colour a pixel, cost a quarter of
+//   their budget at most (724x724 at 3 characters 1.0-1.4 s, 4096x4096 at 4
+//   characters 87-96 s, 101-107 s with loops copying memory beside).
 // - all of it times `slowness`: how much slower this machine decodes a
 //   reference picture than the one these figures were measured on.
 // Past it the read stops where its decoder next reads the file (a JPEG's
@@ -42,6 +56,8 @@ struct PictureBudget {
     double perByte = 120e-9;
     double perArithmeticByte = 600e-9;
     double perHuffmanByte = 100e-9;
+    double perXpmColour = 7e-6;
+    double perXpmLookup = 70e-9;
     double slowness = 1;
     // Set, from any thread, once the read is no longer wanted (another
     // machine selected, the window closed): it is then spent at once, and the
@@ -84,6 +100,9 @@ public:
     void allowForArithmeticData(qint64 bytes);
     // Grows by what `bytes` of Huffman-coded data may cost.
     void allowForHuffmanData(qint64 bytes);
+    // Grows to what an XPM's `colours` may cost, its `pixels` looked up among
+    // `distinct` of them, if more.
+    void allowForXpm(qint64 colours, qint64 distinct, qint64 pixels);
     // The CPU seconds it allows now.
     double allowed() const;
 
@@ -106,7 +125,7 @@ private:
     const PictureBudget budget_;
     const double start_;
     qint64 arithmeticBytes_ = 0, huffmanBytes_ = 0;
-    double pictureBytes_ = 0, asked_ = 0;
+    double pictureBytes_ = 0, xpmSeconds_ = 0, asked_ = 0;
     bool spent_ = false, stopped_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "core/png_chunks.h"
 #include "core/reader_message.h"
 #include "core/whole_file.h"
+#include "core/xpm_header.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -67,11 +68,13 @@ public:
     }
 
     // Whether the reader would make a picture of `stated` size and `bits` a
-    // pixel whole; its cost is then in the budget, at `format`'s share.
+    // pixel whole; its cost is then in the budget, at `format`'s share, and
+    // an XPM's colours as its header states them.
     bool readsWhole(QSize stated, int bits, const QByteArray& format = {})
     {
         const bool whole = ReadsWholeAt(stated, bits);
         if (whole) clock().allowFor(ReaderPictureBytes(stated, bits), PerByteShare(format));
+        if (whole && format == "xpm") allowForXpm(stated);
         return whole;
     }
 
@@ -116,6 +119,21 @@ protected:
     }
 
 private:
+    // Puts in the budget what the colours of the XPM of `stated` size and its
+    // pixels' look-ups among them cost, as its header states them and as
+    // many as the file can hold; the header is read from the file's start,
+    // and the file left where it stood.
+    void allowForXpm(QSize stated)
+    {
+        const qint64 at = pos();
+        if (!seek(0)) return;
+        const std::optional<XpmHeader> header = ReadXpmHeader(*this);
+        seek(at);
+        // The reader's own look at the header stated the same size.
+        if (!header || QSize(header->width, header->height) != stated) return;
+        clock().allowForXpm(header->coloursIn(size_), header->distinctColoursIn(size_), header->pixelsIn(size_));
+    }
+
     qint64 size_ = 0;
     bool pieces_ = false;  // read a piece at a time, each piece asking the budget
     QByteArray ahead_;     // the piece read last, and how much of it the decoder has taken

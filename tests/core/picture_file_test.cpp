@@ -7,6 +7,7 @@
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "test_env.h"
+#include "xpm_bytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -967,6 +968,19 @@ TEST(PictureBudget, ItsSlownessIsOneAtLeast)
     EXPECT_GE(core::MachineSlowness(), 1);
 }
 
+// `budget`'s figures for a picture's size, data and colours, scaled `by`,
+// with `seconds` besides (next to nothing).
+core::PictureBudget Scaled(core::PictureBudget budget, double by, double seconds = 0.005)
+{
+    budget.seconds = seconds;
+    budget.perByte *= by;
+    budget.perArithmeticByte *= by;
+    budget.perHuffmanByte *= by;
+    budget.perXpmColour *= by;
+    budget.perXpmLookup *= by;
+    return budget;
+}
+
 // `picture`'s colours as netpbm writes a plain (text) PPM of 16 bits a
 // sample: what a PPM costs its decoder the most for its size.
 QByteArray PlainPpm16(const QImage& picture)
@@ -986,29 +1000,22 @@ QByteArray PlainPpm16(const QImage& picture)
 }
 
 // The default budget of a read is a few times what a valid picture like it
-// costs, of its stated size, its format and its amount of data, as fast as
-// this machine decodes: each valid picture here, of those that cost their
-// decoder the most for their size, format and data, is shown within a third
-// of the budget's figures for them (a busy or a slower machine shows it too;
-// a burst of load on the read alone is given two more tries) and refused
-// within a thirtieth of them. A format no walk reads gets its own share of
-// the figure for its size: a GIF whose codes each repeat a long string costs
-// far more than a real one, and is refused within it. A 64x64 file whose
-// scans would cost its decoder seconds is stopped at about a second.
+// costs, of its stated size, its format, its amount of data and an XPM's
+// colours, as fast as this machine decodes: each valid picture here, of those
+// that cost their decoder the most for their size, format and data (XPMs of a
+// colour a pixel, and of all the colours two characters tell apart), is shown
+// within a third of the budget's figures for them (a busy or a slower machine
+// shows it too; a burst of load on the read alone is given two more tries)
+// and refused within a thirtieth of them. A format no walk reads gets its own
+// share of the figure for its size: a GIF whose codes each repeat a long
+// string costs far more than a real one, and is refused within it. A 64x64
+// file whose scans would cost its decoder seconds is stopped at about a
+// second.
 TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
 {
     testenv::ensureApp();
     const core::PictureBudget budget = core::PictureBudget::OfThisMachine();
     ASSERT_GE(budget.slowness, 1.0);
-    // The figures for a picture's size and data, scaled `by`, with next to nothing besides.
-    const auto scaled = [&budget](double by) {
-        core::PictureBudget figures = budget;
-        figures.seconds = 0.005;
-        figures.perByte *= by;
-        figures.perArithmeticByte *= by;
-        figures.perHuffmanByte *= by;
-        return figures;
-    };
     std::vector<unsigned char> greys(2048 * 2048);
     std::mt19937 random(2026);
     for (unsigned char& g : greys) g = static_cast<unsigned char>(random());
@@ -1022,6 +1029,9 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         {"1024x1024 CMYK noise at quality 100, progressive", testenv::CmykJpegOf(Noise(1024, 1024), true)},
         {"2048x2048 GIF of noise", testenv::UncompressedGif(2048, 2048, greys)},
         {"1024x1024 plain PPM of noise at 16 bits a sample", PlainPpm16(Noise(1024, 1024))},
+        {"724x724 XPM of a colour a pixel at 3 characters a pixel", testenv::Xpm(724, 724, 724 * 724, 3)},
+        {"512x512 XPM of a colour a pixel at 4 characters a pixel", testenv::Xpm(512, 512, 512 * 512, 4)},
+        {"1024x1024 XPM of all 8,464 colours 2 characters a pixel tell apart", testenv::Xpm(1024, 1024, 92 * 92, 2)},
     };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
@@ -1033,7 +1043,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         // the figures' base; it is in the base of the third below.
         const double asked = ThreadSeconds();
         QImageReader(path).size();
-        core::PictureBudget third = scaled(1.0 / 3);
+        core::PictureBudget third = Scaled(budget, 1.0 / 3);
         third.seconds += 3 * (ThreadSeconds() - asked);
         QString error;
         bool shown = false;
@@ -1046,7 +1056,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         // Refused as fast as the figures' own machine decodes: a slower machine
         // spends more, and a loaded one's measure of its slowness, which may
         // double the figures, would blur the check.
-        core::PictureBudget least = scaled(1.0 / 30);
+        core::PictureBudget least = Scaled(budget, 1.0 / 30);
         least.slowness = 1;
         error.clear();
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, least).isNull());
@@ -1055,7 +1065,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     {
         // Some 1.2 s of codes: more than twice the figures for its size, less than a PNG's.
         testenv::writeAll(path, testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024));
-        const core::PictureBudget figures = scaled(1);
+        const core::PictureBudget figures = Scaled(budget, 1);
         const double allowed =
             figures.slowness * (figures.seconds + core::PerByteShare("gif") * figures.perByte * 2048 * 2048 * 4);
         // Stopped where its decoder next reads, 4 KB of codes (some 50 ms) after its budget.
@@ -1077,6 +1087,66 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     EXPECT_TRUE(TooSlow(error)) << error.toStdString();
     EXPECT_GT(spent, allowed - 0.05);
     EXPECT_LT(spent, allowed + 0.2);
+}
+
+// An XPM's colours are in its budget as its header states them, no more than
+// the file can hold: one whose reader works far beyond what its header states
+// (a huge line, a colour padded with a huge name or with spaces, a colour
+// count the file cannot hold) is shown or refused as the reader makes it with
+// the default budget, and stopped as too slow at a thirtieth of the figures
+// (and a twentieth of a second: the memory a read of many colours frees may
+// cost the next read's first allocation some ms), as fast as the figures' own
+// machine decodes. A valid XPM's budget is the same for a cabinet icon.
+TEST(ReadPicture, AnXpmsBudgetCountsNoMoreColoursThanItsHeaderStatesAndItsFileHolds)
+{
+    testenv::ensureApp();
+    const core::PictureBudget budget = core::PictureBudget::OfThisMachine();
+    const QByteArray start = "/* XPM */\nstatic char *pong[] = {\n\"2 2 2 1\",\n";
+    const QByteArray red = "\"a c red\",\n", blue = "\"b c blue\",\n", rows = "\"ab\",\n\"ba\"\n};\n";
+    const qint64 huge = 16 << 20;
+    // 800,000 colours of four characters, each in the least bytes, of 16,777,216 stated.
+    QByteArray entries;
+    for (int colour = 0; colour < 800000; ++colour) {
+        entries += '"';
+        for (int c = colour, i = 0; i < 4; ++i, c /= 90) entries += char('#' + c % 90);
+        entries += "c #\"";
+    }
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        QSize size;  // as the reader makes it, kRefused where it refuses it
+    } cases[] = {
+        {"a row of 16 MB", start + red + blue + "\"ab" + QByteArray(huge, 'a') + "\",\n\"ba\"\n};\n", QSize(2, 2)},
+        {"a colour named in 16 MB", start + "\"a c " + QByteArray(huge, 'x') + "\",\n" + blue + rows, QSize(2, 2)},
+        {"a colour padded with 16 MB of spaces", start + "\"a" + QByteArray(huge, ' ') + "c red\",\n" + blue + rows,
+         QSize(2, 2)},
+        {"16,777,216 colours stated, 800,000 listed", "/* XPM */\n\"1 1 16777216 4\"\n" + entries, kRefused},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testenv::writeAll(path, c.bytes);
+        QString error;
+        EXPECT_EQ(core::ReadPicture(path, &error).size(), c.size);
+        EXPECT_EQ(error, c.size == kRefused ? "Invalid picture: Unable to read image data" : "");
+        core::PictureBudget least = Scaled(budget, 1.0 / 30, 0.05);
+        least.slowness = 1;
+        error.clear();
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, least).isNull());
+        EXPECT_TRUE(TooSlow(error)) << error.toStdString();
+        EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, least).isNull());
+    }
+    // A valid one is shown as the reader makes it, as a snapshot and, within
+    // a third of the figures, as a cabinet icon.
+    testenv::writeAll(path, testenv::Xpm(362, 362, 362 * 362, 3));
+    const QImage alone = QImageReader(path).read();
+    ASSERT_EQ(alone.size(), QSize(362, 362));
+    EXPECT_TRUE(core::ReadPicture(path) == alone);
+    QImage best;
+    for (int read = 0; read < 3 && best.isNull(); ++read)
+        best = core::ReadBestPicture(path, [](QSize) { return 0; }, Scaled(budget, 1.0 / 3));
+    EXPECT_TRUE(best == alone);
 }
 
 // An icon file's PNG is decoded within the read's budget, not only walked
