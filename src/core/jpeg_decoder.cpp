@@ -318,7 +318,10 @@ bool JpegDecoder::readHeader(qint64 profileBytes)
     d.inHeader = true;
     const bool read = ReadHeader(d);
     d.inHeader = false;
-    if (d.profile.capacity() > d.profile.size()) d.profile.squeeze();
+    // A header not read makes nothing of its profile: its room goes at once,
+    // never copied; one read gives back what its profile did not take.
+    if (!read) d.profile = QByteArray();
+    else if (d.profile.capacity() > d.profile.size()) d.profile.squeeze();
     d.state = read ? JpegDecoding::State::HeaderRead : JpegDecoding::State::Failed;
     if (d.thrown) std::rethrow_exception(std::exchange(d.thrown, nullptr));
     return read;
