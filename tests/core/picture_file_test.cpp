@@ -1045,6 +1045,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         QImageReader(path).size();
         core::PictureBudget third = Scaled(budget, 1.0 / 3);
         third.seconds += 3 * (ThreadSeconds() - asked);
+        third.slowness *= testenv::kAllocatorSlowness;
         QString error;
         bool shown = false;
         for (int read = 0; read < 3 && !shown; ++read) {
@@ -1093,14 +1094,15 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
 // the file can hold: one whose reader works far beyond what its header states
 // (a huge line, a colour padded with a huge name or with spaces, a colour
 // count the file cannot hold) is shown or refused as the reader makes it with
-// the default budget, and stopped as too slow at a thirtieth of the figures
+// the default budget (a sanitized build's allocator's slowness in it), and stopped as too slow at a thirtieth of the figures
 // (and a twentieth of a second: the memory a read of many colours frees may
 // cost the next read's first allocation some ms), as fast as the figures' own
 // machine decodes. A valid XPM's budget is the same for a cabinet icon.
 TEST(ReadPicture, AnXpmsBudgetCountsNoMoreColoursThanItsHeaderStatesAndItsFileHolds)
 {
     testenv::ensureApp();
-    const core::PictureBudget budget = core::PictureBudget::OfThisMachine();
+    core::PictureBudget budget = core::PictureBudget::OfThisMachine();
+    budget.slowness *= testenv::kAllocatorSlowness;
     const QByteArray start = "/* XPM */\nstatic char *pong[] = {\n\"2 2 2 1\",\n";
     const QByteArray red = "\"a c red\",\n", blue = "\"b c blue\",\n", rows = "\"ab\",\n\"ba\"\n};\n";
     const qint64 huge = 16 << 20;
@@ -1128,7 +1130,7 @@ TEST(ReadPicture, AnXpmsBudgetCountsNoMoreColoursThanItsHeaderStatesAndItsFileHo
         SCOPED_TRACE(c.file);
         testenv::writeAll(path, c.bytes);
         QString error;
-        EXPECT_EQ(core::ReadPicture(path, &error).size(), c.size);
+        EXPECT_EQ(core::ReadPicture(path, &error, {}, budget).size(), c.size);
         EXPECT_EQ(error, c.size == kRefused ? "Invalid picture: Unable to read image data" : "");
         core::PictureBudget least = Scaled(budget, 1.0 / 30, 0.05);
         least.slowness = 1;
@@ -1142,7 +1144,7 @@ TEST(ReadPicture, AnXpmsBudgetCountsNoMoreColoursThanItsHeaderStatesAndItsFileHo
     testenv::writeAll(path, testenv::Xpm(362, 362, 362 * 362, 3));
     const QImage alone = QImageReader(path).read();
     ASSERT_EQ(alone.size(), QSize(362, 362));
-    EXPECT_TRUE(core::ReadPicture(path) == alone);
+    EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget) == alone);
     QImage best;
     for (int read = 0; read < 3 && best.isNull(); ++read)
         best = core::ReadBestPicture(path, [](QSize) { return 0; }, Scaled(budget, 1.0 / 3));

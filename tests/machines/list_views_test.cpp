@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -1014,22 +1015,27 @@ TEST(Snapshot, HoldingAKeyDownOverCostlyPicturesReadsAboutOne)
     testenv::picturesRead(&f);
     ASSERT_TRUE(ShowsPattern(f, snap, "pong"));
 
-    // A row every 25 ms, as a key repeats.
+    // A row every 25 ms, as a key repeats. A timer of the test's own, started
+    // with the first step, looks a little after the tenth: a loaded machine
+    // fires both late alike, the window's first.
     reads = ReadsCpu();
     QElapsedTimer held;
     held.start();
-    qint64 pongGone = -1;
+    std::optional<bool> pongAtTheTenth;
+    QTimer tenth;
+    tenth.setSingleShot(true);
+    tenth.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tenth, &QTimer::timeout, [&] { pongAtTheTenth = ShowsPattern(f, snap, "pong"); });
     for (const QString& name : names) {
         f.lvAll->setSelectedItem(f.lvAll->item("k." + name));
         env.prog.lists().LoadSnapshot();
+        if (name == names.first()) tenth.start(core::PictureRead::kLateMs + 25);
         QTest::qWait(25);
-        if (pongGone < 0 && !ShowsPattern(f, snap, "pong")) pongGone = held.elapsed();
     }
     const qint64 hold = held.elapsed();
     testenv::picturesRead(&f);
-    // A loaded machine may fire the tenth's timer late; never a whole hold late.
-    EXPECT_GE(pongGone, 0) << "pong's picture stayed through a hold of " << hold << " ms";
-    EXPECT_LT(pongGone, core::PictureRead::kLateMs + 150);
+    ASSERT_TRUE(pongAtTheTenth.has_value()) << "a hold of " << hold << " ms ended before a tenth of a second";
+    EXPECT_FALSE(*pongAtTheTenth) << "pong's picture stayed past a tenth of a second of the hold";
     // One read whole, and the ones stopped at once: a read for each step would cost the hold's time.
     EXPECT_LT(ReadsCpu() - reads, 2 * whole + 0.1) << "one read alone " << whole << " s, a hold of " << hold << " ms";
     EXPECT_TRUE(showsLastRow());

@@ -142,11 +142,24 @@ double CpuSeconds();
 // What a picture's read stopped partway takes beyond the stop itself: a tick
 // of the coarse clock its budget is asked by (4 ms), and the freeing of what
 // it made (a progressive JPEG's coefficients too: 50 MB at 2048x2048 CMYK),
-// which AddressSanitizer's poisoning makes cost a hundred ms and more under load.
+// which AddressSanitizer's poisoning makes cost a hundred ms and more under
+// load, and its quarantine, which at any free may give back what it holds of
+// what the tests freed before (up to a tenth of a second seen beside busy
+// loops, where the plain build's stop took 10 ms).
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr double kStopSlack = 0.15;
+inline constexpr double kStopSlack = 0.3;
 #else
 inline constexpr double kStopSlack = 0.02;
+#endif
+
+// How many times more a decoder that allocates as it goes (an XPM's, at each
+// colour and each line) costs in a sanitized build than the machine's
+// measured slowness says: the sanitizer's allocator, which the budget's
+// reference pictures hardly use, some seven times slower there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kAllocatorSlowness = 3;
+#else
+inline constexpr double kAllocatorSlowness = 1;
 #endif
 
 // Counts the opens of one file from now on (inotify), for tests that a file is
