@@ -74,10 +74,10 @@ bool StartUp::Form_QueryUnload()
     // refuses the window's other input; the program's own end, and an end
     // asked for from outside (SIGTERM), are carried out once that dialog is gone.
     if (QWidget* dialog = QApplication::activeModalWidget()) {
-        const bool endAsked = prog_.ended() || prog_.g.blnFatalError || endRequested_;
+        const bool ending = prog_.ended() || prog_.g.blnFatalError || endRequested_;
         // Asked to end, this copy ends once the dialog is gone: a start meanwhile waits for that end.
-        if (endAsked) RetireInstance();
-        if (endAsked && prog_.mainWindow && !closeAfterDialog_) {
+        if (ending) RetireInstance();
+        if (ending && prog_.mainWindow && !closeAfterDialog_) {
             closeAfterDialog_ = true;
             QObject::connect(dialog, &QObject::destroyed, prog_.mainWindow, [this] {
                 closeAfterDialog_ = false;

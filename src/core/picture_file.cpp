@@ -30,14 +30,13 @@ int BitsPerPixel(QImage::Format format)
     return format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
 }
 
-// The format the reader states for the picture it stands at, of a file in
-// `format`. A JPEG's is its decoder's, `jpeg`, never asked of the reader,
-// which would read all of the header for it and keep its segments (the
-// reader counts its pictures, grey ones too, at 32 bits a pixel).
-QImage::Format StatedFormat(QImageReader& reader, const QByteArray& format, const JpegDecoder* jpeg)
+// The format the reader states for the picture it stands at. A JPEG's is its
+// decoder's, `jpeg`, never asked of the reader, which would read all of the
+// header for it and keep its segments (the reader counts its pictures, grey
+// ones too, at 32 bits a pixel).
+QImage::Format StatedFormat(QImageReader& reader, const JpegDecoder* jpeg)
 {
-    if (format != "jpeg") return reader.imageFormat();
-    return jpeg ? jpeg->format() : QImage::Format_Invalid;
+    return jpeg ? jpeg->format() : reader.imageFormat();
 }
 
 // Whether the reader would make a picture of `bits` a pixel whole.
@@ -247,9 +246,9 @@ QImage IconPng(PictureFile& file, const IconPicture& p)
 // asked for but refused at another.
 bool DecoderScales(QImageReader& reader, const QByteArray& format, const JpegDecoder* jpeg, QSize stated)
 {
-    const QImage::Format f = StatedFormat(reader, format, jpeg);
+    const QImage::Format f = StatedFormat(reader, jpeg);
     if (!ReadsWhole(stated, f)) return false;
-    if (format == "jpeg") return true;
+    if (jpeg) return true;
     return format == "png" &&
            (f == QImage::Format_RGB32 || f == QImage::Format_RGBX64 || f == QImage::Format_RGB888);
 }
@@ -301,7 +300,7 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     // told it. A JPEG's decoder states it, its header read once.
     const std::unique_ptr<JpegDecoder> jpeg = format == "jpeg" ? JpegHeaderRead(file, walk) : nullptr;
     const QSize stated = jpeg ? jpeg->size() : reader.size();
-    const int bits = BitsPerPixel(StatedFormat(reader, format, jpeg.get()));
+    const int bits = BitsPerPixel(StatedFormat(reader, jpeg.get()));
     const bool whole = !stated.isValid() || file.readsWhole(stated, bits, format);
     QImage image;
     QString unread;
@@ -366,7 +365,7 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
         for (int index = 0;; ++index) {
             if (const QSize size = jpeg ? jpeg->size() : list.size(); size.isValid()) {
                 const IconPicture own = index < int(listed.size()) ? listed[index] : IconPicture();
-                const int depth = own.depth > 0 ? own.depth : BitsPerPixel(StatedFormat(list, format, jpeg.get()));
+                const int depth = own.depth > 0 ? own.depth : BitsPerPixel(StatedFormat(list, jpeg.get()));
                 file.readsWhole(size, depth, format);
                 choices.push_back({rank(size), depth, index, own});
             }

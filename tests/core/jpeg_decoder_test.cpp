@@ -212,7 +212,6 @@ long long PeakGrowthBy(const std::function<void()>& read)
     return StatusBytes("VmHWM:") - before;
 }
 
-
 }  // namespace
 
 // A JPEG's header is read once, by the program's own decoder, which tells the
