@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,12 +14,16 @@ namespace platform {
 
 namespace {
 
-// The handler may only write a byte; the main thread reads it.
+// The handler may only set a flag and write a byte; the main thread reads it.
 int wakeFds[2] = {-1, -1};
+std::atomic<bool> arrivedFlag{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void onTerminate(int)
 {
     const int saved = errno;
+    // First, so that a thread woken by anything after the signal sees it.
+    arrivedFlag = true;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(wakeFds[1], &byte, 1);
     errno = saved;
@@ -26,9 +31,12 @@ void onTerminate(int)
 
 }  // namespace
 
+bool TerminationArrived() { return arrivedFlag; }
+
 TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent)
 {
     if (wakeFds[0] >= 0) return;  // another one listens already
+    arrivedFlag = false;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeFds) != 0) return;
     notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
     waiting_ = new QTimer(this);
@@ -66,6 +74,7 @@ TerminationSignal::~TerminationSignal()
 {
     if (!notifier_) return;
     ::sigaction(SIGTERM, &before_, nullptr);
+    arrivedFlag = false;
     delete notifier_;
     for (int& fd : wakeFds) {
         ::close(fd);

@@ -12,6 +12,12 @@ class QTimer;
 
 namespace platform {
 
+// True from SIGTERM's arrival while a TerminationSignal catches it until that
+// one is gone: set by the signal's handler itself, so that any thread knows at
+// once, whatever the main thread is busy with (the single-instance channel
+// answers later starts from it while a machine runs or a save takes long).
+bool TerminationArrived();
+
 // One at a time; while it lives SIGTERM is caught, afterwards it is handled
 // as it was before. `arrived` comes at once; `received` comes once no event is being handled
 // (platform/application.h): a request that arrives while a command runs (its

@@ -1,5 +1,6 @@
-// SIGTERM while a listener lives arrives as a signal on the main thread, once
-// no command runs; once the listener is gone, SIGTERM is handled as it was before.
+// SIGTERM while a listener lives is known at once to every thread, and arrives
+// as a signal on the main thread, once no command runs; once the listener is
+// gone, SIGTERM is handled as it was before.
 #include "platform/application.h"
 #include "platform/termination_signal.h"
 
@@ -20,15 +21,19 @@ TEST(TerminationSignal, ArrivesAsASignalAndIsGivenBackAfterwards)
     testenv::ensureApp();
     struct sigaction before {};
     ::sigaction(SIGTERM, nullptr, &before);
-    {
+    for (int listening = 1; listening <= 2; ++listening) {
         platform::TerminationSignal listener;
+        EXPECT_FALSE(platform::TerminationArrived()) << "a request before this listener was counted";
         QSignalSpy received(&listener, &platform::TerminationSignal::received);
         for (int round = 1; round <= 2; ++round) {
             ::raise(SIGTERM);
+            // Known as the handler returns, before this thread has handled any event.
+            EXPECT_TRUE(platform::TerminationArrived());
             ASSERT_TRUE(received.wait(5000));
             EXPECT_EQ(received.count(), round);
         }
     }
+    EXPECT_FALSE(platform::TerminationArrived()) << "still known once nothing listens";
     struct sigaction after {};
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
