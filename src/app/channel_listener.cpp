@@ -2,18 +2,27 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace app {
 
-ChannelListener::ChannelListener(const std::atomic<bool>& ending, std::function<void(quint64, quint32)> forward)
-    : ending_(ending), forward_(std::move(forward))
+ChannelListener::ChannelListener(std::function<bool()> ending, std::function<void(quint64, quint32)> forward)
+    : ending_(std::move(ending)), forward_(std::move(forward))
 {
+    // A request forwarded to the copy's thread waits for that thread, which
+    // may be busy long after the copy was asked to end from outside (SIGTERM,
+    // known at once to every thread): the wait is cut short here.
+    waiting_ = new QTimer(this);
+    waiting_->setInterval(50);
+    connect(waiting_, &QTimer::timeout, this, [this] {
+        if (ending_()) AnswerAllEnding();
+    });
 }
 
 bool ChannelListener::Listen(const QString& path)
 {
     // A socket left over by a copy that crashed would block listening; the
-    // folder is the user's own, so nothing there is anyone else's.
+    // folder is the user's own, and only the lock's holder listens there.
     QLocalServer::removeServer(path);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -21,6 +30,12 @@ bool ChannelListener::Listen(const QString& path)
         while (QLocalSocket* s = server_->nextPendingConnection()) taken(s);
     });
     return server_->listen(path);
+}
+
+void ChannelListener::StopListening()
+{
+    // The connections are the server's children: they stay until it goes.
+    if (server_) server_->close();
 }
 
 void ChannelListener::taken(QLocalSocket* socket)
@@ -36,13 +51,16 @@ void ChannelListener::taken(QLocalSocket* socket)
             return;
         }
         unanswered_[request] = socket;
-        if (ending_)
+        if (ending_()) {
             Answer(request, false);
-        else
-            forward_(request, line.mid(int(sizeof kShowRequest) - 1).trimmed().toUInt());
+            return;
+        }
+        forward_(request, line.mid(int(sizeof kShowRequest) - 1).trimmed().toUInt());
+        waiting_->start();
     });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket, request] {
         unanswered_.erase(request);
+        if (unanswered_.empty()) waiting_->stop();
         socket->deleteLater();
     });
 }
@@ -53,6 +71,7 @@ void ChannelListener::Answer(quint64 request, bool shown)
     if (it == unanswered_.end()) return;
     QLocalSocket* socket = it->second;
     unanswered_.erase(it);
+    if (unanswered_.empty()) waiting_->stop();
     socket->write(shown ? kShownAnswer : kEndingAnswer);
     socket->flush();
     if (shown) socket->disconnectFromServer();

@@ -9,12 +9,12 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <map>
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace app {
 
@@ -28,11 +28,15 @@ inline constexpr char kEndingAnswer[] = "ending\n";
 class ChannelListener : public QObject {
 public:
     // `forward` runs on the listener's thread with each request's number and
-    // time while the copy is not ending (`ending`); the copy answers it with Answer.
-    ChannelListener(const std::atomic<bool>& ending, std::function<void(quint64 request, quint32 userTime)> forward);
+    // time while the copy is not ending (`ending`, asked from this thread); the
+    // copy answers it with Answer.
+    ChannelListener(std::function<bool()> ending, std::function<void(quint64 request, quint32 userTime)> forward);
 
     // Listens at `path`, a socket in the user's private folder; false where it cannot.
     bool Listen(const QString& path);
+    // Takes no more starts and removes the socket; the connections taken stay
+    // open until this listener goes.
+    void StopListening();
     // Answers `request`, unless it is answered already or its start has gone:
     // shown, or ending (the connection then stays open until the copy has ended).
     void Answer(quint64 request, bool shown);
@@ -42,10 +46,12 @@ public:
 private:
     void taken(QLocalSocket* socket);
 
-    const std::atomic<bool>& ending_;
+    std::function<bool()> ending_;
     std::function<void(quint64, quint32)> forward_;
     QLocalServer* server_ = nullptr;
     std::map<quint64, QLocalSocket*> unanswered_;
+    // Looks whether the copy is ending while a request waits for its thread.
+    QTimer* waiting_ = nullptr;
     quint64 next_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include "app/channel_listener.h"
+#include "platform/termination_signal.h"
 #include "platform/window_keys.h"
 
 #include <QApplication>
@@ -39,8 +40,12 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder)
 SingleInstance::~SingleInstance()
 {
     retired_ = true;
-    // The lock goes first: a start waiting for this copy's end, which it
-    // learns as the channel closes, then finds the lock free.
+    // What is at the channel's path belongs to the lock's holder: the channel
+    // goes before the lock, or a copy that takes the lock in between would
+    // listen there and lose its channel to this one's close. The starts
+    // waiting for this end are let go last: they then find the lock free.
+    if (ChannelListener* listener = listener_)
+        QMetaObject::invokeMethod(listener, [listener] { listener->StopListening(); }, Qt::BlockingQueuedConnection);
     lock_.reset();
     if (thread_.isRunning()) {
         thread_.quit();
@@ -59,13 +64,15 @@ bool SingleInstance::WaitToBecomePrimary(int timeoutMs)
     lock->setStaleLockTime(0);
     if (!lock->tryLock(timeoutMs)) return false;
     lock_ = std::move(lock);
-    listen();
+    // Without a channel, holding the lock would leave every later start to
+    // wait for an answer that never comes and end silently: it runs on its own.
+    if (!listen()) lock_.reset();
     return true;
 }
 
-void SingleInstance::listen()
+bool SingleInstance::listen()
 {
-    listener_ = new ChannelListener(retired_, [this](quint64 request, quint32 userTime) {
+    listener_ = new ChannelListener([this] { return retired(); }, [this](quint64 request, quint32 userTime) {
         QMetaObject::invokeMethod(this, [this, request, userTime] { showRequested(request, userTime); },
                                   Qt::QueuedConnection);
     });
@@ -75,18 +82,23 @@ void SingleInstance::listen()
     thread_.start();
     ChannelListener* listener = listener_;
     const QString channel = channel_;
+    bool listening = false;
     QMetaObject::invokeMethod(
-        listener_,
-        [listener, channel] {
-            // Later starts then get no answer, wait a while for this copy's end and end silently.
-            if (!listener->Listen(channel)) qWarning("Gallivex: cannot listen for later starts at %s", qPrintable(channel));
-        },
+        listener_, [listener, channel, &listening] { listening = listener->Listen(channel); },
         Qt::BlockingQueuedConnection);
+    if (listening) return true;
+    qWarning("Gallivex: cannot listen for later starts at %s; every start runs on its own", qPrintable(channel));
+    thread_.quit();
+    thread_.wait();
+    listener_ = nullptr;
+    return false;
 }
+
+bool SingleInstance::retired() const { return retired_ || platform::TerminationArrived(); }
 
 void SingleInstance::showRequested(quint64 request, quint32 userTime)
 {
-    const bool shown = !retired_;
+    const bool shown = !retired();
     if (shown && onShowRequest) onShowRequest(userTime);
     ChannelListener* listener = listener_;
     QMetaObject::invokeMethod(listener_, [listener, request, shown] { listener->Answer(request, shown); });

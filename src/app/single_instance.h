@@ -43,12 +43,16 @@ public:
     // (no private runtime folder) every start goes on as a copy of its own.
     explicit SingleInstance(const QString& name, const QString& folder = UserRuntimeFolder());
     ~SingleInstance() override;
-    // True when this is the only copy (it now holds the lock and listens).
+    // True when this is the only copy: it now holds the lock and listens, or,
+    // where it cannot listen, runs on its own and leaves the lock to later
+    // starts, which then run on their own too.
     bool TryBecomePrimary();
+    // How long a start waits for the running copy's answer.
+    static constexpr int kAnswerWaitMs = 2000;
     // Asks the running copy to restore its main window and bring it to the
     // front, with the keys as of `userTime` (the window system's time of this
     // start, 0 where it has none), waiting `timeoutMs` at most for its answer.
-    Answer AskRunningCopyToShow(quint32 userTime = 0, int timeoutMs = 2000);
+    Answer AskRunningCopyToShow(quint32 userTime = 0, int timeoutMs = kAnswerWaitMs);
     // After an Answer::Ending: waits, however long it takes, until that copy has ended.
     void WaitForEndingCopy();
     // Waits up to `timeoutMs` for the running copy to end; true once this is
@@ -58,13 +62,16 @@ public:
     // tells every start, those that have asked already too, that it is ending,
     // even while its own thread is busy. The lock stays until the copy has ended.
     void Retire();
-    bool retired() const { return retired_; }
+    // Asked to end: by Retire, or by SIGTERM from its arrival, whatever this
+    // copy's thread is doing (any thread may ask).
+    bool retired() const;
     // Run in the running copy, on its thread, when a later start asks, with the time it gave.
     std::function<void(quint32 userTime)> onShowRequest;
 
 private:
-    // Listens for later starts on a thread of its own; the lock is held.
-    void listen();
+    // Listens for later starts on a thread of its own; the lock is held. False
+    // where it cannot (no listener is left).
+    bool listen();
     // On this object's thread: a start's request, taken by the listener.
     void showRequested(quint64 request, quint32 userTime);
 

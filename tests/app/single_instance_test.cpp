@@ -2,7 +2,9 @@
 // end; and what the first copy does with a second copy's show request: the
 // window in front, and above it the dialogs open over it, the modal one taking
 // the keys.
+#include "app/channel_listener.h"
 #include "app/single_instance.h"
+#include "platform/termination_signal.h"
 #include "running_copy.h"
 #include "test_env.h"
 
@@ -18,17 +20,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <poll.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -232,10 +238,11 @@ TEST(SingleInstanceChannel, ACopyAskedToEndTellsEveryStartAndKeepsItWaitingForIt
     QTemporaryDir session;
     const QString name = "gallivex-ending";
     {
-        // Asked to end, its thread free: told so at once.
+        // Asked to end, its thread free: told so at once; its end takes
+        // longer than any wait of a start's, and the start waits for it all the same.
         testenv::RunningCopy copy(name, session.path());
         ASSERT_TRUE(copy.primary());
-        copy.endAfter(300);
+        copy.endAfter(testenv::kLongerThanAnyWaitOfAStartMs);
         app::SingleInstance start(name, session.path());
         EXPECT_FALSE(start.TryBecomePrimary());
         EXPECT_EQ(start.AskRunningCopyToShow(0, 3000), Answer::Ending);
@@ -281,6 +288,149 @@ TEST(SingleInstanceChannel, ACopyAskedToEndTellsEveryStartAndKeepsItWaitingForIt
     app::SingleInstance start(name, session.path());
     EXPECT_EQ(start.AskRunningCopyToShow(0, 300), Answer::None);
     EXPECT_FALSE(start.WaitToBecomePrimary(300));
+}
+
+// A start's request written by hand from a thread of its own, so that the test
+// knows when it has gone; this thread handles no event meanwhile.
+class RawStart {
+public:
+    explicit RawStart(const QString& channel)
+        : thread_([this, channel] {
+              QLocalSocket s;
+              s.connectToServer(channel);
+              if (s.waitForConnected(5000)) {
+                  s.write(QByteArray(app::kShowRequest) + " 0\n");
+                  s.waitForBytesWritten(5000);
+                  sent = true;
+                  while (!s.canReadLine() && s.waitForReadyRead(5000)) {
+                  }
+                  answer = s.readLine();
+              }
+              done = true;
+          })
+    {
+    }
+    ~RawStart() { thread_.join(); }
+    // Waits, handling no event, until the copy has answered (or 5 s have gone by unanswered).
+    QByteArray Answer()
+    {
+        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return answer;
+    }
+    std::atomic<bool> sent{false}, done{false};
+
+private:
+    QByteArray answer;
+    std::thread thread_;
+};
+
+// SIGTERM reaches the channel at its arrival, from the signal itself, not
+// through the copy's own thread: a start that asks while that thread is busy
+// (a machine's run, a long save), after the signal or just before it, is told
+// the copy is ending while the thread is still busy, and nothing is shown.
+TEST(SingleInstanceChannel, KnowsOfSigtermAtItsArrivalWhateverItsThreadIsDoing)
+{
+    testenv::ensureApp();
+    QTemporaryDir session;
+    const QString name = "gallivex-term", channel = session.path() + "/" + name;
+    for (const bool askedFirst : {false, true}) {
+        SCOPED_TRACE(askedFirst ? "asked just before the signal" : "asked after the signal");
+        platform::TerminationSignal termination;
+        app::SingleInstance copy(name, session.path());
+        ASSERT_TRUE(copy.TryBecomePrimary());
+        int shown = 0;
+        copy.onShowRequest = [&](quint32) { ++shown; };
+        // From here this thread is busy: it handles no event until the start has its answer.
+        const auto term = [] {
+            { const testenv::OutsideTerm outside; }
+            // The handler may run on any thread: once it has, the signal has arrived.
+            for (int i = 0; i < 1000 && !platform::TerminationArrived(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_TRUE(platform::TerminationArrived());
+        };
+        std::optional<RawStart> start;
+        if (askedFirst) {
+            start.emplace(channel);
+            while (!start->sent && !start->done) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Time for the channel to take the request and hand it to this thread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            term();
+        } else {
+            term();
+            start.emplace(channel);
+        }
+        EXPECT_EQ(start->Answer(), app::kEndingAnswer);
+        EXPECT_TRUE(copy.retired());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, 0) << "a window about to go was shown";
+    }
+}
+
+// What is at the channel's path belongs to the lock's holder: a copy that ends
+// removes its channel before it lets go of the lock, so that a copy taking the
+// lock the moment it is free keeps the channel it makes there, and answers
+// later starts. The order is read off the folder's own record of removals.
+TEST(SingleInstanceChannel, ACopyRemovesItsChannelBeforeItLetsGoOfTheLock)
+{
+    testenv::ensureApp();
+    QTemporaryDir session;
+    const QString name = "gallivex-next", lock = name + ".lock";
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(session.path()).constData(), IN_DELETE), 0);
+
+    auto first = std::make_unique<testenv::RunningCopy>(name, session.path());
+    ASSERT_TRUE(first->primary());
+    // The next copy takes the lock as soon as the first has let it go.
+    QStringList removed;
+    std::unique_ptr<testenv::RunningCopy> next;
+    std::thread watching([&] {
+        alignas(inotify_event) char buffer[4096];
+        pollfd ready{watch, POLLIN, 0};
+        while (!removed.contains(lock) && ::poll(&ready, 1, 10000) > 0) {
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                // (Listening makes and removes a temporary name of its own too.)
+                if (const QString n = e->len ? QFile::decodeName(e->name) : QString(); n == name || n == lock)
+                    removed << n;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        if (removed.contains(lock)) next = std::make_unique<testenv::RunningCopy>(name, session.path());
+    });
+    first.reset();
+    watching.join();
+    EXPECT_EQ(removed, QStringList({name, lock})) << "the lock was let go while the channel was still there";
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(next->primary());
+    EXPECT_TRUE(IsSocket(session.path() + "/" + name)) << "the next copy lost its channel";
+    app::SingleInstance later(name, session.path());
+    EXPECT_FALSE(later.TryBecomePrimary());
+    EXPECT_EQ(later.AskRunningCopyToShow(0, 3000), Answer::Shown);
+    EXPECT_TRUE(next->shown());
+}
+
+// A copy that cannot listen for later starts (its folder's path too long for a
+// socket's name) does not leave them waiting for an answer that never comes,
+// to end silently: it lets go of the lock, and each start runs on its own, as
+// where there is no runtime folder.
+TEST(SingleInstanceChannel, ACopyThatCannotListenLetsLaterStartsRunOnTheirOwn)
+{
+    testenv::ensureApp();
+    QTemporaryDir root;
+    const QString name = app::DefaultInstanceName();
+    QString folder = root.path();
+    // A socket's name holds 107 bytes.
+    while (folder.size() + 1 + name.size() <= 107) folder += "/runtime";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    app::SingleInstance copy(name, folder);
+    EXPECT_TRUE(copy.TryBecomePrimary());
+    EXPECT_FALSE(IsSocket(folder + "/" + name));
+    app::SingleInstance later(name, folder), another(name, folder);
+    EXPECT_TRUE(later.TryBecomePrimary()) << "a later start was left to wait for a copy that cannot answer";
+    EXPECT_TRUE(another.TryBecomePrimary());
 }
 
 void PrintTo(const FrontCase& c, std::ostream* os) { *os << c.what; }

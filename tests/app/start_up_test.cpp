@@ -25,6 +25,7 @@
 #include "running_copy.h"
 #include "fake_services.h"
 #include "platform/qt_services.h"
+#include "platform/termination_signal.h"
 #include "shell/frm_gradient.h"
 #include "shell/frm_main.h"
 #include "shell/main_shell.h"
@@ -75,6 +76,7 @@
 #include <string_view>
 #include <utility>
 #include <sys/stat.h>
+#include <chrono>
 #include <thread>
 
 using core::Folder;
@@ -960,9 +962,8 @@ TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
     Program& prog = p.prog();
     testenv::RunningCopy running(prog.startUp().instanceName);
     ASSERT_TRUE(running.primary());
-    // Its end takes longer than a start waits for a copy that does not answer.
-    prog.startUp().unansweredCopyMs = 100;
-    running.endAfter(1000);
+    // Its end takes longer than any wait of a start's.
+    running.endAfter(testenv::kLongerThanAnyWaitOfAStartMs);
     bool shown = false;
     std::atomic<bool> laterAsked{false}, laterAnswered{false};
     std::thread later;
@@ -999,13 +1000,23 @@ TEST(ProgramRun, ASecondStartDuringACopysEndShowsItsOwnWindow)
 // takes no hand-over from that moment, also while it waits for an open
 // message box or for a machine's run before it ends: a start then is told it
 // is ending (never shown a window that is about to go), waits for its end,
-// however long the box stays open, and goes on as the only copy. A start once
-// the window has gone is told so too.
+// however long the box stays open, and goes on as the only copy. SIGTERM is
+// known to the channel at its arrival, while the copy's thread is still busy
+// in a wait of the machine's run; a close is known at the close, not once the
+// machine's run it waits for has ended. A start once the window has gone is
+// told so too.
 TEST(ProgramRun, ACopyAskedToEndTakesNoHandOverUntilItHasEnded)
 {
     testenv::ensureApp();
     using Answer = app::SingleInstance::Answer;
-    enum class End { WindowClosed, Exit, TermWithABoxOpen, TermDuringAMachinesRun };
+    enum class End {
+        WindowClosed,
+        Exit,
+        TermWithABoxOpen,
+        TermDuringAMachinesRun,
+        TermWhileItsThreadIsBusy,
+        WindowClosedDuringAMachinesRun
+    };
     const struct {
         const char* name;
         End end;
@@ -1014,6 +1025,8 @@ TEST(ProgramRun, ACopyAskedToEndTakesNoHandOverUntilItHasEnded)
         {"Exit", End::Exit},
         {"SIGTERM while a message box is open", End::TermWithABoxOpen},
         {"SIGTERM while a machine runs", End::TermDuringAMachinesRun},
+        {"SIGTERM while a machine runs, a start at once, the copy's thread busy", End::TermWhileItsThreadIsBusy},
+        {"the window's close while a machine runs", End::WindowClosedDuringAMachinesRun},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1065,6 +1078,24 @@ TEST(ProgramRun, ACopyAskedToEndTakesNoHandOverUntilItHasEnded)
             // The box and the machine's run last until the start has had its answer.
             while (!asked) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         };
+        // SIGTERM, and a start as soon as it has arrived, while the copy's
+        // thread is busy (between two of a machine's run's waits): that thread
+        // handles no event until the start has had its answer (two seconds at
+        // most: a copy that answers nothing lets the request through then).
+        const auto termAndStartWhileBusy = [&] {
+            term.emplace();
+            for (int i = 0; i < 1000 && !platform::TerminationArrived(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_TRUE(platform::TerminationArrived());
+            startNow();
+            for (int i = 0; i < 1000 && !asked; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        // The window's close while MAME runs waits for it; a start meanwhile.
+        const auto closeThenStart = [&] {
+            prog.mainWindow->close();
+            startNow();
+            while (!asked) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
         p.fakes.prompter.onMessage = [&](const platform::Message&) {
             QDialog box(prog.mainWindow);
             QTimer::singleShot(0, &box, [&] {
@@ -1082,11 +1113,15 @@ TEST(ProgramRun, ACopyAskedToEndTakesNoHandOverUntilItHasEnded)
             case End::WindowClosed: prog.mainWindow->close(); break;
             case End::Exit: prog.shell().Run({core::Op::Exit, QString(), -1}); break;
             case End::TermWithABoxOpen: prog.MsgBox(QStringLiteral("A message.")); break;
-            case End::TermDuringAMachinesRun: {
-                QTimer::singleShot(0, [&] {
+            case End::TermDuringAMachinesRun:
+            case End::TermWhileItsThreadIsBusy:
+            case End::WindowClosedDuringAMachinesRun: {
+                QTimer::singleShot(0, [&, end = c.end] {
                     // Once MAME runs (it notes its arguments as it starts).
                     while (!QFile::exists(mame + "/argv.txt")) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                    termThenStart();
+                    if (end == End::TermDuringAMachinesRun) termThenStart();
+                    else if (end == End::TermWhileItsThreadIsBusy) termAndStartWhileBusy();
+                    else closeThenStart();
                     testenv::writeAll(until, "");
                 });
                 prog.launcher().PlayArcade();

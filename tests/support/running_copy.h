@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/single_instance.h"
+#include "app/start_up.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,11 @@
 #include <functional>
 
 namespace testenv {
+
+// An end that takes longer than any wait of a start's: for the running copy's
+// answer, and then for the lock beside a copy that does not answer.
+inline constexpr int kLongerThanAnyWaitOfAStartMs =
+    app::SingleInstance::kAnswerWaitMs + app::StartUp::kUnansweredCopyMs + 500;
 
 class RunningCopy {
 public:
