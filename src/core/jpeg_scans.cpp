@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,9 @@ constexpr qint64 kMostLooseBytes = 64 * 1024;
 // end of a list it walks from the start: thousands cost seconds. Real files
 // hold a few (an ICC profile at most 255).
 constexpr int kMostKeptSegments = 1024;
+
+// What an ICC profile's piece starts with, its zero too.
+constexpr char kIccHead[] = "ICC_PROFILE";
 
 // NextMarker's answer when no marker comes within its bound.
 constexpr int kTooFar = -2;
@@ -246,9 +250,15 @@ bool JpegWorkBounded(QIODevice& device, QString* why, const std::function<bool(Q
                 return refuse("too many comment or metadata segments for a JPEG");
             // An ICC profile's piece: "ICC_PROFILE", its zero, its number and
             // the count, then the profile's bytes; the reader takes a piece
-            // past 146 bytes.
-            if (marker == 0xE2 && !scanned && length - 2 > 128 + 4 + 14) profile += length - 2 - 14;
-            in.skip(length - 2);
+            // past 146 bytes. Other APP2 segments (FlashPix's) are none of
+            // it, and a piece counts as far as the file holds it.
+            const qint64 from = in.position();
+            std::array<char, sizeof kIccHead> head{};
+            const bool icc = marker == 0xE2 && !scanned && length - 2 > 128 + 4 + 14 &&
+                             in.read(head.data(), head.size()) == qsizetype(head.size()) &&
+                             std::memcmp(head.data(), kIccHead, head.size()) == 0;
+            in.skip(length - 2 - (in.position() - from));
+            if (icc) profile += std::max<qint64>(in.position() - from - 14, 0);
         }
     }
     if (marker == kTooFar) return refuse("more data than a JPEG of its size holds");

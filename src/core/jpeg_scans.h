@@ -23,7 +23,8 @@ struct JpegWalk {
     // Its Huffman-coded scans' data, as far.
     qint64 huffmanBytes = 0;
     // The most its ICC profile may take, as the reader puts it together: the
-    // data of its APP2 segments before its first scan, past a piece's head.
+    // data of its ICC pieces before its first scan, past a piece's head, as
+    // far as the file holds them.
     qint64 profileBytes = 0;
 };
 
