@@ -165,6 +165,14 @@ bool WalkBounded(PictureFile& file, const Walk& bounded, QString* error)
     return within;
 }
 
+// The PNG walk of `file` within the read's budget, asked at every stretch of
+// what the walk inflates: a piece of the file it reads may inflate to tens of
+// MB, a tenth of a second and more.
+bool PngBounded(PictureFile& file, QString* why, const std::function<bool(QSize, int)>& readsWhole)
+{
+    return PngWorkBounded(file, why, readsWhole, [&file] { return file.clock().spent(); });
+}
+
 // Opens a picture file for its decoder; false, with `error` as ReadPicture
 // gives it, when it cannot be opened, its picture would cost far more work to
 // decode than any real one, or is a JPEG or a PNG the reader would refuse for
@@ -181,7 +189,7 @@ bool OpenPicture(PictureFile& file, const QString& path, QString* error, JpegWal
         return JpegWorkBounded(device, why, whole, &jpeg);
     };
     if ((file.seek(0) && !WalkBounded(file, jpegBounded, error)) ||
-        (file.seek(0) && !WalkBounded(file, PngWorkBounded, error)))
+        (file.seek(0) && !WalkBounded(file, PngBounded, error)))
         return false;
     file.clock().allowForArithmeticData(jpeg.arithmeticBytes);
     file.clock().allowForHuffmanData(jpeg.huffmanBytes);
@@ -204,7 +212,7 @@ constexpr qint64 kSpareEntryBytes = 16;
 bool IconPictureBounded(PictureFile& file, const IconPicture& p, QString* error)
 {
     if (!p.png || !file.seek(p.offset)) return true;
-    if (!WalkBounded(file, PngWorkBounded, error)) return false;
+    if (!WalkBounded(file, PngBounded, error)) return false;
     if (std::min(p.bytes, file.size() - p.offset) > file.pos() - p.offset + kSpareEntryBytes) {
         if (error) *error = QStringLiteral("Invalid picture: a PNG listed as far longer than it is");
         return false;

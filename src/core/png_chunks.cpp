@@ -158,22 +158,28 @@ Rows RowsOf(qint64 width, qint64 height, int bits, bool interlaced)
 
 // A zlib stream inflated a piece at a time, as the decoder inflates it: what
 // it inflates to is counted and dropped, but for its first bytes; its blocks
-// are counted as they start, those of codes of their own apart.
+// are counted as they start, those of codes of their own apart. A piece of the
+// file may inflate to tens of MB: `stopped` is asked at every stretch of it.
 class Inflation {
 public:
     // `flushBlocks`: the blocks it may hold beyond the bounds (kSpareBlocks)
     // that are not of codes of their own, as a writer's flushes end them.
-    explicit Inflation(qint64 flushBlocks = 0) : flushBlocks_(flushBlocks) { ended_ = inflateInit(&z_) != Z_OK; }
+    explicit Inflation(const std::function<bool()>& stopped, qint64 flushBlocks = 0)
+        : stopped_(stopped), flushBlocks_(flushBlocks)
+    {
+        ended_ = inflateInit(&z_) != Z_OK;
+    }
     ~Inflation() { inflateEnd(&z_); }
     Inflation(const Inflation&) = delete;
     Inflation& operator=(const Inflation&) = delete;
 
-    // Why it stopped before its end, where it did.
-    enum class Fault { None, PastMost, Blocks };
+    // Why it stopped before its end, where it did: past a bound, or `stopped`.
+    enum class Fault { None, PastMost, Blocks, Stopped };
 
     // Inflates `piece`, the stream's next bytes, no further than past `most`
-    // bytes in all or past the blocks it may hold; false, with the fault,
-    // when it went past either.
+    // bytes in all or past the blocks it may hold, and no further than the
+    // stretch (64 KB at most) after which `stopped` holds; false, with the
+    // fault, when it stopped for either.
     bool feed(QByteArrayView piece, qint64 most)
     {
         if (ended_) return fault_ == Fault::None;
@@ -194,6 +200,7 @@ public:
             head_.append(reinterpret_cast<const char*>(out.data()), std::min(made, kHead - head_.size()));
             total_ += made;
             if (total_ > most) return stop(Fault::PastMost);
+            if (stopped_ && stopped_()) return stop(Fault::Stopped);
             // Where a block has ended: another starts unless it was the last.
             if (result == Z_OK && (z_.data_type & (128 | 64)) == 128) {
                 if (++blocks_ > kSpareBlocks + flushBlocks_ + total_ / kBytesPerBlock) return stop(Fault::Blocks);
@@ -244,6 +251,7 @@ private:
     }
 
     z_stream z_{};
+    const std::function<bool()>& stopped_;
     const qint64 flushBlocks_;
     bool ended_;
     Fault fault_ = Fault::None;
@@ -255,9 +263,11 @@ private:
 
 // The text `chunk`, the data of a zTXt or iTXt, holds as the decoder makes
 // it, in `bytes`: a plain one's bytes, a compressed one's as they inflate,
-// inflated no further than past `most` or past the blocks it may hold (the
-// fault says which); 0 for one compressed by a method the decoder does not know.
-Inflation::Fault TextBytes(const QByteArray& chunk, bool international, qint64 most, qint64& bytes)
+// inflated no further than past `most`, past the blocks it may hold or until
+// `stopped` (the fault says which); 0 for one compressed by a method the
+// decoder does not know.
+Inflation::Fault TextBytes(const QByteArray& chunk, bool international, qint64 most, qint64& bytes,
+                           const std::function<bool()>& stopped)
 {
     bytes = 0;
     // zTXt: keyword, 0, method, text. iTXt: keyword, 0, compressed, method,
@@ -278,7 +288,7 @@ Inflation::Fault TextBytes(const QByteArray& chunk, bool international, qint64 m
         if (byteAt(at + 1) != 0) return Inflation::Fault::None;
         at += 2;
     }
-    Inflation text;
+    Inflation text(stopped);
     text.feed(QByteArrayView(chunk).sliced(at), most);
     bytes = text.total();
     return text.fault();
@@ -307,9 +317,9 @@ struct Profile {
 };
 
 // The profile in the iCCP chunk whose `count` bytes come next in `in`,
-// inflated no further than past `most` bytes or past the blocks it may hold;
-// counts off what it reads.
-Profile ReadProfile(DeviceBytes& in, qint64& count, qint64 most)
+// inflated no further than past `most` bytes, past the blocks it may hold or
+// until `stopped`; counts off what it reads.
+Profile ReadProfile(DeviceBytes& in, qint64& count, qint64 most, const std::function<bool()>& stopped)
 {
     // The profile's name, 0, the compression method, then the profile compressed.
     std::array<char, 81> start;
@@ -318,7 +328,7 @@ Profile ReadProfile(DeviceBytes& in, qint64& count, qint64 most)
     const QByteArrayView read(start.data(), got);
     const qsizetype zero = read.indexOf('\0');
     if (zero < 0 || zero + 2 > got) return {};
-    Inflation inflated;
+    Inflation inflated(stopped);
     if (inflated.feed(read.sliced(zero + 2), most)) Feed(in, count, inflated, most);
     Profile profile{0, inflated.total(), inflated.fault()};
     // The header (128 bytes), then the tag count. The decoder reads the tags
@@ -347,7 +357,8 @@ int PngBitsPerPixel(QByteArrayView ihdr)
     }
 }
 
-bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize, int)>& readsWhole)
+bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize, int)>& readsWhole,
+                    const std::function<bool()>& stopped)
 {
     const auto refuse = [why](const QString& reason) {
         if (why) *why = reason;
@@ -385,7 +396,7 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
     in.skip(4);  // IHDR's checksum
 
     // The pixels' data as the decoder inflates it: the whole stream, past its last row too.
-    Inflation pixels(kBlocksPerRow * rows.count);
+    Inflation pixels(stopped, kBlocksPerRow * rows.count);
     const qint64 mostPixels = rows.bytes + kSpareRowBytes;
     qint64 dataChunks = 0, otherChunks = 0, data = 0, other = 0, text = 0, palettes = 0, exif = 0;
     qint64 profiles = 0, profileTags = 0, profileBytes = 0;
@@ -416,8 +427,10 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
             data += length;
             const QString tooMuchData = QStringLiteral("more data than a PNG of its size holds");
             if (data > mostData) return refuseAs(tooMuchData);
-            if (!Feed(in, left, pixels, mostPixels))
+            if (!Feed(in, left, pixels, mostPixels)) {
+                if (pixels.fault() == Inflation::Fault::Stopped) return true;
                 return refuseAs(pixels.fault() == Inflation::Fault::Blocks ? tooManyBlocks : tooMuchData);
+            }
         } else {
             if (++otherChunks > mostOtherChunks)
                 return refuseAs(QStringLiteral("too many chunks for a PNG of its size"));
@@ -434,9 +447,10 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
                 return refuseAs(QStringLiteral("too much text for a PNG"));
             if (compressed && !cutShort) {
                 qint64 inflated = 0;
-                if (TextBytes(in.take(length), type == "iTXt", mostText - text, inflated) ==
-                    Inflation::Fault::Blocks)
-                    return refuse(tooManyBlocks);
+                const Inflation::Fault fault =
+                    TextBytes(in.take(length), type == "iTXt", mostText - text, inflated, stopped);
+                if (fault == Inflation::Fault::Stopped) return true;
+                if (fault == Inflation::Fault::Blocks) return refuse(tooManyBlocks);
                 text += std::max<qint64>(length, inflated);
                 if (text > mostText) return refuse(QStringLiteral("too much text for a PNG"));
                 in.skip(4);  // the chunk's checksum
@@ -450,7 +464,8 @@ bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QS
                 if (++profiles > kMostProfiles)
                     return refuseAs(QStringLiteral("far more ICC profiles than real files hold"));
                 if (length > kMostProfileBytes - profileBytes) return refuseAs(tooLarge);
-                const Profile profile = ReadProfile(in, left, kMostProfileBytes - profileBytes);
+                const Profile profile = ReadProfile(in, left, kMostProfileBytes - profileBytes, stopped);
+                if (profile.fault == Inflation::Fault::Stopped) return true;
                 if (profile.fault == Inflation::Fault::Blocks) return refuseAs(tooManyBlocks);
                 profileTags += profile.tags;
                 if (profileTags > kMostProfileTags)

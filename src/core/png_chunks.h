@@ -43,8 +43,12 @@ namespace core {
 // inflates them and no further than the bounds; the position is left where
 // reading stopped, past a whole PNG at its end, at the file's end where a
 // chunk runs past it.
+// A piece of the file may inflate to tens of MB: `stopped`, where given, is
+// asked at every stretch of what a stream inflates to (64 KB at most), and
+// once it holds the walk ends there and passes (what stopped it says why).
 bool PngWorkBounded(QIODevice& device, QString* why = nullptr,
-                    const std::function<bool(QSize, int)>& readsWhole = {});
+                    const std::function<bool(QSize, int)>& readsWhole = {},
+                    const std::function<bool()>& stopped = {});
 
 // The eight bytes every PNG starts with.
 inline constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);

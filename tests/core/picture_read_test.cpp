@@ -3,6 +3,7 @@
 #include "core/picture_file.h"
 #include "arithmetic_jpeg.h"
 #include "gif_bytes.h"
+#include "inflated_bytes.h"
 #include "picture_samples.h"
 #include "marked_read.h"
 #include "png_bytes.h"
@@ -270,5 +271,37 @@ TEST(ReadPicture, StopsAtOnceAmidAJpegsSegmentsOnceNoLongerWanted)
                 << "marked at " << marked.marked << " s, of a whole read of " << whole << " s";
         }
         EXPECT_GE(stopped, 4) << "of a whole read of " << whole << " s";
+    }
+}
+
+// A PNG's walk and its decoder inflate its pixels' data, a compressed byte of
+// these zeros to a thousand bytes of rows, and every stretch of it asks the
+// mark: marked no longer wanted anywhere in a read (at each eighth of what the
+// whole read inflates), a read inflates less than a twentieth of that after
+// the mark, and gives no picture. (Its decoder goes on with the 8 KB it asks
+// for at a read, 8 MB of rows; the walk went on with the 64 KB piece of the
+// file it had read, 66 MB.) Counted in bytes, which the machine's speed and
+// load leave as they are.
+TEST(ReadPicture, InflatesLittleOnceNoLongerWanted)
+{
+    testenv::ensureApp();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    testenv::writeAll(path, testenv::ZerosPng(8192, 4096, false, true));
+    const long long whole = testenv::InflatedBy([&] {
+                                EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
+                            }).whole;
+    // The walk's and the decoder's, each the picture's rows and more.
+    ASSERT_GT(whole, 2 * 8192LL * 4096 * 4);
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        SCOPED_TRACE(testing::Message() << "marked at " << eighth << " eighths");
+        std::atomic<bool> unwanted{false};
+        const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
+        QImage picture;
+        const testenv::InflatedBytes marked = testenv::InflatedBy(
+            [&] { picture = core::ReadPicture(path, nullptr, {}, budget); }, whole * eighth / 8, &unwanted);
+        EXPECT_TRUE(picture.isNull());
+        EXPECT_GE(marked.afterMark, 0);
+        EXPECT_LT(marked.afterMark, whole / 20) << "of " << whole << " bytes a whole read inflates";
     }
 }

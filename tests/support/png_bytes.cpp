@@ -129,13 +129,23 @@ QByteArray RgbPng(const QImage& picture, bool interlaced, bool spoiltLastRow)
            PngChunk("IEND", {});
 }
 
-QByteArray ZerosPng(int width, int height, bool spoiltLastRow)
+QByteArray ZerosPng(int width, int height, bool spoiltLastRow, bool interlaced)
 {
-    QByteArray ihdr = Big32(quint32(width)) + Big32(quint32(height)) + QByteArray::fromRawData("\x08\x06\x00\x00\x00", 5);
+    QByteArray ihdr = Big32(quint32(width)) + Big32(quint32(height)) + QByteArray::fromRawData("\x08\x06\x00\x00", 4) +
+                      char(interlaced ? 1 : 0);
     QByteArray rows;
-    rows.reserve(qsizetype(height) * (1 + 4 * qsizetype(width)));
-    for (int y = 0; y < height; ++y)
-        rows += char(spoiltLastRow && y + 1 == height ? 5 : 4) + QByteArray(4 * width, '\0');
+    rows.reserve(qsizetype(height) * (2 + 4 * qsizetype(width)));  // fewer than two rows a line, interlaced
+    const auto addPass = [&](int x0, int y0, int dx, int dy) {
+        if (x0 >= width) return;
+        for (int y = y0; y < height; y += dy) rows += char(4) + QByteArray(4 * ((width - x0 + dx - 1) / dx), '\0');
+    };
+    if (interlaced) {
+        for (const auto& [x, y, dx, dy] : kPasses) addPass(x, y, dx, dy);
+    } else {
+        addPass(0, 0, 1, 1);
+    }
+    // The last row's filter byte: its rows are zeros.
+    if (spoiltLastRow) rows[rows.lastIndexOf(char(4))] = char(5);
     return QByteArray("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", ihdr) + PngChunk("IDAT", qCompress(rows).mid(4)) +
            PngChunk("IEND", {});
 }

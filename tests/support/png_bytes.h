@@ -68,8 +68,9 @@ QByteArray PngOf(const QImage& picture);
 
 // An RGBA picture of rows of zeros, each unfiltered by its neighbours (the
 // costliest filter to undo): a small file, its last row spoilt where asked
-// (its decoder fails there, having decoded all the others).
-QByteArray ZerosPng(int width, int height, bool spoiltLastRow = false);
+// (its decoder fails there, having decoded all the others), its rows those
+// of the seven passes where `interlaced`.
+QByteArray ZerosPng(int width, int height, bool spoiltLastRow = false, bool interlaced = false);
 
 // `png` with `chunks` put before its first chunk of `type` ("IDAT": before
 // its pixels' data; "IEND": after it).
