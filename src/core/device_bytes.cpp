@@ -31,6 +31,19 @@ bool DeviceBytes::fill()
     return got > 0;
 }
 
+bool DeviceBytes::passPast(char byte)
+{
+    do {
+        const qsizetype found = buffered().indexOf(byte);
+        if (found >= 0) {
+            at_ += found + 1;
+            return true;
+        }
+        at_ = buffer_.size();
+    } while (fill());
+    return false;
+}
+
 qsizetype DeviceBytes::read(char* out, qsizetype count)
 {
     qsizetype done = 0;

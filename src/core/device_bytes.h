@@ -1,7 +1,8 @@
 // A device read in pieces of 64 KB, for the walks that look at a picture's
-// markers or chunks before its decoder starts: a byte or a chunk's head costs
-// no call to the system, a random-access device's size is asked once, and a
-// long skip is one seek instead of a read of what it passes.
+// markers or chunks before its decoder starts, and for an XPM's header: a
+// byte or a chunk's head costs no call to the system, a random-access
+// device's size is asked once, and a long skip is one seek instead of a read
+// of what it passes.
 #pragma once
 
 #include <QByteArray>
@@ -31,6 +32,10 @@ public:
     // Reads the next piece in place of the buffered bytes, which must all be
     // passed; false at the end.
     bool fill();
+
+    // Passes over the bytes up to the next `byte` and over it; false, all
+    // passed, where none comes before the end.
+    bool passPast(char byte);
 
     // The next byte; -1 at the end.
     int next()

@@ -1,6 +1,6 @@
 #include "core/xpm_header.h"
 
-#include <QByteArray>
+#include "core/device_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,13 @@ namespace core {
 
 namespace {
 
-// How far into the file the header is looked for.
-constexpr qint64 kHeaderBytes = 4096;
-
 // The reader's bounds, beyond which it refuses a header.
 constexpr int kMostSide = 32767, kMostColours = 1 << 24, kMostCharsPerPixel = 15;
 
 // The white space scanf skips before a number in every locale.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -40,24 +37,24 @@ qint64 XpmHeader::pixelsIn(qint64 bytes) const
 
 std::optional<XpmHeader> ReadXpmHeader(QIODevice& device)
 {
-    const QByteArray start = device.read(kHeaderBytes);
-    const qsizetype open = start.indexOf('"');
-    const qsizetype close = open < 0 ? -1 : start.indexOf('"', open + 1);
-    if (close < 0) return std::nullopt;
-    const QByteArrayView text = QByteArrayView(start).sliced(open + 1, close - open - 1);
-    // The reader scans "%d %d %d %d" and ignores the rest. Only numbers of
-    // plain digits, nine at most, are read: a sign, or a number past an
-    // int's range, which scanf may read otherwise, gives none.
-    std::array<int, 4> numbers{};
-    qsizetype at = 0;
-    for (int& number : numbers) {
-        while (at < text.size() && IsSpace(text[at])) ++at;
-        const qsizetype digits = at;
-        for (; at < text.size() && IsDigit(text[at]); ++at)
-            if (at - digits < 9) number = number * 10 + (text[at] - '0');
-        if (at == digits || at - digits > 9) return std::nullopt;
+    DeviceBytes in(device);
+    if (!in.passPast('"')) return std::nullopt;
+    // The reader scans "%d %d %d %d" and ignores the rest. A number is read
+    // however many zeros lead it, and none once its value passes the
+    // reader's bounds (past an int, scanf would wrap it round to another);
+    // a minus sign gives none, as only a value wrapped round would pass.
+    std::array<qint64, 4> numbers{};
+    int c = in.next();
+    for (qint64& number : numbers) {
+        while (IsSpace(c)) c = in.next();
+        if (c == '+') c = in.next();
+        if (!IsDigit(c)) return std::nullopt;
+        for (; IsDigit(c) && number <= kMostColours; c = in.next()) number = number * 10 + (c - '0');
+        if (IsDigit(c)) return std::nullopt;
     }
-    const XpmHeader header{numbers[0], numbers[1], numbers[2], numbers[3]};
+    // The reader reads the header once its string has ended.
+    if (c != '"' && !in.passPast('"')) return std::nullopt;
+    const XpmHeader header{int(numbers[0]), int(numbers[1]), int(numbers[2]), int(numbers[3])};
     if (header.width < 1 || header.width > kMostSide || header.height < 1 || header.height > kMostSide ||
         header.colours < 1 || header.colours > kMostColours || header.charsPerPixel < 1 ||
         header.charsPerPixel > kMostCharsPerPixel)

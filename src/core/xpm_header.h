@@ -24,12 +24,15 @@ struct XpmHeader {
 };
 
 // The header of the XPM `device` holds from where it stands, as the reader
-// reads it: the first string of the file (whatever comes before it, comments
-// too), "<width> <height> <colours> <chars per pixel>" and anything after (a
-// hotspot, "XPMEXT"). None where it is not within the first 4 KB (real files
-// state it in their first hundred bytes or so), where its numbers are not
-// plain decimal ones apart, or where the reader would refuse them: a header
-// read here is the one the reader reads. Reads 4 KB at most.
+// reads it: the first string of the file (wherever it lies: past comments of
+// any length, in a comment too), "<width> <height> <colours> <chars per
+// pixel>" read as scanf reads "%d %d %d %d" (white space, a plus sign,
+// leading zeros), and anything after (a hotspot, "XPMEXT"). None where its
+// numbers are not ones of digits apart, where scanf would read a value other
+// than theirs (a minus sign, a number past an int, which it wraps round), or
+// where the reader would refuse them: a header read here is the one the
+// reader reads. Reads to the end of that string, a piece at a time: through
+// a device within a read's budget, the search stops where the budget does.
 std::optional<XpmHeader> ReadXpmHeader(QIODevice& device);
 
 }  // namespace core

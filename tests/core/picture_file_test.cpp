@@ -1151,6 +1151,56 @@ TEST(ReadPicture, AnXpmsBudgetCountsNoMoreColoursThanItsHeaderStatesAndItsFileHo
     EXPECT_TRUE(best == alone);
 }
 
+// An XPM's header is found where the reader finds it, past a long comment
+// too, and its numbers read as the reader reads them, leading zeros and plus
+// signs too: such an XPM has the budget for its colours that it has with its
+// header plain, and is shown as the reader shows it (the figures, with a
+// twentieth of a second besides: the memory a read of many colours frees may
+// cost the next read's first allocation some ms); without that budget (the
+// figures for its size alone, next to nothing besides) each is stopped.
+TEST(ReadPicture, AnXpmsHeaderIsReadWhereAndAsTheReaderReadsIt)
+{
+    testenv::ensureApp();
+    core::PictureBudget budget = Scaled(core::PictureBudget::OfThisMachine(), 1, 0.05);
+    budget.slowness *= testenv::kAllocatorSlowness;
+    core::PictureBudget sizeAlone = budget;
+    sizeAlone.seconds = 0.005;
+    sizeAlone.perXpmColour = sizeAlone.perXpmLookup = 0;
+    const QByteArray plain = testenv::Xpm(512, 512, 512 * 512, 3);
+    const QByteArray header = "\"512 512 262144 3\"", comment = "/* columns rows colors chars-per-pixel */";
+    ASSERT_TRUE(plain.contains(header) && plain.contains(comment));
+    const auto with = [&plain](const QByteArray& before, const QByteArray& after) {
+        return QByteArray(plain).replace(before, after);
+    };
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"its header plain", plain},
+        {"5,000 bytes of comment before its header", with(comment, "/* " + QByteArray(5000, 'x') + " */")},
+        {"its width in ten digits", with(header, "\"0000000512 512 262144 3\"")},
+        {"plus signs", with(header, "\"+512 +512 +262144 +3\"")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testenv::writeAll(path, c.bytes);
+        const QImage alone = QImageReader(path).read();
+        ASSERT_EQ(alone.size(), QSize(512, 512));
+        QString error;
+        QImage shown;
+        for (int read = 0; read < 3 && shown.isNull(); ++read) {
+            error.clear();  // what a refused try said is not the shown read's
+            shown = core::ReadPicture(path, &error, {}, budget);
+        }
+        EXPECT_TRUE(shown == alone) << error.toStdString();
+        error.clear();
+        EXPECT_TRUE(core::ReadPicture(path, &error, {}, sizeAlone).isNull());
+        EXPECT_TRUE(TooSlow(error)) << error.toStdString();
+    }
+}
+
 // An icon file's PNG is decoded within the read's budget, not only walked
 // within it: a budget between what its walk costs and what its whole read
 // costs stops it. Its budget grows with its size: the same budget with some

@@ -25,15 +25,16 @@ QSize ReaderSize(QByteArray bytes)
     return QImageReader(&buffer, "xpm").size();
 }
 
-// The header is the file's first string, wherever it lies (in a comment too),
-// four numbers and anything after; a header read is the one the image reader
-// reads, and one it reads otherwise (a sign, a number scanf wraps round past
-// an int, a header further into the file) is read as none.
+// The header is the file's first string, wherever it lies (in a comment too,
+// past any comments however long), four numbers as scanf reads them (leading
+// zeros, a plus sign) and anything after; a header read is the one the image
+// reader reads, and one it reads otherwise (a minus sign, a number scanf wraps
+// round past an int) is read as none.
 TEST(ReadXpmHeader, ReadsTheFirstStringAsTheReaderDoes)
 {
     testenv::ensureApp();
     const QByteArray start = "/* XPM */\nstatic char *pong[] = {\n";
-    const QByteArray far = "/* " + QByteArray(4096, 'x') + " */\n";
+    const QByteArray far = "/* " + QByteArray(5000, 'x') + " */\n";
     const struct {
         const char* file;
         QByteArray bytes;
@@ -55,13 +56,29 @@ TEST(ReadXpmHeader, ReadsTheFirstStringAsTheReaderDoes)
         {"the largest the reader takes", start + "\"32767 32767 16777216 15\"", core::XpmHeader{32767, 32767, 16777216, 15},
          QSize(32767, 32767)},
         {"a fraction after the numbers", start + "\"16 16 4 1.5\"", core::XpmHeader{16, 16, 4, 1}, QSize(16, 16)},
-        {"past the file's first 4 KB", "/* XPM */\n" + far + "\"16 16 4 1\"", std::nullopt, QSize(16, 16)},
-        {"a first string ending past the first 4 KB", start + "\"16 16 4 1" + QByteArray(4096, ' ') + '"',
-         std::nullopt, QSize(16, 16)},
-        {"a sign", start + "\"+16 16 4 1\"", std::nullopt, QSize(16, 16)},
-        {"a number of ten digits", start + "\"16 16 0000000016 1\"", std::nullopt, QSize(16, 16)},
+        {"past a comment of 5,000 bytes", "/* XPM */\n" + far + "\"724 724 524176 3\"",
+         core::XpmHeader{724, 724, 524176, 3}, QSize(724, 724)},
+        {"past a megabyte of white space", start + QByteArray(1 << 20, '\n') + "\"16 16 4 1\"",
+         core::XpmHeader{16, 16, 4, 1}, QSize(16, 16)},
+        {"its numbers across 64 KB of the file", start + QByteArray(65534 - start.size(), '\n') + "\"16 16 4 1\"",
+         core::XpmHeader{16, 16, 4, 1}, QSize(16, 16)},
+        {"a first string ending past its first 4 KB", start + "\"16 16 4 1" + QByteArray(4096, ' ') + '"',
+         core::XpmHeader{16, 16, 4, 1}, QSize(16, 16)},
+        {"leading zeros", start + "\"0000000724 724 524176 3\"", core::XpmHeader{724, 724, 524176, 3},
+         QSize(724, 724)},
+        {"a thousand leading zeros", start + "\"16 16 " + QByteArray(1000, '0') + "4 1\"",
+         core::XpmHeader{16, 16, 4, 1}, QSize(16, 16)},
+        {"plus signs", start + "\"+16 16 +0004 +1\"", core::XpmHeader{16, 16, 4, 1}, QSize(16, 16)},
+        {"a plus sign for the white space between", start + "\"16+16 4 1\"", core::XpmHeader{16, 16, 4, 1},
+         QSize(16, 16)},
+        {"a minus sign, which scanf wraps round", start + "\"-4294967280 16 4 1\"", std::nullopt, QSize(16, 16)},
         {"a number past an int, which scanf wraps round", start + "\"4294967312 16 4 1\"", std::nullopt,
          QSize(16, 16)},
+        {"zeros before a number past an int", start + "\"16 16 000004294967300 4\"", std::nullopt, QSize(16, 16)},
+        {"a number past a long", start + "\"99999999999999999999 16 4 1\"", std::nullopt, QSize()},
+        {"a minus sign", start + "\"16 -16 4 1\"", std::nullopt, QSize()},
+        {"a sign alone", start + "\"+ 16 16 4 1\"", std::nullopt, QSize()},
+        {"two signs", start + "\"+-16 16 4 1\"", std::nullopt, QSize()},
         {"words", start + "\"sixteen 16 4 1\"", std::nullopt, QSize()},
         {"three numbers", start + "\"16 16 4\"", std::nullopt, QSize()},
         {"commas between", start + "\"16,16,4,1\"", std::nullopt, QSize()},
@@ -79,9 +96,9 @@ TEST(ReadXpmHeader, ReadsTheFirstStringAsTheReaderDoes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::optional<core::XpmHeader> header = HeaderOf(c.bytes);
-        ASSERT_EQ(header.has_value(), c.header.has_value());
+        EXPECT_EQ(header.has_value(), c.header.has_value());
         EXPECT_EQ(ReaderSize(c.bytes), c.reader);
-        if (!header) continue;
+        if (!header || !c.header) continue;
         EXPECT_EQ(header->width, c.header->width);
         EXPECT_EQ(header->height, c.header->height);
         EXPECT_EQ(header->colours, c.header->colours);
