@@ -125,9 +125,10 @@ void BudgetClock::allowForArithmeticData(qint64 bytes) { arithmeticBytes_ += byt
 
 void BudgetClock::allowForHuffmanData(qint64 bytes) { huffmanBytes_ += bytes; }
 
-void BudgetClock::allowForXpm(qint64 colours, qint64 distinct, qint64 pixels)
+void BudgetClock::allowForXpm(qint64 colours, qint64 tableBytes, qint64 distinct, qint64 pixels)
 {
     xpmSeconds_ = std::max(xpmSeconds_, budget_.perXpmColour * double(colours) +
+                                            budget_.perXpmTableByte * double(tableBytes) +
                                             budget_.perXpmLookup * std::cbrt(double(distinct)) * double(pixels));
 }
 

@@ -32,20 +32,28 @@ namespace core {
 //   CMYK picture costs the most (5792x5792 noise at quality 100,
 //   progressive, its colour whole: 135 MB, 4.2-5.0 s, 5.1-8.0 s with loops
 //   copying memory beside; one of little data 2.1 s).
-// - `perXpmColour` for each colour an XPM's header states, and
+// - `perXpmColour` for each colour an XPM's header states,
+//   `perXpmTableByte` for each byte its colours' entries may take (those of
+//   the longest real entries at most: XpmHeader::kMostEntryBytes), and
 //   `perXpmLookup` for each of its pixels times the cube root of the colours
 //   its codes tell apart, no more than the file can hold
-//   (core/xpm_header.h): the reader parses each colour's entry into a map,
-//   where it looks up each pixel's code, the more slowly the more the map
-//   outgrows the caches. An entry costs up to some 2.3 microseconds,
-//   whatever its colour ("#RRGGBB", "#RRRRGGGGBBBB", a name, "None": 524,176
-//   of them 0.4-1.1 s; 16,777,216 at 4 characters a pixel 20-27 s, 31-38 s
-//   with loops copying memory beside); a pixel's look-up some 6-23 ns times
-//   that cube root (4,194,304 pixels among 257 colours 0.25-0.45 s, among
-//   65,536 1.3-2.4 s, 524,176 5.4-7.4 s, 4,194,304 11-16 s, quiet and beside
-//   loops). The costliest real XPMs, a colour a pixel, cost a quarter of
-//   their budget at most (724x724 at 3 characters 1.0-1.4 s, 4096x4096 at 4
-//   characters 87-96 s, 101-107 s with loops copying memory beside).
+//   (core/xpm_header.h): the reader parses each colour's entry, word by
+//   word, into a map, where it looks up each pixel's code, the more slowly
+//   the more the map outgrows the caches. An entry of its code and colour
+//   costs up to some 2.3 microseconds, whatever its colour ("#RRGGBB",
+//   "#RRRRGGGGBBBB", a name, "None": 524,176 of them 0.4-1.1 s; 16,777,216
+//   at 4 characters a pixel 20-27 s, 31-38 s with loops copying memory
+//   beside); a longer one some 40-60 ns a byte, its words the more (777,924
+//   entries with a symbolic name and colours for other displays, 45 bytes
+//   each 1.4-2.2 s, 96 bytes each 2.8 s, on a loaded machine); a pixel's
+//   look-up some 6-23 ns times that cube root (4,194,304 pixels among 257
+//   colours 0.25-0.45 s, among 65,536 1.3-2.4 s, 524,176 5.4-7.4 s,
+//   4,194,304 11-16 s, quiet and beside loops). The costliest real XPMs, a
+//   colour a pixel, cost a quarter of their budget at most, long entries too
+//   (724x724 at 3 characters 1.0-1.4 s; 882x882 at 3 characters, entries of
+//   96 bytes, 2.8-2.9 s, 4.1-4.9 s with loops copying memory beside;
+//   4096x4096 at 4 characters 87-96 s, 101-107 s with loops copying memory
+//   beside, entries of 101 bytes 129 s, 176 s).
 // - all of it times `slowness`: how much slower this machine decodes a
 //   reference picture than the one these figures were measured on.
 // Past it the read stops where its decoder next reads the file (a JPEG's
@@ -58,6 +66,7 @@ struct PictureBudget {
     double perHuffmanByte = 100e-9;
     double perXpmColour = 7e-6;
     double perXpmLookup = 70e-9;
+    double perXpmTableByte = 150e-9;
     double slowness = 1;
     // Set, from any thread, once the read is no longer wanted (another
     // machine selected, the window closed): it is then spent at once, and the
@@ -100,9 +109,9 @@ public:
     void allowForArithmeticData(qint64 bytes);
     // Grows by what `bytes` of Huffman-coded data may cost.
     void allowForHuffmanData(qint64 bytes);
-    // Grows to what an XPM's `colours` may cost, its `pixels` looked up among
-    // `distinct` of them, if more.
-    void allowForXpm(qint64 colours, qint64 distinct, qint64 pixels);
+    // Grows to what an XPM's `colours`, listed in `tableBytes`, may cost, its
+    // `pixels` looked up among `distinct` of them, if more.
+    void allowForXpm(qint64 colours, qint64 tableBytes, qint64 distinct, qint64 pixels);
     // The CPU seconds it allows now.
     double allowed() const;
 

@@ -118,10 +118,11 @@ protected:
     }
 
 private:
-    // Puts in the budget what the colours of the XPM of `stated` size and its
-    // pixels' look-ups among them cost, as its header states them and as
-    // many as the file can hold; the header is read from the file's start,
-    // and the file left where it stood.
+    // Puts in the budget what the colours of the XPM of `stated` size, their
+    // entries' bytes and its pixels' look-ups among them cost, as its header
+    // states them and as many as the file can hold; the header is read from
+    // the file's start, as far as it lies, within the budget, and the file
+    // left where it stood.
     void allowForXpm(QSize stated)
     {
         const qint64 at = pos();
@@ -130,7 +131,8 @@ private:
         seek(at);
         // The reader's own look at the header stated the same size.
         if (!header || QSize(header->width, header->height) != stated) return;
-        clock().allowForXpm(header->coloursIn(size_), header->distinctColoursIn(size_), header->pixelsIn(size_));
+        clock().allowForXpm(header->coloursIn(size_), header->tableBytesIn(size_), header->distinctColoursIn(size_),
+                            header->pixelsIn(size_));
     }
 
     qint64 size_ = 0;

@@ -35,6 +35,11 @@ qint64 XpmHeader::pixelsIn(qint64 bytes) const
     return charsPerPixel <= 0 ? 0 : std::clamp<qint64>(bytes / charsPerPixel, 0, qint64(width) * height);
 }
 
+qint64 XpmHeader::tableBytesIn(qint64 bytes) const
+{
+    return std::clamp<qint64>(bytes, 0, coloursIn(bytes) * kMostEntryBytes);
+}
+
 std::optional<XpmHeader> ReadXpmHeader(QIODevice& device)
 {
     DeviceBytes in(device);

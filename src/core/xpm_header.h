@@ -12,6 +12,11 @@ namespace core {
 struct XpmHeader {
     int width = 0, height = 0, colours = 0, charsPerPixel = 0;
 
+    // The bytes of a colour's entry counted at most: the longest real ones,
+    // a symbolic name and the colours for every kind of display, each named
+    // in several words, take some 100 (the reader's work grows with them).
+    static constexpr qint64 kMostEntryBytes = 256;
+
     // Of the colours it states, how many a file of `bytes` can list: an
     // entry takes its code and 5 bytes at least (`"<code>c #"`, which the
     // reader takes for black).
@@ -21,6 +26,9 @@ struct XpmHeader {
     qint64 distinctColoursIn(qint64 bytes) const;
     // Of the pixels it states, how many a file of `bytes` can hold, a code each.
     qint64 pixelsIn(qint64 bytes) const;
+    // Of a file of `bytes`, how many its colours' entries may take, at most
+    // kMostEntryBytes each.
+    qint64 tableBytesIn(qint64 bytes) const;
 };
 
 // The header of the XPM `device` holds from where it stands, as the reader

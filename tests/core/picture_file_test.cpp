@@ -978,6 +978,7 @@ core::PictureBudget Scaled(core::PictureBudget budget, double by, double seconds
     budget.perHuffmanByte *= by;
     budget.perXpmColour *= by;
     budget.perXpmLookup *= by;
+    budget.perXpmTableByte *= by;
     return budget;
 }
 
@@ -1165,7 +1166,7 @@ TEST(ReadPicture, AnXpmsHeaderIsReadWhereAndAsTheReaderReadsIt)
     budget.slowness *= testenv::kAllocatorSlowness;
     core::PictureBudget sizeAlone = budget;
     sizeAlone.seconds = 0.005;
-    sizeAlone.perXpmColour = sizeAlone.perXpmLookup = 0;
+    sizeAlone.perXpmColour = sizeAlone.perXpmLookup = sizeAlone.perXpmTableByte = 0;
     const QByteArray plain = testenv::Xpm(512, 512, 512 * 512, 3);
     const QByteArray header = "\"512 512 262144 3\"", comment = "/* columns rows colors chars-per-pixel */";
     ASSERT_TRUE(plain.contains(header) && plain.contains(comment));
@@ -1199,6 +1200,55 @@ TEST(ReadPicture, AnXpmsHeaderIsReadWhereAndAsTheReaderReadsIt)
         EXPECT_TRUE(core::ReadPicture(path, &error, {}, sizeAlone).isNull());
         EXPECT_TRUE(TooSlow(error)) << error.toStdString();
     }
+}
+
+// An XPM's budget counts its colour table's bytes, the words of its entries
+// costing the reader more than the figure a colour: with the figure for
+// those bytes alone, twice the reader's own read of an XPM of the longest
+// real entries over the file's bytes, it is shown (with a twentieth of a
+// second besides, as above), and at an eighth of that figure (a quarter of
+// its read, next to nothing besides) stopped; a file of two colours, one
+// named in 16 MB, counts the bytes of two long entries at most, and is
+// stopped at once at that figure (counting its bytes would show it).
+TEST(ReadPicture, AnXpmsBudgetCountsItsColourTablesBytes)
+{
+    testenv::ensureApp();
+    const QByteArray xpm = testenv::Xpm(256, 256, 256 * 256, 3, testenv::XpmEntries::Long);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    testenv::writeAll(path, xpm);
+    double read = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const double cpu = testenv::CpuSeconds();
+        EXPECT_EQ(QImageReader(path).read().size(), QSize(256, 256));
+        read = std::min(read, testenv::CpuSeconds() - cpu);
+    }
+    const core::PictureBudget bytesAlone{.seconds = 0.05,
+                                         .perByte = 0,
+                                         .perArithmeticByte = 0,
+                                         .perHuffmanByte = 0,
+                                         .perXpmColour = 0,
+                                         .perXpmLookup = 0,
+                                         .perXpmTableByte = 2 * read / double(xpm.size())};
+    QString error;
+    QImage shown;
+    for (int run = 0; run < 3 && shown.isNull(); ++run) {
+        error.clear();  // what a refused try said is not the shown read's
+        shown = core::ReadPicture(path, &error, {}, bytesAlone);
+    }
+    EXPECT_EQ(shown.size(), QSize(256, 256)) << error.toStdString();
+    core::PictureBudget little = bytesAlone;
+    little.seconds = 0.005;
+    little.perXpmTableByte /= 8;
+    error.clear();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, little).isNull());
+    EXPECT_TRUE(TooSlow(error)) << error.toStdString();
+    testenv::writeAll(path, "/* XPM */\nstatic char *pong[] = {\n\"2 2 2 1\",\n\"a c " + QByteArray(16 << 20, 'x') +
+                                "\",\n\"b c blue\",\n\"ab\",\n\"ba\"\n};\n");
+    little.perXpmTableByte = bytesAlone.perXpmTableByte;
+    error.clear();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, little).isNull());
+    EXPECT_TRUE(TooSlow(error)) << error.toStdString();
 }
 
 // An icon file's PNG is decoded within the read's budget, not only walked

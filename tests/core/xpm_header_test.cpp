@@ -109,7 +109,8 @@ TEST(ReadXpmHeader, ReadsTheFirstStringAsTheReaderDoes)
 
 // A file holds no more colours than entries of the least bytes the reader
 // takes (`"<code>c #"`, black), nor more pixels than codes; no more distinct
-// colours than its codes tell apart.
+// colours than its codes tell apart; and a colour table no larger than the
+// file, nor than the longest entries of the colours it holds.
 TEST(XpmHeader, CountsNoMoreThanTheFileCanHold)
 {
     testenv::ensureApp();
@@ -139,7 +140,11 @@ TEST(XpmHeader, CountsNoMoreThanTheFileCanHold)
         EXPECT_EQ(header->distinctColoursIn(entries.size()), colours);
         EXPECT_EQ(header->pixelsIn(3 * chars), 3);
         EXPECT_EQ(header->pixelsIn(3 * chars - 1), 2);
+        EXPECT_EQ(header->tableBytesIn(entries.size()), entries.size());
+        EXPECT_EQ(header->tableBytesIn(qint64(1) << 40), colours * core::XpmHeader::kMostEntryBytes);
     }
+    // Two colours, one of them named in 256 MB, count as two long entries.
+    EXPECT_EQ((core::XpmHeader{2, 2, 2, 1}.tableBytesIn(256 << 20)), 2 * core::XpmHeader::kMostEntryBytes);
     // Codes of one character tell 256 colours apart at most, of two 65,536.
     EXPECT_EQ((core::XpmHeader{1, 1, 16777216, 1}.distinctColoursIn(1LL << 40)), 256);
     EXPECT_EQ((core::XpmHeader{1, 1, 16777216, 2}.distinctColoursIn(1LL << 40)), 65536);

@@ -6,7 +6,7 @@
 
 namespace testenv {
 
-QByteArray Xpm(int width, int height, int colours, int charsPerPixel)
+QByteArray Xpm(int width, int height, int colours, int charsPerPixel, XpmEntries entries)
 {
     static const QByteArray characters =
         " .XoO+@#$%&*=-;:>,<1234567890qwertyuipasdfghjklzxcvbnmMNBVCZASDFGHJKLPIUYTREWQ!~^/()_`'][{}|";
@@ -23,7 +23,12 @@ QByteArray Xpm(int width, int height, int colours, int charsPerPixel)
         codes[colour] = code(colour);
         // Colours spread over the cube, all different.
         const quint32 rgb = quint32(colour * 2654435761u) & 0xFFFFFF;
-        xpm += '"' + codes[colour] + " c #" + QByteArray::number(rgb, 16).rightJustified(6, '0').toUpper() + "\",\n";
+        const QByteArray keys = entries == XpmEntries::Short
+                                    ? QByteArray()
+                                    : " s symbolic_colour_" + QByteArray::number(colour).rightJustified(8, '0') +
+                                          " m white g4 dark slate grey g light goldenrod yellow";
+        xpm += '"' + codes[colour] + keys + " c #" + QByteArray::number(rgb, 16).rightJustified(6, '0').toUpper() +
+               "\",\n";
     }
     std::vector<int> pixels(qsizetype(width) * height);
     for (qsizetype i = 0; i < qsizetype(pixels.size()); ++i) pixels[i] = int(i % colours);
