@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -193,55 +194,71 @@ const CostlyFile kCostlyFiles[] = {
 
 }  // namespace
 
+// What a read stopped at once may read of the file after its mark: a read
+// under way then, a walk's piece at the most.
+constexpr long long kReadUnderWay = 64 * 1024;
+
+// Each of the files above a test of its own, which the test shards share.
+class ReadPictureStops : public testing::TestWithParam<CostlyFile> {};
+
 // A read no longer wanted, or whose budget is spent, stops at once in every
-// decoder: once marked, or once spent, it takes less than a twentieth of what
-// the whole read takes (a PNG's, what one of its decoder's reads makes), and
-// gives no picture. One stopped for its budget says
-// the picture took too long to read. Marked before it starts, it decodes nothing.
-TEST(ReadPicture, StopsAtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
+// decoder: once marked, it reads no more of the file and takes less than a
+// twentieth of what the whole read takes (a PNG's, what one of its decoder's
+// reads makes), and gives no picture; once spent, as little past its budget.
+// One stopped for its budget says the picture took too long to read. Marked
+// before it starts, it decodes nothing.
+TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
 {
     testenv::ensureApp();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    for (const CostlyFile& c : kCostlyFiles) {
-        SCOPED_TRACE(c.name);
-        testenv::writeAll(path, c.bytes());
-        const double whole = WholeRead(path);
+    const CostlyFile& c = GetParam();
+    testenv::writeAll(path, c.bytes());
+    const double whole = WholeRead(path);
 
-        // Marked once the reader has done a quarter of its work.
-        const testenv::MarkedRead marked = testenv::ReadMarked(path, whole / 4);
-        ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
-        EXPECT_TRUE(marked.picture.isNull());
-        EXPECT_LT(marked.after, whole * c.goesOn + testenv::kStopSlack) << "of a whole read of " << whole << " s";
+    // Marked once the reader has done a quarter of its work.
+    const double goesOn = whole * c.goesOn + testenv::kStopSlack;
+    const testenv::MarkedRead marked = testenv::ReadMarked(path, whole / 4);
+    ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
+    EXPECT_TRUE(marked.picture.isNull());
+    EXPECT_LE(marked.readAfter, kReadUnderWay);
+    EXPECT_LT(marked.after, goesOn) << "of a whole read of " << whole << " s";
 
-        // Marked before it starts, it decodes nothing.
-        std::atomic<bool> unwanted{true};
-        const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
-        double cpu = testenv::CpuSeconds();
-        EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget).isNull());
-        EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, whole / 20);
+    // Marked before it starts, it decodes nothing.
+    std::atomic<bool> unwanted{true};
+    const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
+    double cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget).isNull());
+    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, whole / 20);
 
-        // Spent a quarter into the read.
-        core::PictureBudget quarter{whole / 4, 0};
-        quarter.perArithmeticByte = quarter.perHuffmanByte = 0;
-        QString error;
-        cpu = testenv::CpuSeconds();
-        EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn + testenv::kStopSlack)
-            << "of a whole read of " << whole << " s";
-        EXPECT_EQ(error, core::TooSlowPicture(quarter.seconds));
-        cpu = testenv::CpuSeconds();
-        EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, quarter).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + whole * c.goesOn + testenv::kStopSlack);
-    }
+    // Spent a quarter into the read.
+    core::PictureBudget quarter{whole / 4, 0};
+    quarter.perArithmeticByte = quarter.perHuffmanByte = 0;
+    QString error;
+    cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + goesOn) << "of a whole read of " << whole << " s";
+    EXPECT_EQ(error, core::TooSlowPicture(quarter.seconds));
+    cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, quarter).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + goesOn);
 }
+
+INSTANTIATE_TEST_SUITE_P(CostlyFile, ReadPictureStops, testing::ValuesIn(kCostlyFiles),
+                         [](const testing::TestParamInfo<CostlyFile>& info) {
+                             QByteArray name;
+                             for (const char ch : QByteArray(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                             return name.toStdString();
+                         });
 
 // A JPEG's header of the most comment or ICC segments the walk lets through
 // (67 MB before a 64x64 picture) is work on them from its first read to its
 // last text set on the picture, and every stretch of it asks the mark: marked
 // no longer wanted anywhere in it (at each eighth of a whole read), a read
-// goes on less than a twentieth of its whole read, and gives no picture.
+// reads no more of the file, goes on less than a twentieth of its whole
+// read, and gives no picture.
 // (The image reader's handler, asked the size, and a conversion of every
 // comment to texts went on unasked for most of such a read.)
 TEST(ReadPicture, StopsAtOnceAmidAJpegsSegmentsOnceNoLongerWanted)
@@ -267,6 +284,7 @@ TEST(ReadPicture, StopsAtOnceAmidAJpegsSegmentsOnceNoLongerWanted)
             if (marked.endedFirst) continue;
             ++stopped;
             EXPECT_TRUE(marked.picture.isNull());
+            EXPECT_LE(marked.readAfter, kReadUnderWay);
             EXPECT_LT(marked.after, whole / 20 + testenv::kStopSlack)
                 << "marked at " << marked.marked << " s, of a whole read of " << whole << " s";
         }

@@ -12,6 +12,7 @@ struct MarkedRead {
     bool endedFirst = false;  // the read ended before it could be marked
     double marked = 0;        // the reading thread's CPU seconds at the mark
     double after = 0;         // what the thread took after the mark, to its end
+    long long readAfter = 0;  // the bytes of files the thread read after the mark
     QImage picture;           // what the read gave
     QString error;
 };

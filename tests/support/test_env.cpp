@@ -208,14 +208,25 @@ MemoryLimit::~MemoryLimit()
     ::setrlimit(RLIMIT_AS, &r);
 }
 
-long long BytesRead()
+namespace {
+
+// The bytes read so far as the kernel's `path` (an io file of /proc) counts them.
+long long BytesReadIn(const QString& path)
 {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read /proc/self/io");
+    QFile io(path);
+    if (!io.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read " + path.toStdString());
     for (const QByteArray& line : io.readAll().split('\n'))
         if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
-    throw std::runtime_error("no rchar in /proc/self/io");
+    throw std::runtime_error("no rchar in " + path.toStdString());
 }
+
+}  // namespace
+
+long long BytesRead() { return BytesReadIn(QStringLiteral("/proc/self/io")); }
+
+long long ThreadBytesRead() { return BytesReadIn(QStringLiteral("/proc/thread-self/io")); }
+
+long long ThreadBytesRead(long thread) { return BytesReadIn(QStringLiteral("/proc/self/task/%1/io").arg(thread)); }
 
 double CpuSeconds()
 {

@@ -136,6 +136,10 @@ std::shared_ptr<const OutsideTerm> AnswerAfterOutsideTerm(QObject* context, std:
 // The bytes this process has read from files so far (/proc/self/io, rchar),
 // for tests that a reader goes no further into a file than it needs.
 long long BytesRead();
+// The bytes the calling thread has read so far; of the process's thread
+// `thread` (its id, gettid()) while it runs.
+long long ThreadBytesRead();
+long long ThreadBytesRead(long thread);
 // The CPU time this process has used so far, in seconds.
 double CpuSeconds();
 
