@@ -60,6 +60,17 @@ QImage Gradient(int width, int height)
     return picture;
 }
 
+// Colours and alpha changing over `width` x `height` pixels, in `format`.
+QImage GradientOf(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] = qRgba(x * 255 / width, y * 255 / height, (x ^ y) & 255, 128 + (x & 127));
+    }
+    return picture.convertToFormat(format);
+}
+
 // `width` x `height` pixels of random colours (and alpha); on a gradient,
 // a little noise in each colour and alpha: pixels that cost a PNG's decoder
 // the most for their bytes.
@@ -291,34 +302,25 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 // palette, grey, 16 bits a channel, alpha, interlaced rows, pixels that hardly
 // compress, a few dozen text chunks, an ICC profile of 500 KB, Exif, a
 // photo's XMP stored twice as text on a picture of any size, more text on a
-// large picture, an animation's further frames, the largest picture the
-// reader makes whole), however their pixels' data is cut into chunks (a row to
-// each chunk, on pictures of up to hundreds of thousands of rows, a strip one
-// pixel wide among them; chunks of one byte). A file cut short within a chunk
-// is left to the reader, which says so, unless the chunk states more than the
-// bounds allow. A file of far more text than its size accounts for, plain or
-// compressed (texts that would inflate to gigabytes among them), whose
-// private chunk or pixels' data runs on for gigabytes, or which holds a
-// million chunks (of its pixels' data, past a million rows; others, past a
-// few thousand, wherever they lie) is refused before its decoder starts, in a
-// bounded time and read no further than the bound; so is one stating a size
-// the decoder or the reader refuses, before its chunks are crossed. The same
-// holds of an icon or cursor file's PNG read as a picture (its first one as a
-// snapshot), walked and decoded once however many entries name it, and an
-// icon file whose entry states far more bytes than its PNG takes is refused
-// unread; one that lists a PNG after another shows either.
+// large picture, an animation's further frames; the largest picture the
+// reader makes whole, in a test of its own), however their pixels' data is
+// cut into chunks (chunks of one byte; a row to each chunk, in a test of its
+// own). A file cut short within a chunk is left to the reader, which says so,
+// unless the chunk states more than the bounds allow. A file of far more text
+// than its size accounts for, plain or compressed (texts that would inflate to
+// gigabytes among them), whose private chunk or pixels' data runs on for
+// gigabytes, or which holds a million chunks (of its pixels' data, past a
+// million rows; others, past a few thousand, wherever they lie) is refused
+// before its decoder starts, in a bounded time and read no further than the
+// bound; so is one stating a size the decoder or the reader refuses, before
+// its chunks are crossed. The same holds of an icon or cursor file's PNG read
+// as a picture (its first one as a snapshot), walked and decoded once however
+// many entries name it, and an icon file whose entry states far more bytes
+// than its PNG takes is refused unread; one that lists a PNG after another
+// shows either.
 TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
 {
     testenv::ensureApp();
-    const auto gradient = [](int width, int height, QImage::Format format = QImage::Format_RGB32) {
-        QImage picture(width, height, QImage::Format_ARGB32);
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                row[x] = qRgba(x * 255 / width, y * 255 / height, (x ^ y) & 255, 128 + (x & 127));
-        }
-        return picture.convertToFormat(format);
-    };
     const auto noise = [](int width, int height, QImage::Format format) {
         std::mt19937 random(2026);
         QImage picture(width, height, QImage::Format_ARGB32);
@@ -328,16 +330,16 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     };
     // The gradient, its colours' lowest bits random in its first `rows` rows:
     // data that compresses as the PNG test suite's pictures do.
-    const auto speckled = [&gradient](int width, int height, int rows, QImage::Format format) {
+    const auto speckled = [](int width, int height, int rows, QImage::Format format) {
         std::mt19937 random(2026);
-        QImage picture = gradient(width, height, QImage::Format_ARGB32);
+        QImage picture = GradientOf(width, height, QImage::Format_ARGB32);
         for (int y = 0; y < rows; ++y) {
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
             for (int x = 0; x < width; ++x) row[x] ^= random() & 0x01010101u;
         }
         return picture.convertToFormat(format);
     };
-    const QByteArray small = testenv::RgbPng(gradient(16, 16));
+    const QByteArray small = testenv::RgbPng(GradientOf(16, 16));
     // `png` up to its chunk of `type`, then a chunk of `chunk` stating 2 GB that runs on to the file's end.
     const auto runningOn = [](const QByteArray& png, const char* chunk, QByteArrayView type) {
         return [=](const QString& path) {
@@ -401,7 +403,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     QImage yellow(16, 16, QImage::Format_RGB32);
     yellow.fill(Qt::yellow);
     const QByteArray textPng = testenv::WithPngChunks(testenv::RgbPng(yellow), testenv::CompressedTexts(200, 7900000));
-    const QByteArray icon = testenv::PngOf(gradient(32, 32, QImage::Format_ARGB32));
+    const QByteArray icon = testenv::PngOf(GradientOf(32, 32, QImage::Format_ARGB32));
     // An animation's further frames, each a frame control and its data (noise: 530 KB).
     QByteArray frames;
     for (int frame = 1, sequence = 0; frame <= 24; ++frame) {
@@ -427,7 +429,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     // 16x16, its last row spoilt, with 20 MB of private chunks before its pixels.
     const QByteArray privatePng = testenv::WithPngChunks(
         testenv::RgbPng(yellow, false, true), testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(20));
-    const QByteArray smallIcon = testenv::PngOf(gradient(16, 16, QImage::Format_ARGB32));
+    const QByteArray smallIcon = testenv::PngOf(GradientOf(16, 16, QImage::Format_ARGB32));
     // Exif of `bytes` in one chunk, as a camera writes it: its byte order first.
     const auto exifOf = [](qsizetype bytes) {
         return testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(bytes - 4, '\0'));
@@ -441,13 +443,13 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     ExpectReads({
         {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
          Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
-        {"256 colours", Bytes(testenv::PngOf(gradient(300, 200).convertToFormat(QImage::Format_Indexed8))),
+        {"256 colours", Bytes(testenv::PngOf(GradientOf(300, 200).convertToFormat(QImage::Format_Indexed8))),
          QSize(300, 200), ""},
-        {"grey", Bytes(testenv::PngOf(gradient(300, 200, QImage::Format_Grayscale8))), QSize(300, 200), ""},
-        {"16 bits a channel with alpha", Bytes(testenv::PngOf(gradient(300, 200, QImage::Format_RGBA64))),
+        {"grey", Bytes(testenv::PngOf(GradientOf(300, 200, QImage::Format_Grayscale8))), QSize(300, 200), ""},
+        {"16 bits a channel with alpha", Bytes(testenv::PngOf(GradientOf(300, 200, QImage::Format_RGBA64))),
          QSize(300, 200), ""},
-        {"alpha", Bytes(testenv::PngOf(gradient(300, 200, QImage::Format_ARGB32))), QSize(300, 200), ""},
-        {"interlaced", Bytes(testenv::RgbPng(gradient(301, 203), true)), QSize(301, 203), ""},
+        {"alpha", Bytes(testenv::PngOf(GradientOf(300, 200, QImage::Format_ARGB32))), QSize(300, 200), ""},
+        {"interlaced", Bytes(testenv::RgbPng(GradientOf(301, 203), true)), QSize(301, 203), ""},
         {"45 text chunks and 3 compressed ones", Bytes(testenv::WithPngChunks(small, texts(3, 45))), QSize(16, 16),
          ""},
         {"compressed texts inflating to 480 KB",
@@ -456,13 +458,10 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"Exif of 1,000,000 bytes", Bytes(testenv::WithPngChunks(small, exifOf(1000000))), QSize(16, 16), ""},
         {"an icon file of a 32x32 PNG with Exif of 1,000,000 bytes, which its decoder reads a byte at a time",
          Bytes(testenv::IconFileOf({{testenv::WithPngChunks(icon, exifOf(1000000))}})), QSize(32, 32), ""},
-        {"8192x4096, the largest the reader makes whole",
-         Bytes(testenv::PngOf(gradient(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
-        {"8193x4096", Bytes(testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8))), kRefused, tooLarge8193},
         {"16x16 stating 8192x4096 at 16 bits a sample, which the reader makes at 64 bits a pixel, 48 MB of private "
          "chunks before its pixels",
          Bytes(testenv::WithPngChunks(
-             testenv::StatingSize(testenv::PngOf(gradient(16, 16, QImage::Format_RGBA64)), 8192, 4096),
+             testenv::StatingSize(testenv::PngOf(GradientOf(16, 16, QImage::Format_RGBA64)), 8192, 4096),
              testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(48))),
          kRefused,
          "Invalid picture: a picture of 8192 x 4096 pixels, too large to read: 256 MB at 64 bits a pixel, past the "
@@ -484,16 +483,6 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"a million empty IDAT chunks after the pixels",
          Bytes(testenv::WithPngChunks(small, testenv::PngChunk("IDAT", {}).repeated(1000000), "IEND")), kRefused,
          "Invalid picture: too many chunks for a PNG of its size"},
-        {"a row to each IDAT chunk: 256x1024 grey",
-         Bytes(testenv::RowFlushedPng(gradient(256, 1024, QImage::Format_Grayscale8))), QSize(256, 1024), ""},
-        {"a row to each IDAT chunk: 100x3000 RGBA",
-         Bytes(testenv::RowFlushedPng(gradient(100, 3000, QImage::Format_ARGB32))), QSize(100, 3000), ""},
-        {"a row to each IDAT chunk: 64x4000 grey",
-         Bytes(testenv::RowFlushedPng(gradient(64, 4000, QImage::Format_Grayscale8))), QSize(64, 4000), ""},
-        {"a row to each IDAT chunk: 10x20000 RGB", Bytes(testenv::RowFlushedPng(gradient(10, 20000))),
-         QSize(10, 20000), ""},
-        {"a row to each IDAT chunk: 5x40000 RGB noise",
-         Bytes(testenv::RowFlushedPng(noise(5, 40000, QImage::Format_RGB32))), QSize(5, 40000), ""},
         {"IDAT chunks of 1 byte: 16x16 RGBA, 360 of them",
          Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(16, 16, 16, QImage::Format_ARGB32)), 1)),
          QSize(16, 16), ""},
@@ -506,11 +495,11 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"IDAT chunks of 1 byte: 64x64 RGB noise, some 12,400",
          Bytes(testenv::WithIdatPieces(testenv::PngOf(noise(64, 64, QImage::Format_RGB32)), 1)), QSize(64, 64), ""},
         {"a 256x192 picture with a photo's XMP as text twice",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(256, 192)), photoText)), QSize(256, 192), ""},
+         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(256, 192)), photoText)), QSize(256, 192), ""},
         {"a 4000x3000 photo with its XMP as text twice",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(4000, 3000)), photoText)), QSize(4000, 3000), ""},
+         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(4000, 3000)), photoText)), QSize(4000, 3000), ""},
         {"3000x2000 with 300 compressed comments of 1 KB",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(3000, 2000)), testenv::CompressedTexts(300, 1024))),
+         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(3000, 2000)), testenv::CompressedTexts(300, 1024))),
          QSize(3000, 2000), ""},
         {"noise, RGB", Bytes(testenv::RgbPng(noise(600, 400, QImage::Format_RGB32))), QSize(600, 400), ""},
         {"noise, RGB interlaced", Bytes(testenv::RgbPng(noise(600, 400, QImage::Format_RGB32), true)),
@@ -527,7 +516,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          Bytes(testenv::WithPngChunks(small, QByteArray("\x6A\xAA\xAA\xAAtRNS\0\0\0\0\0\0", 14))), kRefused,
          "Invalid picture: Unable to read image data"},
         {"an animation of 24 frames of 640x480 beside its first picture, 12 MB",
-         Bytes(testenv::WithPngChunks(testenv::WithPngChunks(testenv::PngOf(gradient(640, 480)),
+         Bytes(testenv::WithPngChunks(testenv::WithPngChunks(testenv::PngOf(GradientOf(640, 480)),
                                                              testenv::PngChunk("acTL", QByteArray("\0\0\0\x19\0\0\0\0", 8))),
                                       frames, "IEND")),
          QSize(640, 480), ""},
@@ -548,11 +537,9 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"a text chunk stating 700 MB, the file ending 16 bytes short of it", textCutShort(700 << 20, (700 << 20) - 16),
          kRefused, "Invalid picture: Unable to read image data"},
         {"a good 4x100,000 RGBA picture, then 100,000 empty private chunks",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(gradient(4, 100000, QImage::Format_ARGB32)),
+         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(4, 100000, QImage::Format_ARGB32)),
                                       empty("prVt", 100000), "IEND")),
          kRefused, "Invalid picture: too many chunks for a PNG of its size"},
-        {"a row to each IDAT chunk: 4x400,000 RGBA",
-         Bytes(testenv::RowFlushedPng(gradient(4, 400000, QImage::Format_ARGB32))), QSize(4, 400000), ""},
         {"a PNG stating 5x4,000,000, then 1,200,000 empty IDAT chunks",
          Bytes(testenv::WithPngChunks(testenv::StatingSize(small, 5, 4000000), empty("IDAT", 1200000))), kRefused,
          "Invalid picture: Unable to read image data"},
@@ -561,13 +548,9 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
          Bytes(testenv::IconFileOf({{privatePng, -1, 4}})), kRefused, "Invalid picture: Unable to read image data"},
         {"the same as a cursor file, its entries differing in their hot spots",
          Bytes(testenv::IconFileOf({{privatePng, -1, 4}}, 2)), kRefused, "Invalid picture: Unable to read image data"},
-        {"a row to each IDAT chunk: 32x100,000 grey",
-         Bytes(testenv::RowFlushedPng(gradient(32, 100000, QImage::Format_Grayscale8))), QSize(32, 100000), ""},
-        {"a row to each IDAT chunk: 1x40,000 grey",
-         Bytes(testenv::RowFlushedPng(gradient(1, 40000, QImage::Format_Grayscale8))), QSize(1, 40000), ""},
         {"2000x1500 with 700 KB of iTXt",
          Bytes(testenv::WithPngChunks(
-             testenv::PngOf(gradient(2000, 1500)),
+             testenv::PngOf(GradientOf(2000, 1500)),
              testenv::PngChunk("iTXt", QByteArray("Comment\0\0\0\0\0", 12) + QByteArray(700 * 1024, 'x')))),
          QSize(2000, 1500), ""},
         {"16x16 stating 8192x4096 RGBA, compressed texts inflating to 126 MB",
@@ -575,7 +558,7 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
                                       testenv::CompressedTexts(16, 7900000))),
          kRefused, "Invalid picture: too much text for a PNG"},
         {"32x32 stating 32x1,000,000 interlaced, 1,200,000 empty IDAT chunks",
-         Bytes(testenv::WithPngChunks(testenv::StatingSize(testenv::RgbPng(gradient(32, 32), true), 32, 1000000),
+         Bytes(testenv::WithPngChunks(testenv::StatingSize(testenv::RgbPng(GradientOf(32, 32), true), 32, 1000000),
                                       empty("IDAT", 1200000))),
          kRefused, "Invalid picture: too many chunks for a PNG of its size"},
         {"a PNG stating 8193x4096, 200 compressed texts of 7.9 MB before its pixels",
@@ -588,10 +571,10 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
         {"an icon file of a 32x32 PNG, then a 16x16 PNG", Bytes(testenv::IconFileOf({{icon}, {smallIcon}})),
          QSize(32, 32), ""},
         {"a 256x256 picture whose pixels' data runs on past its rows, 64 MB of zeros",
-         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(gradient(256, 256)), 64 << 20)), kRefused,
+         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(GradientOf(256, 256)), 64 << 20)), kRefused,
          "Invalid picture: more data than a PNG of its size holds"},
         {"a 256x256 picture whose pixels' data runs on past its rows, 60 KB of zeros",
-         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(gradient(256, 256)), 60 * 1024)), QSize(256, 256), ""},
+         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(GradientOf(256, 256)), 60 * 1024)), QSize(256, 256), ""},
         {"16x16, then 20,000 empty IDAT chunks after its pixels' data",
          Bytes(testenv::WithPngChunks(small, empty("IDAT", 20000), "IEND")), kRefused,
          "Invalid picture: too many chunks for a PNG of its size"},
@@ -636,45 +619,27 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
                         .repeated(6))),
          kRefused, "Invalid picture: too much text for a PNG"},
         {"256x256 RGBA whose pixels' data starts with 10,000 empty blocks of codes of their own",
-         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(256, 256, QImage::Format_ARGB32)), 10000)),
+         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 10000)),
          kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
         {"256x256 RGBA whose pixels' data starts with 500 empty stored blocks",
-         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(256, 256, QImage::Format_ARGB32)), 500,
+         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 500,
                                                    false)),
          QSize(256, 256), ""},
         {"256x256 RGBA whose pixels' data starts with 5,000 empty stored blocks",
-         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(256, 256, QImage::Format_ARGB32)), 5000,
+         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 5000,
                                                    false)),
          kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
         {"64x64 RGBA whose pixels' data starts with 16 empty blocks of codes of their own, in IDAT chunks of 1 byte",
          Bytes(testenv::WithIdatPieces(
-             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(64, 64, QImage::Format_ARGB32)), 16), 1)),
+             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(64, 64, QImage::Format_ARGB32)), 16), 1)),
          QSize(64, 64), ""},
         {"the same after 17 empty blocks of codes of their own",
          Bytes(testenv::WithIdatPieces(
-             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(gradient(64, 64, QImage::Format_ARGB32)), 17), 1)),
+             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(64, 64, QImage::Format_ARGB32)), 17), 1)),
          kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
-        {"a row to each IDAT chunk: 1x100,000 grey",
-         Bytes(testenv::RowFlushedPng(gradient(1, 100000, QImage::Format_Grayscale8))), QSize(1, 100000), ""},
-        {"a row of a pass to each IDAT chunk: 4x100,000 grey interlaced",
-         Bytes(testenv::RowFlushedInterlacedPng(gradient(4, 100000, QImage::Format_Grayscale8))), QSize(4, 100000),
-         ""},
-        {"a row of a pass to each IDAT chunk: 64x100,000 grey interlaced, 187,501 of them",
-         Bytes(testenv::RowFlushedInterlacedPng(gradient(64, 100000, QImage::Format_Grayscale8))),
-         QSize(64, 100000), ""},
         {"IDAT chunks of 1 byte: 128x128 16-bit RGBA noise, some 100,000",
          Bytes(testenv::WithIdatPieces(testenv::PngOf(noise(128, 128, QImage::Format_RGBA64)), 1)), QSize(128, 128),
          ""},
-        {"8192x4096 16-bit grey, the largest the reader makes whole",
-         [](const QString& path) {
-             QImage ramp(8192, 4096, QImage::Format_Grayscale16);
-             for (int y = 0; y < ramp.height(); ++y) {
-                 auto* row = reinterpret_cast<quint16*>(ramp.scanLine(y));
-                 for (int x = 0; x < ramp.width(); ++x) row[x] = quint16(x * 8 + y);
-             }
-             testenv::writeAll(path, testenv::PngOf(ramp));
-         },
-         QSize(8192, 4096), ""},
         {"an icon file of a PNG stating 1,000,000 x 1,000,000, 100 compressed texts of 7.9 MB before its pixels",
          Bytes(testenv::IconFileOf({{testenv::StatingSize(testenv::WithPngChunks(smallIcon, testenv::CompressedTexts(
                                                                                             100, 7900000)),
@@ -700,6 +665,75 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
     const double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, {1e9, 0}).isNull());
     EXPECT_LT(testenv::CpuSeconds() - cpu, 0.25);
+}
+
+// A PNG shows, exactly as the reader makes it, as an encoder that flushes
+// every row writes it: each row, or each row of an interlaced picture's
+// passes, in an IDAT chunk of its own, on pictures of up to hundreds of
+// thousands of rows (a strip one pixel wide among them).
+TEST(ReadPicture, ShowsAPngOfAnIdatChunkToEachRow)
+{
+    testenv::ensureApp();
+    ExpectReads({
+        {"a row to each IDAT chunk: 256x1024 grey",
+         Bytes(testenv::RowFlushedPng(GradientOf(256, 1024, QImage::Format_Grayscale8))), QSize(256, 1024), ""},
+        {"a row to each IDAT chunk: 100x3000 RGBA",
+         Bytes(testenv::RowFlushedPng(GradientOf(100, 3000, QImage::Format_ARGB32))), QSize(100, 3000), ""},
+        {"a row to each IDAT chunk: 64x4000 grey",
+         Bytes(testenv::RowFlushedPng(GradientOf(64, 4000, QImage::Format_Grayscale8))), QSize(64, 4000), ""},
+        {"a row to each IDAT chunk: 10x20000 RGB", Bytes(testenv::RowFlushedPng(GradientOf(10, 20000))),
+         QSize(10, 20000), ""},
+        {"a row to each IDAT chunk: 5x40000 RGB noise",
+         Bytes(testenv::RowFlushedPng(Noise(5, 40000).convertToFormat(QImage::Format_RGB32))), QSize(5, 40000), ""},
+        {"a row to each IDAT chunk: 4x400,000 RGBA",
+         Bytes(testenv::RowFlushedPng(GradientOf(4, 400000, QImage::Format_ARGB32))), QSize(4, 400000), ""},
+        {"a row to each IDAT chunk: 32x100,000 grey",
+         Bytes(testenv::RowFlushedPng(GradientOf(32, 100000, QImage::Format_Grayscale8))), QSize(32, 100000), ""},
+        {"a row to each IDAT chunk: 1x40,000 grey",
+         Bytes(testenv::RowFlushedPng(GradientOf(1, 40000, QImage::Format_Grayscale8))), QSize(1, 40000), ""},
+        {"a row to each IDAT chunk: 1x100,000 grey",
+         Bytes(testenv::RowFlushedPng(GradientOf(1, 100000, QImage::Format_Grayscale8))), QSize(1, 100000), ""},
+        {"a row of a pass to each IDAT chunk: 4x100,000 grey interlaced",
+         Bytes(testenv::RowFlushedInterlacedPng(GradientOf(4, 100000, QImage::Format_Grayscale8))), QSize(4, 100000),
+         ""},
+        {"a row of a pass to each IDAT chunk: 64x100,000 grey interlaced, 187,501 of them",
+         Bytes(testenv::RowFlushedInterlacedPng(GradientOf(64, 100000, QImage::Format_Grayscale8))),
+         QSize(64, 100000), ""},
+    }, 1.5);
+}
+
+// The largest PNG the reader makes whole (8192x4096 at 32 bits a pixel, its
+// 128 MB) shows, exactly as the reader makes it, and one a column wider is
+// refused with its size.
+TEST(ReadPicture, ShowsTheLargestPngTheReaderMakesWholeAndRefusesOneWider)
+{
+    testenv::ensureApp();
+    ExpectReads({
+        {"8192x4096, the largest the reader makes whole",
+         Bytes(testenv::PngOf(GradientOf(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
+        {"8193x4096", Bytes(testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8))), kRefused,
+         "Invalid picture: a picture of 8193 x 4096 pixels, too large to read: 129 MB at 32 bits a pixel, past the 128 "
+         "MB limit"},
+    }, 1.5);
+}
+
+// So does one of 16-bit grey at that size. (A test of its own: each of these
+// reads 128 MB pictures four times.)
+TEST(ReadPicture, ShowsTheLargestSixteenBitGreyPngTheReaderMakesWhole)
+{
+    testenv::ensureApp();
+    ExpectReads({
+        {"8192x4096 16-bit grey, the largest the reader makes whole",
+         [](const QString& path) {
+             QImage ramp(8192, 4096, QImage::Format_Grayscale16);
+             for (int y = 0; y < ramp.height(); ++y) {
+                 auto* row = reinterpret_cast<quint16*>(ramp.scanLine(y));
+                 for (int x = 0; x < ramp.width(); ++x) row[x] = quint16(x * 8 + y);
+             }
+             testenv::writeAll(path, testenv::PngOf(ramp));
+         },
+         QSize(8192, 4096), ""},
+    }, 1.5);
 }
 
 // What a read stopped for its budget says, with the CPU seconds it was
