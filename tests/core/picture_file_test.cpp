@@ -1034,14 +1034,82 @@ QByteArray PlainPpm16(const QImage& picture)
     return text;
 }
 
+// A valid picture of those that cost their decoder the most for their size,
+// format and data.
+struct CostliestPicture {
+    const char* file;
+    std::function<QByteArray()> bytes;
+};
+
+const CostliestPicture kCostliestPictures[] = {
+    {"2048x2048 RGBA noise on a gradient", [] { return testenv::PngOf(Noise(2048, 2048, true)); }},
+    {"1024x1024 noise at quality 100, coded arithmetically, progressive, its colour whole",
+     [] { return testenv::ArithmeticJpegOf(Noise(1024, 1024), true, 100, true); }},
+    {"1024x1024 CMYK noise at quality 100, progressive", [] { return testenv::CmykJpegOf(Noise(1024, 1024), true); }},
+    {"2048x2048 GIF of noise",
+     [] {
+         std::vector<unsigned char> greys(2048 * 2048);
+         std::mt19937 random(2026);
+         for (unsigned char& g : greys) g = static_cast<unsigned char>(random());
+         return testenv::UncompressedGif(2048, 2048, greys);
+     }},
+    {"1024x1024 plain PPM of noise at 16 bits a sample", [] { return PlainPpm16(Noise(1024, 1024)); }},
+    {"724x724 XPM of a colour a pixel at 3 characters a pixel", [] { return testenv::Xpm(724, 724, 724 * 724, 3); }},
+    {"512x512 XPM of a colour a pixel at 4 characters a pixel", [] { return testenv::Xpm(512, 512, 512 * 512, 4); }},
+    {"1024x1024 XPM of all 8,464 colours 2 characters a pixel tell apart",
+     [] { return testenv::Xpm(1024, 1024, 92 * 92, 2); }},
+};
+
+// Each of them a test of its own, which the test shards share.
+class DefaultBudget : public testing::TestWithParam<CostliestPicture> {};
+
+// The valid pictures of the test below.
+TEST_P(DefaultBudget, ShowsAValidPictureWithinAThirdOfItsFiguresAndRefusesItWithinAThirtieth)
+{
+    testenv::ensureApp();
+    const core::PictureBudget budget = core::PictureBudget::OfThisMachine();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    testenv::writeAll(path, GetParam().bytes());
+    // The reader learns a GIF's size by scanning the whole file (16 MB of
+    // codes here, some ms, several times that in a sanitized build), within
+    // the figures' base; it is in the base of the third below.
+    const double asked = ThreadSeconds();
+    QImageReader(path).size();
+    core::PictureBudget third = Scaled(budget, 1.0 / 3);
+    third.seconds += 3 * (ThreadSeconds() - asked);
+    third.slowness *= testenv::kAllocatorSlowness;
+    QString error;
+    bool shown = false;
+    for (int read = 0; read < 3 && !shown; ++read) {
+        error.clear();  // what a refused try said is not the shown read's
+        shown = !core::ReadPicture(path, &error, {}, third).isNull();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(shown ? error.isEmpty() : TooSlow(error)) << error.toStdString();
+    // Refused as fast as the figures' own machine decodes: a slower machine
+    // spends more, and a loaded one's measure of its slowness, which may
+    // double the figures, would blur the check.
+    core::PictureBudget least = Scaled(budget, 1.0 / 30);
+    least.slowness = 1;
+    error.clear();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, least).isNull());
+    EXPECT_TRUE(TooSlow(error)) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ValidPicture, DefaultBudget, testing::ValuesIn(kCostliestPictures),
+                         [](const testing::TestParamInfo<CostliestPicture>& info) {
+                             return testenv::TestNameOf(info.param.file);
+                         });
+
 // The default budget of a read is a few times what a valid picture like it
 // costs, of its stated size, its format, its amount of data and an XPM's
-// colours, as fast as this machine decodes: each valid picture here, of those
+// colours, as fast as this machine decodes: each valid picture above, of those
 // that cost their decoder the most for their size, format and data (XPMs of a
 // colour a pixel, and of all the colours two characters tell apart), is shown
 // within a third of the budget's figures for them (a busy or a slower machine
-// shows it too; a burst of load on the read alone is given two more tries)
-// and refused within a thirtieth of them. A format no walk reads gets its own
+// shows it too; a burst of load on the read alone is given two more tries) and
+// refused within a thirtieth of them. A format no walk reads gets its own
 // share of the figure for its size: a GIF whose codes each repeat a long
 // string costs far more than a real one, and is refused within it. A 64x64
 // file whose scans would cost its decoder seconds is stopped at about a
@@ -1051,53 +1119,8 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     testenv::ensureApp();
     const core::PictureBudget budget = core::PictureBudget::OfThisMachine();
     ASSERT_GE(budget.slowness, 1.0);
-    std::vector<unsigned char> greys(2048 * 2048);
-    std::mt19937 random(2026);
-    for (unsigned char& g : greys) g = static_cast<unsigned char>(random());
-    const struct {
-        const char* file;
-        QByteArray bytes;
-    } valid[] = {
-        {"2048x2048 RGBA noise on a gradient", testenv::PngOf(Noise(2048, 2048, true))},
-        {"1024x1024 noise at quality 100, coded arithmetically, progressive, its colour whole",
-         testenv::ArithmeticJpegOf(Noise(1024, 1024), true, 100, true)},
-        {"1024x1024 CMYK noise at quality 100, progressive", testenv::CmykJpegOf(Noise(1024, 1024), true)},
-        {"2048x2048 GIF of noise", testenv::UncompressedGif(2048, 2048, greys)},
-        {"1024x1024 plain PPM of noise at 16 bits a sample", PlainPpm16(Noise(1024, 1024))},
-        {"724x724 XPM of a colour a pixel at 3 characters a pixel", testenv::Xpm(724, 724, 724 * 724, 3)},
-        {"512x512 XPM of a colour a pixel at 4 characters a pixel", testenv::Xpm(512, 512, 512 * 512, 4)},
-        {"1024x1024 XPM of all 8,464 colours 2 characters a pixel tell apart", testenv::Xpm(1024, 1024, 92 * 92, 2)},
-    };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    for (const auto& c : valid) {
-        SCOPED_TRACE(c.file);
-        testenv::writeAll(path, c.bytes);
-        // The reader learns a GIF's size by scanning the whole file (16 MB of
-        // codes here, some ms, several times that in a sanitized build), within
-        // the figures' base; it is in the base of the third below.
-        const double asked = ThreadSeconds();
-        QImageReader(path).size();
-        core::PictureBudget third = Scaled(budget, 1.0 / 3);
-        third.seconds += 3 * (ThreadSeconds() - asked);
-        third.slowness *= testenv::kAllocatorSlowness;
-        QString error;
-        bool shown = false;
-        for (int read = 0; read < 3 && !shown; ++read) {
-            error.clear();  // what a refused try said is not the shown read's
-            shown = !core::ReadPicture(path, &error, {}, third).isNull();
-        }
-        EXPECT_TRUE(shown);
-        EXPECT_TRUE(shown ? error.isEmpty() : TooSlow(error)) << error.toStdString();
-        // Refused as fast as the figures' own machine decodes: a slower machine
-        // spends more, and a loaded one's measure of its slowness, which may
-        // double the figures, would blur the check.
-        core::PictureBudget least = Scaled(budget, 1.0 / 30);
-        least.slowness = 1;
-        error.clear();
-        EXPECT_TRUE(core::ReadPicture(path, &error, {}, least).isNull());
-        EXPECT_TRUE(TooSlow(error)) << error.toStdString();
-    }
     {
         // Some 1.2 s of codes: more than twice the figures for its size, less than a PNG's.
         testenv::writeAll(path, testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024));

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -247,10 +246,7 @@ TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
 
 INSTANTIATE_TEST_SUITE_P(CostlyFile, ReadPictureStops, testing::ValuesIn(kCostlyFiles),
                          [](const testing::TestParamInfo<CostlyFile>& info) {
-                             QByteArray name;
-                             for (const char ch : QByteArray(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                             return name.toStdString();
+                             return testenv::TestNameOf(info.param.name);
                          });
 
 // A JPEG's header of the most comment or ICC segments the walk lets through

@@ -12,6 +12,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,14 @@ long long BytesReadIn(const QString& path)
 }
 
 }  // namespace
+
+std::string TestNameOf(const char* description)
+{
+    std::string name;
+    for (const char* c = description; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
 
 long long BytesRead() { return BytesReadIn(QStringLiteral("/proc/self/io")); }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@ inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toS
 namespace platform { class Application; }
 
 namespace testenv {
+
+// A test's name made of `description` (a case of a table run as a test of
+// its own): its letters and digits.
+std::string TestNameOf(const char* description);
 
 // Creates the QApplication once (offscreen in CTest) for tests that need widgets or an event loop.
 void ensureApp();
