@@ -249,6 +249,13 @@ INSTANTIATE_TEST_SUITE_P(CostlyFile, ReadPictureStops, testing::ValuesIn(kCostly
                              return testenv::TestNameOf(info.param.name);
                          });
 
+// A JPEG of as many segments as the walk lets through, a test of its own.
+struct SegmentedJpeg {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+class ReadPictureStopsAtOnce : public testing::TestWithParam<SegmentedJpeg> {};
+
 // A JPEG's header of the most comment or ICC segments the walk lets through
 // (67 MB before a 64x64 picture) is work on them from its first read to its
 // last text set on the picture, and every stretch of it asks the mark: marked
@@ -257,36 +264,34 @@ INSTANTIATE_TEST_SUITE_P(CostlyFile, ReadPictureStops, testing::ValuesIn(kCostly
 // read, and gives no picture.
 // (The image reader's handler, asked the size, and a conversion of every
 // comment to texts went on unasked for most of such a read.)
-TEST(ReadPicture, StopsAtOnceAmidAJpegsSegmentsOnceNoLongerWanted)
+TEST_P(ReadPictureStopsAtOnce, AmidAJpegsSegmentsOnceNoLongerWanted)
 {
     testenv::ensureApp();
-    const struct {
-        const char* name;
-        QByteArray bytes;
-    } files[] = {
-        {"1,024 comment segments of 64 KB", testenv::ManyCommentsJpeg()},
-        {"an ICC profile in 1,024 pieces of 64 KB", testenv::ManyIccPiecesJpeg()},
-    };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.name);
-        testenv::writeAll(path, f.bytes);
-        // The least of two: a first read's fresh memory costs it more.
-        const double whole = std::min(WholeRead(path), WholeRead(path));
-        int stopped = 0;
-        for (int eighth = 1; eighth < 8; ++eighth) {
-            const testenv::MarkedRead marked = testenv::ReadMarked(path, whole * eighth / 8);
-            if (marked.endedFirst) continue;
-            ++stopped;
-            EXPECT_TRUE(marked.picture.isNull());
-            EXPECT_LE(marked.readAfter, kReadUnderWay);
-            EXPECT_LT(marked.after, whole / 20 + testenv::kStopSlack)
-                << "marked at " << marked.marked << " s, of a whole read of " << whole << " s";
-        }
-        EXPECT_GE(stopped, 4) << "of a whole read of " << whole << " s";
+    testenv::writeAll(path, GetParam().bytes());
+    // The least of two: a first read's fresh memory costs it more.
+    const double whole = std::min(WholeRead(path), WholeRead(path));
+    int stopped = 0;
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        const testenv::MarkedRead marked = testenv::ReadMarked(path, whole * eighth / 8);
+        if (marked.endedFirst) continue;
+        ++stopped;
+        EXPECT_TRUE(marked.picture.isNull());
+        EXPECT_LE(marked.readAfter, kReadUnderWay);
+        EXPECT_LT(marked.after, whole / 20 + testenv::kStopSlack)
+            << "marked at " << marked.marked << " s, of a whole read of " << whole << " s";
     }
+    EXPECT_GE(stopped, 4) << "of a whole read of " << whole << " s";
 }
+
+INSTANTIATE_TEST_SUITE_P(JpegOfManySegments, ReadPictureStopsAtOnce,
+                         testing::Values(SegmentedJpeg{"1,024 comment segments of 64 KB", testenv::ManyCommentsJpeg},
+                                         SegmentedJpeg{"an ICC profile in 1,024 pieces of 64 KB",
+                                                       testenv::ManyIccPiecesJpeg}),
+                         [](const testing::TestParamInfo<SegmentedJpeg>& info) {
+                             return testenv::TestNameOf(info.param.name);
+                         });
 
 // A PNG's walk and its decoder inflate its pixels' data, a compressed byte of
 // these zeros to a thousand bytes of rows, and every stretch of it asks the
