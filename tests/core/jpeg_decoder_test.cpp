@@ -214,6 +214,15 @@ long long PeakGrowthBy(const std::function<void()>& read)
 
 }  // namespace
 
+// A JPEG of as many segments as the walk lets through, and what of its size
+// a read may hold at once; each a test of its own, which the test shards share.
+struct SegmentsHeld {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    double heldAtMost;  // of the file's size
+};
+class ReadPictureOfManySegments : public testing::TestWithParam<SegmentsHeld> {};
+
 // A JPEG's header is read once, by the program's own decoder, which tells the
 // size the budget and the scaling need: of a JPEG carrying the most comment
 // or ICC segments the walk lets through (67 MB before a 64x64 picture), a
@@ -222,48 +231,47 @@ long long PeakGrowthBy(const std::function<void()>& read)
 // segments are held once (the reader's decoder kept a copy of them beside the
 // program's); what is shown is what the reader makes of it on its own: the
 // same pixels, texts and colour space.
-TEST(ReadPicture, ReadsAJpegsHeaderOnceAndHoldsItsSegmentsOnce)
+TEST_P(ReadPictureOfManySegments, ReadsAJpegsHeaderOnceAndHoldsItsSegmentsOnce)
 {
     testenv::ensureApp();
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        double heldAtMost;  // of the file's size
-    } files[] = {
-        // Its texts are kept as they are made, the last of each key.
-        {"1,024 comment segments of 64 KB", testenv::ManyCommentsJpeg(), 0.25},
-        // Its profile is the pieces together, as the reader keeps it.
-        {"an ICC profile in 1,024 pieces of 64 KB", testenv::ManyIccPiecesJpeg(), 1.25},
-    };
+    const SegmentsHeld& f = GetParam();
+    const QByteArray bytes = f.bytes();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.name);
-        testenv::writeAll(path, f.bytes);
-        const long long size = f.bytes.size();
-        // What the walk of its markers reads, as every read walks it first.
-        const long long walk = BytesReadBy([&] {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(core::JpegWorkBounded(file));
-        });
-        QImage ours, best;
-        QString error;
-        long long held = 0;
-        const long long read = BytesReadBy([&] {
-            held = PeakGrowthBy([&] { ours = core::ReadPicture(path, &error, {}, core::PictureBudget{1e9, 0}); });
-        });
-        EXPECT_EQ(error, "");
-        EXPECT_LT(read, walk + size + size / 32) << "the walk read " << walk << " bytes of " << size;
-        const long long bestRead =
-            BytesReadBy([&] { best = core::ReadBestPicture(path, [](QSize) { return 0; }, core::PictureBudget{1e9, 0}); });
-        EXPECT_LT(bestRead, walk + size + size / 32) << "the walk read " << walk << " bytes of " << size;
-        EXPECT_GE(held, 0) << "the resident high-water mark could not be reset";
+    testenv::writeAll(path, bytes);
+    const long long size = bytes.size();
+    // What the walk of its markers reads, as every read walks it first.
+    const long long walk = BytesReadBy([&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(core::JpegWorkBounded(file));
+    });
+    QImage ours, best;
+    QString error;
+    long long held = 0;
+    const long long read = BytesReadBy([&] {
+        held = PeakGrowthBy([&] { ours = core::ReadPicture(path, &error, {}, core::PictureBudget{1e9, 0}); });
+    });
+    EXPECT_EQ(error, "");
+    EXPECT_LT(read, walk + size + size / 32) << "the walk read " << walk << " bytes of " << size;
+    const long long bestRead =
+        BytesReadBy([&] { best = core::ReadBestPicture(path, [](QSize) { return 0; }, core::PictureBudget{1e9, 0}); });
+    EXPECT_LT(bestRead, walk + size + size / 32) << "the walk read " << walk << " bytes of " << size;
+    EXPECT_GE(held, 0) << "the resident high-water mark could not be reset";
 #if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer keeps what is freed, in its quarantine
-        EXPECT_LT(held, f.heldAtMost * double(size)) << "of a file of " << size << " bytes";
+    EXPECT_LT(held, f.heldAtMost * double(size)) << "of a file of " << size << " bytes";
 #endif
-        const QImage theirs = QImageReader(path).read();
-        ExpectSamePicture(ours, theirs);
-        ExpectSamePicture(best, theirs);
-    }
+    const QImage theirs = QImageReader(path).read();
+    ExpectSamePicture(ours, theirs);
+    ExpectSamePicture(best, theirs);
 }
+
+INSTANTIATE_TEST_SUITE_P(JpegOfManySegments, ReadPictureOfManySegments,
+                         // Its texts are kept as they are made, the last of each key.
+                         testing::Values(SegmentsHeld{"1,024 comment segments of 64 KB", testenv::ManyCommentsJpeg, 0.25},
+                                         // Its profile is the pieces together, as the reader keeps it.
+                                         SegmentsHeld{"an ICC profile in 1,024 pieces of 64 KB",
+                                                      testenv::ManyIccPiecesJpeg, 1.25}),
+                         [](const testing::TestParamInfo<SegmentsHeld>& info) {
+                             return testenv::TestNameOf(info.param.name);
+                         });
