@@ -386,10 +386,17 @@ constexpr long long kLookupMemory = 2 * (core::kTextLimitBytes + launch::kSource
 
 // A line longer than the text limit stops the lookup and the source is
 // reported unreadable, however long the line: what is kept stays within the
-// limit. A line as long as the limit is read.
+// limit and a piece. A line as long as the limit is read. The limit is set
+// small, the lines far longer (sparse files): at the production limit the page
+// shows the same (info_page_test).
 TEST(InfoSources, ALineLongerThanTheTextLimitStopsTheLookup)
 {
-    constexpr qint64 kLimit = core::kTextLimitBytes;
+    constexpr qint64 kLimit = qint64(4) << 20;
+    constexpr qint64 kLong = 64 * kLimit;
+    // The longest line a lookup keeps and a piece, with room for the copy made
+    // while its buffer grows, and for the smaller blocks it grew through, which
+    // the allocator keeps at these sizes (about the limit again).
+    constexpr long long kMemory = 3 * (kLimit + launch::kSourceReadSize) + (4 << 20);
     const QByteArray entry = "\n<system name=\"pacman\" />\n<text>\nPac-Man\n</text>\n";
     struct Case {
         const char* what;
@@ -399,12 +406,12 @@ TEST(InfoSources, ALineLongerThanTheTextLimitStopsTheLookup)
         QByteArray after;
         QString report;  // empty: the error
     } cases[] = {
-        {"history.xml without a line end", true, "", 4 * kLimit, "", ""},
+        {"history.xml without a line end", true, "", kLong, "", ""},
         {"a line searched past", true, "<history>\n", kLimit + 1, entry, ""},
         {"a line as long as the limit, searched past", true, "<history>\n", kLimit, entry, "Pac-Man\n\n"},
-        {"a line of the entry", true, "<system name=\"pacman\" />\n<text>\nPac-Man ", 4 * kLimit, "\n</text>\n", ""},
-        {"a .dat file without a line end", false, "", 4 * kLimit, "", ""},
-        {"a line of the .dat entry", false, "$info=pacman\r\n$mame\r\nPac-Man ", 4 * kLimit, "\r\n$end\r\n", ""},
+        {"a line of the entry", true, "<system name=\"pacman\" />\n<text>\nPac-Man ", kLong, "\n</text>\n", ""},
+        {"a .dat file without a line end", false, "", kLong, "", ""},
+        {"a line of the .dat entry", false, "$info=pacman\r\n$mame\r\nPac-Man ", kLong, "\r\n$end\r\n", ""},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -412,10 +419,12 @@ TEST(InfoSources, ALineLongerThanTheTextLimitStopsTheLookup)
         testenv::writeSparse(path, c.before, c.zeros, c.after);
         const QString expected =
             !c.report.isEmpty() ? c.report
-                                : "Error: 7\n" + path + " holds a line longer than 64 MB, so Gallivex does not read it.";
-        testenv::MemoryLimit memory(kLookupMemory);
+                                : "Error: 7\n" + path + " holds a line longer than 4 MB, so Gallivex does not read it.";
+        testenv::MemoryLimit memory(kMemory);
         EXPECT_EQ(BoundedOutcome([&] {
-                      return c.history ? launch::HistoryReport(path, {"pacman"}) : launch::DatReport(path, "pacman");
+                      using launch::kSourceReadSize;
+                      return c.history ? launch::HistoryReport(path, {"pacman"}, kSourceReadSize, kLimit)
+                                       : launch::DatReport(path, "pacman", kSourceReadSize, kLimit);
                   }),
                   expected)
             << c.what;
