@@ -21,12 +21,12 @@ using reference::CutWithScanner;
 using reference::Result;
 
 // The cut documents and the error of the scanner reading `bytes` from a
-// device: as much as it asks for, and a few bytes a read.
-QByteArray CutFromDevice(const QByteArray& bytes, Result& result, qsizetype* line = nullptr)
+// device: as much as it asks for, and `trickle` bytes a read.
+QByteArray CutFromDevice(const QByteArray& bytes, Result& result, qsizetype* line = nullptr, qsizetype trickle = 3)
 {
     Result trickled;
     qsizetype trickledLine = 0;
-    const QByteArray bySmallPieces = reference::CutFromDevice(bytes, "software", trickled, 3, &trickledLine);
+    const QByteArray bySmallPieces = reference::CutFromDevice(bytes, "software", trickled, trickle, &trickledLine);
     const QByteArray out = reference::CutFromDevice(bytes, "software", result, 0, line);
     EXPECT_EQ(bySmallPieces.toStdString(), out.toStdString());
     EXPECT_EQ(trickled.ok, result.ok);
@@ -232,7 +232,12 @@ TEST(HashXmlScanner, AFaultStopsTheScanWithItsMessageAndLine)
 TEST(HashXmlScanner, ALongDocumentReadInPiecesGivesWhatItGivesWholeAndFaultsKeepTheirLine)
 {
     // Titles across many pieces, with what may fall on a piece's edge: CR LF,
-    // references, a character of four bytes, CDATA and comments.
+    // references, a character of four bytes, CDATA and comments. Read a few
+    // bytes at a time, 61 (prime, under half a title): over the document the
+    // edges fall at every place of a title numbered in three digits or more,
+    // where 3 bytes a read would miss two places in three of the four-digit
+    // ones, in 20 times the reads.
+    constexpr qsizetype kTrickle = 61;
     QByteArray doc = "<?xml version=\"1.0\"?>\r\n<softwarelist name=\"big\">\r\n";
     for (int i = 0; i < 20000; ++i) {
         doc += "\t<software name=\"t" + QByteArray::number(i) + "\"><description>Title &amp; " +
@@ -244,7 +249,7 @@ TEST(HashXmlScanner, ALongDocumentReadInPiecesGivesWhatItGivesWholeAndFaultsKeep
     Result whole, pieces;
     const QByteArray cut = CutWithScanner(doc, "software", whole);
     ASSERT_TRUE(whole.ok);
-    EXPECT_EQ(CutFromDevice(doc, pieces), cut);
+    EXPECT_EQ(CutFromDevice(doc, pieces, nullptr, kTrickle), cut);
     EXPECT_TRUE(pieces.ok);
     Result qt;
     EXPECT_EQ(CutWithQt(doc, "software", qt), cut);
@@ -254,12 +259,12 @@ TEST(HashXmlScanner, ALongDocumentReadInPiecesGivesWhatItGivesWholeAndFaultsKeep
     QByteArray damaged = doc;
     damaged.replace("name=\"t19990\">", "name=\"t19990\"><b>");
     qsizetype line = 0;
-    CutFromDevice(damaged, pieces, &line);
+    CutFromDevice(damaged, pieces, &line, kTrickle);
     EXPECT_FALSE(pieces.ok);
     EXPECT_EQ(pieces.error, "Opening and ending tag mismatch.");
     EXPECT_EQ(line, 4 + 2 * 19990);
     // A document cut short ends inside a title.
-    CutFromDevice(doc.left(doc.size() / 2), pieces, &line);
+    CutFromDevice(doc.left(doc.size() / 2), pieces, &line, kTrickle);
     EXPECT_EQ(pieces.error, "Premature end of document.");
 }
 
