@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -76,7 +77,8 @@ TEST(frmOptionsLoad, FillsTheFilterListsAndRestoresSelections)
 // changes no choice, with or without pauses between the keys, and a space
 // typed within a name ("Hide ...") is part of it, Shift held or not; Space on
 // its own, Ctrl+Space at any time and a click still pick the current entry,
-// or drop it.
+// or drop it. Type-ahead's interval is set short here, its pauses and the keys
+// typed apart scaled with it.
 TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
 {
     Env env;
@@ -89,7 +91,11 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
     env.prog.g.arrCategoryFilter = {{"Maze / Collect", true}};
     frmOptions f(env.prog);
     f.show();
-    const int pauseMs = QApplication::keyboardInputInterval() + 200;
+    const int interval = QApplication::keyboardInputInterval();
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    QApplication::setKeyboardInputInterval(200);
+    const int pauseMs = 250;  // longer than the interval
+    const int keyMs = 50;     // a quarter of it
     const auto type = [](QWidget* list, const QString& keys, int apartMs,
                          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         for (const QChar key : keys) {
@@ -109,9 +115,10 @@ TEST(frmOptionsFilterLists, TypingMovesToAnEntryAndChangesNoChoice)
         {"h, a pause, h, a pause, h", f.lstBIOS, "hhh", pauseMs, "Hide Sammy Medal Game Machines: Sammymdl"},
         {"three letters at once", f.lstBIOS, "hid", 0, "Hide Aleck64 Machines: Aleck64"},
         {"round the list, a letter at a time", f.lstCategory, "hhh", pauseMs, "Hide Fighter / Versus Systems"},
-        {"a name with a space, 100 ms a key", f.lstBIOS, "hide sega", 100, "Hide Sega Lindbergh Machines: Lindbios"},
-        {"a name with a space, in the categories", f.lstCategory, "hide s", 100, "Hide Shooter / Gallery Systems"},
-        {"a name in capitals, Shift held", f.lstBIOS, "HIDE SEGA", 100, "Hide Sega Lindbergh Machines: Lindbios",
+        {"a name with a space, a key every 50 ms", f.lstBIOS, "hide sega", keyMs,
+         "Hide Sega Lindbergh Machines: Lindbios"},
+        {"a name with a space, in the categories", f.lstCategory, "hide s", keyMs, "Hide Shooter / Gallery Systems"},
+        {"a name in capitals, Shift held", f.lstBIOS, "HIDE SEGA", keyMs, "Hide Sega Lindbergh Machines: Lindbios",
          Qt::ShiftModifier},
     };
     for (const Case& c : cases) {
