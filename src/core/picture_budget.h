@@ -141,8 +141,9 @@ private:
 // A device of a picture file's bytes that refuses to read on once the read's
 // budget is spent, as the reader refuses a picture it cannot read: the
 // decoder stops at its next read of the device (some 16 KB of a file, 4 KB
-// of a PNG or a GIF; what a PNG's decoder asks for at once of a PNG held in
-// memory), never asking the clock more often than BudgetClock does.
+// of a PNG or a GIF; a PNG's pixels' data comes to its decoder in pieces of
+// 1 KB, each asking the budget: core/png_pieces.h), never asking the clock
+// more often than BudgetClock does.
 template <class Device>
 class Budgeted : public Device {
 public:

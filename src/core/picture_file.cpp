@@ -5,6 +5,7 @@
 #include "core/jpeg_scans.h"
 #include "core/picture_budget.h"
 #include "core/png_chunks.h"
+#include "core/png_pieces.h"
 #include "core/reader_message.h"
 #include "core/whole_file.h"
 #include "core/xpm_header.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -89,9 +91,9 @@ public:
         pieces_ = true;
     }
 
-    // 4 KB of a GIF's codes cost its decoder some 30 ms at the most; libpng
-    // asks for 8 KB of a PNG's pixels' data at a read and inflates it at once,
-    // some 9 MB of rows at the most (90 ms).
+    // 4 KB of a GIF's codes cost its decoder some 30 ms at the most. libpng
+    // inflates all it asks for of a PNG's pixels' data at once, which comes
+    // to it in smaller pieces (core/png_pieces.h).
     static constexpr qint64 kPiece = 4096;
 
 protected:
@@ -239,7 +241,8 @@ QImage IconPng(PictureFile& file, const IconPicture& p)
     Budgeted<QBuffer> bytes(file.clock());
     bytes.setData(data);
     if (!bytes.open(QIODevice::ReadOnly)) return {};
-    QImage image = QImageReader(&bytes, "png").read();
+    PngPieces pieces(bytes, file.clock());
+    QImage image = QImageReader(&pieces, "png").read();
     // The reader notes the bit count the entry states, under a key of its own.
     const quint16 listedBits = qFromLittleEndian<quint16>(p.entry.constData() + 6);
     image.setText(QStringLiteral("_q_icoOrigDepth"), QString::number(listedBits));
@@ -294,6 +297,15 @@ std::unique_ptr<JpegDecoder> JpegHeaderRead(PictureFile& file, const JpegWalk& w
     return jpeg;
 }
 
+// The device the reader decodes the picture where `file` stands from: a PNG's
+// pixels' data in pieces, `pieces`, the budget asked at each; any other file
+// as it is.
+QIODevice& DecoderDevice(PictureFile& file, std::optional<PngPieces>& pieces)
+{
+    if (file.peek(kPngSignature.size()) != kPngSignature) return file;
+    return pieces.emplace(file, file.clock());
+}
+
 }  // namespace
 
 QImage ReadPicture(const QString& path, QString* error, const std::function<QSize(QSize)>& sizeFor,
@@ -303,7 +315,8 @@ QImage ReadPicture(const QString& path, QString* error, const std::function<QSiz
     PictureFile file(clock);
     JpegWalk walk;
     if (!OpenPicture(file, path, error, walk)) return {};
-    QImageReader reader(&file);
+    std::optional<PngPieces> pieces;
+    QImageReader reader(&DecoderDevice(file, pieces));
     // The format first: the reader tells it from where the file stands, from its first bytes.
     const QByteArray format = reader.format();
     // The size the file states, in the budget; a PNG's or a JPEG's walk has
@@ -389,7 +402,8 @@ QImage ReadBestPicture(const QString& path, const std::function<int(QSize)>& ran
     });
     // A JPEG's decoder goes on from where its header ended.
     if (!jpeg && !file.seek(0)) return {};
-    QImageReader reader(&file);
+    std::optional<PngPieces> pieces;
+    QImageReader reader(&DecoderDevice(file, pieces));
     file.readFor(format);
     // A picture the reader cannot decode (pixels cut short or spoilt, a PNG
     // that would cost far more work than any real one) gives way to the next

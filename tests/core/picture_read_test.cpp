@@ -171,19 +171,15 @@ double WholeRead(const QString& path)
 // Files whose decoders work long on what they read, of every kind a decoder
 // was seen to go on with alone once its read was refused, and the part of a
 // whole read each may go on with once stopped (beside testenv::kStopSlack): a
-// twentieth, but for a PNG's decoder, which inflates the 8 KB it asks for at
-// a read at once (8 MB of rows of these zeros, a tenth of the first, an
-// eighth of the second's read).
+// twentieth.
 struct CostlyFile {
     const char* name;
     std::function<QByteArray()> bytes;
-    double goesOn = 1.0 / 20;
 };
 
 const CostlyFile kCostlyFiles[] = {
-    {"5792x5792 PNG of zeros", [] { return testenv::ZerosPng(5792, 5792); }, 1.0 / 5},
-    {"an icon file of a 4096x4096 PNG of zeros", [] { return testenv::IconFileOf({{testenv::ZerosPng(4096, 4096)}}); },
-     1.0 / 4},
+    {"5792x5792 PNG of zeros", [] { return testenv::ZerosPng(5792, 5792); }},
+    {"an icon file of a 4096x4096 PNG of zeros", [] { return testenv::IconFileOf({{testenv::ZerosPng(4096, 4096)}}); }},
     {"sequential arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), false, 100, true); }},
     {"progressive arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), true, 100, true); }},
     {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(testenv::Noise(2048, 2048), true); }},
@@ -216,7 +212,7 @@ TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
     const double whole = WholeRead(path);
 
     // Marked once the reader has done a quarter of its work.
-    const double goesOn = whole * c.goesOn + testenv::kStopSlack;
+    const double goesOn = whole / 20 + testenv::kStopSlack;
     const testenv::MarkedRead marked = testenv::ReadMarked(path, whole / 4);
     ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
     EXPECT_TRUE(marked.picture.isNull());
@@ -293,23 +289,43 @@ INSTANTIATE_TEST_SUITE_P(JpegOfManySegments, ReadPictureStopsAtOnce,
                              return testenv::TestNameOf(info.param.name);
                          });
 
+namespace {
+
+// A PNG of zeros, its 268 MB of rows and more in a few hundred KB, as a
+// window reads it.
+struct ZerosRead {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    bool best = false;  // read as the best of the file's pictures
+};
+
+QImage ReadAsTheWindow(const ZerosRead& r, const QString& path, const core::PictureBudget& budget)
+{
+    return r.best ? core::ReadBestPicture(path, [](QSize) { return 0; }, budget)
+                  : core::ReadPicture(path, nullptr, {}, budget);
+}
+
+}  // namespace
+
+class ReadPictureInflates : public testing::TestWithParam<ZerosRead> {};
+
 // A PNG's walk and its decoder inflate its pixels' data, a compressed byte of
 // these zeros to a thousand bytes of rows, and every stretch of it asks the
 // mark: marked no longer wanted anywhere in a read (at each eighth of what the
-// whole read inflates), a read inflates less than a twentieth of that after
-// the mark, and gives no picture. (Its decoder goes on with the 8 KB it asks
-// for at a read, 8 MB of rows; the walk went on with the 64 KB piece of the
-// file it had read, 66 MB.) Counted in bytes, which the machine's speed and
-// load leave as they are.
-TEST(ReadPicture, InflatesLittleOnceNoLongerWanted)
+// whole read inflates), a read inflates less than 2 MB after the mark, and
+// gives no picture. (The decoder went on with the 8 KB it asks for at a read,
+// 8 MB of rows; the walk with the 64 KB piece of the file it had read, 66 MB.)
+// Counted in bytes, which the machine's speed and load leave as they are.
+TEST_P(ReadPictureInflates, LittleOnceNoLongerWanted)
 {
     testenv::ensureApp();
+    const ZerosRead& r = GetParam();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    testenv::writeAll(path, testenv::ZerosPng(8192, 4096, false, true));
-    const long long whole = testenv::InflatedBy([&] {
-                                EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
-                            }).whole;
+    testenv::writeAll(path, r.bytes());
+    const long long whole =
+        testenv::InflatedBy([&] { EXPECT_FALSE(ReadAsTheWindow(r, path, core::PictureBudget{1e9, 0}).isNull()); })
+            .whole;
     // The walk's and the decoder's, each the picture's rows and more.
     ASSERT_GT(whole, 2 * 8192LL * 4096 * 4);
     for (int eighth = 1; eighth < 8; ++eighth) {
@@ -318,9 +334,19 @@ TEST(ReadPicture, InflatesLittleOnceNoLongerWanted)
         const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
         QImage picture;
         const testenv::InflatedBytes marked = testenv::InflatedBy(
-            [&] { picture = core::ReadPicture(path, nullptr, {}, budget); }, whole * eighth / 8, &unwanted);
+            [&] { picture = ReadAsTheWindow(r, path, budget); }, whole * eighth / 8, &unwanted);
         EXPECT_TRUE(picture.isNull());
         EXPECT_GE(marked.afterMark, 0);
-        EXPECT_LT(marked.afterMark, whole / 20) << "of " << whole << " bytes a whole read inflates";
+        EXPECT_LT(marked.afterMark, 2 << 20) << "of " << whole << " bytes a whole read inflates";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ZerosPng, ReadPictureInflates,
+    testing::Values(
+        ZerosRead{"interlaced 8192x4096", [] { return testenv::ZerosPng(8192, 4096, false, true); }},
+        ZerosRead{"interlaced 8192x4096 as the best picture", [] { return testenv::ZerosPng(8192, 4096, false, true); },
+                  true},
+        ZerosRead{"an icon file of an 8192x4096",
+                  [] { return testenv::IconFileOf({{testenv::ZerosPng(8192, 4096)}}); }}),
+    [](const testing::TestParamInfo<ZerosRead>& info) { return testenv::TestNameOf(info.param.name); });

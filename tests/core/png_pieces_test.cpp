@@ -1,0 +1,195 @@
+#include "core/png_pieces.h"
+
+#include "core/picture_budget.h"
+
+#include "picture_samples.h"
+#include "png_bytes.h"
+#include "test_env.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <zlib.h>
+
+namespace {
+
+using core::PngPieces;
+
+// What the reader makes of a PNG on `device`: the picture, its texts, its error.
+struct Decoded {
+    QImage picture;
+    QString error;
+};
+
+Decoded DecodedFrom(QIODevice& device)
+{
+    QImageReader reader(&device, "png");
+    Decoded d{reader.read(), QString()};
+    if (d.picture.isNull()) d.error = reader.errorString();
+    return d;
+}
+
+// Where the first chunk of `type` starts in `png`.
+qsizetype ChunkAt(const QByteArray& png, QByteArrayView type, qsizetype from = 8)
+{
+    return png.indexOf(QByteArray(type.data(), type.size()), from) - 4;
+}
+
+// `png` with the CRC of its chunk at `at` wrong.
+QByteArray WithCrcWrong(QByteArray png, qsizetype at)
+{
+    const qsizetype crcAt = at + 8 + qFromBigEndian<quint32>(png.constData() + at);
+    png[crcAt + 3] = char(png[crcAt + 3] ^ 1);
+    return png;
+}
+
+// The chunks of the PNG `stream` as length, type and whether its CRC is right.
+struct Chunk {
+    quint32 length;
+    QByteArray type, data;
+    bool crcRight;
+};
+
+std::vector<Chunk> ChunksOf(const QByteArray& stream)
+{
+    std::vector<Chunk> chunks;
+    for (qsizetype at = 8; at + 12 <= stream.size();) {
+        const quint32 length = qFromBigEndian<quint32>(stream.constData() + at);
+        if (at + 12 + qsizetype(length) > stream.size()) break;
+        const QByteArray typeAndData = stream.mid(at + 4, 4 + length);
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()), uInt(typeAndData.size())));
+        chunks.push_back({length, typeAndData.left(4), typeAndData.mid(4),
+                          crc == qFromBigEndian<quint32>(stream.constData() + at + 8 + length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// What `device` gives from where it stands to its end (its size tells only
+// of the chunks read so far).
+QByteArray ReadToEnd(QIODevice& device)
+{
+    QByteArray all;
+    char piece[4096];
+    for (qint64 n; (n = device.read(piece, sizeof piece)) > 0;) all.append(piece, n);
+    return all;
+}
+
+QByteArray IdatDataOf(const std::vector<Chunk>& chunks)
+{
+    QByteArray data;
+    for (const Chunk& c : chunks)
+        if (c.type == "IDAT") data += c.data;
+    return data;
+}
+
+// The decoder finds in the pieces what it finds in the file: the same picture,
+// texts and errors, whatever the file's chunks, its faults and where it ends.
+// The pixels' data comes in IDAT chunks of 1 KB at most, each CRC right but
+// where the file's is wrong, its data the file's; the stream's size is its
+// length, and it reads alike from anywhere it is sought.
+TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
+{
+    testenv::ensureApp();
+    const QImage picture = testenv::Noise(211, 97);
+    const QByteArray png = testenv::RgbPng(picture);
+    const QByteArray pieces = testenv::WithIdatPieces(png, 5000);
+    QByteArray refused = png;
+    qToBigEndian<quint32>(0x80000000u, refused.data() + ChunkAt(png, "IDAT"));
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        bool shown;
+        bool cutShort = false;
+    } cases[] = {
+        {"one IDAT chunk", png, true},
+        {"interlaced", testenv::RgbPng(picture, true), true},
+        {"IDAT chunks of 5,000 bytes", pieces, true},
+        {"IDAT chunks of 700 bytes", testenv::WithIdatPieces(png, 700), true},
+        {"IDAT chunks of 1,025 bytes", testenv::WithIdatPieces(png, 1025), true},
+        {"a row to each IDAT chunk", testenv::RowFlushedPng(picture), true},
+        {"a text after the pixels", testenv::WithPngChunks(png, testenv::PngChunk("tEXt", "Title\0Pong"), "IEND"),
+         true},
+        {"the pixels' stream running on", testenv::WithPixelsRunningOn(png, 10000), true},
+        {"the last row spoilt", testenv::RgbPng(picture, false, true), false},
+        {"the IDAT chunk's CRC wrong", WithCrcWrong(png, ChunkAt(png, "IDAT")), false},
+        {"the second IDAT chunk's CRC wrong", WithCrcWrong(pieces, ChunkAt(pieces, "IDAT", ChunkAt(pieces, "IDAT") + 9)),
+         false},
+        {"cut short in the pixels' data", png.left(png.size() / 2), false, true},
+        {"cut short in the IDAT chunk's CRC", png.left(png.size() - 14), false, true},
+        {"an IDAT chunk longer than any the decoder takes", refused, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray bytes = c.bytes;
+        QBuffer file(&bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const Decoded fromFile = DecodedFrom(file);
+        ASSERT_EQ(!fromFile.picture.isNull(), c.shown) << fromFile.error.toStdString();
+
+        file.seek(0);
+        core::BudgetClock clock(core::PictureBudget{1e9, 0});
+        PngPieces given(file, clock);
+        const Decoded fromPieces = DecodedFrom(given);
+        EXPECT_EQ(fromPieces.picture, fromFile.picture);
+        EXPECT_EQ(fromPieces.error, fromFile.error);
+        EXPECT_EQ(fromPieces.picture.text(), fromFile.picture.text());
+
+        // The stream as given, from its start.
+        ASSERT_TRUE(given.seek(0));
+        const QByteArray stream = ReadToEnd(given);
+        const std::vector<Chunk> inFile = ChunksOf(c.bytes), inStream = ChunksOf(stream);
+        // Of a chunk cut short, its pieces the file holds whole.
+        if (!c.cutShort) {
+            EXPECT_EQ(given.size(), stream.size());
+            EXPECT_EQ(IdatDataOf(inStream), IdatDataOf(inFile));
+        } else {
+            EXPECT_TRUE(c.bytes.contains(IdatDataOf(inStream)));
+        }
+        int wrong = 0;
+        for (const Chunk& chunk : inStream) {
+            if (chunk.type == "IDAT") {
+                EXPECT_LE(chunk.length, PngPieces::kPieceBytes);
+            }
+            wrong += !chunk.crcRight;
+        }
+        int wrongInFile = 0;
+        for (const Chunk& chunk : inFile) wrongInFile += !chunk.crcRight;
+        EXPECT_EQ(wrong, wrongInFile);
+        // Sought anywhere, back or on, it reads on alike.
+        for (const qint64 at : {qint64(stream.size() / 3), qint64(20), qint64(stream.size() - 5)}) {
+            ASSERT_TRUE(given.seek(at));
+            EXPECT_EQ(ReadToEnd(given), stream.mid(at)) << "from " << at;
+        }
+    }
+}
+
+// The budget is asked before each piece: marked no longer wanted, the stream
+// gives at most the piece under way and a piece's head more, then refuses as
+// the budgeted file does.
+TEST(PngPieces, StopsAtTheNextPieceOnceNoLongerWanted)
+{
+    testenv::ensureApp();
+    QByteArray png = testenv::ZerosPng(2048, 2048);
+    QBuffer file(&png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::atomic<bool> unwanted{false};
+    core::PictureBudget budget{1e9, 0};
+    budget.unwanted = &unwanted;
+    core::BudgetClock clock(budget);
+    PngPieces given(file, clock);
+    const qint64 markAt = ChunkAt(png, "IDAT") + 8 + 2500;
+    ASSERT_EQ(given.read(markAt).size(), markAt);
+    unwanted = true;
+    qint64 after = 0;
+    char byte;
+    while (given.read(&byte, 1) == 1) ++after;
+    EXPECT_LE(after, PngPieces::kPieceBytes + 12);
+    EXPECT_TRUE(clock.stoppedARead());
+    EXPECT_FALSE(given.errorString().isEmpty());
+}
+
+}  // namespace
