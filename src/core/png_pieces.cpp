@@ -21,13 +21,6 @@ constexpr qint64 kLongestChunk = 0x7fffffff;
 // A chunk's length and type before its data, its CRC after.
 constexpr qint64 kHeadBytes = 8, kCrcBytes = 4;
 
-QByteArray BigEndian(quint32 value)
-{
-    QByteArray bytes(4, Qt::Uninitialized);
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 quint32 CrcOf(quint32 crc, const char* data, qint64 n)
 {
     return quint32(crc32_z(crc, reinterpret_cast<const Bytef*>(data), size_t(n)));
@@ -54,8 +47,8 @@ void PngPieces::restart()
     step_ = Step::Through;
     through_ = 8;
     chunkLeft_ = pieceLeft_ = 0;
-    given_.clear();
-    givenAt_ = 0;
+    givenSize_ = givenAt_ = 0;
+    aheadSize_ = aheadAt_ = 0;
     added_ = at_ = 0;
 }
 
@@ -71,11 +64,25 @@ bool PngPieces::seek(qint64 at)
     return QIODevice::seek(at);
 }
 
-qint64 PngPieces::readSource(char* data, qint64 n)
+qint64 PngPieces::take(char* data, qint64 n)
+{
+    if (aheadAt_ == aheadSize_) {
+        const qint64 got = source_.read(ahead_, sizeof ahead_);
+        if (got <= 0) return got;
+        aheadSize_ = got;
+        aheadAt_ = 0;
+    }
+    n = std::min(n, aheadSize_ - aheadAt_);
+    std::memcpy(data, ahead_ + aheadAt_, size_t(n));
+    aheadAt_ += n;
+    return n;
+}
+
+qint64 PngPieces::takeWhole(char* data, qint64 n)
 {
     qint64 got = 0;
     while (got < n) {
-        const qint64 r = source_.read(data + got, n - got);
+        const qint64 r = take(data + got, n - got);
         if (r < 0) return got > 0 ? got : -1;
         if (r == 0) break;
         got += r;
@@ -83,90 +90,96 @@ qint64 PngPieces::readSource(char* data, qint64 n)
     return got;
 }
 
-void PngPieces::give(QByteArray bytes)
+void PngPieces::give(quint32 value)
 {
-    given_ = std::move(bytes);
+    qToBigEndian(value, given_);
+    givenSize_ = kCrcBytes;
     givenAt_ = 0;
 }
 
+// A head, and a CRC, are read into what is given next, and given as they are
+// unless the chunk is cut into pieces.
 void PngPieces::readHead()
 {
-    char head[kHeadBytes];
-    const qint64 got = readSource(head, kHeadBytes);
-    const quint32 length = got == kHeadBytes ? qFromBigEndian<quint32>(head) : 0;
-    if (got == kHeadBytes && std::memcmp(head + 4, "IDAT", 4) == 0 && length > kPieceBytes &&
-        length <= kLongestChunk) {
+    givenAt_ = 0;
+    givenSize_ = std::max<qint64>(takeWhole(given_, kHeadBytes), 0);
+    const bool whole = givenSize_ == kHeadBytes;
+    const quint32 length = whole ? qFromBigEndian<quint32>(given_) : 0;
+    if (whole && std::memcmp(given_ + 4, "IDAT", 4) == 0 && length > kPieceBytes && length <= kLongestChunk) {
+        givenSize_ = 0;
         chunkLeft_ = length;
-        chunkCrc_ = CrcOf(0, head + 4, 4);
+        chunkCrc_ = kIdatCrc;
         added_ += ((length + kPieceBytes - 1) / kPieceBytes - 1) * (kHeadBytes + kCrcBytes);
         step_ = Step::Piece;
         return;
     }
     // Any other chunk, or what the file holds of a head, as it is.
-    give(QByteArray(head, std::max<qint64>(got, 0)));
-    through_ = got == kHeadBytes ? qint64(length) + kCrcBytes : kToTheEnd;
+    through_ = whole ? qint64(length) + kCrcBytes : kToTheEnd;
     step_ = Step::Through;
+}
+
+void PngPieces::readCrc()
+{
+    givenAt_ = 0;
+    givenSize_ = std::max<qint64>(takeWhole(given_, kCrcBytes), 0);
+    if (givenSize_ < kCrcBytes) {
+        // What the file holds of it, as it is.
+        through_ = kToTheEnd;
+        step_ = Step::Through;
+        return;
+    }
+    // Wrong where the file's is wrong.
+    const bool right = qFromBigEndian<quint32>(given_) == chunkCrc_;
+    give(right ? pieceCrc_ : ~pieceCrc_);
+    step_ = Step::Head;
 }
 
 qint64 PngPieces::readData(char* data, qint64 most)
 {
     qint64 given = 0;
-    const auto end = [&](qint64 failed) {
-        at_ += given;
-        return given > 0 ? given : failed;
-    };
+    qint64 failed = 0;  // what a read that gives nothing returns: 0 at the end, -1 where refused
     while (given < most) {
-        if (givenAt_ < given_.size()) {
-            const qint64 n = std::min(most - given, qint64(given_.size()) - givenAt_);
-            std::memcpy(data + given, given_.constData() + givenAt_, size_t(n));
+        if (givenAt_ < givenSize_) {
+            const qint64 n = std::min(most - given, givenSize_ - givenAt_);
+            std::memcpy(data + given, given_ + givenAt_, size_t(n));
             givenAt_ += n;
             given += n;
             continue;
         }
-        switch (step_) {
-        case Step::Head:
+        if (step_ == Step::Head) {
             readHead();
-            break;
-        case Step::Piece:
+        } else if (step_ == Step::Crc) {
+            readCrc();
+        } else if (step_ == Step::Piece) {
             if (clock_.spent()) {
                 // Refused as the budgeted file refuses a read.
                 clock_.stopRead();
                 setErrorString(UnreadablePicture());
-                return end(-1);
+                failed = -1;
+                break;
             }
             pieceLeft_ = std::min(kPieceBytes, chunkLeft_);
             pieceCrc_ = kIdatCrc;
-            give(BigEndian(quint32(pieceLeft_)) + "IDAT");
+            qToBigEndian(quint32(pieceLeft_), given_);
+            std::memcpy(given_ + 4, "IDAT", 4);
+            givenSize_ = kHeadBytes;
+            givenAt_ = 0;
             step_ = Step::PieceData;
-            break;
-        case Step::Crc: {
-            char stated[kCrcBytes];
-            const qint64 got = readSource(stated, kCrcBytes);
-            if (got == kCrcBytes) {
-                // Wrong where the file's is wrong.
-                const bool right = qFromBigEndian<quint32>(stated) == chunkCrc_;
-                give(BigEndian(right ? pieceCrc_ : ~pieceCrc_));
-                step_ = Step::Head;
-            } else {
-                give(QByteArray(stated, std::max<qint64>(got, 0)));
-                through_ = kToTheEnd;
-                step_ = Step::Through;
-            }
-            break;
-        }
-        case Step::Through:
-        case Step::PieceData: {
+        } else {
             const bool piece = step_ == Step::PieceData;
             qint64& left = piece ? pieceLeft_ : through_;
             if (left == 0) {
                 if (!piece) step_ = Step::Head;
-                else if (chunkLeft_ > 0) give(BigEndian(pieceCrc_)), step_ = Step::Piece;
+                else if (chunkLeft_ > 0) give(pieceCrc_), step_ = Step::Piece;
                 else step_ = Step::Crc;
+                continue;
+            }
+            const qint64 got = take(data + given, std::min(most - given, left));
+            // The file's end, or a read the budget refused.
+            if (got <= 0) {
+                failed = got;
                 break;
             }
-            const qint64 got = source_.read(data + given, std::min(most - given, left));
-            // The file's end, or a read the budget refused.
-            if (got <= 0) return end(got);
             if (piece) {
                 pieceCrc_ = CrcOf(pieceCrc_, data + given, got);
                 chunkCrc_ = CrcOf(chunkCrc_, data + given, got);
@@ -174,11 +187,10 @@ qint64 PngPieces::readData(char* data, qint64 most)
             }
             left -= got;
             given += got;
-            break;
-        }
         }
     }
-    return end(0);
+    at_ += given;
+    return given > 0 ? given : failed;
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QtGlobal>
 
 namespace core {
 
@@ -38,12 +39,19 @@ protected:
 private:
     enum class Step { Through, Head, Piece, PieceData, Crc };
 
-    // Reads up to `n` bytes of the source into `data`, whole where it holds them.
-    qint64 readSource(char* data, qint64 n);
-    // Sets what is given before the source's next bytes.
-    void give(QByteArray bytes);
-    // The next step once a chunk's head (8 bytes, or what the file holds of it) is read.
+    // Up to `n` of the source's next bytes into `data`, from what was read
+    // ahead of them (the source is read 4 KB at a time: the decoder's reads
+    // of a few bytes, a million of them in some real files, cost no more
+    // than they cost it reading the file); 0 at its end, -1 where refused.
+    qint64 take(char* data, qint64 n);
+    // As many as the source holds of `n`, whole where it holds them.
+    qint64 takeWhole(char* data, qint64 n);
+    // Sets a CRC to give before the source's next bytes.
+    void give(quint32 value);
+    // The next step once a chunk's head, or its CRC, is read (or what the
+    // file holds of it).
     void readHead();
+    void readCrc();
     void restart();
 
     QIODevice& source_;
@@ -55,10 +63,14 @@ private:
     qint64 pieceLeft_ = 0;     // of the piece being given, its data yet to give
     quint32 chunkCrc_ = 0;     // the CRC of the chunk being cut, as far as it is read
     quint32 pieceCrc_ = 0;     // the CRC of the piece being given, as far as it is given
-    QByteArray given_;         // what is given before the source's next bytes
-    qsizetype givenAt_ = 0;    // how much of it is given
+    char given_[8] = {};       // what is given before the source's next bytes
+    qint64 givenSize_ = 0;
+    qint64 givenAt_ = 0;       // how much of it is given
     qint64 added_ = 0;         // the bytes the pieces add: the heads and CRCs of all but each chunk's first
     qint64 at_ = 0;            // the position, as the decoder sees it
+    char ahead_[4096];         // the source's bytes read ahead, and how many of them are taken
+    qint64 aheadSize_ = 0;
+    qint64 aheadAt_ = 0;
 };
 
 }  // namespace core

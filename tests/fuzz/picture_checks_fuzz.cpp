@@ -2,8 +2,9 @@
 // the JPEG and PNG walks end, within the file, what the JPEG walk tells the
 // budget holds (its coded data is no more than the file), a JPEG the walk
 // passes is decoded by the program's own driving of libjpeg within a budget
-// (whatever its bytes, it ends, within the sizes a JPEG may state), and an
-// icon file's pictures are
+// (whatever its bytes, it ends, within the sizes a JPEG may state), a PNG the
+// walk passes is decoded alike from the file and from its pixels' data in
+// pieces (the same picture, texts and error), and an icon file's pictures are
 // one for each it lists (a cursor file's too), each of 0 to 64 bits with its
 // entry as the file gives it, its offset and length as the entry gives them,
 // whether it is a PNG and what the reader decodes it by, read without moving
@@ -13,10 +14,12 @@
 #include "core/jpeg_scans.h"
 #include "core/picture_budget.h"
 #include "core/png_chunks.h"
+#include "core/png_pieces.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 #include <cstdint>
 #include <cstdio>
@@ -51,8 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     buffer.seek(0);
-    core::PngWorkBounded(buffer, nullptr, readsWhole);
+    const bool pngBounded = core::PngWorkBounded(buffer, nullptr, readsWhole);
     if (buffer.pos() > qint64(size)) std::abort();
+    if (pngBounded && size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        QImageReader::setAllocationLimit(16);
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        QImageReader fromFile(&file, "png");
+        const QImage expected = fromFile.read();
+        core::BudgetClock clock(core::PictureBudget{1e9, 0});
+        QBuffer source(&bytes);
+        source.open(QIODevice::ReadOnly);
+        core::PngPieces pieces(source, clock);
+        QImageReader fromPieces(&pieces, "png");
+        const QImage got = fromPieces.read();
+        if (got != expected || got.text() != expected.text() ||
+            (expected.isNull() && fromPieces.errorString() != fromFile.errorString()))
+            std::abort();
+    }
 
     static const QString file =
         QDir::tempPath() + QStringLiteral("/gx-picture-fuzz-") + QString::number(::getpid()) + QStringLiteral(".ico");
