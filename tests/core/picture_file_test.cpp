@@ -1111,9 +1111,11 @@ INSTANTIATE_TEST_SUITE_P(ValidPicture, DefaultBudget, testing::ValuesIn(kCostlie
 // shows it too; a burst of load on the read alone is given two more tries) and
 // refused within a thirtieth of them. A format no walk reads gets its own
 // share of the figure for its size: a GIF whose codes each repeat a long
-// string costs far more than a real one, and is refused within it. A 64x64
-// file whose scans would cost its decoder seconds is stopped at about a
-// second.
+// string costs far more than a real one, and is refused within it. A 128x128
+// file whose scans would cost its decoder ten seconds is stopped at about a
+// second. (Each costs several times what it is allowed, so that a slowness
+// measured in a burst of load, which may more than double it, lets neither
+// through.)
 TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
 {
     testenv::ensureApp();
@@ -1122,8 +1124,9 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
     {
-        // Some 1.2 s of codes: more than twice the figures for its size, less than a PNG's.
-        testenv::writeAll(path, testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024));
+        // Some 5 s of codes: seven times the figures for its size and more (more than twice where
+        // the machine's slowness was measured in a burst of load), less than a PNG's.
+        testenv::writeAll(path, testenv::LongestStringsGif(QSize(2048, 2048), 512 * 1024));
         const core::PictureBudget figures = Scaled(budget, 1);
         const double allowed =
             figures.slowness * (figures.seconds + core::PerByteShare("gif") * figures.perByte * 2048 * 2048 * 4);
@@ -1137,7 +1140,7 @@ TEST(ReadPicture, ItsDefaultBudgetIsAFewTimesWhatAValidPictureCosts)
         EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, figures).isNull());
         EXPECT_LT(testenv::CpuSeconds() - cpu, allowed + 0.2);
     }
-    testenv::writeAll(path, testenv::RepeatedNoiseScansJpeg(64, 64, 5000));
+    testenv::writeAll(path, testenv::RepeatedNoiseScansJpeg(128, 128, 5000));
     const double allowed = budget.seconds * budget.slowness;
     QString error;
     const double cpu = testenv::CpuSeconds();
