@@ -81,19 +81,18 @@ public:
 
     // Readies the file for the decoder of `format`. A PNG's or a GIF's
     // decoder works long on little of the file: the file is read 4 KB at a
-    // time for it, each piece asking the budget (16 KB are read for the
-    // others). Its reads are served whole: the PNG reader takes a short one
-    // for spoilt data.
+    // time for it, each read asking the budget (16 KB are read for the
+    // others); a PNG's reads come from its pieces (core/png_pieces.h), which
+    // read it so, a GIF's are served from pieces of the file read here,
+    // whole.
     void readFor(const QByteArray& format)
     {
         if (format != "png" && format != "gif") return;
         setOpenMode(openMode() | QIODevice::Unbuffered);
-        pieces_ = true;
+        pieces_ = format == "gif";
     }
 
-    // 4 KB of a GIF's codes cost its decoder some 30 ms at the most. libpng
-    // inflates all it asks for of a PNG's pixels' data at once, which comes
-    // to it in smaller pieces (core/png_pieces.h).
+    // 4 KB of a GIF's codes cost its decoder some 30 ms at the most.
     static constexpr qint64 kPiece = 4096;
 
 protected:

@@ -1,6 +1,7 @@
 #include "core/png_pieces.h"
 
 #include "core/picture_budget.h"
+#include "core/png_chunks.h"
 #include "core/reader_message.h"
 
 #include <QtEndian>
@@ -32,6 +33,7 @@ const quint32 kIdatCrc = CrcOf(0, "IDAT", 4);
 
 PngPieces::PngPieces(QIODevice& source, BudgetClock& clock) : source_(source), clock_(clock), start_(source.pos())
 {
+    restart();
     // Unbuffered: each of the decoder's reads reaches readData, and a piece is
     // asked of the budget as the decoder comes to it.
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -45,7 +47,7 @@ qint64 PngPieces::size() const
 void PngPieces::restart()
 {
     step_ = Step::Through;
-    through_ = 8;
+    through_ = kPngSignature.size();
     chunkLeft_ = pieceLeft_ = 0;
     givenSize_ = givenAt_ = 0;
     aheadSize_ = aheadAt_ = 0;

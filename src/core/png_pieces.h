@@ -58,7 +58,7 @@ private:
     BudgetClock& clock_;
     const qint64 start_;
     Step step_ = Step::Through;
-    qint64 through_ = 8;       // the source's bytes to pass as they are (the signature first)
+    qint64 through_ = 0;       // the source's bytes to pass as they are (the signature first)
     qint64 chunkLeft_ = 0;     // of the IDAT chunk being cut, what its pieces have yet to give
     qint64 pieceLeft_ = 0;     // of the piece being given, its data yet to give
     quint32 chunkCrc_ = 0;     // the CRC of the chunk being cut, as far as it is read
