@@ -72,6 +72,9 @@ void ChannelListener::Answer(quint64 request, bool shown)
     QLocalSocket* socket = it->second;
     unanswered_.erase(it);
     if (unanswered_.empty()) waiting_->stop();
+    // The copy's thread decided before it showed its window: a copy asked to
+    // end since (SIGTERM) hands over nothing, and the start waits for its end.
+    if (ending_()) shown = false;
     socket->write(shown ? kShownAnswer : kEndingAnswer);
     socket->flush();
     if (shown) socket->disconnectFromServer();

@@ -38,7 +38,9 @@ public:
     // open until this listener goes.
     void StopListening();
     // Answers `request`, unless it is answered already or its start has gone:
-    // shown, or ending (the connection then stays open until the copy has ended).
+    // shown, or ending (the connection then stays open until the copy has
+    // ended), as the copy is by then: a copy ending since it showed its window
+    // answers ending.
     void Answer(quint64 request, bool shown);
     // Every request still unanswered is told that the copy is ending.
     void AnswerAllEnding();

@@ -72,14 +72,22 @@ bool SingleInstance::WaitToBecomePrimary(int timeoutMs)
 
 bool SingleInstance::listen()
 {
+    const auto cannot = [this] {
+        qWarning("Gallivex: cannot listen for later starts at %s; every start runs on its own", qPrintable(channel_));
+        return false;
+    };
+    // A thread refused (a process or memory limit) would leave the call below
+    // waiting for good on a listener that never runs.
+    thread_.setObjectName(QStringLiteral("single instance"));
+    thread_.start();
+    if (!thread_.isRunning()) return cannot();
     listener_ = new ChannelListener([this] { return retired(); }, [this](quint64 request, quint32 userTime) {
+        ++waiting_;
         QMetaObject::invokeMethod(this, [this, request, userTime] { showRequested(request, userTime); },
                                   Qt::QueuedConnection);
     });
     listener_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, listener_, &QObject::deleteLater);
-    thread_.setObjectName(QStringLiteral("single instance"));
-    thread_.start();
     ChannelListener* listener = listener_;
     const QString channel = channel_;
     bool listening = false;
@@ -87,17 +95,18 @@ bool SingleInstance::listen()
         listener_, [listener, channel, &listening] { listening = listener->Listen(channel); },
         Qt::BlockingQueuedConnection);
     if (listening) return true;
-    qWarning("Gallivex: cannot listen for later starts at %s; every start runs on its own", qPrintable(channel));
     thread_.quit();
     thread_.wait();
     listener_ = nullptr;
-    return false;
+    return cannot();
 }
 
 bool SingleInstance::retired() const { return retired_ || platform::TerminationArrived(); }
 
 void SingleInstance::showRequested(quint64 request, quint32 userTime)
 {
+    --waiting_;
+    // The listener asks again as it answers: SIGTERM may come in between.
     const bool shown = !retired();
     if (shown && onShowRequest) onShowRequest(userTime);
     ChannelListener* listener = listener_;

@@ -67,6 +67,8 @@ public:
     bool retired() const;
     // Run in the running copy, on its thread, when a later start asks, with the time it gave.
     std::function<void(quint32 userTime)> onShowRequest;
+    // The starts' requests taken by the listener that wait for this copy's thread.
+    int requestsWaiting() const { return waiting_; }
 
 private:
     // Listens for later starts on a thread of its own; the lock is held. False
@@ -78,6 +80,7 @@ private:
     QString channel_, lockPath_;
     std::unique_ptr<QLockFile> lock_;
     std::atomic<bool> retired_{false};
+    std::atomic<int> waiting_{0};
     QThread thread_;
     ChannelListener* listener_ = nullptr;  // lives in thread_
     std::unique_ptr<QLocalSocket> ending_;  // the connection to a copy that is ending

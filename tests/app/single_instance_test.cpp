@@ -5,6 +5,7 @@
 #include "app/channel_listener.h"
 #include "app/single_instance.h"
 #include "platform/termination_signal.h"
+#include "refused_thread.h"
 #include "running_copy.h"
 #include "test_env.h"
 
@@ -324,6 +325,45 @@ private:
     std::thread thread_;
 };
 
+// Waits, handling no event, until `done` (false after 20 s, long past any
+// answer's due: the test then fails instead of hanging).
+bool Until(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 200000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return done();
+}
+
+// SIGTERM from outside, sent by a thread of its own; returns once it has
+// arrived (its handler may run on any thread).
+void OutsideTermArrived()
+{
+    { const testenv::OutsideTerm outside; }
+    ASSERT_TRUE(Until([] { return platform::TerminationArrived(); }));
+}
+
+// The program's warnings while it lives.
+class Warnings {
+public:
+    Warnings() : before_(qInstallMessageHandler(&Warnings::Take)) { Taken().clear(); }
+    ~Warnings() { qInstallMessageHandler(before_); }
+    QStringList said() const { return Taken(); }
+
+private:
+    static QStringList& Taken()
+    {
+        static QStringList taken;
+        return taken;
+    }
+    static void Take(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg) Taken() << text;
+    }
+    QtMessageHandler before_;
+};
+
 // SIGTERM reaches the channel at its arrival, from the signal itself, not
 // through the copy's own thread: a start that asks while that thread is busy
 // (a machine's run, a long save), after the signal or just before it, is told
@@ -341,29 +381,77 @@ TEST(SingleInstanceChannel, KnowsOfSigtermAtItsArrivalWhateverItsThreadIsDoing)
         int shown = 0;
         copy.onShowRequest = [&](quint32) { ++shown; };
         // From here this thread is busy: it handles no event until the start has its answer.
-        const auto term = [] {
-            { const testenv::OutsideTerm outside; }
-            // The handler may run on any thread: once it has, the signal has arrived.
-            for (int i = 0; i < 1000 && !platform::TerminationArrived(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            ASSERT_TRUE(platform::TerminationArrived());
-        };
+        const auto term = OutsideTermArrived;
         std::optional<RawStart> start;
         if (askedFirst) {
             start.emplace(channel);
-            while (!start->sent && !start->done) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            // Time for the channel to take the request and hand it to this thread.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The channel has taken the request and handed it to this thread.
+            ASSERT_TRUE(Until([&] { return copy.requestsWaiting() == 1 || start->done; }));
             term();
         } else {
             term();
             start.emplace(channel);
         }
-        EXPECT_EQ(start->Answer(), app::kEndingAnswer);
+        EXPECT_EQ(start->Answer(), QByteArray(app::kEndingAnswer));
         EXPECT_TRUE(copy.retired());
         QCoreApplication::processEvents();
         EXPECT_EQ(shown, 0) << "a window about to go was shown";
     }
+}
+
+// The copy's thread decides to show its window, and SIGTERM arrives before
+// the answer is written: the start is told the copy is ending, not "ok", so
+// that it waits for that end and opens its own window instead of ending with
+// the copy.
+TEST(SingleInstanceChannel, AStartIsToldEndingWhereSigtermArrivesAfterTheCopyDecidedToShow)
+{
+    testenv::ensureApp();
+    QTemporaryDir session;
+    const QString name = "gallivex-decided";
+    platform::TerminationSignal termination;
+    app::SingleInstance copy(name, session.path());
+    ASSERT_TRUE(copy.TryBecomePrimary());
+    int shown = 0;
+    copy.onShowRequest = [&](quint32) {
+        ++shown;
+        OutsideTermArrived();
+    };
+    RawStart start(session.path() + "/" + name);
+    ASSERT_TRUE(Until([&] { return copy.requestsWaiting() == 1 || start.done; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(start.Answer(), QByteArray(app::kEndingAnswer)) << "the start was handed over to a copy about to end";
+}
+
+// Two starts wait for the copy's thread; it answers one and is then busy with
+// the other (a long step); SIGTERM arrives meanwhile: the start still waiting
+// is told the copy is ending while the thread is still busy, not once it is free.
+TEST(SingleInstanceChannel, AStartStillWaitingIsToldEndingAtSigtermThoughAnotherWasAnswered)
+{
+    testenv::ensureApp();
+    QTemporaryDir session;
+    const QString name = "gallivex-two", channel = session.path() + "/" + name;
+    platform::TerminationSignal termination;
+    app::SingleInstance copy(name, session.path());
+    ASSERT_TRUE(copy.TryBecomePrimary());
+    RawStart first(channel);
+    ASSERT_TRUE(Until([&] { return copy.requestsWaiting() == 1 || first.done; }));
+    RawStart second(channel);
+    ASSERT_TRUE(Until([&] { return copy.requestsWaiting() == 2 || second.done; }));
+    bool toldWhileBusy = false;
+    int asked = 0;
+    copy.onShowRequest = [&](quint32) {
+        // The first is shown at once; the second finds the thread busy.
+        if (++asked == 1) return;
+        EXPECT_TRUE(Until([&] { return first.done.load(); }));
+        OutsideTermArrived();
+        toldWhileBusy = second.Answer() == QByteArray(app::kEndingAnswer);
+    };
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(first.Answer(), QByteArray(app::kShownAnswer));
+    EXPECT_TRUE(toldWhileBusy) << "the start waited for the copy's thread";
+    EXPECT_EQ(second.Answer(), QByteArray(app::kEndingAnswer));
 }
 
 // What is at the channel's path belongs to the lock's holder: a copy that ends
@@ -413,24 +501,50 @@ TEST(SingleInstanceChannel, ACopyRemovesItsChannelBeforeItLetsGoOfTheLock)
 }
 
 // A copy that cannot listen for later starts (its folder's path too long for a
-// socket's name) does not leave them waiting for an answer that never comes,
-// to end silently: it lets go of the lock, and each start runs on its own, as
-// where there is no runtime folder.
-TEST(SingleInstanceChannel, ACopyThatCannotListenLetsLaterStartsRunOnTheirOwn)
+// socket's name, its listener's thread refused by a process or memory limit)
+// does not leave them waiting for an answer that never comes, to end
+// silently: it says so, lets go of the lock and goes on, and each start runs
+// on its own, as where there is no runtime folder.
+TEST(SingleInstanceChannel, ACopyThatCannotListenSaysSoAndLetsLaterStartsRunOnTheirOwn)
 {
     testenv::ensureApp();
-    QTemporaryDir root;
     const QString name = app::DefaultInstanceName();
-    QString folder = root.path();
-    // A socket's name holds 107 bytes.
-    while (folder.size() + 1 + name.size() <= 107) folder += "/runtime";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    app::SingleInstance copy(name, folder);
-    EXPECT_TRUE(copy.TryBecomePrimary());
-    EXPECT_FALSE(IsSocket(folder + "/" + name));
-    app::SingleInstance later(name, folder), another(name, folder);
-    EXPECT_TRUE(later.TryBecomePrimary()) << "a later start was left to wait for a copy that cannot answer";
-    EXPECT_TRUE(another.TryBecomePrimary());
+    for (const bool threadRefused : {false, true}) {
+        SCOPED_TRACE(threadRefused ? "its listener's thread refused" : "its folder's path too long");
+        QTemporaryDir root;
+        QString folder = root.path();
+        // A socket's name holds 107 bytes.
+        while (!threadRefused && folder.size() + 1 + name.size() <= 107) folder += "/runtime";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const Warnings warnings;
+        auto copy = std::make_unique<app::SingleInstance>(name, folder);
+        // Beside this thread, which fails the test rather than wait for good.
+        std::atomic<bool> returned{false}, primary{false};
+        std::thread starting([&] {
+            std::optional<testenv::RefusedThread> refusing;
+            if (threadRefused) refusing.emplace();
+            primary = copy->TryBecomePrimary();
+            if (refusing) EXPECT_TRUE(refusing->refused());
+            returned = true;
+        });
+        if (!Until([&] { return returned.load(); })) {
+            ADD_FAILURE() << "the copy waits for good";
+            starting.detach();
+            (void)copy.release();
+            return;
+        }
+        starting.join();
+        EXPECT_TRUE(primary);
+        EXPECT_FALSE(IsSocket(folder + "/" + name));
+        const QString said = "Gallivex: cannot listen for later starts at " + folder + "/" + name +
+                             "; every start runs on its own";
+        EXPECT_TRUE(warnings.said().contains(said)) << warnings.said().join('\n').toStdString();
+        app::SingleInstance later(name, folder);
+        EXPECT_TRUE(later.TryBecomePrimary()) << "a later start was left to wait for a copy that cannot answer";
+        // Where the folder holds no channel, no start listens: each runs on its own.
+        app::SingleInstance another(name, folder);
+        EXPECT_EQ(another.TryBecomePrimary(), !threadRefused);
+    }
 }
 
 void PrintTo(const FrontCase& c, std::ostream* os) { *os << c.what; }
