@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -18,17 +19,56 @@ namespace {
 
 using core::PngPieces;
 
-// What the reader makes of a PNG on `device`: the picture, its texts, its error.
+// libpng's warnings as the reader passes them on (in its category of image
+// input and output, at the level of information), while it lives.
+class PngWarnings {
+public:
+    PngWarnings()
+    {
+        taken_.clear();
+        filter_ = QLoggingCategory::installFilter(&Filter);
+        handler_ = qInstallMessageHandler(&Take);
+    }
+    ~PngWarnings()
+    {
+        qInstallMessageHandler(handler_);
+        QLoggingCategory::installFilter(filter_);
+    }
+    PngWarnings(const PngWarnings&) = delete;
+    PngWarnings& operator=(const PngWarnings&) = delete;
+    QStringList taken() const { return taken_; }
+
+private:
+    static void Filter(QLoggingCategory* category)
+    {
+        if (filter_) filter_(category);
+        if (qstrcmp(category->categoryName(), "qt.gui.imageio") == 0) category->setEnabled(QtInfoMsg, true);
+    }
+    static void Take(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.startsWith(QLatin1String("libpng warning"))) taken_ << message;
+    }
+
+    static inline QStringList taken_;
+    static inline QLoggingCategory::CategoryFilter filter_ = nullptr;
+    static inline QtMessageHandler handler_ = nullptr;
+};
+
+// What the reader makes of a PNG on `device`: the picture, its texts, its
+// error and libpng's warnings.
 struct Decoded {
     QImage picture;
     QString error;
+    QStringList warnings;
 };
 
 Decoded DecodedFrom(QIODevice& device)
 {
+    const PngWarnings warnings;
     QImageReader reader(&device, "png");
-    Decoded d{reader.read(), QString()};
+    Decoded d{reader.read(), QString(), {}};
     if (d.picture.isNull()) d.error = reader.errorString();
+    d.warnings = warnings.taken();
     return d;
 }
 
@@ -86,11 +126,21 @@ QByteArray IdatDataOf(const std::vector<Chunk>& chunks)
     return data;
 }
 
+// The IDAT chunks of no data, each as its CRC is right.
+std::vector<bool> EmptyIdatsOf(const std::vector<Chunk>& chunks)
+{
+    std::vector<bool> empty;
+    for (const Chunk& c : chunks)
+        if (c.type == "IDAT" && c.length == 0) empty.push_back(c.crcRight);
+    return empty;
+}
+
 // The decoder finds in the pieces what it finds in the file: the same picture,
-// texts and errors, whatever the file's chunks, its faults and where it ends.
-// The pixels' data comes in IDAT chunks of 1 KB at most, each CRC right but
-// where the file's is wrong, its data the file's; the stream's size is its
-// length, and it reads alike from anywhere it is sought.
+// texts, errors and libpng's warnings, whatever the file's chunks, its faults
+// and where it ends. The pixels' data comes in IDAT chunks of 1 KB at most,
+// each CRC right but where the file's is wrong, its data the file's, an empty
+// one as the file holds it; the stream's size is its length, and it reads
+// alike from anywhere it is sought.
 TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
 {
     testenv::ensureApp();
@@ -99,6 +149,13 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
     const QByteArray pieces = testenv::WithIdatPieces(png, 5000);
     QByteArray refused = png;
     qToBigEndian<quint32>(0x80000000u, refused.data() + ChunkAt(png, "IDAT"));
+    // An empty IDAT chunk, its CRC right or wrong, and where each goes among
+    // the pieces: before the second.
+    const QByteArray empty = testenv::PngChunk("IDAT", {});
+    QByteArray emptyWrong = empty;
+    emptyWrong[11] = char(emptyWrong[11] ^ 1);
+    const qsizetype second = ChunkAt(pieces, "IDAT", ChunkAt(pieces, "IDAT") + 9);
+    const QByteArray text = testenv::PngChunk("tEXt", QByteArrayView("Title\0Pong", 10));
     const struct {
         const char* file;
         QByteArray bytes;
@@ -121,6 +178,16 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
         {"cut short in the pixels' data", png.left(png.size() / 2), false, true},
         {"cut short in the IDAT chunk's CRC", png.left(png.size() - 14), false, true},
         {"an IDAT chunk longer than any the decoder takes", refused, false},
+        {"an empty IDAT chunk before the pixels' data", testenv::WithPngChunks(png, empty), true},
+        {"an empty IDAT chunk among the pixels' data", QByteArray(pieces).insert(second, empty), true},
+        {"an empty IDAT chunk after the pixels' data", testenv::WithPngChunks(png, empty, "IEND"), true},
+        {"an empty IDAT chunk after a text after the pixels' data",
+         testenv::WithPngChunks(png, text + empty, "IEND"), true},
+        {"an empty IDAT chunk's CRC wrong, before the pixels' data", testenv::WithPngChunks(png, emptyWrong), false},
+        {"an empty IDAT chunk's CRC wrong, among the pixels' data", QByteArray(pieces).insert(second, emptyWrong),
+         false},
+        {"an empty IDAT chunk's CRC wrong, after the pixels' data", testenv::WithPngChunks(png, emptyWrong, "IEND"),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -137,6 +204,8 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
         EXPECT_EQ(fromPieces.picture, fromFile.picture);
         EXPECT_EQ(fromPieces.error, fromFile.error);
         EXPECT_EQ(fromPieces.picture.text(), fromFile.picture.text());
+        EXPECT_EQ(fromPieces.warnings, fromFile.warnings);
+
 
         // The stream as given, from its start.
         ASSERT_TRUE(given.seek(0));
@@ -146,6 +215,7 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
         if (!c.cutShort) {
             EXPECT_EQ(given.size(), stream.size());
             EXPECT_EQ(IdatDataOf(inStream), IdatDataOf(inFile));
+            EXPECT_EQ(EmptyIdatsOf(inStream), EmptyIdatsOf(inFile));
         } else {
             EXPECT_TRUE(c.bytes.contains(IdatDataOf(inStream)));
         }
