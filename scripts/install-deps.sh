@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Gallivex needs to build, run and test, when any is missing.
 # With the argument "fuzz" also clang and its libFuzzer, for scripts/fuzz.sh alone.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libarchive-dev zlib1g-dev libjpeg-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libarchive-dev zlib1g-dev libdeflate-dev libjpeg-dev
           googletest libgtest-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core
           libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libjpeg-turbo-progs mame mame-data)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)

@@ -12,9 +12,11 @@ class BudgetClock;
 // The PNG that starts where `source` stands, as libpng is given it: every
 // chunk as the file holds it, but an IDAT chunk longer than kPieceBytes cut
 // into IDAT chunks of that many bytes at most, each with its own CRC, and the
-// budget asked before each. libpng asks for 8 KB of the pixels' data at a read
-// and inflates all of it before it reads again, up to 8 MB of rows (a tenth of
-// a second and more); a piece inflates to 1 MB at most.
+// budget asked before each. libpng asks for 8 KB of the pixels' data at a
+// read and inflates all of it before it reads again, up to 8 MB of rows (a
+// tenth of a second and more); a piece inflates to 1 MB at most. The pieces'
+// CRCs are the one pass over the data beside the decoder's own; the chunk's,
+// which tells whether the file's is right, is put together from theirs.
 // The decoder finds what it finds in the file: the same pixels, texts and
 // faults (the last piece of a chunk whose CRC the file states wrong has a
 // wrong one, a chunk the file cuts short is cut short where it is). A chunk
@@ -48,9 +50,10 @@ private:
     qint64 takeWhole(char* data, qint64 n);
     // Sets a CRC to give before the source's next bytes.
     void give(quint32 value);
-    // The next step once a chunk's head, or its CRC, is read (or what the
-    // file holds of it).
+    // The next step once a chunk's head, a piece's data or the chunk's CRC
+    // is read (or what the file holds of it).
     void readHead();
+    void endPiece();
     void readCrc();
     void restart();
 
@@ -61,8 +64,9 @@ private:
     qint64 through_ = 0;       // the source's bytes to pass as they are (the signature first)
     qint64 chunkLeft_ = 0;     // of the IDAT chunk being cut, what its pieces have yet to give
     qint64 pieceLeft_ = 0;     // of the piece being given, its data yet to give
-    quint32 chunkCrc_ = 0;     // the CRC of the chunk being cut, as far as it is read
+    quint32 chunkCrc_ = 0;     // the CRC of the chunk being cut, over the pieces given whole
     quint32 pieceCrc_ = 0;     // the CRC of the piece being given, as far as it is given
+    qint64 pieceBytes_ = 0;    // of the piece being given, its data
     char given_[8] = {};       // what is given before the source's next bytes
     qint64 givenSize_ = 0;
     qint64 givenAt_ = 0;       // how much of it is given
