@@ -159,7 +159,10 @@ Rows RowsOf(qint64 width, qint64 height, int bits, bool interlaced)
 // A zlib stream inflated a piece at a time, as the decoder inflates it: what
 // it inflates to is counted and dropped, but for its first bytes; its blocks
 // are counted as they start, those of codes of their own apart. A piece of the
-// file may inflate to tens of MB: `stopped` is asked at every stretch of it.
+// file may inflate to tens of MB: `stopped` is asked at every stretch of it,
+// 64 KB inflated or 4 KB taken in (some hundreds of blocks of codes of their
+// own, which inflate to nothing), not at each of its blocks: a chunk a row
+// ends a block a row, hundreds of thousands of them.
 class Inflation {
 public:
     // `flushBlocks`: the blocks it may hold beyond the bounds (kSpareBlocks)
@@ -178,8 +181,8 @@ public:
 
     // Inflates `piece`, the stream's next bytes, no further than past `most`
     // bytes in all or past the blocks it may hold, and no further than the
-    // stretch (64 KB at most) after which `stopped` holds; false, with the
-    // fault, when it stopped for either.
+    // stretch after which `stopped` holds; false, with the fault, when it
+    // stopped for either.
     bool feed(QByteArrayView piece, qint64 most)
     {
         if (ended_) return fault_ == Fault::None;
@@ -190,17 +193,24 @@ public:
             return false;
         z_.next_in = const_cast<Bytef*>(bytes);
         z_.avail_in = uInt(piece.size());
-        std::array<Bytef, 64 * 1024> out;
+        std::array<Bytef, kStretch> out;
         do {
             z_.next_out = out.data();
-            z_.avail_out = uInt(out.size());
+            // No further than the stretch's end.
+            const uInt room = uInt(kStretch - sinceAsked_);
+            z_.avail_out = room;
             // Z_BLOCK stops where each block starts, as the decoder does not.
             const int result = inflate(&z_, Z_BLOCK);
-            const qsizetype made = qsizetype(out.size() - z_.avail_out);
+            const qsizetype made = qsizetype(room - z_.avail_out);
             head_.append(reinterpret_cast<const char*>(out.data()), std::min(made, kHead - head_.size()));
             total_ += made;
             if (total_ > most) return stop(Fault::PastMost);
-            if (stopped_ && stopped_()) return stop(Fault::Stopped);
+            sinceAsked_ += made;
+            if (sinceAsked_ == kStretch || z_.total_in - askedIn_ >= kStretchIn) {
+                sinceAsked_ = 0;
+                askedIn_ = z_.total_in;
+                if (stopped_ && stopped_()) return stop(Fault::Stopped);
+            }
             // Where a block has ended: another starts unless it was the last.
             if (result == Z_OK && (z_.data_type & (128 | 64)) == 128) {
                 if (++blocks_ > kSpareBlocks + flushBlocks_ + total_ / kBytesPerBlock) return stop(Fault::Blocks);
@@ -250,8 +260,14 @@ private:
         return false;
     }
 
+    // A stretch: what it inflates, or takes in, between two askings of `stopped`.
+    static constexpr qsizetype kStretch = 64 * 1024;
+    static constexpr uLong kStretchIn = 4 * 1024;
+
     z_stream z_{};
     const std::function<bool()>& stopped_;
+    qsizetype sinceAsked_ = 0;  // inflated since `stopped` was last asked
+    uLong askedIn_ = 0;         // taken in when it was
     const qint64 flushBlocks_;
     bool ended_;
     Fault fault_ = Fault::None;
