@@ -150,11 +150,14 @@ double ReadAlone(const QString& path, QImage* picture = nullptr)
 // little memory to spare: shown at its size, or refused for its reason, and
 // read no further than 64 MB. A refused file costs less than `cpuSeconds` of
 // CPU for the two reads (less than their budgets together: a file refused
-// only by the budget would cost more); a picture shown, less than three and a half times
+// only by the budget would cost more); a picture shown, less than two times
 // what the image reader takes to decode it on its own (the more of two
 // decodings, one before the reads and one after, so that a load that comes
-// and goes is in it), and a quarter of a second. What is shown is what the
-// reader makes of the file on its own.
+// and goes is in it), one and a half times more for the program's own work
+// (its walks, its devices, its driving of a JPEG's decoder; a sanitized
+// build instruments it and not the reader: kInstrumentedSlowness times that
+// there), and a quarter of a second. What is shown is what the reader makes
+// of the file on its own.
 void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
 {
     for (const PictureCase& c : cases) {
@@ -186,7 +189,8 @@ void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
             continue;
         }
         QImage alone;
-        const double bound = 3.5 * std::max(before, ReadAlone(path, &alone)) + 0.25;
+        const double bound =
+            (2 + 1.5 * testenv::kInstrumentedSlowness) * std::max(before, ReadAlone(path, &alone)) + 0.25;
         // A burst of load on a busy machine may fall on the reads alone: read once more.
         if (ours > bound) {
             const double again = testenv::CpuSeconds();
@@ -839,6 +843,8 @@ TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
 // Chunks after a PNG's pixels cost the program what they cost the decoder
 // reading the file from memory: the decoder asks a file's size at each read
 // there, four times a chunk, and is answered without a call to the system.
+// The decoder's work, and the program's own besides (its walk, its device's
+// answers) at most twice it, instrumented in a sanitized build.
 TEST(ReadPicture, ChunksAfterThePixelsCostWhatTheDecoderSpendsOnThem)
 {
     testenv::ensureApp();
@@ -862,7 +868,7 @@ TEST(ReadPicture, ChunksAfterThePixelsCostWhatTheDecoderSpendsOnThem)
         EXPECT_EQ(QImageReader(&buffer).read().size(), QSize(16, 16));
         fromMemory = std::min(fromMemory, testenv::CpuSeconds() - cpu);
     }
-    EXPECT_LT(fromFile, 3 * fromMemory + 0.02);
+    EXPECT_LT(fromFile, (1 + 2 * testenv::kInstrumentedSlowness) * fromMemory + 0.02);
 }
 
 // Read at a smaller size where the decoder scales, a picture costs what its
@@ -911,34 +917,35 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
                      "pixel, past the 128 MB limit");
 }
 
+// What a read of the file takes, with no budget to stop it: the least of
+// three (a picture's fresh memory costs the first more).
+double UnbudgetedRead(const QString& path)
+{
+    double least = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const double cpu = testenv::CpuSeconds();
+        EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
+        least = std::min(least, testenv::CpuSeconds() - cpu);
+    }
+    return least;
+}
+
 // A read stops within its budget whatever its decoder does between two reads
 // of the file: an arithmetic-coded scan may refine every coefficient of a
 // large picture from 20 bytes, and one piece of the file as its decoder reads
-// it may hold a hundred such scans; a progressive JPEG's decoder puts its
-// whole picture out after its last read. The decoder is stopped between any
-// two rows of blocks it takes in and any two rows it puts out.
+// it may hold a hundred such scans. The decoder is stopped between any two
+// rows of blocks it takes in.
 TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
 {
     testenv::ensureApp();
-    // What a read of the file takes, with no budget to stop it: the least of
-    // three (a picture's fresh memory costs the first more).
-    const auto read = [](const QString& path) {
-        double least = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            const double cpu = testenv::CpuSeconds();
-            EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
-            least = std::min(least, testenv::CpuSeconds() - cpu);
-        }
-        return least;
-    };
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
     // 2680x2680 grey: its first passes, then 60 refinements (within the bound
     // on scans) in one piece, some 25 ms each.
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 1));
-    const double first = read(path);
+    const double first = UnbudgetedRead(path);
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 60, true));
-    const double whole = read(path);
+    const double whole = UnbudgetedRead(path);
     ASSERT_GT(whole, 2 * first);
     // Spent among the refinements, whatever the picture's size and data.
     core::PictureBudget budget;
@@ -952,14 +959,23 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
     EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 2 * testenv::kStopSlack);
+}
+
+// A progressive JPEG's decoder puts its whole picture out after its last read
+// of the file: it is stopped between any two rows it puts out.
+TEST(ReadPicture, StopsWithinItsBudgetWhileItsDecoderPutsOutItsPicture)
+{
+    testenv::ensureApp();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
     // 2048x2048 of one colour, progressive: a few KB, its read all putting it out.
     QImage flat(2048, 2048, QImage::Format_RGB32);
     flat.fill(Qt::darkCyan);
     testenv::writeAll(path, JpegOf(flat, true));
-    const double putOut = read(path);
+    const double putOut = UnbudgetedRead(path);
     const core::PictureBudget half{putOut / 2, 0, 0, 0};
-    error.clear();
-    cpu = testenv::CpuSeconds();
+    QString error;
+    const double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
     EXPECT_LT(testenv::CpuSeconds() - cpu, half.seconds + 2 * testenv::kStopSlack);
     EXPECT_EQ(error, core::TooSlowPicture(half.seconds));

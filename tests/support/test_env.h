@@ -171,6 +171,17 @@ inline constexpr double kAllocatorSlowness = 3;
 inline constexpr double kAllocatorSlowness = 1;
 #endif
 
+// How many times more the program's own code costs in a sanitized build than
+// in a plain one, where a check weighs it against Qt's image reader, which is
+// not instrumented: a PNG's walk and pieces, a call or more for each of its
+// chunks, cost some four to six times as much there (a PNG of 400,000
+// chunks), the checks of every access and the fake stack of every call.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kInstrumentedSlowness = 6;
+#else
+inline constexpr double kInstrumentedSlowness = 1;
+#endif
+
 // Counts the opens of one file from now on (inotify), for tests that a file is
 // read no more often than it needs.
 class FileOpens {
