@@ -130,11 +130,12 @@ struct PictureCase {
     QSize best = QSize();
 };
 const QSize kRefused(0, 0);
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
 
-// Makes the file of `bytes`.
-std::function<void(const QString&)> Bytes(QByteArray bytes)
+// Makes the file of what `made` makes, once the case runs.
+std::function<void(const QString&)> Made(std::function<QByteArray()> made)
 {
-    return [bytes](const QString& path) { testenv::writeAll(path, bytes); };
+    return [made](const QString& path) { testenv::writeAll(path, made()); };
 }
 
 // The CPU the image reader takes to decode the file at `path` on its own, and what it makes.
@@ -146,87 +147,106 @@ double ReadAlone(const QString& path, QImage* picture = nullptr)
     return testenv::CpuSeconds() - cpu;
 }
 
-// Each file read as a snapshot and as the best picture of its file, with
+// Each case of the tables below a test of its own, which the test shards share.
+class ReadPictureCase : public testing::TestWithParam<PictureCase> {};
+
+// The file read as a snapshot and as the best picture of its file, with
 // little memory to spare: shown at its size, or refused for its reason, and
-// read no further than 64 MB. A refused file costs less than `cpuSeconds` of
-// CPU for the two reads (less than their budgets together: a file refused
-// only by the budget would cost more); a picture shown, less than two times
-// what the image reader takes to decode it on its own (the more of two
-// decodings, one before the reads and one after, so that a load that comes
-// and goes is in it), one and a half times more for the program's own work
-// (its walks, its devices, its driving of a JPEG's decoder; a sanitized
-// build instruments it and not the reader: kInstrumentedSlowness times that
-// there), and a quarter of a second. What is shown is what the reader makes
-// of the file on its own.
-void ExpectReads(const std::vector<PictureCase>& cases, double cpuSeconds)
+// read no further than 64 MB. A refused file costs less than 1.5 s of CPU for
+// the two reads (less than their budgets together: a file refused only by the
+// budget would cost more); a picture shown, less than two times what the
+// image reader takes to decode it on its own (the more of two decodings, one
+// before the reads and one after, so that a load that comes and goes is in
+// it), one and a half times more for the program's own work (its walks, its
+// devices, its driving of a JPEG's decoder; a sanitized build instruments it
+// and not the reader: kInstrumentedSlowness times that there), and a quarter
+// of a second. What is shown is what the reader makes of the file on its own.
+TEST_P(ReadPictureCase, ReadsAsTheReaderWithinABoundedCost)
 {
-    for (const PictureCase& c : cases) {
-        SCOPED_TRACE(c.file);
-        QTemporaryDir dir;
-        const QString path = dir.path() + "/pong.png";
-        c.make(path);
-        const double before = c.size == kRefused ? 0 : ReadAlone(path);
-        const double cpu = testenv::CpuSeconds();
-        const long long read = testenv::BytesRead();
-        QString error;
-        QImage picture, best;
-        try {
-            // Two of the largest pictures the reader makes, and room to spare.
-            const testenv::MemoryLimit memory(1LL << 30);
-            picture = core::ReadPicture(path, &error);
-            best = core::ReadBestPicture(path, [](QSize) { return 0; });
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "thrown: " << e.what();
-            continue;
-        }
-        double ours = testenv::CpuSeconds() - cpu;
-        EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
-        EXPECT_EQ(picture.size(), c.size);
-        EXPECT_EQ(best.size(), c.best.isValid() ? c.best : c.size);
-        EXPECT_EQ(error, c.error);
-        if (c.size == kRefused) {
-            EXPECT_LT(ours, cpuSeconds);
-            continue;
-        }
-        QImage alone;
-        const double bound =
-            (2 + 1.5 * testenv::kInstrumentedSlowness) * std::max(before, ReadAlone(path, &alone)) + 0.25;
-        // A burst of load on a busy machine may fall on the reads alone: read once more.
-        if (ours > bound) {
-            const double again = testenv::CpuSeconds();
-            core::ReadPicture(path);
-            core::ReadBestPicture(path, [](QSize) { return 0; });
-            ours = std::min(ours, testenv::CpuSeconds() - again);
-        }
-        EXPECT_LT(ours, bound);
-        EXPECT_TRUE(picture == alone);
-        EXPECT_TRUE(best == alone);
+    testenv::ensureApp();
+    const PictureCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pong.png";
+    c.make(path);
+    const double before = c.size == kRefused ? 0 : ReadAlone(path);
+    const double cpu = testenv::CpuSeconds();
+    const long long read = testenv::BytesRead();
+    QString error;
+    QImage picture, best;
+    try {
+        // Two of the largest pictures the reader makes, and room to spare.
+        const testenv::MemoryLimit memory(1LL << 30);
+        picture = core::ReadPicture(path, &error);
+        best = core::ReadBestPicture(path, [](QSize) { return 0; });
+    } catch (const std::exception& e) {
+        FAIL() << "thrown: " << e.what();
     }
+    double ours = testenv::CpuSeconds() - cpu;
+    EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
+    EXPECT_EQ(picture.size(), c.size);
+    EXPECT_EQ(best.size(), c.best.isValid() ? c.best : c.size);
+    EXPECT_EQ(error, c.error);
+    if (c.size == kRefused) {
+        EXPECT_LT(ours, 1.5);
+        return;
+    }
+    QImage alone;
+    const double bound = (2 + 1.5 * testenv::kInstrumentedSlowness) * std::max(before, ReadAlone(path, &alone)) + 0.25;
+    // A burst of load on a busy machine may fall on the reads alone: read once more.
+    if (ours > bound) {
+        const double again = testenv::CpuSeconds();
+        core::ReadPicture(path);
+        core::ReadBestPicture(path, [](QSize) { return 0; });
+        ours = std::min(ours, testenv::CpuSeconds() - again);
+    }
+    EXPECT_LT(ours, bound);
+    EXPECT_TRUE(picture == alone);
+    EXPECT_TRUE(best == alone);
 }
+
+// A picture case's name as a test's.
+std::string CaseName(const testing::TestParamInfo<PictureCase>& info) { return testenv::TestNameOf(info.param.file); }
 
 // Real JPEGs whose scans each walk many blocks, and the densest data real
 // pictures hold, show exactly as the reader decodes them, their decoder
 // handed each such scan in reads of its own: progressive ones as libjpeg
 // writes them, Huffman-coded or coded arithmetically, of three components or
-// four (CMYK). These run before the files that would cost minutes.
-TEST(ReadPicture, ShowsRealJpegsOfCostlyScansAsTheReaderDecodesThem)
+// four (CMYK).
+const PictureCase kRealJpegs[] = {
+    {"3840x2160 progressive, as libjpeg writes it", Made([] { return ProgressiveJpegAsLibjpegWritesIt(3840, 2160); }),
+     QSize(3840, 2160), ""},
+    {"1600x1200 noise at quality 100", Made([] { return NoiseJpeg(1600, 1200); }), QSize(1600, 1200), ""},
+    {"1600x1200 noise at quality 100, progressive", Made([] { return JpegOf(Noise(1600, 1200), true, 100); }),
+     QSize(1600, 1200), ""},
+    {"1024x768 CMYK noise at quality 100, progressive", Made([] { return testenv::CmykJpegOf(Noise(1024, 768), true); }),
+     QSize(1024, 768), ""},
+    {"1600x1200 coded arithmetically, progressive, at quality 90",
+     Made([] { return testenv::ArithmeticJpegOf(Gradient(1600, 1200), true, 90); }), QSize(1600, 1200), ""},
+    {"1024x768 noise at quality 100, coded arithmetically, progressive, its colour whole",
+     Made([] { return testenv::ArithmeticJpegOf(Noise(1024, 768), true, 100, true); }), QSize(1024, 768), ""},
+    {"1024x768 noise at quality 100, coded arithmetically, sequential",
+     Made([] { return testenv::ArithmeticJpegOf(Noise(1024, 768), false); }), QSize(1024, 768), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealJpeg, ReadPictureCase, testing::ValuesIn(kRealJpegs), CaseName);
+
+const QString kTooManyScans = "Invalid picture: too many scans for a JPEG of its size";
+const QString kTooManySegments = "Invalid picture: too many comment or metadata segments for a JPEG";
+
+// A 64x64 baseline JPEG whose frame states `width` x `height`, its data running on for 3 GB.
+std::function<void(const QString&)> StatingOver3GB(int width, int height)
 {
-    testenv::ensureApp();
-    ExpectReads({
-        {"3840x2160 progressive, as libjpeg writes it", Bytes(ProgressiveJpegAsLibjpegWritesIt(3840, 2160)),
-         QSize(3840, 2160), ""},
-        {"1600x1200 noise at quality 100", Bytes(NoiseJpeg(1600, 1200)), QSize(1600, 1200), ""},
-        {"1600x1200 noise at quality 100, progressive", Bytes(JpegOf(Noise(1600, 1200), true, 100)),
-         QSize(1600, 1200), ""},
-        {"1024x768 CMYK noise at quality 100, progressive", Bytes(testenv::CmykJpegOf(Noise(1024, 768), true)),
-         QSize(1024, 768), ""},
-        {"1600x1200 coded arithmetically, progressive, at quality 90",
-         Bytes(testenv::ArithmeticJpegOf(Gradient(1600, 1200), true, 90)), QSize(1600, 1200), ""},
-        {"1024x768 noise at quality 100, coded arithmetically, progressive, its colour whole",
-         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), true, 100, true)), QSize(1024, 768), ""},
-        {"1024x768 noise at quality 100, coded arithmetically, sequential",
-         Bytes(testenv::ArithmeticJpegOf(Noise(1024, 768), false)), QSize(1024, 768), ""},
-    }, 1.5);
+    return [width, height](const QString& path) {
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        testenv::writeSparse(path, StatingSize(JpegOf(picture), width, height).chopped(2), 3LL << 30, "");
+    };
+}
+
+// A small JPEG as libjpeg writes it, with `count` empty segments of `marker` after its start.
+QByteArray SmallJpegWithSegments(quint8 marker, int count)
+{
+    return WithSegments(ProgressiveJpegAsLibjpegWritesIt(64, 64), marker, count);
 }
 
 // A JPEG is read only when it costs a bounded work to decode: JPEGs of as
@@ -240,65 +260,228 @@ TEST(ReadPicture, ShowsRealJpegsOfCostlyScansAsTheReaderDecodesThem)
 // refused before any of its data is crossed, with its size. The same holds of
 // arithmetic-coded JPEGs, whose scans count at what they cost: such a scan may
 // refine every coefficient of every block from 20 bytes of data.
-TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
+const PictureCase kCostlyJpegs[] = {
+    {"5600x5600 grey of 10 scans", Made([] { return testenv::ProgressiveGreyJpeg(5600, 5600, 9); }),
+     QSize(5600, 5600), ""},
+    {"5600x5600 grey of 6,000 scans", Made([] { return testenv::ProgressiveGreyJpeg(5600, 5600, 5999); }), kRefused,
+     kTooManyScans},
+    {"5600x5600 grey of 300 scans", Made([] { return testenv::ProgressiveGreyJpeg(5600, 5600, 299); }), kRefused,
+     kTooManyScans},
+    {"5600x5600 grey, a DC scan and 9 refinement scans",
+     Made([] { return testenv::ProgressiveGreyJpeg(5600, 5600, 9, true); }), QSize(5600, 5600), ""},
+    {"5600x5600 grey, a DC scan and 150 refinement scans",
+     Made([] { return testenv::ProgressiveGreyJpeg(5600, 5600, 150, true); }), kRefused, kTooManyScans},
+    {"5600x5600 grey, a DC scan and 272 refinement scans",
+     Made([] { return testenv::ProgressiveGreyJpeg(5600, 5600, 272, true); }), kRefused, kTooManyScans},
+    {"2800x2800 colour of 10 interleaved scans", Made([] { return testenv::InterleavedColourJpeg(2800, 2800, 10); }),
+     QSize(2800, 2800), ""},
+    {"5600x5600 colour of 40 interleaved scans", Made([] { return testenv::InterleavedColourJpeg(5600, 5600, 40); }),
+     kRefused, kTooManyScans},
+    {"640x480 grey of 10 scans, then 3 GB",
+     [](const QString& path) {
+         testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(640, 480, 9), 3LL << 30, "");
+     },
+     QSize(640, 480), ""},
+    {"64x64 grey whose scan's data runs on for 3 GB",
+     [](const QString& path) {
+         testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(64, 64, 0).chopped(2), 3LL << 30, "");
+     },
+     kRefused, "Invalid picture: more data than a JPEG of its size holds"},
+    {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB", StatingOver3GB(65500, 65500), kRefused,
+     "Invalid picture: a picture of 65500 x 65500 pixels, too large to read: 16367 MB at 32 bits a pixel, past "
+     "the 128 MB limit"},
+    {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB", StatingOver3GB(5000, 65000), kRefused,
+     "Invalid picture: a picture of 5000 x 65000 pixels, too large to read: 1240 MB at 32 bits a pixel, past "
+     "the 128 MB limit"},
+    {"2680x2680 grey, coded arithmetically, a refinement of every coefficient",
+     Made([] { return testenv::RefinedTileJpeg(2680, 2680, 1); }), QSize(2680, 2680), ""},
+    {"2680x2680 grey, coded arithmetically, 198 refinements of every coefficient",
+     Made([] { return testenv::RefinedTileJpeg(2680, 2680, 198); }), kRefused, kTooManyScans},
+    {"the same, its refinements and end in one piece of the file as its decoder reads it",
+     Made([] { return testenv::RefinedTileJpeg(2680, 2680, 198, true); }), kRefused, kTooManyScans},
+    {"1024x1024 grey, coded arithmetically, 1,000 refinements of every coefficient",
+     Made([] { return testenv::RefinedTileJpeg(1024, 1024, 1000); }), kRefused, kTooManyScans},
+    {"64x64 with an ICC profile in 255 pieces and a comment",
+     Made([] { return WithSegments(SmallJpegWithSegments(0xE2, 255), 0xFE, 1); }), QSize(64, 64), ""},
+    {"64x64 with 65,536 empty comment segments", Made([] { return SmallJpegWithSegments(0xFE, 65536); }), kRefused,
+     kTooManySegments},
+    {"64x64 with 65,536 empty Exif segments", Made([] { return SmallJpegWithSegments(0xE1, 65536); }), kRefused,
+     kTooManySegments},
+    {"64x64 with 65,536 empty ICC segments", Made([] { return SmallJpegWithSegments(0xE2, 65536); }), kRefused,
+     kTooManySegments},
+};
+
+INSTANTIATE_TEST_SUITE_P(Jpeg, ReadPictureCase, testing::ValuesIn(kCostlyJpegs), CaseName);
+
+// `width` x `height` of random colours and alpha in `format`.
+QImage NoiseIn(int width, int height, QImage::Format format) { return Noise(width, height).convertToFormat(format); }
+
+// The gradient, its colours' lowest bits random in its first `rows` rows:
+// data that compresses as the PNG test suite's pictures do.
+QImage Speckled(int width, int height, int rows, QImage::Format format)
 {
-    testenv::ensureApp();
-    const QString scans = "Invalid picture: too many scans for a JPEG of its size";
-    const QString segments = "Invalid picture: too many comment or metadata segments for a JPEG";
-    const QString data = "Invalid picture: more data than a JPEG of its size holds";
-    const QByteArray small = ProgressiveJpegAsLibjpegWritesIt(64, 64);
-    // A 64x64 baseline JPEG whose frame states `width` x `height`, its data running on for 3 GB.
-    const auto statingOver3GB = [](int width, int height) {
-        return [width, height](const QString& path) {
-            QImage picture(64, 64, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            testenv::writeSparse(path, StatingSize(JpegOf(picture), width, height).chopped(2), 3LL << 30, "");
-        };
+    std::mt19937 random(2026);
+    QImage picture = GradientOf(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < rows; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] ^= random() & 0x01010101u;
+    }
+    return picture.convertToFormat(format);
+}
+
+// A 16x16 RGB PNG, a 16x16 and a 32x32 one with alpha (an icon's).
+QByteArray SmallPng() { return testenv::RgbPng(GradientOf(16, 16)); }
+QByteArray SmallIcon() { return testenv::PngOf(GradientOf(16, 16, QImage::Format_ARGB32)); }
+QByteArray Icon() { return testenv::PngOf(GradientOf(32, 32, QImage::Format_ARGB32)); }
+
+// The PNG `made` up to its chunk of `type`, then a chunk of `chunk` stating 2 GB that runs on to the file's end.
+std::function<void(const QString&)> RunningOn(std::function<QByteArray()> made, const char* chunk, const char* type)
+{
+    return [=](const QString& path) {
+        const QByteArray png = made();
+        // The chunk's length comes before its type.
+        const qsizetype at = png.indexOf(type, 8) - 4;
+        ASSERT_GT(at, 8);
+        const QByteArray head = QByteArray("\x7F\xFF\xFF\xFF", 4) + chunk;
+        testenv::writeSparse(path, png.left(at) + head, 0x7FFFFFFF, QByteArray(4, '\0') + png.mid(at));
     };
-    ExpectReads({
-        {"5600x5600 grey of 10 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9)), QSize(5600, 5600), ""},
-        {"5600x5600 grey of 6,000 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 5999)), kRefused, scans},
-        {"5600x5600 grey of 300 scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 299)), kRefused, scans},
-        {"5600x5600 grey, a DC scan and 9 refinement scans", Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 9, true)),
-         QSize(5600, 5600), ""},
-        {"5600x5600 grey, a DC scan and 150 refinement scans",
-         Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 150, true)), kRefused, scans},
-        {"5600x5600 grey, a DC scan and 272 refinement scans",
-         Bytes(testenv::ProgressiveGreyJpeg(5600, 5600, 272, true)), kRefused, scans},
-        {"2800x2800 colour of 10 interleaved scans", Bytes(testenv::InterleavedColourJpeg(2800, 2800, 10)),
-         QSize(2800, 2800), ""},
-        {"5600x5600 colour of 40 interleaved scans", Bytes(testenv::InterleavedColourJpeg(5600, 5600, 40)), kRefused,
-         scans},
-        {"640x480 grey of 10 scans, then 3 GB",
-         [](const QString& path) {
-             testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(640, 480, 9), 3LL << 30, "");
-         },
-         QSize(640, 480), ""},
-        {"64x64 grey whose scan's data runs on for 3 GB",
-         [](const QString& path) {
-             testenv::writeSparse(path, testenv::ProgressiveGreyJpeg(64, 64, 0).chopped(2), 3LL << 30, "");
-         },
-         kRefused, data},
-        {"64x64 baseline stating 65500x65500, whose data runs on for 3 GB", statingOver3GB(65500, 65500), kRefused,
-         "Invalid picture: a picture of 65500 x 65500 pixels, too large to read: 16367 MB at 32 bits a pixel, past "
-         "the 128 MB limit"},
-        {"64x64 baseline stating 5000x65000, whose data runs on for 3 GB", statingOver3GB(5000, 65000), kRefused,
-         "Invalid picture: a picture of 5000 x 65000 pixels, too large to read: 1240 MB at 32 bits a pixel, past "
-         "the 128 MB limit"},
-        {"2680x2680 grey, coded arithmetically, a refinement of every coefficient",
-         Bytes(testenv::RefinedTileJpeg(2680, 2680, 1)), QSize(2680, 2680), ""},
-        {"2680x2680 grey, coded arithmetically, 198 refinements of every coefficient",
-         Bytes(testenv::RefinedTileJpeg(2680, 2680, 198)), kRefused, scans},
-        {"the same, its refinements and end in one piece of the file as its decoder reads it",
-         Bytes(testenv::RefinedTileJpeg(2680, 2680, 198, true)), kRefused, scans},
-        {"1024x1024 grey, coded arithmetically, 1,000 refinements of every coefficient",
-         Bytes(testenv::RefinedTileJpeg(1024, 1024, 1000)), kRefused, scans},
-        {"64x64 with an ICC profile in 255 pieces and a comment",
-         Bytes(WithSegments(WithSegments(small, 0xE2, 255), 0xFE, 1)), QSize(64, 64), ""},
-        {"64x64 with 65,536 empty comment segments", Bytes(WithSegments(small, 0xFE, 65536)), kRefused, segments},
-        {"64x64 with 65,536 empty Exif segments", Bytes(WithSegments(small, 0xE1, 65536)), kRefused, segments},
-        {"64x64 with 65,536 empty ICC segments", Bytes(WithSegments(small, 0xE2, 65536)), kRefused, segments},
-    }, 1.5);
+}
+
+// `tEXt` text chunks, then `count` compressed ones.
+QByteArray Texts(int count, int tEXt)
+{
+    QByteArray chunks;
+    for (int i = 0; i < tEXt; ++i) chunks += testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray::number(i));
+    return chunks + testenv::CompressedTexts(count, 4096);
+}
+
+// An ICC profile of 500 KB of noise in an iCCP chunk.
+QByteArray NoiseIccp()
+{
+    QByteArray profile(500 * 1024, '\0');
+    std::mt19937 random(2026);
+    for (char& b : profile) b = char(random());
+    return testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(profile).mid(4));
+}
+
+// An ICC profile of `tags` tags, each in its place or one byte past it
+// (a place the decoder warns of), stating `stated` bytes (zeros after its
+// tags), or its bytes without its signature; in an iCCP chunk, its stream
+// after `emptyBlocks` empty blocks of codes of their own where given.
+QByteArray ProfileOf(int tags, bool misplaced, bool signature = true, qsizetype stated = 0, int emptyBlocks = -1)
+{
+    QByteArray p(std::max<qsizetype>(stated, 132 + 12 * tags + 4), '\0');
+    const auto put = [&p](int at, quint32 value) { qToBigEndian(value, p.data() + at); };
+    put(0, quint32(p.size()));
+    put(8, 0x02100000);  // version 2.1
+    p.replace(12, 12, "mntrRGB XYZ ");
+    if (signature) p.replace(36, 4, "acsp");
+    put(68, 0xF6D6), put(72, 0x10000), put(76, 0xD32D);  // the D50 white
+    put(128, quint32(tags));
+    for (int t = 0; t < tags; ++t) {
+        p.replace(132 + 12 * t, 4, "desc");
+        put(136 + 12 * t, quint32(132 + 12 * tags + (misplaced ? 1 : 0)));
+    }
+    const QByteArray stream = emptyBlocks < 0 ? qCompress(p).mid(4) : testenv::ZlibAfterEmptyBlocks(p, emptyBlocks);
+    return testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + stream);
+}
+
+// Suggested palettes of `entries` colours in all, 8 bits a sample, 65,536 a palette at most.
+QByteArray Palettes(int entries)
+{
+    QByteArray chunks;
+    for (int left = entries; left > 0; left -= 65536)
+        chunks += testenv::PngChunk("sPLT", QByteArray("colours\0\x08", 9) + QByteArray(6 * std::min(left, 65536), '\x40'));
+    return chunks;
+}
+
+// Exif of `bytes` in one chunk, as a camera writes it: its byte order first.
+QByteArray ExifOf(qsizetype bytes)
+{
+    return testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(bytes - 4, '\0'));
+}
+
+// A photo tool's XMP packet of 110 KB as an iTXt, and again hex-coded in
+// the "Raw profile" zTXt an image converter keeps it in: 332 KB of text.
+QByteArray PhotoText()
+{
+    QByteArray xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF><rdf:Description>\n";
+    for (int i = 0; xmp.size() < 110 * 1024; ++i)
+        xmp += "<dc:subject>keyword " + QByteArray::number(i) + "</dc:subject>\n";
+    const QByteArray xmpHex = xmp.toHex();
+    QByteArray rawProfile = "\nxmp\n" + QByteArray::number(xmp.size()).rightJustified(8) + "\n";
+    for (qsizetype at = 0; at < xmpHex.size(); at += 72) rawProfile += xmpHex.mid(at, 72) + "\n";
+    return testenv::PngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp) +
+           testenv::PngChunk("zTXt", QByteArray("Raw profile type xmp\0\0", 22) + qCompress(rawProfile).mid(4));
+}
+
+// 16x16 yellow.
+QImage Yellow()
+{
+    QImage yellow(16, 16, QImage::Format_RGB32);
+    yellow.fill(Qt::yellow);
+    return yellow;
+}
+
+// 16x16, 200 compressed texts of 7.9 MB before its pixels.
+QByteArray TextPng() { return testenv::WithPngChunks(testenv::RgbPng(Yellow()), testenv::CompressedTexts(200, 7900000)); }
+
+// An animation's further frames, each a frame control and its data (noise: 530 KB).
+QByteArray AnimationFrames()
+{
+    std::mt19937 random(2026);
+    QByteArray frames;
+    for (int frame = 1, sequence = 0; frame <= 24; ++frame) {
+        QByteArray control(26, '\0'), data(4 + 530 * 1024, '\0');
+        qToBigEndian(quint32(sequence++), control.data());
+        qToBigEndian(quint32(640), control.data() + 4);
+        qToBigEndian(quint32(480), control.data() + 8);
+        qToBigEndian(quint32(sequence++), data.data());
+        std::generate(data.begin() + 4, data.end(), [&random] { return char(random()); });
+        frames += testenv::PngChunk("fcTL", control) + testenv::PngChunk("fdAT", data);
+    }
+    return frames;
+}
+
+// A 16x16 PNG's signature and IHDR, then a text chunk stating `stated`
+// bytes, the file ending `held` bytes into it (a sparse file).
+std::function<void(const QString&)> TextCutShort(quint32 stated, qint64 held)
+{
+    return [=](const QString& path) {
+        QByteArray head(4, '\0');
+        qToBigEndian(stated, head.data());
+        testenv::writeSparse(path, SmallPng().left(33) + head + "tEXt", held, "");
+    };
+}
+
+// `count` empty chunks of `type`.
+QByteArray EmptyChunks(QByteArrayView type, int count) { return testenv::PngChunk(type, {}).repeated(count); }
+
+// 16x16, its last row spoilt, with 20 MB of private chunks before its pixels.
+QByteArray PrivatePng()
+{
+    return testenv::WithPngChunks(testenv::RgbPng(Yellow(), false, true),
+                                  testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(20));
+}
+
+const QString kTooMuchText = "Invalid picture: too much text for a PNG";
+const QString kTooMuchMetadata = "Invalid picture: more metadata than a PNG of its size holds";
+const QString kTooManyChunks = "Invalid picture: too many chunks for a PNG of its size";
+const QString kTooManyBlocks = "Invalid picture: compressed data in far more blocks than encoders write";
+const QString kUnreadable = "Invalid picture: Unable to read image data";
+const QString kListedLonger = "Invalid picture: a PNG listed as far longer than it is";
+const QString kTooLarge8193 =
+    "Invalid picture: a picture of 8193 x 4096 pixels, too large to read: 129 MB at 32 bits a pixel, past the 128 "
+    "MB limit";
+const QString kTooLargeMillion =
+    "Invalid picture: a picture of 1000000 x 1000000 pixels, too large to read: 3814698 MB at 32 bits a pixel, "
+    "past the 128 MB limit";
+
+// An icon file of a PNG stating 1,000,000 x 1,000,000, 100 compressed texts of 7.9 MB before its pixels.
+QByteArray IconOfAMillionSquared()
+{
+    return testenv::IconFileOf({{testenv::StatingSize(
+        testenv::WithPngChunks(SmallIcon(), testenv::CompressedTexts(100, 7900000)), 1000000, 1000000)}});
 }
 
 // A PNG is read only when it costs a bounded work to decode, and then exactly
@@ -308,7 +491,7 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 // photo's XMP stored twice as text on a picture of any size, more text on a
 // large picture, an animation's further frames; the largest picture the
 // reader makes whole, in a test of its own), however their pixels' data is
-// cut into chunks (chunks of one byte; a row to each chunk, in a test of its
+// cut into chunks (chunks of one byte; a row to each chunk, in tests of their
 // own). A file cut short within a chunk is left to the reader, which says so,
 // unless the chunk states more than the bounds allow. A file of far more text
 // than its size accounts for, plain or compressed (texts that would inflate to
@@ -322,350 +505,277 @@ TEST(ReadPicture, AJpegThatWouldCostMinutesToDecodeIsRefused)
 // many entries name it, and an icon file whose entry states far more bytes
 // than its PNG takes is refused unread; one that lists a PNG after another
 // shows either.
-TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
+const PictureCase kCostlyPngs[] = {
+    {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
+     Made([] { return testenv::readAll(testenv::fixture("pictures/pong-snapshot.png")); }), QSize(1552, 240), ""},
+    {"256 colours", Made([] { return testenv::PngOf(GradientOf(300, 200).convertToFormat(QImage::Format_Indexed8)); }),
+     QSize(300, 200), ""},
+    {"grey", Made([] { return testenv::PngOf(GradientOf(300, 200, QImage::Format_Grayscale8)); }), QSize(300, 200),
+     ""},
+    {"16 bits a channel with alpha", Made([] { return testenv::PngOf(GradientOf(300, 200, QImage::Format_RGBA64)); }),
+     QSize(300, 200), ""},
+    {"alpha", Made([] { return testenv::PngOf(GradientOf(300, 200, QImage::Format_ARGB32)); }), QSize(300, 200), ""},
+    {"interlaced", Made([] { return testenv::RgbPng(GradientOf(301, 203), true); }), QSize(301, 203), ""},
+    {"45 text chunks and 3 compressed ones", Made([] { return testenv::WithPngChunks(SmallPng(), Texts(3, 45)); }),
+     QSize(16, 16), ""},
+    {"compressed texts inflating to 480 KB",
+     Made([] { return testenv::WithPngChunks(SmallPng(), testenv::CompressedTexts(6, 80 * 1024)); }), QSize(16, 16),
+     ""},
+    {"an ICC profile of 500 KB and Exif",
+     Made([] { return testenv::WithPngChunks(SmallPng(), NoiseIccp() + ExifOf(64 * 1024)); }), QSize(16, 16), ""},
+    {"Exif of 1,000,000 bytes", Made([] { return testenv::WithPngChunks(SmallPng(), ExifOf(1000000)); }),
+     QSize(16, 16), ""},
+    {"an icon file of a 32x32 PNG with Exif of 1,000,000 bytes, which its decoder reads a byte at a time",
+     Made([] { return testenv::IconFileOf({{testenv::WithPngChunks(Icon(), ExifOf(1000000))}}); }), QSize(32, 32),
+     ""},
+    {"16x16 stating 8192x4096 at 16 bits a sample, which the reader makes at 64 bits a pixel, 48 MB of private "
+     "chunks before its pixels",
+     Made([] {
+         return testenv::WithPngChunks(
+             testenv::StatingSize(testenv::PngOf(GradientOf(16, 16, QImage::Format_RGBA64)), 8192, 4096),
+             testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(48));
+     }),
+     kRefused,
+     "Invalid picture: a picture of 8192 x 4096 pixels, too large to read: 256 MB at 64 bits a pixel, past the "
+     "128 MB limit"},
+    {"1,100 compressed texts inflating to 7.9 MB each",
+     Made([] { return testenv::WithPngChunks(SmallPng(), testenv::CompressedTexts(1100, 7900000)); }), kRefused,
+     kTooMuchText},
+    {"compressed texts inflating to 560 KB",
+     Made([] { return testenv::WithPngChunks(SmallPng(), testenv::CompressedTexts(7, 80 * 1024)); }), kRefused,
+     kTooMuchText},
+    {"a text of 600 KB",
+     Made([] {
+         return testenv::WithPngChunks(
+             SmallPng(), testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(600 * 1024, 'x')));
+     }),
+     kRefused, kTooMuchText},
+    {"a private chunk of 2 GB before the pixels", RunningOn(SmallPng, "prVt", "IDAT"), kRefused, kTooMuchMetadata},
+    {"an IDAT chunk of 2 GB after the pixels", RunningOn(SmallPng, "IDAT", "IEND"), kRefused,
+     "Invalid picture: more data than a PNG of its size holds"},
+    {"a million empty IDAT chunks after the pixels",
+     Made([] { return testenv::WithPngChunks(SmallPng(), EmptyChunks("IDAT", 1000000), "IEND"); }), kRefused,
+     kTooManyChunks},
+    {"IDAT chunks of 1 byte: 16x16 RGBA, 360 of them",
+     Made([] { return testenv::WithIdatPieces(testenv::PngOf(Speckled(16, 16, 16, QImage::Format_ARGB32)), 1); }),
+     QSize(16, 16), ""},
+    {"IDAT chunks of 1 byte: 32x32 16-bit RGB, 872",
+     Made([] { return testenv::WithIdatPieces(testenv::PngOf(Speckled(32, 32, 16, QImage::Format_RGBX64)), 1); }),
+     QSize(32, 32), ""},
+    {"IDAT chunks of 1 byte: 64x64 RGB, 1,353",
+     Made([] { return testenv::WithIdatPieces(testenv::PngOf(Speckled(64, 64, 18, QImage::Format_RGB32)), 1); }),
+     QSize(64, 64), ""},
+    {"IDAT chunks of 1 byte: 64x64 RGB noise, some 12,400",
+     Made([] { return testenv::WithIdatPieces(testenv::PngOf(NoiseIn(64, 64, QImage::Format_RGB32)), 1); }),
+     QSize(64, 64), ""},
+    {"a 256x192 picture with a photo's XMP as text twice",
+     Made([] { return testenv::WithPngChunks(testenv::PngOf(GradientOf(256, 192)), PhotoText()); }), QSize(256, 192),
+     ""},
+    {"a 4000x3000 photo with its XMP as text twice",
+     Made([] { return testenv::WithPngChunks(testenv::PngOf(GradientOf(4000, 3000)), PhotoText()); }),
+     QSize(4000, 3000), ""},
+    {"3000x2000 with 300 compressed comments of 1 KB",
+     Made([] {
+         return testenv::WithPngChunks(testenv::PngOf(GradientOf(3000, 2000)), testenv::CompressedTexts(300, 1024));
+     }),
+     QSize(3000, 2000), ""},
+    {"noise, RGB", Made([] { return testenv::RgbPng(NoiseIn(600, 400, QImage::Format_RGB32)); }), QSize(600, 400), ""},
+    {"noise, RGB interlaced", Made([] { return testenv::RgbPng(NoiseIn(600, 400, QImage::Format_RGB32), true); }),
+     QSize(600, 400), ""},
+    {"noise, 16-bit RGBA", Made([] { return testenv::PngOf(NoiseIn(600, 400, QImage::Format_RGBA64)); }),
+     QSize(600, 400), ""},
+    {"7 texts of 80 KB",
+     Made([] {
+         return testenv::WithPngChunks(
+             SmallPng(),
+             testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(80 * 1024, 'x')).repeated(7));
+     }),
+     kRefused, kTooMuchText},
+    {"compressed iTXt texts inflating to 560 KB",
+     Made([] { return testenv::WithPngChunks(SmallPng(), testenv::CompressedTexts(7, 80 * 1024, true)); }), kRefused,
+     kTooMuchText},
+    {"a chunk stating more bytes than the file holds",
+     Made([] { return testenv::WithPngChunks(SmallPng(), QByteArray("\x6A\xAA\xAA\xAAtRNS\0\0\0\0\0\0", 14)); }),
+     kRefused, kUnreadable},
+    {"an animation of 24 frames of 640x480 beside its first picture, 12 MB",
+     Made([] {
+         return testenv::WithPngChunks(
+             testenv::WithPngChunks(testenv::PngOf(GradientOf(640, 480)),
+                                    testenv::PngChunk("acTL", QByteArray("\0\0\0\x19\0\0\0\0", 8))),
+             AnimationFrames(), "IEND");
+     }),
+     QSize(640, 480), ""},
+    {"a PNG stating 1,000,000 x 1,000,000, a private chunk of 2 GB before its pixels",
+     RunningOn([] { return testenv::StatingSize(SmallPng(), 1000000, 1000000); }, "prVt", "IDAT"), kRefused, kTooLargeMillion},
+    {"an icon file of a PNG of 200 compressed texts", Made([] { return testenv::IconFileOf({{TextPng()}}); }),
+     kRefused, kTooMuchText},
+    {"an icon file whose entry states 4 GB for its 32x32 PNG",
+     [](const QString& path) {
+         const QByteArray icon = Icon();
+         testenv::writeSparse(path, testenv::IconFileOf({{icon, 0xFFFFFFFF}}), 0xFFFFFFFFLL - icon.size(), "");
+     },
+     kRefused, kListedLonger},
+    {"an icon file whose entry states its 32x32 PNG's length", Made([] { return testenv::IconFileOf({{Icon()}}); }),
+     QSize(32, 32), ""},
+    {"a text chunk stating 2 GB, the file ending 100 bytes into it", TextCutShort(0x7FFFFFFF, 100), kRefused,
+     kUnreadable},
+    {"a text chunk stating 700 MB, the file ending 16 bytes short of it", TextCutShort(700 << 20, (700 << 20) - 16),
+     kRefused, kUnreadable},
+    {"a good 4x100,000 RGBA picture, then 100,000 empty private chunks",
+     Made([] {
+         return testenv::WithPngChunks(testenv::PngOf(GradientOf(4, 100000, QImage::Format_ARGB32)),
+                                       EmptyChunks("prVt", 100000), "IEND");
+     }),
+     kRefused, kTooManyChunks},
+    {"a PNG stating 5x4,000,000, then 1,200,000 empty IDAT chunks",
+     Made([] { return testenv::WithPngChunks(testenv::StatingSize(SmallPng(), 5, 4000000), EmptyChunks("IDAT", 1200000)); }),
+     kRefused, kUnreadable},
+    {"an icon file of 4 entries at one offset, differing in their bit count, naming a 16x16 PNG of 20 MB of "
+     "private chunks, its last row spoilt",
+     Made([] { return testenv::IconFileOf({{PrivatePng(), -1, 4}}); }), kRefused, kUnreadable},
+    {"the same as a cursor file, its entries differing in their hot spots",
+     Made([] { return testenv::IconFileOf({{PrivatePng(), -1, 4}}, 2); }), kRefused, kUnreadable},
+    {"2000x1500 with 700 KB of iTXt",
+     Made([] {
+         return testenv::WithPngChunks(
+             testenv::PngOf(GradientOf(2000, 1500)),
+             testenv::PngChunk("iTXt", QByteArray("Comment\0\0\0\0\0", 12) + QByteArray(700 * 1024, 'x')));
+     }),
+     QSize(2000, 1500), ""},
+    {"16x16 stating 8192x4096 RGBA, compressed texts inflating to 126 MB",
+     Made([] {
+         return testenv::WithPngChunks(testenv::StatingSize(SmallIcon(), 8192, 4096),
+                                       testenv::CompressedTexts(16, 7900000));
+     }),
+     kRefused, kTooMuchText},
+    {"32x32 stating 32x1,000,000 interlaced, 1,200,000 empty IDAT chunks",
+     Made([] {
+         return testenv::WithPngChunks(testenv::StatingSize(testenv::RgbPng(GradientOf(32, 32), true), 32, 1000000),
+                                       EmptyChunks("IDAT", 1200000));
+     }),
+     kRefused, kTooManyChunks},
+    {"a PNG stating 8193x4096, 200 compressed texts of 7.9 MB before its pixels",
+     Made([] { return testenv::StatingSize(TextPng(), 8193, 4096); }), kRefused, kTooLarge8193},
+    {"an icon file of a PNG of 200 compressed texts, then a 32x32 PNG",
+     Made([] { return testenv::IconFileOf({{TextPng()}, {Icon()}}); }), kRefused, kTooMuchText, QSize(32, 32)},
+    {"an icon file whose entry states 1 MB more than its 32x32 PNG",
+     Made([] {
+         const QByteArray icon = Icon();
+         return testenv::IconFileOf({{icon, icon.size() + (1 << 20)}}) + QByteArray(1 << 20, '\0');
+     }),
+     kRefused, kListedLonger},
+    {"an icon file of a 32x32 PNG, then a 16x16 PNG", Made([] { return testenv::IconFileOf({{Icon()}, {SmallIcon()}}); }),
+     QSize(32, 32), ""},
+    {"a 256x256 picture whose pixels' data runs on past its rows, 64 MB of zeros",
+     Made([] { return testenv::WithPixelsRunningOn(testenv::PngOf(GradientOf(256, 256)), 64 << 20); }), kRefused,
+     "Invalid picture: more data than a PNG of its size holds"},
+    {"a 256x256 picture whose pixels' data runs on past its rows, 60 KB of zeros",
+     Made([] { return testenv::WithPixelsRunningOn(testenv::PngOf(GradientOf(256, 256)), 60 * 1024); }),
+     QSize(256, 256), ""},
+    {"16x16, then 20,000 empty IDAT chunks after its pixels' data",
+     Made([] { return testenv::WithPngChunks(SmallPng(), EmptyChunks("IDAT", 20000), "IEND"); }), kRefused,
+     kTooManyChunks},
+    {"a suggested palette of 256 colours", Made([] { return testenv::WithPngChunks(SmallPng(), Palettes(256)); }),
+     QSize(16, 16), ""},
+    {"suggested palettes of 180,000 colours, 1 MB",
+     Made([] { return testenv::WithPngChunks(SmallPng(), Palettes(180000)); }), kRefused, kTooMuchMetadata},
+    {"an ICC profile of 1,000 tags out of place",
+     Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(1000, true)); }), QSize(16, 16), ""},
+    {"an ICC profile of 2,000 tags out of place",
+     Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(2000, true)); }), kRefused,
+     "Invalid picture: an ICC profile of far more tags than real ones hold"},
+    {"a profile's bytes of 2,000 tags without its signature",
+     Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(2000, true, false)); }), QSize(16, 16), ""},
+    {"16 ICC profiles of 70 tags out of place",
+     Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(70, true).repeated(16)); }), kRefused,
+     "Invalid picture: an ICC profile of far more tags than real ones hold"},
+    {"17 ICC profiles of 3 tags", Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(3, false).repeated(17)); }),
+     kRefused, "Invalid picture: far more ICC profiles than real files hold"},
+    {"Exif of 2 MB in 32 chunks", Made([] { return testenv::WithPngChunks(SmallPng(), ExifOf(64 * 1024).repeated(32)); }),
+     kRefused, kTooMuchMetadata},
+    {"a compressed text after 15 empty blocks of codes of their own",
+     Made([] {
+         return testenv::WithPngChunks(SmallPng(), testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) +
+                                                                               testenv::ZlibAfterEmptyBlocks("text", 15)));
+     }),
+     QSize(16, 16), ""},
+    {"two ICC profiles of 3 tags stating 7.9 MB",
+     Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(3, false, true, 7900000).repeated(2)); }), kRefused,
+     "Invalid picture: an ICC profile far larger than real ones"},
+    {"an ICC profile of 3 tags stating 7.9 MB",
+     Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(3, false, true, 7900000)); }), QSize(16, 16), ""},
+    {"an ICC profile after 2,000 empty blocks of codes of their own",
+     Made([] { return testenv::WithPngChunks(SmallPng(), ProfileOf(3, false, true, 0, 2000)); }), kRefused,
+     kTooManyBlocks},
+    {"a compressed text after 12,000 empty blocks of codes of their own, 140 KB",
+     Made([] {
+         return testenv::WithPngChunks(SmallPng(), testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) +
+                                                                               testenv::ZlibAfterEmptyBlocks("text", 12000)));
+     }),
+     kRefused, kTooManyBlocks},
+    {"compressed texts of 100 KB each, 6 of them, whose streams inflate to a word",
+     Made([] {
+         return testenv::WithPngChunks(SmallPng(), testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) +
+                                                                               qCompress("word").mid(4) +
+                                                                               QByteArray(100 * 1024, 'x'))
+                                                       .repeated(6));
+     }),
+     kRefused, kTooMuchText},
+    {"256x256 RGBA whose pixels' data starts with 10,000 empty blocks of codes of their own",
+     Made([] {
+         return testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 10000);
+     }),
+     kRefused, kTooManyBlocks},
+    {"256x256 RGBA whose pixels' data starts with 500 empty stored blocks",
+     Made([] {
+         return testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 500,
+                                                    false);
+     }),
+     QSize(256, 256), ""},
+    {"256x256 RGBA whose pixels' data starts with 5,000 empty stored blocks",
+     Made([] {
+         return testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 5000,
+                                                    false);
+     }),
+     kRefused, kTooManyBlocks},
+    {"64x64 RGBA whose pixels' data starts with 16 empty blocks of codes of their own, in IDAT chunks of 1 byte",
+     Made([] {
+         return testenv::WithIdatPieces(
+             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(64, 64, QImage::Format_ARGB32)), 16), 1);
+     }),
+     QSize(64, 64), ""},
+    {"the same after 17 empty blocks of codes of their own",
+     Made([] {
+         return testenv::WithIdatPieces(
+             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(64, 64, QImage::Format_ARGB32)), 17), 1);
+     }),
+     kRefused, kTooManyBlocks},
+    {"IDAT chunks of 1 byte: 128x128 16-bit RGBA noise, some 100,000",
+     Made([] { return testenv::WithIdatPieces(testenv::PngOf(NoiseIn(128, 128, QImage::Format_RGBA64)), 1); }),
+     QSize(128, 128), ""},
+    {"an icon file of a PNG stating 1,000,000 x 1,000,000, 100 compressed texts of 7.9 MB before its pixels",
+     Made(IconOfAMillionSquared), kRefused, kTooLargeMillion},
+    {"an icon file of two entries naming one 32x32 PNG, the first stating 40 bytes too few",
+     [](const QString& path) {
+         const QByteArray icon = Icon();
+         QByteArray file = testenv::IconFileOf({{icon, -1, 2}});
+         qToLittleEndian(quint32(icon.size() - 40), file.data() + 6 + 8);
+         testenv::writeAll(path, file);
+     },
+     kRefused, kUnreadable, QSize(32, 32)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Png, ReadPictureCase, testing::ValuesIn(kCostlyPngs), CaseName);
+
+// An icon file's PNG stating a size the reader refuses is refused by its
+// walk at its header, not by the budget: with none, its texts (790 MB as
+// they inflate) would cost seconds.
+TEST(ReadPicture, AnIconFilesPngOfASizeTheReaderRefusesIsRefusedAtItsHeader)
 {
     testenv::ensureApp();
-    const auto noise = [](int width, int height, QImage::Format format) {
-        std::mt19937 random(2026);
-        QImage picture(width, height, QImage::Format_ARGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) picture.setPixel(x, y, random());
-        return picture.convertToFormat(format);
-    };
-    // The gradient, its colours' lowest bits random in its first `rows` rows:
-    // data that compresses as the PNG test suite's pictures do.
-    const auto speckled = [](int width, int height, int rows, QImage::Format format) {
-        std::mt19937 random(2026);
-        QImage picture = GradientOf(width, height, QImage::Format_ARGB32);
-        for (int y = 0; y < rows; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x) row[x] ^= random() & 0x01010101u;
-        }
-        return picture.convertToFormat(format);
-    };
-    const QByteArray small = testenv::RgbPng(GradientOf(16, 16));
-    // `png` up to its chunk of `type`, then a chunk of `chunk` stating 2 GB that runs on to the file's end.
-    const auto runningOn = [](const QByteArray& png, const char* chunk, QByteArrayView type) {
-        return [=](const QString& path) {
-            // The chunk's length comes before its type.
-            const qsizetype at = png.indexOf(type.toByteArray(), 8) - 4;
-            ASSERT_GT(at, 8);
-            const QByteArray head = QByteArray("\x7F\xFF\xFF\xFF", 4) + chunk;
-            testenv::writeSparse(path, png.left(at) + head, 0x7FFFFFFF, QByteArray(4, '\0') + png.mid(at));
-        };
-    };
-    const auto texts = [](int count, int tEXt) {
-        QByteArray chunks;
-        for (int i = 0; i < tEXt; ++i)
-            chunks += testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray::number(i));
-        return chunks + testenv::CompressedTexts(count, 4096);
-    };
-    QByteArray profile(500 * 1024, '\0');
-    std::mt19937 random(2026);
-    for (char& b : profile) b = char(random());
-    const QByteArray iccp = testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(profile).mid(4));
-    // An ICC profile of `tags` tags, each in its place or one byte past it
-    // (a place the decoder warns of), stating `stated` bytes (zeros after its
-    // tags), or its bytes without its signature; in an iCCP chunk, its stream
-    // after `emptyBlocks` empty blocks of codes of their own where given.
-    const auto profileOf = [](int tags, bool misplaced, bool signature = true, qsizetype stated = 0,
-                              int emptyBlocks = -1) {
-        QByteArray p(std::max<qsizetype>(stated, 132 + 12 * tags + 4), '\0');
-        const auto put = [&p](int at, quint32 value) { qToBigEndian(value, p.data() + at); };
-        put(0, quint32(p.size()));
-        put(8, 0x02100000);  // version 2.1
-        p.replace(12, 12, "mntrRGB XYZ ");
-        if (signature) p.replace(36, 4, "acsp");
-        put(68, 0xF6D6), put(72, 0x10000), put(76, 0xD32D);  // the D50 white
-        put(128, quint32(tags));
-        for (int t = 0; t < tags; ++t) {
-            p.replace(132 + 12 * t, 4, "desc");
-            put(136 + 12 * t, quint32(132 + 12 * tags + (misplaced ? 1 : 0)));
-        }
-        const QByteArray stream = emptyBlocks < 0 ? qCompress(p).mid(4) : testenv::ZlibAfterEmptyBlocks(p, emptyBlocks);
-        return testenv::PngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + stream);
-    };
-    // Suggested palettes of `entries` colours in all, 8 bits a sample, 65,536 a palette at most.
-    const auto palettes = [](int entries) {
-        QByteArray chunks;
-        for (int left = entries; left > 0; left -= 65536)
-            chunks += testenv::PngChunk("sPLT", QByteArray("colours\0\x08", 9) + QByteArray(6 * std::min(left, 65536), '\x40'));
-        return chunks;
-    };
-    const QByteArray exif = testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(64 * 1024 - 4, '\0'));
-    // A photo tool's XMP packet of 110 KB as an iTXt, and again hex-coded in
-    // the "Raw profile" zTXt an image converter keeps it in: 332 KB of text.
-    QByteArray xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF><rdf:Description>\n";
-    for (int i = 0; xmp.size() < 110 * 1024; ++i)
-        xmp += "<dc:subject>keyword " + QByteArray::number(i) + "</dc:subject>\n";
-    const QByteArray xmpHex = xmp.toHex();
-    QByteArray rawProfile = "\nxmp\n" + QByteArray::number(xmp.size()).rightJustified(8) + "\n";
-    for (qsizetype at = 0; at < xmpHex.size(); at += 72) rawProfile += xmpHex.mid(at, 72) + "\n";
-    const QByteArray photoText =
-        testenv::PngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp) +
-        testenv::PngChunk("zTXt", QByteArray("Raw profile type xmp\0\0", 22) + qCompress(rawProfile).mid(4));
-    QImage yellow(16, 16, QImage::Format_RGB32);
-    yellow.fill(Qt::yellow);
-    const QByteArray textPng = testenv::WithPngChunks(testenv::RgbPng(yellow), testenv::CompressedTexts(200, 7900000));
-    const QByteArray icon = testenv::PngOf(GradientOf(32, 32, QImage::Format_ARGB32));
-    // An animation's further frames, each a frame control and its data (noise: 530 KB).
-    QByteArray frames;
-    for (int frame = 1, sequence = 0; frame <= 24; ++frame) {
-        QByteArray control(26, '\0'), data(4 + 530 * 1024, '\0');
-        qToBigEndian(quint32(sequence++), control.data());
-        qToBigEndian(quint32(640), control.data() + 4);
-        qToBigEndian(quint32(480), control.data() + 8);
-        qToBigEndian(quint32(sequence++), data.data());
-        std::generate(data.begin() + 4, data.end(), [&random] { return char(random()); });
-        frames += testenv::PngChunk("fcTL", control) + testenv::PngChunk("fdAT", data);
-    }
-    // A 16x16 PNG's signature and IHDR, then a text chunk stating `stated`
-    // bytes, the file ending `held` bytes into it (a sparse file).
-    const auto textCutShort = [&small](quint32 stated, qint64 held) {
-        return [=](const QString& path) {
-            QByteArray head(4, '\0');
-            qToBigEndian(stated, head.data());
-            testenv::writeSparse(path, small.left(33) + head + "tEXt", held, "");
-        };
-    };
-    // `count` empty chunks of `type`.
-    const auto empty = [](QByteArrayView type, int count) { return testenv::PngChunk(type, {}).repeated(count); };
-    // 16x16, its last row spoilt, with 20 MB of private chunks before its pixels.
-    const QByteArray privatePng = testenv::WithPngChunks(
-        testenv::RgbPng(yellow, false, true), testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(20));
-    const QByteArray smallIcon = testenv::PngOf(GradientOf(16, 16, QImage::Format_ARGB32));
-    // Exif of `bytes` in one chunk, as a camera writes it: its byte order first.
-    const auto exifOf = [](qsizetype bytes) {
-        return testenv::PngChunk("eXIf", QByteArray("MM\0*", 4) + QByteArray(bytes - 4, '\0'));
-    };
-    const QString tooLarge8193 =
-        "Invalid picture: a picture of 8193 x 4096 pixels, too large to read: 129 MB at 32 bits a pixel, past the 128 "
-        "MB limit";
-    const QString tooLargeMillion =
-        "Invalid picture: a picture of 1000000 x 1000000 pixels, too large to read: 3814698 MB at 32 bits a pixel, "
-        "past the 128 MB limit";
-    ExpectReads({
-        {"pong's snapshot, as MAME 0.251 writes it (RGB, text after the pixels)",
-         Bytes(testenv::readAll(testenv::fixture("pictures/pong-snapshot.png"))), QSize(1552, 240), ""},
-        {"256 colours", Bytes(testenv::PngOf(GradientOf(300, 200).convertToFormat(QImage::Format_Indexed8))),
-         QSize(300, 200), ""},
-        {"grey", Bytes(testenv::PngOf(GradientOf(300, 200, QImage::Format_Grayscale8))), QSize(300, 200), ""},
-        {"16 bits a channel with alpha", Bytes(testenv::PngOf(GradientOf(300, 200, QImage::Format_RGBA64))),
-         QSize(300, 200), ""},
-        {"alpha", Bytes(testenv::PngOf(GradientOf(300, 200, QImage::Format_ARGB32))), QSize(300, 200), ""},
-        {"interlaced", Bytes(testenv::RgbPng(GradientOf(301, 203), true)), QSize(301, 203), ""},
-        {"45 text chunks and 3 compressed ones", Bytes(testenv::WithPngChunks(small, texts(3, 45))), QSize(16, 16),
-         ""},
-        {"compressed texts inflating to 480 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(6, 80 * 1024))), QSize(16, 16), ""},
-        {"an ICC profile of 500 KB and Exif", Bytes(testenv::WithPngChunks(small, iccp + exif)), QSize(16, 16), ""},
-        {"Exif of 1,000,000 bytes", Bytes(testenv::WithPngChunks(small, exifOf(1000000))), QSize(16, 16), ""},
-        {"an icon file of a 32x32 PNG with Exif of 1,000,000 bytes, which its decoder reads a byte at a time",
-         Bytes(testenv::IconFileOf({{testenv::WithPngChunks(icon, exifOf(1000000))}})), QSize(32, 32), ""},
-        {"16x16 stating 8192x4096 at 16 bits a sample, which the reader makes at 64 bits a pixel, 48 MB of private "
-         "chunks before its pixels",
-         Bytes(testenv::WithPngChunks(
-             testenv::StatingSize(testenv::PngOf(GradientOf(16, 16, QImage::Format_RGBA64)), 8192, 4096),
-             testenv::PngChunk("prVt", QByteArray(1 << 20, '\0')).repeated(48))),
-         kRefused,
-         "Invalid picture: a picture of 8192 x 4096 pixels, too large to read: 256 MB at 64 bits a pixel, past the "
-         "128 MB limit"},
-        {"1,100 compressed texts inflating to 7.9 MB each",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(1100, 7900000))), kRefused,
-         "Invalid picture: too much text for a PNG"},
-        {"compressed texts inflating to 560 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(7, 80 * 1024))), kRefused,
-         "Invalid picture: too much text for a PNG"},
-        {"a text of 600 KB",
-         Bytes(testenv::WithPngChunks(
-             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(600 * 1024, 'x')))),
-         kRefused, "Invalid picture: too much text for a PNG"},
-        {"a private chunk of 2 GB before the pixels", runningOn(small, "prVt", "IDAT"), kRefused,
-         "Invalid picture: more metadata than a PNG of its size holds"},
-        {"an IDAT chunk of 2 GB after the pixels", runningOn(small, "IDAT", "IEND"), kRefused,
-         "Invalid picture: more data than a PNG of its size holds"},
-        {"a million empty IDAT chunks after the pixels",
-         Bytes(testenv::WithPngChunks(small, testenv::PngChunk("IDAT", {}).repeated(1000000), "IEND")), kRefused,
-         "Invalid picture: too many chunks for a PNG of its size"},
-        {"IDAT chunks of 1 byte: 16x16 RGBA, 360 of them",
-         Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(16, 16, 16, QImage::Format_ARGB32)), 1)),
-         QSize(16, 16), ""},
-        {"IDAT chunks of 1 byte: 32x32 16-bit RGB, 872",
-         Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(32, 32, 16, QImage::Format_RGBX64)), 1)),
-         QSize(32, 32), ""},
-        {"IDAT chunks of 1 byte: 64x64 RGB, 1,353",
-         Bytes(testenv::WithIdatPieces(testenv::PngOf(speckled(64, 64, 18, QImage::Format_RGB32)), 1)),
-         QSize(64, 64), ""},
-        {"IDAT chunks of 1 byte: 64x64 RGB noise, some 12,400",
-         Bytes(testenv::WithIdatPieces(testenv::PngOf(noise(64, 64, QImage::Format_RGB32)), 1)), QSize(64, 64), ""},
-        {"a 256x192 picture with a photo's XMP as text twice",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(256, 192)), photoText)), QSize(256, 192), ""},
-        {"a 4000x3000 photo with its XMP as text twice",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(4000, 3000)), photoText)), QSize(4000, 3000), ""},
-        {"3000x2000 with 300 compressed comments of 1 KB",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(3000, 2000)), testenv::CompressedTexts(300, 1024))),
-         QSize(3000, 2000), ""},
-        {"noise, RGB", Bytes(testenv::RgbPng(noise(600, 400, QImage::Format_RGB32))), QSize(600, 400), ""},
-        {"noise, RGB interlaced", Bytes(testenv::RgbPng(noise(600, 400, QImage::Format_RGB32), true)),
-         QSize(600, 400), ""},
-        {"noise, 16-bit RGBA", Bytes(testenv::PngOf(noise(600, 400, QImage::Format_RGBA64))), QSize(600, 400), ""},
-        {"7 texts of 80 KB",
-         Bytes(testenv::WithPngChunks(
-             small, testenv::PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(80 * 1024, 'x')).repeated(7))),
-         kRefused, "Invalid picture: too much text for a PNG"},
-        {"compressed iTXt texts inflating to 560 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::CompressedTexts(7, 80 * 1024, true))), kRefused,
-         "Invalid picture: too much text for a PNG"},
-        {"a chunk stating more bytes than the file holds",
-         Bytes(testenv::WithPngChunks(small, QByteArray("\x6A\xAA\xAA\xAAtRNS\0\0\0\0\0\0", 14))), kRefused,
-         "Invalid picture: Unable to read image data"},
-        {"an animation of 24 frames of 640x480 beside its first picture, 12 MB",
-         Bytes(testenv::WithPngChunks(testenv::WithPngChunks(testenv::PngOf(GradientOf(640, 480)),
-                                                             testenv::PngChunk("acTL", QByteArray("\0\0\0\x19\0\0\0\0", 8))),
-                                      frames, "IEND")),
-         QSize(640, 480), ""},
-        {"a PNG stating 1,000,000 x 1,000,000, a private chunk of 2 GB before its pixels",
-         runningOn(testenv::StatingSize(small, 1000000, 1000000), "prVt", "IDAT"), kRefused, tooLargeMillion},
-        {"an icon file of a PNG of 200 compressed texts",
-         Bytes(testenv::IconFileOf({{textPng}})), kRefused,
-         "Invalid picture: too much text for a PNG"},
-        {"an icon file whose entry states 4 GB for its 32x32 PNG",
-         [&icon](const QString& path) {
-             testenv::writeSparse(path, testenv::IconFileOf({{icon, 0xFFFFFFFF}}), 0xFFFFFFFFLL - icon.size(), "");
-         },
-         kRefused, "Invalid picture: a PNG listed as far longer than it is"},
-        {"an icon file whose entry states its 32x32 PNG's length",
-         Bytes(testenv::IconFileOf({{icon}})), QSize(32, 32), ""},
-        {"a text chunk stating 2 GB, the file ending 100 bytes into it", textCutShort(0x7FFFFFFF, 100), kRefused,
-         "Invalid picture: Unable to read image data"},
-        {"a text chunk stating 700 MB, the file ending 16 bytes short of it", textCutShort(700 << 20, (700 << 20) - 16),
-         kRefused, "Invalid picture: Unable to read image data"},
-        {"a good 4x100,000 RGBA picture, then 100,000 empty private chunks",
-         Bytes(testenv::WithPngChunks(testenv::PngOf(GradientOf(4, 100000, QImage::Format_ARGB32)),
-                                      empty("prVt", 100000), "IEND")),
-         kRefused, "Invalid picture: too many chunks for a PNG of its size"},
-        {"a PNG stating 5x4,000,000, then 1,200,000 empty IDAT chunks",
-         Bytes(testenv::WithPngChunks(testenv::StatingSize(small, 5, 4000000), empty("IDAT", 1200000))), kRefused,
-         "Invalid picture: Unable to read image data"},
-        {"an icon file of 4 entries at one offset, differing in their bit count, naming a 16x16 PNG of 20 MB of "
-         "private chunks, its last row spoilt",
-         Bytes(testenv::IconFileOf({{privatePng, -1, 4}})), kRefused, "Invalid picture: Unable to read image data"},
-        {"the same as a cursor file, its entries differing in their hot spots",
-         Bytes(testenv::IconFileOf({{privatePng, -1, 4}}, 2)), kRefused, "Invalid picture: Unable to read image data"},
-        {"2000x1500 with 700 KB of iTXt",
-         Bytes(testenv::WithPngChunks(
-             testenv::PngOf(GradientOf(2000, 1500)),
-             testenv::PngChunk("iTXt", QByteArray("Comment\0\0\0\0\0", 12) + QByteArray(700 * 1024, 'x')))),
-         QSize(2000, 1500), ""},
-        {"16x16 stating 8192x4096 RGBA, compressed texts inflating to 126 MB",
-         Bytes(testenv::WithPngChunks(testenv::StatingSize(smallIcon, 8192, 4096),
-                                      testenv::CompressedTexts(16, 7900000))),
-         kRefused, "Invalid picture: too much text for a PNG"},
-        {"32x32 stating 32x1,000,000 interlaced, 1,200,000 empty IDAT chunks",
-         Bytes(testenv::WithPngChunks(testenv::StatingSize(testenv::RgbPng(GradientOf(32, 32), true), 32, 1000000),
-                                      empty("IDAT", 1200000))),
-         kRefused, "Invalid picture: too many chunks for a PNG of its size"},
-        {"a PNG stating 8193x4096, 200 compressed texts of 7.9 MB before its pixels",
-         Bytes(testenv::StatingSize(textPng, 8193, 4096)), kRefused, tooLarge8193},
-        {"an icon file of a PNG of 200 compressed texts, then a 32x32 PNG", Bytes(testenv::IconFileOf({{textPng}, {icon}})),
-         kRefused, "Invalid picture: too much text for a PNG", QSize(32, 32)},
-        {"an icon file whose entry states 1 MB more than its 32x32 PNG",
-         Bytes(testenv::IconFileOf({{icon, icon.size() + (1 << 20)}}) + QByteArray(1 << 20, '\0')), kRefused,
-         "Invalid picture: a PNG listed as far longer than it is"},
-        {"an icon file of a 32x32 PNG, then a 16x16 PNG", Bytes(testenv::IconFileOf({{icon}, {smallIcon}})),
-         QSize(32, 32), ""},
-        {"a 256x256 picture whose pixels' data runs on past its rows, 64 MB of zeros",
-         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(GradientOf(256, 256)), 64 << 20)), kRefused,
-         "Invalid picture: more data than a PNG of its size holds"},
-        {"a 256x256 picture whose pixels' data runs on past its rows, 60 KB of zeros",
-         Bytes(testenv::WithPixelsRunningOn(testenv::PngOf(GradientOf(256, 256)), 60 * 1024)), QSize(256, 256), ""},
-        {"16x16, then 20,000 empty IDAT chunks after its pixels' data",
-         Bytes(testenv::WithPngChunks(small, empty("IDAT", 20000), "IEND")), kRefused,
-         "Invalid picture: too many chunks for a PNG of its size"},
-        {"a suggested palette of 256 colours", Bytes(testenv::WithPngChunks(small, palettes(256))), QSize(16, 16), ""},
-        {"suggested palettes of 180,000 colours, 1 MB",
-         Bytes(testenv::WithPngChunks(small, palettes(180000))), kRefused,
-         "Invalid picture: more metadata than a PNG of its size holds"},
-        {"an ICC profile of 1,000 tags out of place", Bytes(testenv::WithPngChunks(small, profileOf(1000, true))),
-         QSize(16, 16), ""},
-        {"an ICC profile of 2,000 tags out of place", Bytes(testenv::WithPngChunks(small, profileOf(2000, true))),
-         kRefused, "Invalid picture: an ICC profile of far more tags than real ones hold"},
-        {"a profile's bytes of 2,000 tags without its signature",
-         Bytes(testenv::WithPngChunks(small, profileOf(2000, true, false))), QSize(16, 16), ""},
-        {"16 ICC profiles of 70 tags out of place",
-         Bytes(testenv::WithPngChunks(small, profileOf(70, true).repeated(16))),
-         kRefused, "Invalid picture: an ICC profile of far more tags than real ones hold"},
-        {"17 ICC profiles of 3 tags", Bytes(testenv::WithPngChunks(small, profileOf(3, false).repeated(17))), kRefused,
-         "Invalid picture: far more ICC profiles than real files hold"},
-        {"Exif of 2 MB in 32 chunks", Bytes(testenv::WithPngChunks(small, exif.repeated(32))), kRefused,
-         "Invalid picture: more metadata than a PNG of its size holds"},
-        {"a compressed text after 15 empty blocks of codes of their own",
-         Bytes(testenv::WithPngChunks(small, testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) +
-                                                                 testenv::ZlibAfterEmptyBlocks("text", 15)))),
-         QSize(16, 16), ""},
-        {"two ICC profiles of 3 tags stating 7.9 MB",
-         Bytes(testenv::WithPngChunks(small, profileOf(3, false, true, 7900000).repeated(2))), kRefused,
-         "Invalid picture: an ICC profile far larger than real ones"},
-        {"an ICC profile of 3 tags stating 7.9 MB",
-         Bytes(testenv::WithPngChunks(small, profileOf(3, false, true, 7900000))),
-         QSize(16, 16), ""},
-        {"an ICC profile after 2,000 empty blocks of codes of their own",
-         Bytes(testenv::WithPngChunks(small, profileOf(3, false, true, 0, 2000))), kRefused,
-         "Invalid picture: compressed data in far more blocks than encoders write"},
-        {"a compressed text after 12,000 empty blocks of codes of their own, 140 KB",
-         Bytes(testenv::WithPngChunks(small, testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) +
-                                                                 testenv::ZlibAfterEmptyBlocks("text", 12000)))),
-         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
-        {"compressed texts of 100 KB each, 6 of them, whose streams inflate to a word",
-         Bytes(testenv::WithPngChunks(
-             small, testenv::PngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress("word").mid(4) +
-                                                  QByteArray(100 * 1024, 'x'))
-                        .repeated(6))),
-         kRefused, "Invalid picture: too much text for a PNG"},
-        {"256x256 RGBA whose pixels' data starts with 10,000 empty blocks of codes of their own",
-         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 10000)),
-         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
-        {"256x256 RGBA whose pixels' data starts with 500 empty stored blocks",
-         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 500,
-                                                   false)),
-         QSize(256, 256), ""},
-        {"256x256 RGBA whose pixels' data starts with 5,000 empty stored blocks",
-         Bytes(testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(256, 256, QImage::Format_ARGB32)), 5000,
-                                                   false)),
-         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
-        {"64x64 RGBA whose pixels' data starts with 16 empty blocks of codes of their own, in IDAT chunks of 1 byte",
-         Bytes(testenv::WithIdatPieces(
-             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(64, 64, QImage::Format_ARGB32)), 16), 1)),
-         QSize(64, 64), ""},
-        {"the same after 17 empty blocks of codes of their own",
-         Bytes(testenv::WithIdatPieces(
-             testenv::WithPixelsAfterEmptyBlocks(testenv::PngOf(GradientOf(64, 64, QImage::Format_ARGB32)), 17), 1)),
-         kRefused, "Invalid picture: compressed data in far more blocks than encoders write"},
-        {"IDAT chunks of 1 byte: 128x128 16-bit RGBA noise, some 100,000",
-         Bytes(testenv::WithIdatPieces(testenv::PngOf(noise(128, 128, QImage::Format_RGBA64)), 1)), QSize(128, 128),
-         ""},
-        {"an icon file of a PNG stating 1,000,000 x 1,000,000, 100 compressed texts of 7.9 MB before its pixels",
-         Bytes(testenv::IconFileOf({{testenv::StatingSize(testenv::WithPngChunks(smallIcon, testenv::CompressedTexts(
-                                                                                            100, 7900000)),
-                                                          1000000, 1000000)}})),
-         kRefused, tooLargeMillion},
-        {"an icon file of two entries naming one 32x32 PNG, the first stating 40 bytes too few",
-         [&icon](const QString& path) {
-             QByteArray file = testenv::IconFileOf({{icon, -1, 2}});
-             qToLittleEndian(quint32(icon.size() - 40), file.data() + 6 + 8);
-             testenv::writeAll(path, file);
-         },
-         kRefused, "Invalid picture: Unable to read image data", QSize(32, 32)},
-    }, 1.5);
-
-    // An icon file's PNG stating a size the reader refuses is refused by its
-    // walk at its header, not by the budget: with none, its texts (790 MB as
-    // they inflate) would cost seconds.
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.ico";
-    testenv::writeAll(path, testenv::IconFileOf({{testenv::StatingSize(
-                                testenv::WithPngChunks(smallIcon, testenv::CompressedTexts(100, 7900000)), 1000000,
-                                1000000)}}));
+    testenv::writeAll(path, IconOfAMillionSquared());
     const double cpu = testenv::CpuSeconds();
     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, {1e9, 0}).isNull());
     EXPECT_LT(testenv::CpuSeconds() - cpu, 0.25);
@@ -675,70 +785,61 @@ TEST(ReadPicture, APngThatWouldCostMinutesToDecodeIsRefused)
 // every row writes it: each row, or each row of an interlaced picture's
 // passes, in an IDAT chunk of its own, on pictures of up to hundreds of
 // thousands of rows (a strip one pixel wide among them).
-TEST(ReadPicture, ShowsAPngOfAnIdatChunkToEachRow)
-{
-    testenv::ensureApp();
-    ExpectReads({
-        {"a row to each IDAT chunk: 256x1024 grey",
-         Bytes(testenv::RowFlushedPng(GradientOf(256, 1024, QImage::Format_Grayscale8))), QSize(256, 1024), ""},
-        {"a row to each IDAT chunk: 100x3000 RGBA",
-         Bytes(testenv::RowFlushedPng(GradientOf(100, 3000, QImage::Format_ARGB32))), QSize(100, 3000), ""},
-        {"a row to each IDAT chunk: 64x4000 grey",
-         Bytes(testenv::RowFlushedPng(GradientOf(64, 4000, QImage::Format_Grayscale8))), QSize(64, 4000), ""},
-        {"a row to each IDAT chunk: 10x20000 RGB", Bytes(testenv::RowFlushedPng(GradientOf(10, 20000))),
-         QSize(10, 20000), ""},
-        {"a row to each IDAT chunk: 5x40000 RGB noise",
-         Bytes(testenv::RowFlushedPng(Noise(5, 40000).convertToFormat(QImage::Format_RGB32))), QSize(5, 40000), ""},
-        {"a row to each IDAT chunk: 4x400,000 RGBA",
-         Bytes(testenv::RowFlushedPng(GradientOf(4, 400000, QImage::Format_ARGB32))), QSize(4, 400000), ""},
-        {"a row to each IDAT chunk: 32x100,000 grey",
-         Bytes(testenv::RowFlushedPng(GradientOf(32, 100000, QImage::Format_Grayscale8))), QSize(32, 100000), ""},
-        {"a row to each IDAT chunk: 1x40,000 grey",
-         Bytes(testenv::RowFlushedPng(GradientOf(1, 40000, QImage::Format_Grayscale8))), QSize(1, 40000), ""},
-        {"a row to each IDAT chunk: 1x100,000 grey",
-         Bytes(testenv::RowFlushedPng(GradientOf(1, 100000, QImage::Format_Grayscale8))), QSize(1, 100000), ""},
-        {"a row of a pass to each IDAT chunk: 4x100,000 grey interlaced",
-         Bytes(testenv::RowFlushedInterlacedPng(GradientOf(4, 100000, QImage::Format_Grayscale8))), QSize(4, 100000),
-         ""},
-        {"a row of a pass to each IDAT chunk: 64x100,000 grey interlaced, 187,501 of them",
-         Bytes(testenv::RowFlushedInterlacedPng(GradientOf(64, 100000, QImage::Format_Grayscale8))),
-         QSize(64, 100000), ""},
-    }, 1.5);
-}
+const PictureCase kRowFlushedPngs[] = {
+    {"a row to each IDAT chunk: 256x1024 grey",
+     Made([] { return testenv::RowFlushedPng(GradientOf(256, 1024, QImage::Format_Grayscale8)); }), QSize(256, 1024),
+     ""},
+    {"a row to each IDAT chunk: 100x3000 RGBA",
+     Made([] { return testenv::RowFlushedPng(GradientOf(100, 3000, QImage::Format_ARGB32)); }), QSize(100, 3000), ""},
+    {"a row to each IDAT chunk: 64x4000 grey",
+     Made([] { return testenv::RowFlushedPng(GradientOf(64, 4000, QImage::Format_Grayscale8)); }), QSize(64, 4000),
+     ""},
+    {"a row to each IDAT chunk: 10x20000 RGB", Made([] { return testenv::RowFlushedPng(GradientOf(10, 20000)); }),
+     QSize(10, 20000), ""},
+    {"a row to each IDAT chunk: 5x40000 RGB noise",
+     Made([] { return testenv::RowFlushedPng(NoiseIn(5, 40000, QImage::Format_RGB32)); }), QSize(5, 40000), ""},
+    {"a row to each IDAT chunk: 4x400,000 RGBA",
+     Made([] { return testenv::RowFlushedPng(GradientOf(4, 400000, QImage::Format_ARGB32)); }), QSize(4, 400000), ""},
+    {"a row to each IDAT chunk: 32x100,000 grey",
+     Made([] { return testenv::RowFlushedPng(GradientOf(32, 100000, QImage::Format_Grayscale8)); }),
+     QSize(32, 100000), ""},
+    {"a row to each IDAT chunk: 1x40,000 grey",
+     Made([] { return testenv::RowFlushedPng(GradientOf(1, 40000, QImage::Format_Grayscale8)); }), QSize(1, 40000),
+     ""},
+    {"a row to each IDAT chunk: 1x100,000 grey",
+     Made([] { return testenv::RowFlushedPng(GradientOf(1, 100000, QImage::Format_Grayscale8)); }), QSize(1, 100000),
+     ""},
+    {"a row of a pass to each IDAT chunk: 4x100,000 grey interlaced",
+     Made([] { return testenv::RowFlushedInterlacedPng(GradientOf(4, 100000, QImage::Format_Grayscale8)); }),
+     QSize(4, 100000), ""},
+    {"a row of a pass to each IDAT chunk: 64x100,000 grey interlaced, 187,501 of them",
+     Made([] { return testenv::RowFlushedInterlacedPng(GradientOf(64, 100000, QImage::Format_Grayscale8)); }),
+     QSize(64, 100000), ""},
+};
 
-// The largest PNG the reader makes whole (8192x4096 at 32 bits a pixel, its
-// 128 MB) shows, exactly as the reader makes it, and one a column wider is
-// refused with its size.
-TEST(ReadPicture, ShowsTheLargestPngTheReaderMakesWholeAndRefusesOneWider)
-{
-    testenv::ensureApp();
-    ExpectReads({
-        {"8192x4096, the largest the reader makes whole",
-         Bytes(testenv::PngOf(GradientOf(8192, 4096, QImage::Format_ARGB32))), QSize(8192, 4096), ""},
-        {"8193x4096", Bytes(testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8))), kRefused,
-         "Invalid picture: a picture of 8193 x 4096 pixels, too large to read: 129 MB at 32 bits a pixel, past the 128 "
-         "MB limit"},
-    }, 1.5);
-}
+INSTANTIATE_TEST_SUITE_P(RowFlushed, ReadPictureCase, testing::ValuesIn(kRowFlushedPngs), CaseName);
 
-// So does one of 16-bit grey at that size. (A test of its own: each of these
-// reads 128 MB pictures four times.)
-TEST(ReadPicture, ShowsTheLargestSixteenBitGreyPngTheReaderMakesWhole)
-{
-    testenv::ensureApp();
-    ExpectReads({
-        {"8192x4096 16-bit grey, the largest the reader makes whole",
-         [](const QString& path) {
-             QImage ramp(8192, 4096, QImage::Format_Grayscale16);
-             for (int y = 0; y < ramp.height(); ++y) {
-                 auto* row = reinterpret_cast<quint16*>(ramp.scanLine(y));
-                 for (int x = 0; x < ramp.width(); ++x) row[x] = quint16(x * 8 + y);
-             }
-             testenv::writeAll(path, testenv::PngOf(ramp));
-         },
-         QSize(8192, 4096), ""},
-    }, 1.5);
-}
+// The largest PNGs the reader makes whole (8192x4096 at 32 bits a pixel, its
+// 128 MB, of colours or of 16-bit grey) show, exactly as the reader makes
+// them, and one a column wider is refused with its size.
+const PictureCase kLargestPngs[] = {
+    {"8192x4096, the largest the reader makes whole",
+     Made([] { return testenv::PngOf(GradientOf(8192, 4096, QImage::Format_ARGB32)); }), QSize(8192, 4096), ""},
+    {"8193x4096", Made([] { return testenv::PngOf(QImage(8193, 4096, QImage::Format_Grayscale8)); }), kRefused,
+     kTooLarge8193},
+    {"8192x4096 16-bit grey, the largest the reader makes whole",
+     Made([] {
+         QImage ramp(8192, 4096, QImage::Format_Grayscale16);
+         for (int y = 0; y < ramp.height(); ++y) {
+             auto* row = reinterpret_cast<quint16*>(ramp.scanLine(y));
+             for (int x = 0; x < ramp.width(); ++x) row[x] = quint16(x * 8 + y);
+         }
+         return testenv::PngOf(ramp);
+     }),
+     QSize(8192, 4096), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Largest, ReadPictureCase, testing::ValuesIn(kLargestPngs), CaseName);
 
 // What a read stopped for its budget says, with the CPU seconds it was
 // allowed to a tenth.
@@ -755,6 +856,54 @@ TEST(TooSlowPicture, SaysTheSecondsOfWorkItWasStoppedAfter)
                       .arg(c.figure));
 }
 
+// What `read` takes with no budget to stop it, the least of three (a
+// picture's fresh memory costs the first more).
+double LeastCpu(const std::function<void()>& read)
+{
+    double least = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const double cpu = testenv::CpuSeconds();
+        read();
+        least = std::min(least, testenv::CpuSeconds() - cpu);
+    }
+    return least;
+}
+
+// A file whose read a budget stops, and its size as a read within the budget
+// for its size shows it (kRefused: the reader makes none).
+struct BudgetCase {
+    const char* file;
+    std::function<QByteArray()> bytes;
+    QSize size;
+};
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.file; }
+
+const BudgetCase kBudgetCases[] = {
+    {"2000x2000 RGBA noise", [] { return testenv::PngOf(Noise(2000, 2000)); }, QSize(2000, 2000)},
+    {"an icon file of a 2000x2000 interlaced PNG of noise",
+     [] { return testenv::IconFileOf({{testenv::RgbPng(Noise(2000, 2000), true)}}); }, QSize(2000, 2000)},
+    {"2000x2000 bitmap",
+     [] {
+         QByteArray bitmap;
+         QBuffer buffer(&bitmap);
+         buffer.open(QIODevice::WriteOnly);
+         EXPECT_TRUE(QImageWriter(&buffer, "bmp").write(Noise(2000, 2000).convertToFormat(QImage::Format_RGB32)));
+         return bitmap;
+     },
+     QSize(2000, 2000)},
+    {"an icon file of four 2048x2048 PNGs that fail at their last row",
+     [] {
+         // Four distinct pictures of zeros, their last rows spoilt.
+         std::vector<testenv::IconEntry> failing;
+         for (int i = 0; i < 4; ++i) failing.push_back({testenv::ZerosPng(2048 + i, 2048, true)});
+         return testenv::IconFileOf(failing);
+     },
+     kRefused},
+};
+
+// Each of them a test of its own, which the test shards share.
+class ReadPictureOfABudget : public testing::TestWithParam<BudgetCase> {};
+
 // A read stops once it has spent its CPU budget, wherever the time goes (a
 // walk, a decoder reading a plain file, an icon file's PNG decoded from its
 // entry's bytes, a bitmap's decoder, which would make a picture of what it
@@ -764,81 +913,47 @@ TEST(TooSlowPicture, SaysTheSecondsOfWorkItWasStoppedAfter)
 // shares of what the reads take here, so the checks hold on a machine of any
 // speed and load. The budget grows with the size the file states: the same
 // files are shown within the budget every read has.
-TEST(ReadPicture, StopsOnceItsBudgetIsSpent)
+TEST_P(ReadPictureOfABudget, StopsOnceItIsSpent)
 {
     testenv::ensureApp();
-    std::mt19937 random(2026);
-    QImage noise(2000, 2000, QImage::Format_ARGB32);
-    for (int y = 0; y < noise.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
-        for (int x = 0; x < noise.width(); ++x) row[x] = random();
-    }
-    QByteArray bitmap;
-    {
-        QBuffer buffer(&bitmap);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(noise.convertToFormat(QImage::Format_RGB32)));
-    }
-    // Four distinct pictures of zeros in an icon file, their last rows spoilt.
-    std::vector<testenv::IconEntry> failing;
-    for (int i = 0; i < 4; ++i) failing.push_back({testenv::ZerosPng(2048 + i, 2048, true)});
-    const struct {
-        const char* file;
-        QByteArray bytes;
-        QSize size;
-    } cases[] = {
-        {"2000x2000 RGBA noise", testenv::PngOf(noise), QSize(2000, 2000)},
-        {"an icon file of a 2000x2000 interlaced PNG of noise", testenv::IconFileOf({{testenv::RgbPng(noise, true)}}),
-         QSize(2000, 2000)},
-        {"2000x2000 bitmap", bitmap, QSize(2000, 2000)},
-        {"an icon file of four 2048x2048 PNGs that fail at their last row", testenv::IconFileOf(failing), kRefused},
-    };
+    const BudgetCase& c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
+    testenv::writeAll(path, c.bytes());
     const QString unreadable = "Invalid picture: Unable to read image data";
     const auto best = [](QSize) { return 0; };
-    // What `read` takes with no budget to stop it, the least of three (a
-    // picture's fresh memory costs the first more).
-    const auto cost = [](const std::function<void()>& read) {
-        double least = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            const double cpu = testenv::CpuSeconds();
-            read();
-            least = std::min(least, testenv::CpuSeconds() - cpu);
-        }
-        return least;
-    };
     const core::PictureBudget none{1e9, 0};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        testenv::writeAll(path, c.bytes);
-        // Half of what its read takes here: past its walks, within its decoding.
-        const double whole = cost([&] { core::ReadPicture(path, nullptr, {}, none); });
-        const core::PictureBudget half{whole / 2, 0};
-        QString error;
-        double cpu = testenv::CpuSeconds();
-        EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
-        EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
-        EXPECT_TRUE(core::ReadBestPicture(path, best, half).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * whole + testenv::kStopSlack) << "of a whole read of " << whole;
+    // Half of what its read takes here: past its walks, within its decoding.
+    const double whole = LeastCpu([&] { core::ReadPicture(path, nullptr, {}, none); });
+    const core::PictureBudget half{whole / 2, 0};
+    QString error;
+    double cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
+    EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
+    EXPECT_TRUE(core::ReadBestPicture(path, best, half).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * whole + testenv::kStopSlack) << "of a whole read of " << whole;
 
-        // A budget for its size, as fast as this machine decodes.
-        core::PictureBudget forItsSize{0.01, 100e-9};
-        forItsSize.slowness = core::MachineSlowness();
-        error.clear();
-        EXPECT_EQ(core::ReadPicture(path, &error, {}, forItsSize).size(), c.size);
-        EXPECT_EQ(error, c.size == kRefused ? unreadable : "");
-        EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), c.size);
-        EXPECT_EQ(core::ReadBestPicture(path, best).size(), c.size);
-        if (c.size != kRefused) continue;
-        // Four tries, each within a budget of half their cost, and all within it together.
-        const double tries = cost([&] { core::ReadBestPicture(path, best, none); });
-        ASSERT_GT(tries, 3 * whole) << "the icon file's four pictures were not all tried";
-        cpu = testenv::CpuSeconds();
-        EXPECT_TRUE(core::ReadBestPicture(path, best, {tries / 2, 0}).isNull());
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 0.75 * tries + testenv::kStopSlack);
-    }
+    // A budget for its size, as fast as this machine decodes.
+    core::PictureBudget forItsSize{0.01, 100e-9};
+    forItsSize.slowness = core::MachineSlowness();
+    error.clear();
+    EXPECT_EQ(core::ReadPicture(path, &error, {}, forItsSize).size(), c.size);
+    EXPECT_EQ(error, c.size == kRefused ? unreadable : "");
+    EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), c.size);
+    EXPECT_EQ(core::ReadBestPicture(path, best).size(), c.size);
+    if (c.size != kRefused) return;
+    // Four tries, each within a budget of half their cost, and all within it together.
+    const double tries = LeastCpu([&] { core::ReadBestPicture(path, best, none); });
+    ASSERT_GT(tries, 3 * whole) << "the icon file's four pictures were not all tried";
+    cpu = testenv::CpuSeconds();
+    EXPECT_TRUE(core::ReadBestPicture(path, best, {tries / 2, 0}).isNull());
+    EXPECT_LT(testenv::CpuSeconds() - cpu, 0.75 * tries + testenv::kStopSlack);
 }
+
+INSTANTIATE_TEST_SUITE_P(Picture, ReadPictureOfABudget, testing::ValuesIn(kBudgetCases),
+                         [](const testing::TestParamInfo<BudgetCase>& info) {
+                             return testenv::TestNameOf(info.param.file);
+                         });
 
 // Chunks after a PNG's pixels cost the program what they cost the decoder
 // reading the file from memory: the decoder asks a file's size at each read
@@ -917,17 +1032,10 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
                      "pixel, past the 128 MB limit");
 }
 
-// What a read of the file takes, with no budget to stop it: the least of
-// three (a picture's fresh memory costs the first more).
-double UnbudgetedRead(const QString& path)
+// What a read of the file at `path` takes, with no budget to stop it.
+double UnstoppedRead(const QString& path)
 {
-    double least = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        const double cpu = testenv::CpuSeconds();
-        EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
-        least = std::min(least, testenv::CpuSeconds() - cpu);
-    }
-    return least;
+    return LeastCpu([&] { EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull()); });
 }
 
 // A read stops within its budget whatever its decoder does between two reads
@@ -943,9 +1051,9 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     // 2680x2680 grey: its first passes, then 60 refinements (within the bound
     // on scans) in one piece, some 25 ms each.
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 1));
-    const double first = UnbudgetedRead(path);
+    const double first = UnstoppedRead(path);
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 60, true));
-    const double whole = UnbudgetedRead(path);
+    const double whole = UnstoppedRead(path);
     ASSERT_GT(whole, 2 * first);
     // Spent among the refinements, whatever the picture's size and data.
     core::PictureBudget budget;
@@ -962,8 +1070,9 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
 }
 
 // A progressive JPEG's decoder puts its whole picture out after its last read
-// of the file: it is stopped between any two rows it puts out.
-TEST(ReadPicture, StopsWithinItsBudgetWhileItsDecoderPutsOutItsPicture)
+// of the file: a read stops within its budget there too, its decoder stopped
+// between any two rows it puts out.
+TEST(ReadPicture, StopsWithinItsBudgetWhileItsDecoderPutsThePictureOut)
 {
     testenv::ensureApp();
     QTemporaryDir dir;
@@ -972,7 +1081,7 @@ TEST(ReadPicture, StopsWithinItsBudgetWhileItsDecoderPutsOutItsPicture)
     QImage flat(2048, 2048, QImage::Format_RGB32);
     flat.fill(Qt::darkCyan);
     testenv::writeAll(path, JpegOf(flat, true));
-    const double putOut = UnbudgetedRead(path);
+    const double putOut = UnstoppedRead(path);
     const core::PictureBudget half{putOut / 2, 0, 0, 0};
     QString error;
     const double cpu = testenv::CpuSeconds();

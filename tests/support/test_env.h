@@ -173,9 +173,10 @@ inline constexpr double kAllocatorSlowness = 1;
 
 // How many times more the program's own code costs in a sanitized build than
 // in a plain one, where a check weighs it against Qt's image reader, which is
-// not instrumented: a PNG's walk and pieces, a call or more for each of its
-// chunks, cost some four to six times as much there (a PNG of 400,000
-// chunks), the checks of every access and the fake stack of every call.
+// not instrumented: the checks of every access and the fake stack of every
+// call make a PNG's walk and pieces, a few calls for each of its chunks, cost
+// some four to seven times as much there (a PNG of a chunk to each row; a
+// dozen times on 16,000 empty chunks, within their check's 20 ms besides).
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr double kInstrumentedSlowness = 6;
 #else
