@@ -3,7 +3,7 @@
 #include "core/picture_file.h"
 #include "arithmetic_jpeg.h"
 #include "gif_bytes.h"
-#include "inflated_bytes.h"
+#include "decoder_work.h"
 #include "picture_samples.h"
 #include "marked_read.h"
 #include "png_bytes.h"

@@ -1,6 +1,6 @@
 #include "core/png_chunks.h"
 
-#include "inflated_bytes.h"
+#include "decoder_work.h"
 #include "png_bytes.h"
 #include "test_env.h"
 
