@@ -212,14 +212,17 @@ MemoryLimit::~MemoryLimit()
 namespace {
 
 // The bytes read so far as the kernel's `path` (an io file of /proc) counts them.
-long long BytesReadIn(const QString& path)
+// The figure `key` (as "rchar:") of an io file of /proc.
+long long IoFigure(const QString& path, const QByteArray& key)
 {
     QFile io(path);
     if (!io.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read " + path.toStdString());
     for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
-    throw std::runtime_error("no rchar in " + path.toStdString());
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().toLongLong();
+    throw std::runtime_error("no " + key.toStdString() + " in " + path.toStdString());
 }
+
+long long BytesReadIn(const QString& path) { return IoFigure(path, "rchar:"); }
 
 }  // namespace
 
@@ -236,6 +239,10 @@ long long BytesRead() { return BytesReadIn(QStringLiteral("/proc/self/io")); }
 long long ThreadBytesRead() { return BytesReadIn(QStringLiteral("/proc/thread-self/io")); }
 
 long long ThreadBytesRead(long thread) { return BytesReadIn(QStringLiteral("/proc/self/task/%1/io").arg(thread)); }
+
+long long ReadCalls() { return IoFigure(QStringLiteral("/proc/self/io"), "syscr:"); }
+
+long long ThreadReadCalls() { return IoFigure(QStringLiteral("/proc/thread-self/io"), "syscr:"); }
 
 double CpuSeconds()
 {

@@ -145,6 +145,10 @@ long long BytesRead();
 // `thread` (its id, gettid()) while it runs.
 long long ThreadBytesRead();
 long long ThreadBytesRead(long thread);
+// The calls to the system this process has made to read so far
+// (/proc/self/io, syscr): a reader that reads ahead makes few.
+long long ReadCalls();
+long long ThreadReadCalls();
 // The CPU time this process has used so far, in seconds.
 double CpuSeconds();
 
