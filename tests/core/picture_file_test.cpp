@@ -2,6 +2,7 @@
 
 #include "arithmetic_jpeg.h"
 #include "core/png_chunks.h"
+#include "decoder_work.h"
 #include "gif_bytes.h"
 #include "picture_samples.h"
 #include "png_bytes.h"
@@ -138,70 +139,98 @@ std::function<void(const QString&)> Made(std::function<QByteArray()> made)
     return [made](const QString& path) { testenv::writeAll(path, made()); };
 }
 
-// The CPU the image reader takes to decode the file at `path` on its own, and what it makes.
-double ReadAlone(const QString& path, QImage* picture = nullptr)
+// What `work` did on the calling thread: its decoders' work, the bytes it
+// read from files and the calls to the system it read them in.
+struct ThreadWork {
+    testenv::DecoderWork decoded;
+    long long bytes = 0;
+    long long calls = 0;
+};
+
+ThreadWork WorkOf(const std::function<void()>& work)
 {
-    const double cpu = testenv::CpuSeconds();
-    const QImage alone = QImageReader(path).read();
-    if (picture) *picture = alone;
-    return testenv::CpuSeconds() - cpu;
+    const testenv::DecoderWork decoded = testenv::ThreadWorkSoFar();
+    const long long bytes = testenv::ThreadBytesRead(), calls = testenv::ThreadReadCalls();
+    work();
+    return {testenv::ThreadWorkSoFar() - decoded, testenv::ThreadBytesRead() - bytes,
+            testenv::ThreadReadCalls() - calls};
+}
+
+void PrintTo(const ThreadWork& w, std::ostream* os)
+{
+    *os << w.decoded.inflated << " bytes inflated, " << w.decoded.jpegSteps << " libjpeg steps, " << w.bytes
+        << " bytes read in " << w.calls << " calls";
 }
 
 // Each case of the tables below a test of its own, which the test shards share.
 class ReadPictureCase : public testing::TestWithParam<PictureCase> {};
 
 // The file read as a snapshot and as the best picture of its file, with
-// little memory to spare: shown at its size, or refused for its reason, and
-// read no further than 64 MB. A refused file costs less than 1.5 s of CPU for
-// the two reads (less than their budgets together: a file refused only by the
-// budget would cost more); a picture shown, less than two times what the
-// image reader takes to decode it on its own (the more of two decodings, one
-// before the reads and one after, so that a load that comes and goes is in
-// it), one and a half times more for the program's own work (its walks, its
-// devices, its driving of a JPEG's decoder; a sanitized build instruments it
-// and not the reader: kInstrumentedSlowness times that there), and a quarter
-// of a second. What is shown is what the reader makes of the file on its own.
+// little memory to spare: shown at its size, or refused for its reason, read
+// no further than 64 MB in all, and each read from reads of the system of 2
+// KB on the average at least (a read of the system for each of a PNG's
+// chunks, a million in some files, would fail it). A refused file is crossed
+// no further than its walk's bounds: less than 16 MB inflated a read, and not
+// a row of a JPEG's blocks decoded (refused by the budget alone, it would be
+// crossed for seconds). A picture shown costs each read what the image
+// reader's own decoding of it costs, twice over: its walk and its decoder
+// each read the file and inflate what the reader's decoder does (the best
+// picture's listing reads and inflates what lies before the pixels once
+// more); 256 KB more read (each walk and the look at the format read the
+// file's start again), 1 MB more inflated (a profile the decoder leaves at its
+// header, the walk inflates whole); and no more of libjpeg's steps than the
+// reader's decoder takes. What is shown is what the reader makes of the file
+// on its own.
 TEST_P(ReadPictureCase, ReadsAsTheReaderWithinABoundedCost)
 {
     testenv::ensureApp();
+    // Measured once a run, by decoding pictures of its own.
+    core::MachineSlowness();
     const PictureCase& c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
     c.make(path);
-    const double before = c.size == kRefused ? 0 : ReadAlone(path);
-    const double cpu = testenv::CpuSeconds();
-    const long long read = testenv::BytesRead();
     QString error;
     QImage picture, best;
+    ThreadWork snapshotRead, bestRead;
     try {
         // Two of the largest pictures the reader makes, and room to spare.
         const testenv::MemoryLimit memory(1LL << 30);
-        picture = core::ReadPicture(path, &error);
-        best = core::ReadBestPicture(path, [](QSize) { return 0; });
+        snapshotRead = WorkOf([&] { picture = core::ReadPicture(path, &error); });
+        bestRead = WorkOf([&] { best = core::ReadBestPicture(path, [](QSize) { return 0; }); });
     } catch (const std::exception& e) {
         FAIL() << "thrown: " << e.what();
     }
-    double ours = testenv::CpuSeconds() - cpu;
-    EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
     EXPECT_EQ(picture.size(), c.size);
     EXPECT_EQ(best.size(), c.best.isValid() ? c.best : c.size);
     EXPECT_EQ(error, c.error);
-    if (c.size == kRefused) {
-        EXPECT_LT(ours, 1.5);
-        return;
+    EXPECT_LT(snapshotRead.bytes + bestRead.bytes, 64LL << 20);
+    ThreadWork reader;
+    if (c.size != kRefused) {
+        QImage alone;
+        reader = WorkOf([&] { alone = QImageReader(path).read(); });
+        EXPECT_TRUE(picture == alone);
+        EXPECT_TRUE(best == alone);
     }
-    QImage alone;
-    const double bound = (2 + 1.5 * testenv::kInstrumentedSlowness) * std::max(before, ReadAlone(path, &alone)) + 0.25;
-    // A burst of load on a busy machine may fall on the reads alone: read once more.
-    if (ours > bound) {
-        const double again = testenv::CpuSeconds();
-        core::ReadPicture(path);
-        core::ReadBestPicture(path, [](QSize) { return 0; });
-        ours = std::min(ours, testenv::CpuSeconds() - again);
+    const struct {
+        const char* read;
+        ThreadWork work;
+        int passes;  // over what the reader reads and inflates
+    } reads[] = {{"as a snapshot", snapshotRead, 2}, {"as the best picture", bestRead, 3}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.read);
+        EXPECT_LE(r.work.calls, r.work.bytes / 2048 + 32) << testing::PrintToString(r.work);
+        if (c.size == kRefused) {
+            EXPECT_LT(r.work.decoded.inflated, 16 << 20) << testing::PrintToString(r.work);
+            EXPECT_EQ(r.work.decoded.jpegSteps, 0) << testing::PrintToString(r.work);
+            continue;
+        }
+        const std::string against =
+            testing::PrintToString(r.work) + " against the reader's " + testing::PrintToString(reader);
+        EXPECT_LE(r.work.bytes, r.passes * reader.bytes + (256 << 10)) << against;
+        EXPECT_LE(r.work.decoded.inflated, r.passes * reader.decoded.inflated + (1 << 20)) << against;
+        EXPECT_LE(r.work.decoded.jpegSteps, reader.decoded.jpegSteps) << against;
     }
-    EXPECT_LT(ours, bound);
-    EXPECT_TRUE(picture == alone);
-    EXPECT_TRUE(best == alone);
 }
 
 // A picture case's name as a test's.
