@@ -3,6 +3,7 @@
 #include "arithmetic_jpeg.h"
 #include "core/png_chunks.h"
 #include "decoder_work.h"
+#include "file_status.h"
 #include "gif_bytes.h"
 #include "picture_samples.h"
 #include "png_bytes.h"
@@ -11,6 +12,7 @@
 #include "xpm_bytes.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -797,17 +799,20 @@ const PictureCase kCostlyPngs[] = {
 INSTANTIATE_TEST_SUITE_P(Png, ReadPictureCase, testing::ValuesIn(kCostlyPngs), CaseName);
 
 // An icon file's PNG stating a size the reader refuses is refused by its
-// walk at its header, not by the budget: with none, its texts (790 MB as
-// they inflate) would cost seconds.
+// walk at its header, not by the budget: none of its texts (790 MB as they
+// inflate, with no budget to stop them) is inflated, and most of the file,
+// where they lie, is not read.
 TEST(ReadPicture, AnIconFilesPngOfASizeTheReaderRefusesIsRefusedAtItsHeader)
 {
     testenv::ensureApp();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.ico";
-    testenv::writeAll(path, IconOfAMillionSquared());
-    const double cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, {1e9, 0}).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 0.25);
+    const QByteArray icon = IconOfAMillionSquared();
+    testenv::writeAll(path, icon);
+    const ThreadWork work =
+        WorkOf([&] { EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, {1e9, 0}).isNull()); });
+    EXPECT_EQ(work.decoded.inflated, 0) << testing::PrintToString(work);
+    EXPECT_LT(work.bytes, icon.size() / 2) << testing::PrintToString(work);
 }
 
 // A PNG shows, exactly as the reader makes it, as an encoder that flushes
@@ -984,11 +989,13 @@ INSTANTIATE_TEST_SUITE_P(Picture, ReadPictureOfABudget, testing::ValuesIn(kBudge
                              return testenv::TestNameOf(info.param.file);
                          });
 
-// Chunks after a PNG's pixels cost the program what they cost the decoder
-// reading the file from memory: the decoder asks a file's size at each read
-// there, four times a chunk, and is answered without a call to the system.
-// The decoder's work, and the program's own besides (its walk, its device's
-// answers) at most twice it, instrumented in a sanitized build.
+// Chunks after a PNG's pixels cost the program no call to the system each:
+// the decoder asks the file's size at each read there, four times a chunk,
+// and is answered from the size asked once at the file's open (a few calls
+// asking the file's status in all, where 64,000 would be one a question);
+// their bytes come from reads ahead (a read of the system for 2 KB at least,
+// on the average), and the file is read twice, by the walk and the decoder,
+// and its start again by the other walk and the look at its format.
 TEST(ReadPicture, ChunksAfterThePixelsCostWhatTheDecoderSpendsOnThem)
 {
     testenv::ensureApp();
@@ -1000,19 +1007,11 @@ TEST(ReadPicture, ChunksAfterThePixelsCostWhatTheDecoderSpendsOnThem)
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
     testenv::writeAll(path, png);
-    double fromFile = 1e9, fromMemory = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        double cpu = testenv::CpuSeconds();
-        EXPECT_EQ(core::ReadPicture(path).size(), QSize(16, 16));
-        fromFile = std::min(fromFile, testenv::CpuSeconds() - cpu);
-        QBuffer buffer;
-        buffer.setData(png);
-        buffer.open(QIODevice::ReadOnly);
-        cpu = testenv::CpuSeconds();
-        EXPECT_EQ(QImageReader(&buffer).read().size(), QSize(16, 16));
-        fromMemory = std::min(fromMemory, testenv::CpuSeconds() - cpu);
-    }
-    EXPECT_LT(fromFile, (1 + 2 * testenv::kInstrumentedSlowness) * fromMemory + 0.02);
+    const long long status = testenv::ThreadFileStatusCalls();
+    const ThreadWork work = WorkOf([&] { EXPECT_EQ(core::ReadPicture(path).size(), QSize(16, 16)); });
+    EXPECT_LT(testenv::ThreadFileStatusCalls() - status, 64) << "calls asking the file's status";
+    EXPECT_LE(work.calls, work.bytes / 2048 + 32) << testing::PrintToString(work);
+    EXPECT_LE(work.bytes, 2 * png.size() + (256 << 10)) << testing::PrintToString(work);
 }
 
 // Read at a smaller size where the decoder scales, a picture costs what its
@@ -1050,13 +1049,14 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
         EXPECT_EQ(error, refusedWhole);
     }
     // Grey, 11585 x 11585, of 60 passes (within the bound on scans): a second
-    // or two to decode at any size, but never read whole, so refused at once.
+    // or two to decode at any size, but never read whole, so refused at its
+    // header: not a row of its blocks decoded, most of its data not read.
     const QString crafted = dir.path() + "/crafted.png";
     testenv::writeAll(crafted, testenv::ProgressiveGreyJpeg(11585, 11585, 59));
-    const double cpu = testenv::CpuSeconds();
     error.clear();
-    EXPECT_EQ(core::ReadPicture(crafted, &error, fit).size(), QSize(0, 0));
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 1.0);
+    const ThreadWork work = WorkOf([&] { EXPECT_EQ(core::ReadPicture(crafted, &error, fit).size(), QSize(0, 0)); });
+    EXPECT_EQ(work.decoded.jpegSteps, 0) << testing::PrintToString(work);
+    EXPECT_LT(work.bytes, QFileInfo(crafted).size() / 2) << testing::PrintToString(work);
     EXPECT_EQ(error, "Invalid picture: a picture of 11585 x 11585 pixels, too large to read: 512 MB at 32 bits a "
                      "pixel, past the 128 MB limit");
 }
