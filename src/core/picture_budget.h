@@ -142,7 +142,8 @@ private:
 // budget is spent, as the reader refuses a picture it cannot read: the
 // decoder stops at its next read of the device (some 16 KB of a file, 4 KB
 // of a PNG or a GIF; a PNG's pixels' data comes to its decoder in pieces of
-// 1 KB, each asking the budget: core/png_pieces.h), never asking the clock
+// 1 KB, stored data's of up to 64 KB, each asking the budget:
+// core/png_pieces.h), never asking the clock
 // more often than BudgetClock does.
 template <class Device>
 class Budgeted : public Device {

@@ -373,6 +373,15 @@ int PngBitsPerPixel(QByteArrayView ihdr)
     }
 }
 
+qint64 PngRowBytes(QByteArrayView ihdr)
+{
+    if (ihdr.size() < 13) return 0;
+    const quint32 width = Big32(ihdr.data()), height = Big32(ihdr.data() + 4);
+    const int bits = PngBitsPerPixel(ihdr);
+    if (width == 0 || height == 0 || width > kLongestSide || height > kLongestSide || bits == 0) return 0;
+    return RowsOf(width, height, bits, ihdr[12] != 0).bytes;
+}
+
 bool PngWorkBounded(QIODevice& device, QString* why, const std::function<bool(QSize, int)>& readsWhole,
                     const std::function<bool()>& stopped)
 {

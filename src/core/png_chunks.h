@@ -57,4 +57,9 @@ inline constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);
 // states; 0 for a bit depth and colour type the decoder refuses.
 int PngBitsPerPixel(QByteArrayView ihdr);
 
+// The bytes the rows of the picture whose IHDR data is `ihdr` inflate to, as
+// the decoder inflates them (each pass's rows of an interlaced one); 0 for a
+// picture the decoder refuses at its header.
+qint64 PngRowBytes(QByteArrayView ihdr);
+
 }  // namespace core

@@ -32,15 +32,16 @@ quint32 CrcOf(quint32 crc, const char* data, qint64 n) { return libdeflate_crc32
 
 const quint32 kIdatCrc = CrcOf(0, "IDAT", 4);
 
+// Whether an IDAT chunk of `length` bytes is cut into pieces (unless its data is known stored).
+bool Cut(qint64 length) { return length > PngPieces::kPieceBytes && length <= kLongestChunk; }
+
 // A CRC carried over `n` bytes more: the CRC of bytes A then B is A's carried
 // over B's length with B's own added (XOR). Carrying is a product by a power
 // of x modulo the CRC's polynomial (zlib's crc32_combine_op, 32 steps), and
-// linear: over a whole piece it is looked up a byte at a time in tables made
-// once, 4 KB, a tenth of zlib's steps.
+// linear: over each kPieceBytes it is looked up a byte at a time in tables
+// made once, 4 KB, a tenth of zlib's steps; over what is left, zlib's.
 quint32 Carried(quint32 crc, qint64 n)
 {
-    if (n != PngPieces::kPieceBytes)
-        return quint32(crc32_combine_op(crc, 0, crc32_combine_gen(z_off_t(n))));
     static const auto tables = [] {
         std::array<std::array<quint32, 256>, 4> t;
         const uLong op = crc32_combine_gen(z_off_t(PngPieces::kPieceBytes));
@@ -48,7 +49,9 @@ quint32 Carried(quint32 crc, qint64 n)
             for (uLong b = 0; b < 256; ++b) t[k][b] = quint32(crc32_combine_op(b << (8 * k), 0, op));
         return t;
     }();
-    return tables[0][crc & 0xff] ^ tables[1][crc >> 8 & 0xff] ^ tables[2][crc >> 16 & 0xff] ^ tables[3][crc >> 24];
+    for (; n >= PngPieces::kPieceBytes; n -= PngPieces::kPieceBytes)
+        crc = tables[0][crc & 0xff] ^ tables[1][crc >> 8 & 0xff] ^ tables[2][crc >> 16 & 0xff] ^ tables[3][crc >> 24];
+    return n > 0 ? quint32(crc32_combine_op(crc, 0, crc32_combine_gen(z_off_t(n)))) : crc;
 }
 
 }  // namespace
@@ -74,6 +77,9 @@ void PngPieces::restart()
     givenSize_ = givenAt_ = 0;
     aheadSize_ = aheadAt_ = 0;
     added_ = at_ = 0;
+    firstChunk_ = true;
+    rowBytes_ = streamAt_ = 0;
+    stored_ = StoredBlocks();
 }
 
 bool PngPieces::seek(qint64 at)
@@ -134,7 +140,16 @@ void PngPieces::readHead()
     }
     const bool whole = head != given_ || givenSize_ == kHeadBytes;
     const quint32 length = whole ? qFromBigEndian<quint32>(head) : 0;
-    if (whole && std::memcmp(head + 4, "IDAT", 4) == 0 && length > kPieceBytes && length <= kLongestChunk) {
+    // The rows' bytes, from the header where it lies among the bytes read ahead.
+    if (firstChunk_) {
+        firstChunk_ = false;
+        if (whole && std::memcmp(head + 4, "IHDR", 4) == 0 && length == 13 && head != given_ &&
+            aheadSize_ - aheadAt_ >= kHeadBytes + 13)
+            rowBytes_ = PngRowBytes(QByteArrayView(head + kHeadBytes, 13));
+    }
+    const bool idat = whole && std::memcmp(head + 4, "IDAT", 4) == 0;
+    const bool stored = idat && !stored_.lost() && followChunk(head, length);
+    if (idat && !stored && Cut(length)) {
         if (head != given_) aheadAt_ += kHeadBytes;
         givenSize_ = 0;
         chunkLeft_ = length;
@@ -146,6 +161,38 @@ void PngPieces::readHead()
     // Any other chunk, or what the file holds of a head, as it is.
     through_ = !whole ? kToTheEnd : qint64(length) + kCrcBytes + (head != given_ ? kHeadBytes : 0);
     step_ = Step::Through;
+}
+
+// Of an IDAT chunk's data, what lies among the bytes read ahead is looked at
+// first: a chunk of stored data known whole passes as it is. Other data
+// passed as it is is followed where it was seen whole.
+bool PngPieces::followChunk(const char* head, qint64 length)
+{
+    const qint64 seen = lookAhead(aheadAt_ + (head != given_ ? kHeadBytes : 0), length);
+    const bool stored = length <= kStoredPieceBytes && stored_.storedAhead(streamAt_, rowBytes_) >= length;
+    if (!stored && Cut(length)) return false;  // followed as its pieces are given
+    if (stored || seen == length) streamAt_ += length;
+    else stored_.lose();
+    return stored;
+}
+
+qint64 PngPieces::lookAhead(qint64 at, qint64 n)
+{
+    n = std::min(n, aheadSize_ - at);
+    stored_.follow(ahead_ + at, streamAt_, n);
+    return n;
+}
+
+// A piece of stored data ends where a piece of kPieceBytes would, or at the
+// chunk's end, before the rows do: the decoder reads it in other reads than
+// those pieces, but goes from the rows' end on as it does given them.
+qint64 PngPieces::nextPieceBytes()
+{
+    if (stored_.lost()) return std::min(kPieceBytes, chunkLeft_);
+    lookAhead(aheadAt_, chunkLeft_);
+    const qint64 stored = std::min(stored_.storedAhead(streamAt_, rowBytes_), kStoredPieceBytes);
+    if (stored >= chunkLeft_) return chunkLeft_;
+    return std::min(std::max(stored / kPieceBytes * kPieceBytes, kPieceBytes), chunkLeft_);
 }
 
 // At a piece's end, the chunk's CRC carried on over its data without a
@@ -197,6 +244,7 @@ qint64 PngPieces::readData(char* data, qint64 most)
             return most;
         }
         pieceCrc_ = CrcOf(pieceCrc_, data, most);
+        follow(data, most);
         chunkLeft_ -= most;
         pieceLeft_ -= most;
         if (pieceLeft_ == 0) endPiece();
@@ -224,7 +272,9 @@ qint64 PngPieces::readData(char* data, qint64 most)
                 failed = -1;
                 break;
             }
-            pieceBytes_ = pieceLeft_ = std::min(kPieceBytes, chunkLeft_);
+            pieceBytes_ = pieceLeft_ = nextPieceBytes();
+            if (pieceBytes_ > kPieceBytes)
+                added_ -= ((pieceBytes_ + kPieceBytes - 1) / kPieceBytes - 1) * (kHeadBytes + kCrcBytes);
             pieceCrc_ = kIdatCrc;
             qToBigEndian(quint32(pieceLeft_), given_);
             std::memcpy(given_ + 4, "IDAT", 4);
@@ -247,6 +297,7 @@ qint64 PngPieces::readData(char* data, qint64 most)
             }
             if (inPiece) {
                 pieceCrc_ = CrcOf(pieceCrc_, data + given, got);
+                follow(data + given, got);
                 chunkLeft_ -= got;
             }
             left -= got;

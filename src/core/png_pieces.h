@@ -2,6 +2,8 @@
 // a read no longer wanted stops within a little of its decoding.
 #pragma once
 
+#include "core/stored_blocks.h"
+
 #include <QIODevice>
 #include <QtGlobal>
 
@@ -14,7 +16,14 @@ class BudgetClock;
 // into IDAT chunks of that many bytes at most, each with its own CRC, and the
 // budget asked before each. libpng asks for 8 KB of the pixels' data at a
 // read and inflates all of it before it reads again, up to 8 MB of rows (a
-// tenth of a second and more); a piece inflates to 1 MB at most. The pieces'
+// tenth of a second and more); a piece inflates to 1 MB at most. Where the
+// data is deflate's stored blocks from its start (data encoders cannot
+// compress, which inflates to no more than itself), pieces of kPieceBytes
+// known stored and within the rows go together, up to kStoredPieceBytes, and
+// a chunk of no more passes as it is (each piece costs the decoder some reads
+// and a call of inflate): one inflates to 64 KB at most. A read no longer
+// wanted stops at the next piece, or within such a chunk at the source's
+// next read (4 KB at a time, each asking). The pieces'
 // CRCs are the one pass over the data beside the decoder's own; the chunk's,
 // which tells whether the file's is right, is put together from theirs.
 // The decoder finds what it finds in the file: the same pixels, texts and
@@ -24,6 +33,7 @@ class BudgetClock;
 class PngPieces : public QIODevice {
 public:
     static constexpr qint64 kPieceBytes = 1024;
+    static constexpr qint64 kStoredPieceBytes = 64 * 1024;
 
     PngPieces(QIODevice& source, BudgetClock& clock);
 
@@ -53,6 +63,19 @@ private:
     // The next step once a chunk's head, a piece's data or the chunk's CRC
     // is read (or what the file holds of it).
     void readHead();
+    // Whether the IDAT chunk whose head is read passes as it is, stored data.
+    bool followChunk(const char* head, qint64 length);
+    // The data of the piece to give next.
+    qint64 nextPieceBytes();
+    // Follows the pixels' data given.
+    void follow(const char* data, qint64 n)
+    {
+        stored_.follow(data, streamAt_, n);
+        streamAt_ += n;
+    }
+    // Follows, before they are given, those of the pixels' data's next `n`
+    // bytes that lie among the bytes read ahead, from `at` there; how many.
+    qint64 lookAhead(qint64 at, qint64 n);
     void endPiece();
     void readCrc();
     void restart();
@@ -72,6 +95,10 @@ private:
     qint64 givenAt_ = 0;       // how much of it is given
     qint64 added_ = 0;         // the bytes the pieces add: the heads and CRCs of all but each chunk's first
     qint64 at_ = 0;            // the position, as the decoder sees it
+    bool firstChunk_ = true;   // no chunk's head read yet
+    qint64 rowBytes_ = 0;      // what the rows inflate to, as the header states (0 unknown)
+    StoredBlocks stored_;      // the pixels' data, followed as it is given
+    qint64 streamAt_ = 0;      // the pixels' data given
     char ahead_[4096];         // the source's bytes read ahead, and how many of them are taken
     qint64 aheadSize_ = 0;
     qint64 aheadAt_ = 0;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -137,10 +139,10 @@ std::vector<bool> EmptyIdatsOf(const std::vector<Chunk>& chunks)
 
 // The decoder finds in the pieces what it finds in the file: the same picture,
 // texts, errors and libpng's warnings, whatever the file's chunks, its faults
-// and where it ends. The pixels' data comes in IDAT chunks of 1 KB at most,
-// each CRC right but where the file's is wrong, its data the file's, an empty
-// one as the file holds it; the stream's size is its length, and it reads
-// alike from anywhere it is sought.
+// and where it ends. The pixels' data comes in IDAT chunks of 1 KB at most
+// (64 KB of stored data), each CRC right but where the file's is wrong, its
+// data the file's, an empty one as the file holds it; the stream's size is
+// its length, and it reads alike from anywhere it is sought.
 TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
 {
     testenv::ensureApp();
@@ -156,6 +158,11 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
     emptyWrong[11] = char(emptyWrong[11] ^ 1);
     const qsizetype second = ChunkAt(pieces, "IDAT", ChunkAt(pieces, "IDAT") + 9);
     const QByteArray text = testenv::PngChunk("tEXt", QByteArrayView("Title\0Pong", 10));
+    // Deflate's stored blocks, and one whose length's complement is wrong.
+    const QByteArray stored = testenv::WithPixelsStored(png);
+    QByteArray storedLengthSpoilt = stored;
+    storedLengthSpoilt[ChunkAt(stored, "IDAT") + 8 + 2 + 4] ^= 1;
+    storedLengthSpoilt = testenv::WithIdatPieces(storedLengthSpoilt, storedLengthSpoilt.size());  // its CRC right
     const struct {
         const char* file;
         QByteArray bytes;
@@ -188,6 +195,14 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
          false},
         {"an empty IDAT chunk's CRC wrong, after the pixels' data", testenv::WithPngChunks(png, emptyWrong, "IEND"),
          false},
+        {"stored data", stored, true},
+        {"stored data, interlaced", testenv::WithPixelsStored(testenv::RgbPng(picture, true)), true},
+        {"stored data in IDAT chunks of 5,000 bytes", testenv::WithIdatPieces(stored, 5000), true},
+        {"stored data, then deflated", testenv::WithPixelsStored(png, 20000), true},
+        {"stored data running on past the rows", testenv::WithPixelsStored(png, -1, 3000), true},
+        {"stored data, the IDAT chunk's CRC wrong", WithCrcWrong(stored, ChunkAt(stored, "IDAT")), false},
+        {"stored data cut short", stored.left(stored.size() / 2), false, true},
+        {"stored data, a block's length spoilt", storedLengthSpoilt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -222,7 +237,7 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
         int wrong = 0;
         for (const Chunk& chunk : inStream) {
             if (chunk.type == "IDAT") {
-                EXPECT_LE(chunk.length, PngPieces::kPieceBytes);
+                EXPECT_LE(chunk.length, PngPieces::kStoredPieceBytes);
             }
             wrong += !chunk.crcRight;
         }
@@ -234,6 +249,82 @@ TEST(PngPieces, TheDecoderFindsWhatTheFileHolds)
             ASSERT_TRUE(given.seek(at));
             EXPECT_EQ(ReadToEnd(given), stream.mid(at)) << "from " << at;
         }
+    }
+}
+
+// What each IDAT chunk of `stream` inflates to, the pixels' data inflated in turn.
+std::vector<qint64> InflatedByEach(const std::vector<Chunk>& stream)
+{
+    std::vector<qint64> inflated;
+    z_stream z{};
+    EXPECT_EQ(inflateInit(&z), Z_OK);
+    std::vector<Bytef> out(1 << 20);
+    for (const Chunk& c : stream) {
+        if (c.type != "IDAT") continue;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(c.data.constData()));
+        z.avail_in = uInt(c.data.size());
+        qint64 made = 0;
+        int result = Z_OK;
+        while (z.avail_in > 0 && result == Z_OK) {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            result = inflate(&z, Z_NO_FLUSH);
+            made += qint64(out.size() - z.avail_out);
+        }
+        inflated.push_back(made);
+    }
+    inflateEnd(&z);
+    return inflated;
+}
+
+// Deflate's stored blocks, which inflate to no more than themselves, come in
+// pieces of up to 64 KB, far fewer than pieces of 1 KB: a piece longer than
+// 1 KB inflates to no more than its length, and with all before it to no
+// more than the rows (past them the decoder reads as it reads pieces of 1 KB).
+TEST(PngPieces, GivesStoredDataInLargerPiecesWithinTheRows)
+{
+    testenv::ensureApp();
+    const QByteArray png = testenv::RgbPng(testenv::Noise(256, 256)), zeros = testenv::ZerosPng(1024, 1024);
+    const qint64 rows = testenv::PixelsInflated(png).size(), zeroRows = testenv::PixelsInflated(zeros).size();
+    const QByteArray stored = testenv::WithPixelsStored(png);
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        qint64 rows;
+        qint64 mostPieces;  // where the data is stored in all
+    } cases[] = {
+        {"stored data", stored, rows, rows / (16 * 1024)},
+        {"stored data in IDAT chunks of 8,192 bytes", testenv::WithIdatPieces(stored, 8192), rows, rows / 4096},
+        {"stored data running on past the rows", testenv::WithPixelsStored(png, -1, 100000), rows,
+         std::numeric_limits<qint64>::max()},
+        {"zeros, 64 KB of them stored, the rest deflated", testenv::WithPixelsStored(zeros, 64 * 1024), zeroRows,
+         std::numeric_limits<qint64>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray bytes = c.bytes;
+        QBuffer file(&bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        core::BudgetClock clock(core::PictureBudget{1e9, 0});
+        PngPieces given(file, clock);
+        const std::vector<Chunk> stream = ChunksOf(ReadToEnd(given));
+        std::vector<Chunk> pieces;
+        for (const Chunk& chunk : stream)
+            if (chunk.type == "IDAT") pieces.push_back(chunk);
+        const std::vector<qint64> inflated = InflatedByEach(stream);
+        ASSERT_EQ(inflated.size(), pieces.size());
+        qint64 total = 0;
+        int large = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            total += inflated[i];
+            if (pieces[i].length <= PngPieces::kPieceBytes) continue;
+            ++large;
+            EXPECT_LE(pieces[i].length, PngPieces::kStoredPieceBytes) << "piece " << i;
+            EXPECT_LE(inflated[i], pieces[i].length) << "piece " << i;
+            EXPECT_LE(total, c.rows) << "piece " << i;
+        }
+        EXPECT_GT(large, 0);
+        EXPECT_LE(qint64(pieces.size()), c.mostPieces);
     }
 }
 

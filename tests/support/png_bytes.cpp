@@ -313,15 +313,25 @@ QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece)
     return png.left(8) + parts.before + pieces + parts.after;
 }
 
-QByteArray WithPixelsRunningOn(const QByteArray& png, qint64 extra)
+namespace {
+
+// `png` with its pixels' data in one stream that runs on past its rows,
+// `extra` bytes of zeros more, in one IDAT chunk: the first `stored` bytes of
+// its rows (all, and the zeros, where negative) in deflate's stored blocks,
+// the rest deflated at zlib's best.
+QByteArray WithPixelsDeflated(const QByteArray& png, qint64 stored, qint64 extra)
 {
     const PngParts parts = PartsOf(png);
     QByteArray rows = Inflated(parts.data);
-    // The rows, then the zeros, deflated as one stream.
+    const qint64 storedRows = stored < 0 ? rows.size() : std::min<qint64>(stored, rows.size());
     z_stream out{};
-    if (deflateInit(&out, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("no zlib");
+    if (deflateInit(&out, storedRows > 0 ? Z_NO_COMPRESSION : Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("no zlib");
     QByteArray deflated;
     std::array<Bytef, 64 * 1024> zeros{}, made;
+    const auto taken = [&] {
+        deflated.append(reinterpret_cast<const char*>(made.data()), qsizetype(made.size() - out.avail_out));
+    };
     const auto deflateSome = [&](Bytef* from, uInt count, int flush) {
         out.next_in = from;
         out.avail_in = count;
@@ -329,16 +339,39 @@ QByteArray WithPixelsRunningOn(const QByteArray& png, qint64 extra)
             out.next_out = made.data();
             out.avail_out = uInt(made.size());
             deflate(&out, flush);
-            deflated.append(reinterpret_cast<const char*>(made.data()), qsizetype(made.size() - out.avail_out));
+            taken();
         } while (out.avail_out == 0);
     };
-    deflateSome(reinterpret_cast<Bytef*>(rows.data()), uInt(rows.size()), Z_NO_FLUSH);
+    const auto rowsFrom = [&](qint64 at) { return reinterpret_cast<Bytef*>(rows.data() + at); };
+    if (storedRows > 0) deflateSome(rowsFrom(0), uInt(storedRows), Z_NO_FLUSH);
+    if (stored >= 0 && storedRows > 0) {
+        // The rest deflated: what is stored so far is given first.
+        int result;
+        do {
+            out.next_out = made.data();
+            out.avail_out = uInt(made.size());
+            result = deflateParams(&out, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY);
+            taken();
+        } while (result == Z_BUF_ERROR);
+    }
+    if (storedRows < rows.size()) deflateSome(rowsFrom(storedRows), uInt(rows.size() - storedRows), Z_NO_FLUSH);
     for (qint64 left = extra; left > 0; left -= qint64(zeros.size()))
         deflateSome(zeros.data(), uInt(std::min<qint64>(left, qint64(zeros.size()))), Z_NO_FLUSH);
     deflateSome(nullptr, 0, Z_FINISH);
     deflateEnd(&out);
     return png.left(8) + parts.before + PngChunk("IDAT", deflated) + parts.after;
 }
+
+}  // namespace
+
+QByteArray WithPixelsRunningOn(const QByteArray& png, qint64 extra) { return WithPixelsDeflated(png, 0, extra); }
+
+QByteArray WithPixelsStored(const QByteArray& png, qint64 stored, qint64 extra)
+{
+    return WithPixelsDeflated(png, stored, extra);
+}
+
+QByteArray PixelsInflated(const QByteArray& png) { return Inflated(PartsOf(png).data); }
 
 QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height)
 {

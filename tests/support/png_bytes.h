@@ -47,6 +47,15 @@ QByteArray WithIdatPieces(const QByteArray& png, qsizetype piece);
 // `extra` bytes of zeros more, in one IDAT chunk.
 QByteArray WithPixelsRunningOn(const QByteArray& png, qint64 extra);
 
+// `png` with its pixels' data in one stream that runs on past its rows by
+// `extra` bytes of zeros, in one IDAT chunk: the first `stored` bytes of its
+// rows (all, and the zeros, where negative) in deflate's stored blocks, as
+// encoders write data they cannot compress, the rest deflated.
+QByteArray WithPixelsStored(const QByteArray& png, qint64 stored = -1, qint64 extra = 0);
+
+// What the pixels' data of `png` inflates to.
+QByteArray PixelsInflated(const QByteArray& png);
+
 // `png` with its IHDR stating `width` x `height`.
 QByteArray StatingSize(const QByteArray& png, quint32 width, quint32 height);
 
