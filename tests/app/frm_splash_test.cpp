@@ -2,6 +2,8 @@
 // label is repainted at once only for the first, then at most every 100 ms,
 // and always for the last.
 #include "app/frm_splash.h"
+#include "core/picture_budget.h"
+#include "decoder_work.h"
 #include "progressive_jpeg.h"
 #include "test_env.h"
 
@@ -83,17 +85,22 @@ TEST(SplashPicture, OnlyAPictureIsTakenAndNoMoreOfItsFileIsRead)
          [](const QString& path) { testenv::writeAll(path, testenv::ProgressiveGreyJpeg(2000, 2000, 5999)); },
          QSize(480, 300)},
     };
+    // This machine's slowness, which the first read of a run measures by
+    // decoding reference pictures, measured before: that is no read's work.
+    core::MachineSlowness();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         QTemporaryDir app;
         c.make(app.path() + "/splash.jpg");
         const long long read = testenv::BytesRead();
-        const double cpu = testenv::CpuSeconds();
+        const testenv::DecoderWork work = testenv::WorkSoFar();
         const testenv::MemoryLimit memory(256LL << 20);
         app::frmSplash splash(app.path(), "10.4.0");
         EXPECT_EQ(splash.size(), c.size);
         EXPECT_LT(testenv::BytesRead() - read, 64LL << 20);
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 5.0);
+        // No more decoding than the picture's 120 rows put out: one scan of the 2000x2000 JPEG's
+        // would take 250 steps (its rows of blocks).
+        EXPECT_LE((testenv::WorkSoFar() - work).jpegSteps, 120);
     }
     QTemporaryDir app;
     const testenv::Fifo fifo(app.path() + "/splash.jpg");

@@ -9,7 +9,9 @@
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
 #include "arithmetic_jpeg.h"
+#include "core/picture_budget.h"
 #include "core/picture_file.h"
+#include "decoder_work.h"
 #include "shell/snapshot_picture.h"
 #include "shell/snapshot_placement.h"
 #include "test_env.h"
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -36,9 +39,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -55,6 +58,15 @@ namespace {
 struct AppFirst {
     AppFirst() { testenv::ensureApp(); }
 };
+
+// What the decoders have done so far, every thread's. This machine's slowness,
+// which the first read of a run measures by decoding reference pictures, is
+// measured before: that is no read's work.
+testenv::DecoderWork ReadsWorkSoFar()
+{
+    core::MachineSlowness();
+    return testenv::WorkSoFar();
+}
 
 TEST(SortListView, SameColumnFlipsNewColumnAscendsArrowFollows)
 {
@@ -482,14 +494,19 @@ TEST(Snapshot, APictureFileWithoutAPictureToReadIsLeftAtOnce)
         g.strPath[Folder::MAME] = mame;
         ShowPongWithSnapshots(env, snap);
         f.lblPanel[2]->setText("pong");
-        const double cpu = testenv::CpuSeconds();
+        const testenv::DecoderWork work = ReadsWorkSoFar();
+        const long long read = testenv::BytesRead();
         {
             const testenv::MemoryLimit memory(256LL << 20);
             env.prog.lists().LoadSnapshot();
             env.prog.lists().LoadCabinetIcon();
             testenv::picturesRead(&f);
         }
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 5.0);
+        // Neither decoded, nor read on: decoding the JPEG would take 700 steps
+        // for each of its scans (its rows of blocks), reading on would cross
+        // gigabytes.
+        EXPECT_LT((testenv::WorkSoFar() - work).jpegSteps, 700);
+        EXPECT_LT(testenv::BytesRead() - read, 4LL << 20);
         if (kind == Fifo) {
             EXPECT_FALSE(shot->opened());
             EXPECT_FALSE(icon->opened());
@@ -631,7 +648,7 @@ void WriteIconFile(const QString& path, const std::vector<IconPicture>& pictures
 // old 12-byte bitmap header), the next best. A file whose pictures none can be
 // decoded shows nothing, and says nothing.
 // Only the chosen one is decoded: a file that lists 65,535 pictures costs one
-// picture's memory, time and reads, and with a little memory to spare its last
+// picture's memory, decoding and reads, and with a little memory to spare its last
 // picture is still found, also past a picture listed 65,534 times that cannot
 // be decoded. A picture is decoded once however many entries list it, and a
 // file costs a few decodings at most: past four pictures that fail, it shows
@@ -766,14 +783,15 @@ TEST(CabinetIcon, ShownAtThirtyTwoPixelsFromTheBestPictureOfItsFile)
         env.prog.g.strPath[Folder::MAME] = mame;
         f.lblPanel[2]->setText("pong");
         const long long read = testenv::BytesRead();
-        const double cpu = testenv::CpuSeconds();
+        const testenv::DecoderWork work = ReadsWorkSoFar();
         {
             const testenv::MemoryLimit memory(128LL << 20);
             env.prog.lists().LoadCabinetIcon();
             testenv::picturesRead(&f);
         }
-        // Decoding each of 65,534 PNGs would take some 20 s.
-        EXPECT_LT(testenv::CpuSeconds() - cpu, 3.0);
+        // Four tries of a 256x256 PNG, walked and decoded, inflate 2 MB; trying each of 65,534
+        // would inflate 34 GB.
+        EXPECT_LT((testenv::WorkSoFar() - work).inflated, 16LL << 20);
         // Stating the 65,535 sizes reads the list and the pictures' headers, a few MB (16 KB for
         // each, 1 GB, where the reader was made to look at the file's start again at each
         // picture); decoding each picture would read 17 GB.
@@ -798,26 +816,19 @@ namespace {
 // neighbours. Stopped, its decoder ends at once.
 QByteArray CostlySnapshot() { return testenv::ZerosPng(4096, 4096); }
 
-// The CPU one read of `file` takes, as the window reads it.
-double WholeRead(const QString& file)
+// What the decoders do for one read of `file` whole.
+testenv::DecoderWork WholeRead(const QString& file)
 {
-    const double cpu = testenv::CpuSeconds();
+    core::MachineSlowness();
+    const testenv::DecoderWork before = testenv::ThreadWorkSoFar();
     core::ReadPicture(file);
-    return testenv::CpuSeconds() - cpu;
+    return testenv::ThreadWorkSoFar() - before;
 }
 
 // A snapshot whose decoder works long on little of the file (half a second
 // or so): 1024x1024 of noise at quality 100, coded arithmetically, its colour
 // whole. Stopped, its decoder ends at once.
 QByteArray CostlyJpeg() { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), false, 100, true); }
-
-// The CPU time of the process but the calling thread: the picture reads'.
-double ReadsCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return testenv::CpuSeconds() - (double(t.tv_sec) + double(t.tv_nsec) * 1e-9);
-}
 
 // Whether the label shows the pattern `name` of `snap` as its whole picture stretched looks.
 bool ShowsPattern(frmMain& f, const QString& snap, const QString& name)
@@ -866,9 +877,11 @@ TEST(Snapshot, ReadBesideTheWindowAndShownOnceRead)
 
 // Only the read for the machine selected now shows what it gave: another
 // machine selected while pong's picture is read shows its own picture, never
-// pong's, and no message of pong's failed read; pong's read stops at once,
-// costing a small part of a whole read. Pong still selected when its read
-// fails, its message is said as before, at the step it failed at.
+// pong's, and no message of pong's failed read; pong's read stops at once:
+// what the decoders inflate from then on, pong's read to its stop and the
+// other's small picture, is a small part of what a whole read of pong's
+// inflates. Pong still selected when its read fails, its message is said as
+// before, at the step it failed at.
 TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
 {
     const struct {
@@ -891,20 +904,19 @@ TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
     ASSERT_TRUE(Pattern({640, 480}, QImage::Format_RGB32, 40).save(snap + "/small.png"));
     // 4096x4096 of zeros whose last row is spoilt: decoded for some time before it fails.
     const QByteArray failing = testenv::ZerosPng(4096, 4096, true), costly = CostlySnapshot();
-    double wholeRead[2];
+    long long wholeRead[2];
     for (const bool fails : {false, true}) {
         testenv::writeAll(snap + "/pong.png", fails ? failing : costly);
-        wholeRead[fails] = WholeRead(snap + "/pong.png");
+        wholeRead[fails] = WholeRead(snap + "/pong.png").inflated;
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testenv::writeAll(snap + "/pong.png", c.pongFails ? failing : costly);
-        const double whole = wholeRead[c.pongFails];
+        const long long whole = wholeRead[c.pongFails];
         MainWindowEnv env;
         frmMain& f = *env.frm;
         ShowPongWithSnapshots(env, snap);
         for (const char* name : {"small", "none"}) AddParent(f, name, name);
-        const double cpu = testenv::CpuSeconds();
         env.prog.lists().LoadSnapshot();
         ASSERT_TRUE(testenv::pictureReading(&f));
         if (QString(c.selectedNext) == "off") {
@@ -918,8 +930,9 @@ TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
             f.lvAll->setSelectedItem(f.lvAll->item(QString("k.") + c.selectedNext));
             env.prog.lists().LoadSnapshot();
         }
+        const testenv::DecoderWork selected = ReadsWorkSoFar();
         testenv::picturesRead(&f);
-        const double spent = testenv::CpuSeconds() - cpu;
+        const long long inflated = (testenv::WorkSoFar() - selected).inflated;
         if (!c.selectedNext) {
             ASSERT_EQ(env.fakes.prompter.messages.size(), 1u);
             EXPECT_EQ(env.fakes.prompter.messages[0].text,
@@ -928,7 +941,7 @@ TEST(Snapshot, OnlyTheSelectedMachinesReadShowsWhatItGave)
             EXPECT_TRUE(f.lblShots->isVisible());
             continue;
         }
-        EXPECT_LT(spent, whole / 3);
+        EXPECT_LT(inflated, whole / 10) << "of " << whole << " bytes a whole read inflates";
         EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
         if (QString(c.selectedNext) == "off" || QString(c.selectedNext) == "empty") {
             EXPECT_TRUE(f.imgShots->pixmap().isNull());
@@ -979,9 +992,10 @@ TEST(Snapshot, AnotherMachinesPictureGoesWithinATenthOfASecond)
 
 // Holding a key down over rows whose snapshots take long to read, the window
 // keeps pace: each selection leaves it at once, the reads of rows passed over
-// stop, and about one picture is read, the last row's. The picture of the row
-// the hold began on goes a tenth of a second after the first step, however
-// many steps follow.
+// stop, and about one picture is read, the last row's: the decoders' steps
+// for the hold are fewer than two whole reads take, and the file is opened a
+// few times, not at every row. The picture of the row the hold began on goes
+// a tenth of a second after the first step, however many steps follow.
 TEST(Snapshot, HoldingAKeyDownOverCostlyPicturesReadsAboutOne)
 {
     QTemporaryDir shots;
@@ -1003,12 +1017,12 @@ TEST(Snapshot, HoldingAKeyDownOverCostlyPicturesReadsAboutOne)
         return !f.imgShots->pixmap().isNull() && f.imgShots->pixmap().size() == f.imgShots->size() &&
                !ShowsPattern(f, snap, "pong");
     };
-    // One row's picture, read and shown alone: what the reads cost for it.
-    double reads = ReadsCpu();
+    // One row's picture, read and shown alone: the decoder's steps for it.
+    testenv::DecoderWork before = ReadsWorkSoFar();
     f.lvAll->setSelectedItem(f.lvAll->item("k.row49"));
     env.prog.lists().LoadSnapshot();
     testenv::picturesRead(&f);
-    const double whole = ReadsCpu() - reads;
+    const long long whole = (testenv::WorkSoFar() - before).jpegSteps;
     ASSERT_TRUE(showsLastRow());
     f.lvAll->setSelectedItem(f.lvAll->item("k.pong"));
     env.prog.lists().LoadSnapshot();
@@ -1018,7 +1032,8 @@ TEST(Snapshot, HoldingAKeyDownOverCostlyPicturesReadsAboutOne)
     // A row every 25 ms, as a key repeats. A timer of the test's own, started
     // with the first step, looks a little after the tenth: a loaded machine
     // fires both late alike, the window's first.
-    reads = ReadsCpu();
+    before = ReadsWorkSoFar();
+    testenv::FileOpens opens(snap + "/costly.jpg");
     QElapsedTimer held;
     held.start();
     std::optional<bool> pongAtTheTenth;
@@ -1036,48 +1051,58 @@ TEST(Snapshot, HoldingAKeyDownOverCostlyPicturesReadsAboutOne)
     testenv::picturesRead(&f);
     ASSERT_TRUE(pongAtTheTenth.has_value()) << "a hold of " << hold << " ms ended before a tenth of a second";
     EXPECT_FALSE(*pongAtTheTenth) << "pong's picture stayed past a tenth of a second of the hold";
-    // One read whole, and the ones stopped at once: a read for each step would cost the hold's time.
-    EXPECT_LT(ReadsCpu() - reads, 2 * whole + 0.1) << "one read alone " << whole << " s, a hold of " << hold << " ms";
+    // The last row's read whole, the first row's stopped at once: two whole
+    // reads where the passed-over row's read went on to its end.
+    EXPECT_LT((testenv::WorkSoFar() - before).jpegSteps, 2 * whole)
+        << "one read alone " << whole << " steps, a hold of " << hold << " ms";
+    // The first row's read and the last's, a few more where a loaded machine
+    // held a step back past the rest: a read for each step would open the file at each.
+    EXPECT_LE(opens.count(), 10) << "a hold of " << hold << " ms";
     EXPECT_TRUE(showsLastRow());
     EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
 }
 
 // A window freed while its pictures are read ends at once: each read stops at
 // once, wherever its decoder is, and nothing it gave reaches the freed window.
+// Freed once its snapshot's and its icon's reads have taken half the steps the
+// two take whole, the decoders take a few steps more, not the other half.
 TEST(Snapshot, AWindowFreedDuringItsReadsEndsAtOnce)
 {
     QTemporaryDir shots;
     const QString snap = shots.path();
     const QByteArray costly = CostlyJpeg();
     testenv::writeAll(snap + "/pong.png", costly);
-    const double whole = WholeRead(snap + "/pong.png");
-    // What freeing such a window costs without a read.
-    auto env = std::make_unique<MainWindowEnv>();
-    ShowPongWithSnapshots(*env, QString());
-    double idle = testenv::CpuSeconds();
-    env.reset();
-    idle = testenv::CpuSeconds() - idle;
-    env = std::make_unique<MainWindowEnv>();
-    frmMain& f = *env->frm;
-    const QString mame = env->dir.path() + "/mame";
-    QDir().mkpath(mame + "/icons");
-    testenv::writeAll(mame + "/icons/pong.ico", costly);
-    env->prog.g.strPath[Folder::MAME] = mame;
-    ShowPongWithSnapshots(*env, snap);
-    f.lblPanel[2]->setText("pong");
-    double cpu = ReadsCpu();
-    env->prog.lists().LoadSnapshot();
-    env->prog.lists().LoadCabinetIcon();
-    ASSERT_TRUE(testenv::pictureReading(&f));
-    // Both well into their decoding.
-    while (ReadsCpu() - cpu < whole / 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(testenv::pictureReading(&f));
-    cpu = testenv::CpuSeconds();
+    // A window showing pong, the costly picture its snapshot and its icon, both being read.
+    const auto reading = [&] {
+        auto env = std::make_unique<MainWindowEnv>();
+        const QString mame = env->dir.path() + "/mame";
+        QDir().mkpath(mame + "/icons");
+        testenv::writeAll(mame + "/icons/pong.ico", costly);
+        env->prog.g.strPath[Folder::MAME] = mame;
+        ShowPongWithSnapshots(*env, snap);
+        env->frm->lblPanel[2]->setText("pong");
+        env->prog.lists().LoadSnapshot();
+        env->prog.lists().LoadCabinetIcon();
+        EXPECT_TRUE(testenv::pictureReading(env->frm));
+        return env;
+    };
+    testenv::DecoderWork before = ReadsWorkSoFar();
+    testenv::picturesRead(reading()->frm);  // read whole
+    const long long whole = (testenv::WorkSoFar() - before).jpegSteps;
+
+    std::atomic<bool> halfway{false};
+    const testenv::WorkMark mark(halfway, 0, whole / 2);
+    auto env = reading();
+    // Both well into their decoding (a minute at most, past which the test fails).
+    const QDeadlineTimer deadline(60000);
+    while (!halfway && !deadline.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(halfway);
+    ASSERT_TRUE(testenv::pictureReading(env->frm));
+    before = ReadsWorkSoFar();
     env.reset();
     QCoreApplication::processEvents();
-    // Read to their ends, the two would cost another whole read and more.
-    EXPECT_LT(testenv::CpuSeconds() - cpu, idle + whole / 10 + 2 * testenv::kStopSlack)
-        << "of a whole read of " << whole << " s";
+    EXPECT_LT((testenv::WorkSoFar() - before).jpegSteps, whole / 10)
+        << "of " << whole << " steps of the two reads whole";
 }
 
 // The icons folder of a MAME folder of the window's own, which the options name.
@@ -1091,7 +1116,8 @@ QString IconsFolder(MainWindowEnv& env)
 
 // The cabinet icon is read beside the window's thread too, and only the
 // selected machine's is shown: another machine selected while pong's costly
-// icon is read shows its own at once, and pong's read stops.
+// icon is read shows its own at once, and pong's read stops: what the
+// decoders inflate from then on is a small part of a whole read of pong's.
 TEST(CabinetIcon, ReadBesideTheWindowOnlyTheSelectedMachinesShown)
 {
     MainWindowEnv env;
@@ -1099,17 +1125,18 @@ TEST(CabinetIcon, ReadBesideTheWindowOnlyTheSelectedMachinesShown)
     const QString icons = IconsFolder(env);
     testenv::writeAll(icons + "/pong.ico", CostlySnapshot());
     WriteIconFile(icons + "/small.ico", {{32, Qt::blue}});
-    const double whole = WholeRead(icons + "/pong.ico");
+    const long long whole = WholeRead(icons + "/pong.ico").inflated;
     f.lblPanel[2]->setText("pong");
-    const double cpu = testenv::CpuSeconds();
     env.prog.lists().LoadCabinetIcon();
     ASSERT_TRUE(testenv::pictureReading(&f));
     EXPECT_FALSE(f.picIcon->isHidden());
     EXPECT_TRUE(f.picIcon->pixmap().isNull());
     f.lblPanel[2]->setText("small");
     env.prog.lists().LoadCabinetIcon();
+    const testenv::DecoderWork selected = ReadsWorkSoFar();
     testenv::picturesRead(&f);
-    EXPECT_LT(testenv::CpuSeconds() - cpu, whole / 3);
+    EXPECT_LT((testenv::WorkSoFar() - selected).inflated, whole / 10)
+        << "of " << whole << " bytes a whole read inflates";
     EXPECT_TRUE(env.fakes.prompter.messages.empty()) << env.fakes.prompter.texts().join("|").toStdString();
     const QImage shown = f.picIcon->pixmap().toImage();
     ASSERT_EQ(shown.size(), QSize(32, 32));
