@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
@@ -184,6 +186,18 @@ FileSizeLimit::~FileSizeLimit()
 
 MemoryLimit::MemoryLimit(long long bytes)
 {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setExpiryTimeout(-1);
+    const int threads = pool.maxThreadCount();
+    QSemaphore started;
+    for (int i = 0; i < threads; ++i)
+        pool.start([&started, threads] {
+            // Each holds its thread until all are started (a few seconds at
+            // most), so that none runs two of them.
+            started.release();
+            if (started.tryAcquire(threads, 5000)) started.release(threads);
+        });
+    pool.waitForDone();
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read /proc/self/status");
     long long held = -1;

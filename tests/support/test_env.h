@@ -78,7 +78,10 @@ private:
 // Little memory for this process while it lives: an allocation that would take
 // its address space more than `bytes` past what it holds now fails
 // (std::bad_alloc), so that a reader that keeps too much fails its test
-// instead of filling the machine.
+// instead of filling the machine. Qt's drawing shares its work among the
+// threads of its global pool, made at need (a stack and a malloc arena each,
+// 72 MB of address space): they are all made first, and kept, so that none is
+// refused under the limit (Qt's drawing would wait for a refused one for good).
 class MemoryLimit {
 public:
     explicit MemoryLimit(long long bytes);
