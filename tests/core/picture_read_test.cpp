@@ -223,10 +223,7 @@ TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
 
     testenv::DecoderWork threeQuarters;
     threeQuarters.*c.work = whole.work.*c.work * 3 / 4;
-    const testenv::MarkedRead marked = testenv::ReadMarked(path, threeQuarters);
-    ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
-    EXPECT_TRUE(marked.picture.isNull());
-    testenv::ExpectStoppedAtOnce(marked.after);
+    testenv::ExpectStopsAtOnceMarkedAt(path, threeQuarters);
 
     // Marked before it starts, it decodes nothing.
     std::atomic<bool> unwanted{true};
@@ -242,13 +239,13 @@ TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
     // Spent a quarter into the read.
     core::PictureBudget quarter{whole.seconds / 4, 0};
     quarter.perArithmeticByte = quarter.perHuffmanByte = 0;
+    const auto best = [](QSize) { return 0; };
     QString error;
     testenv::ExpectStoppedAtOnce(
         testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull()); }).after);
     EXPECT_EQ(error, core::TooSlowPicture(quarter.seconds));
-    testenv::ExpectStoppedAtOnce(testenv::ReadSpent([&] {
-                                     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, quarter).isNull());
-                                 }).after);
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, quarter).isNull()); }).after);
 }
 
 INSTANTIATE_TEST_SUITE_P(CostlyFile, ReadPictureStops, testing::ValuesIn(kCostlyFiles),
@@ -279,10 +276,7 @@ TEST_P(ReadPictureStopsAtOnce, AmidAJpegsSegmentsOnceNoLongerWanted)
     const long long whole = ReadWhole(path).work.readBytes;
     for (int eighth = 1; eighth < 8; ++eighth) {
         SCOPED_TRACE(testing::Message() << "marked at " << eighth << " eighths of " << whole << " bytes read");
-        const testenv::MarkedRead marked = testenv::ReadMarked(path, {0, 0, whole * eighth / 8});
-        ASSERT_FALSE(marked.endedFirst);
-        EXPECT_TRUE(marked.picture.isNull());
-        testenv::ExpectStoppedAtOnce(marked.after);
+        testenv::ExpectStopsAtOnceMarkedAt(path, {0, 0, whole * eighth / 8});
     }
 }
 

@@ -38,4 +38,12 @@ void ExpectStoppedAtOnce(const DecoderWork& after)
     EXPECT_LE(after.readBytes, kUnderWay.readBytes);
 }
 
+void ExpectStopsAtOnceMarkedAt(const QString& path, const DecoderWork& markAt)
+{
+    const MarkedRead marked = ReadMarked(path, markAt);
+    ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
+    EXPECT_TRUE(marked.picture.isNull());
+    ExpectStoppedAtOnce(marked.after);
+}
+
 }  // namespace testenv

@@ -42,4 +42,8 @@ inline constexpr DecoderWork kUnderWay{2 << 20, 1, 64 * 1024};
 // Checks that `after`, what a read did once marked or spent, is no more than that.
 void ExpectStoppedAtOnce(const DecoderWork& after);
 
+// Reads `path` marked at `markAt` (ReadMarked) and checks that the mark was
+// reached, the read gave no picture and it stopped at once.
+void ExpectStopsAtOnceMarkedAt(const QString& path, const DecoderWork& markAt);
+
 }  // namespace testenv
