@@ -24,7 +24,6 @@
 // program's CPU against one read of that picture in this process.
 #include "bench_support.h"
 #include "costly_pictures.h"
-#include "marked_read.h"
 #include "real_start.h"
 #include "x_input.h"
 #include "x_paint_watch.h"
@@ -33,6 +32,7 @@
 #include "core/folder_table.h"
 #include "core/ini_file.h"
 #include "core/picture_file.h"
+#include "core/picture_read.h"
 #include "core/program.h"
 #include "platform/application.h"
 #include "platform/list_view.h"
@@ -48,13 +48,18 @@
 #include <QSet>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -464,6 +469,54 @@ void PrintSeries(const char* who, const Series& s, Measured m)
                 s.taken, s.runs);
 }
 
+// The CPU seconds `thread` has taken; negative once it has ended.
+double CpuOf(pthread_t thread)
+{
+    clockid_t clock{};
+    timespec t{};
+    if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct MarkedRead {
+    bool endedFirst = false;  // the read ended before it could be marked
+    double marked = 0;        // the reading thread's CPU seconds at the mark
+    double after = 0;         // what the thread took after the mark, to its end
+};
+
+// Reads `path` with the budget the window's reads have, on a thread of its
+// own, and marks it no longer wanted once that thread has taken `markAt`
+// seconds of CPU.
+MarkedRead ReadMarked(const QString& path, double markAt)
+{
+    MarkedRead m;
+    std::atomic<bool> unwanted{false}, done{false}, measured{false};
+    const core::PictureBudget budget = core::PictureRead::BudgetFor(unwanted);
+    // Joined however this ends; the thread's clock stays to be asked until
+    // the mark's figures are taken.
+    std::jthread reader([&] {
+        core::ReadPicture(path, nullptr, {}, budget);
+        done = true;
+        while (!measured) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+    const struct Measured {
+        std::atomic<bool>& measured;
+        ~Measured() { measured = true; }
+    } lets{measured};
+    const pthread_t handle = reader.native_handle();
+    while (!done && CpuOf(handle) < markAt) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    m.endedFirst = done;
+    unwanted = true;
+    m.marked = CpuOf(handle);
+    double last = m.marked;
+    while (!done) {
+        last = std::max(last, CpuOf(handle));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    m.after = last - m.marked;
+    return m;
+}
+
 // A read of `path` as the window reads it, on a thread of its own, marked no
 // longer wanted once it has taken `markAt` s of CPU: what it takes after the
 // mark, against a whole read with no budget to stop it (`whole`, measured
@@ -475,7 +528,7 @@ void PrintMarkedRead(const QString& path, double markAt, double* whole)
         core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0});
         *whole = bench::CpuNow() - before;
     }
-    const testenv::MarkedRead m = testenv::ReadMarked(path, markAt);
+    const MarkedRead m = ReadMarked(path, markAt);
     if (m.endedFirst) std::printf("  the read ended before %.2f s of CPU\n", markAt);
     else
         std::printf("  a read marked no longer wanted after %.2f s of CPU takes %.4f s more: %.4f of a whole read of "

@@ -5,6 +5,7 @@
 #include "decoder_work.h"
 #include "file_status.h"
 #include "gif_bytes.h"
+#include "marked_read.h"
 #include "picture_samples.h"
 #include "png_bytes.h"
 #include "progressive_jpeg.h"
@@ -149,7 +150,7 @@ struct ThreadWork {
     long long calls = 0;
 };
 
-ThreadWork WorkOf(const std::function<void()>& work)
+ThreadWork ThreadWorkOf(const std::function<void()>& work)
 {
     const testenv::DecoderWork decoded = testenv::ThreadWorkSoFar();
     const long long bytes = testenv::ThreadBytesRead(), calls = testenv::ThreadReadCalls();
@@ -198,8 +199,8 @@ TEST_P(ReadPictureCase, ReadsAsTheReaderWithinABoundedCost)
     try {
         // Two of the largest pictures the reader makes, and room to spare.
         const testenv::MemoryLimit memory(1LL << 30);
-        snapshotRead = WorkOf([&] { picture = core::ReadPicture(path, &error); });
-        bestRead = WorkOf([&] { best = core::ReadBestPicture(path, [](QSize) { return 0; }); });
+        snapshotRead = ThreadWorkOf([&] { picture = core::ReadPicture(path, &error); });
+        bestRead = ThreadWorkOf([&] { best = core::ReadBestPicture(path, [](QSize) { return 0; }); });
     } catch (const std::exception& e) {
         FAIL() << "thrown: " << e.what();
     }
@@ -210,7 +211,7 @@ TEST_P(ReadPictureCase, ReadsAsTheReaderWithinABoundedCost)
     ThreadWork reader;
     if (c.size != kRefused) {
         QImage alone;
-        reader = WorkOf([&] { alone = QImageReader(path).read(); });
+        reader = ThreadWorkOf([&] { alone = QImageReader(path).read(); });
         EXPECT_TRUE(picture == alone);
         EXPECT_TRUE(best == alone);
     }
@@ -810,7 +811,7 @@ TEST(ReadPicture, AnIconFilesPngOfASizeTheReaderRefusesIsRefusedAtItsHeader)
     const QByteArray icon = IconOfAMillionSquared();
     testenv::writeAll(path, icon);
     const ThreadWork work =
-        WorkOf([&] { EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, {1e9, 0}).isNull()); });
+        ThreadWorkOf([&] { EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, {1e9, 0}).isNull()); });
     EXPECT_EQ(work.decoded.inflated, 0) << testing::PrintToString(work);
     EXPECT_LT(work.bytes, icon.size() / 2) << testing::PrintToString(work);
 }
@@ -903,12 +904,14 @@ double LeastCpu(const std::function<void()>& read)
     return least;
 }
 
-// A file whose read a budget stops, and its size as a read within the budget
-// for its size shows it (kRefused: the reader makes none).
+// A file whose read a budget stops, its size as a read within the budget
+// for its size shows it (kRefused: the reader makes none), and what its
+// decoder's work is counted in.
 struct BudgetCase {
     const char* file;
     std::function<QByteArray()> bytes;
     QSize size;
+    long long testenv::DecoderWork::*work = &testenv::DecoderWork::inflated;
 };
 void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.file; }
 
@@ -924,7 +927,7 @@ const BudgetCase kBudgetCases[] = {
          EXPECT_TRUE(QImageWriter(&buffer, "bmp").write(Noise(2000, 2000).convertToFormat(QImage::Format_RGB32)));
          return bitmap;
      },
-     QSize(2000, 2000)},
+     QSize(2000, 2000), &testenv::DecoderWork::readBytes},
     {"an icon file of four 2048x2048 PNGs that fail at their last row",
      [] {
          // Four distinct pictures of zeros, their last rows spoilt.
@@ -941,12 +944,16 @@ class ReadPictureOfABudget : public testing::TestWithParam<BudgetCase> {};
 // A read stops once it has spent its CPU budget, wherever the time goes (a
 // walk, a decoder reading a plain file, an icon file's PNG decoded from its
 // entry's bytes, a bitmap's decoder, which would make a picture of what it
-// read), where the decoder next reads: some 16 KB of the file, 4 KB of a
-// PNG's, which may inflate to 4 MB of rows. The file is then refused as too
-// slow to read. Every try of an icon file spends one budget. The budgets are
-// shares of what the reads take here, so the checks hold on a machine of any
-// speed and load. The budget grows with the size the file states: the same
-// files are shown within the budget every read has.
+// read), where the decoder next reads: some 16 KB of the file, 1 KB of a
+// PNG's data, which may inflate to 1 MB of rows (testenv::kUnderWay): spent
+// halfway through its read, it does no more once its clock finds it spent,
+// and no longer wanted (the same stop) three quarters into its work, no more
+// than that. The file is then refused as too slow to read. Every try of an
+// icon file spends one budget: four tries within half their cost stop short
+// of three quarters of their work. The budgets are shares of what the reads
+// take here, so the checks hold on a machine of any speed and load. The
+// budget grows with the size the file states: the same files are shown
+// within the budget every read has.
 TEST_P(ReadPictureOfABudget, StopsOnceItIsSpent)
 {
     testenv::ensureApp();
@@ -957,15 +964,21 @@ TEST_P(ReadPictureOfABudget, StopsOnceItIsSpent)
     const QString unreadable = "Invalid picture: Unable to read image data";
     const auto best = [](QSize) { return 0; };
     const core::PictureBudget none{1e9, 0};
+    // The work of `read` in the case's measure.
+    const auto workOf = [&c](const std::function<void()>& read) { return testenv::WorkOf(read).*c.work; };
     // Half of what its read takes here: past its walks, within its decoding.
-    const double whole = LeastCpu([&] { core::ReadPicture(path, nullptr, {}, none); });
-    const core::PictureBudget half{whole / 2, 0};
+    long long whole = 0;
+    const core::PictureBudget half{
+        LeastCpu([&] { whole = workOf([&] { core::ReadPicture(path, nullptr, {}, none); }); }) / 2, 0};
     QString error;
-    double cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull()); }).after);
     EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
-    EXPECT_TRUE(core::ReadBestPicture(path, best, half).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * whole + testenv::kStopSlack) << "of a whole read of " << whole;
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, half).isNull()); }).after);
+    testenv::DecoderWork threeQuarters;
+    threeQuarters.*c.work = whole * 3 / 4;
+    testenv::ExpectStopsAtOnceMarkedAt(path, threeQuarters);
 
     // A budget for its size, as fast as this machine decodes.
     core::PictureBudget forItsSize{0.01, 100e-9};
@@ -977,11 +990,12 @@ TEST_P(ReadPictureOfABudget, StopsOnceItIsSpent)
     EXPECT_EQ(core::ReadBestPicture(path, best).size(), c.size);
     if (c.size != kRefused) return;
     // Four tries, each within a budget of half their cost, and all within it together.
-    const double tries = LeastCpu([&] { core::ReadBestPicture(path, best, none); });
+    long long tries = 0;
+    const double seconds = LeastCpu([&] { tries = workOf([&] { core::ReadBestPicture(path, best, none); }); });
     ASSERT_GT(tries, 3 * whole) << "the icon file's four pictures were not all tried";
-    cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadBestPicture(path, best, {tries / 2, 0}).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 0.75 * tries + testenv::kStopSlack);
+    const long long spent =
+        workOf([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, {seconds / 2, 0}).isNull()); });
+    EXPECT_LT(spent, tries * 3 / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Picture, ReadPictureOfABudget, testing::ValuesIn(kBudgetCases),
@@ -1008,7 +1022,7 @@ TEST(ReadPicture, ChunksAfterThePixelsCostWhatTheDecoderSpendsOnThem)
     const QString path = dir.path() + "/pong.png";
     testenv::writeAll(path, png);
     const long long status = testenv::ThreadFileStatusCalls();
-    const ThreadWork work = WorkOf([&] { EXPECT_EQ(core::ReadPicture(path).size(), QSize(16, 16)); });
+    const ThreadWork work = ThreadWorkOf([&] { EXPECT_EQ(core::ReadPicture(path).size(), QSize(16, 16)); });
     EXPECT_LT(testenv::ThreadFileStatusCalls() - status, 64) << "calls asking the file's status";
     EXPECT_LE(work.calls, work.bytes / 2048 + 32) << testing::PrintToString(work);
     EXPECT_LE(work.bytes, 2 * png.size() + (256 << 10)) << testing::PrintToString(work);
@@ -1054,24 +1068,38 @@ TEST(ReadPicture, AtASizeAskedForOnlyWhatWouldBeReadWhole)
     const QString crafted = dir.path() + "/crafted.png";
     testenv::writeAll(crafted, testenv::ProgressiveGreyJpeg(11585, 11585, 59));
     error.clear();
-    const ThreadWork work = WorkOf([&] { EXPECT_EQ(core::ReadPicture(crafted, &error, fit).size(), QSize(0, 0)); });
+    const ThreadWork work = ThreadWorkOf([&] { EXPECT_EQ(core::ReadPicture(crafted, &error, fit).size(), QSize(0, 0)); });
     EXPECT_EQ(work.decoded.jpegSteps, 0) << testing::PrintToString(work);
     EXPECT_LT(work.bytes, QFileInfo(crafted).size() / 2) << testing::PrintToString(work);
     EXPECT_EQ(error, "Invalid picture: a picture of 11585 x 11585 pixels, too large to read: 512 MB at 32 bits a "
                      "pixel, past the 128 MB limit");
 }
 
-// What a read of the file at `path` takes, with no budget to stop it.
-double UnstoppedRead(const QString& path)
+// What a read of the file at `path` does, with no budget to stop it, and the
+// CPU seconds it takes, the least of three.
+struct UnstoppedRead {
+    testenv::DecoderWork work;
+    double seconds = 0;
+};
+
+UnstoppedRead ReadUnstopped(const QString& path)
 {
-    return LeastCpu([&] { EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull()); });
+    UnstoppedRead read;
+    read.seconds = LeastCpu([&] {
+        read.work = testenv::WorkOf(
+            [&] { EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull()); });
+    });
+    return read;
 }
 
 // A read stops within its budget whatever its decoder does between two reads
 // of the file: an arithmetic-coded scan may refine every coefficient of a
 // large picture from 20 bytes, and one piece of the file as its decoder reads
 // it may hold a hundred such scans. The decoder is stopped between any two
-// rows of blocks it takes in.
+// rows of blocks it takes in: spent among the refinements, the read is
+// refused as too slow, and takes in no more than the row under way once its
+// clock finds it spent; no longer wanted (the same stop) a quarter into
+// them, no more than that.
 TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
 {
     testenv::ensureApp();
@@ -1080,43 +1108,48 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     // 2680x2680 grey: its first passes, then 60 refinements (within the bound
     // on scans) in one piece, some 25 ms each.
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 1));
-    const double first = UnstoppedRead(path);
+    const UnstoppedRead first = ReadUnstopped(path);
     testenv::writeAll(path, testenv::RefinedTileJpeg(2680, 2680, 60, true));
-    const double whole = UnstoppedRead(path);
-    ASSERT_GT(whole, 2 * first);
+    const UnstoppedRead whole = ReadUnstopped(path);
+    const long long refinements = whole.work.jpegSteps - first.work.jpegSteps;
+    ASSERT_GT(refinements, first.work.jpegSteps);
     // Spent among the refinements, whatever the picture's size and data.
     core::PictureBudget budget;
     budget.perByte = budget.perArithmeticByte = 0;
-    budget.seconds = first + (whole - first) / 4;
+    budget.seconds = first.seconds + (whole.seconds - first.seconds) / 4;
     QString error;
-    double cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 2 * testenv::kStopSlack);
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull()); }).after);
     EXPECT_EQ(error, core::TooSlowPicture(budget.seconds));
-    cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, budget.seconds + 2 * testenv::kStopSlack);
+    testenv::ExpectStoppedAtOnce(testenv::ReadSpent([&] {
+                                     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
+                                 }).after);
+    testenv::ExpectStopsAtOnceMarkedAt(path, {0, first.work.jpegSteps + refinements / 4});
 }
 
 // A progressive JPEG's decoder puts its whole picture out after its last read
 // of the file: a read stops within its budget there too, its decoder stopped
-// between any two rows it puts out.
+// between any two rows it puts out: spent halfway through the read, it is
+// refused as too slow, and puts out no more than the row under way once its
+// clock finds it spent; no longer wanted (the same stop) halfway through the
+// rows it puts out, no more than that.
 TEST(ReadPicture, StopsWithinItsBudgetWhileItsDecoderPutsThePictureOut)
 {
     testenv::ensureApp();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
-    // 2048x2048 of one colour, progressive: a few KB, its read all putting it out.
+    // 2048x2048 of one colour, progressive: a few KB, its read all putting it
+    // out, a row at each of its last 2,048 steps.
     QImage flat(2048, 2048, QImage::Format_RGB32);
     flat.fill(Qt::darkCyan);
     testenv::writeAll(path, JpegOf(flat, true));
-    const double putOut = UnstoppedRead(path);
-    const core::PictureBudget half{putOut / 2, 0, 0, 0};
+    const UnstoppedRead putOut = ReadUnstopped(path);
+    const core::PictureBudget half{putOut.seconds / 2, 0, 0, 0};
     QString error;
-    const double cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, half.seconds + 2 * testenv::kStopSlack);
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull()); }).after);
     EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
+    testenv::ExpectStopsAtOnceMarkedAt(path, {0, putOut.work.jpegSteps - 1024});
 }
 
 // A read's budget is the reading thread's own CPU time: a read held up (a
@@ -1479,6 +1512,7 @@ TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
     testenv::writeAll(path, testenv::IconFileOf({{png}}));
     const auto best = [](QSize) { return 0; };
     double walk = 1e9, read = 1e9;
+    long long inflated = 0;
     for (int run = 0; run < 3; ++run) {
         QBuffer bytes;
         bytes.setData(png);
@@ -1487,20 +1521,24 @@ TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
         EXPECT_TRUE(core::PngWorkBounded(bytes));
         walk = std::min(walk, testenv::CpuSeconds() - cpu);
         cpu = testenv::CpuSeconds();
-        EXPECT_EQ(core::ReadBestPicture(path, best, {1e9, 0}).size(), QSize(2048, 2048));
+        inflated = testenv::WorkOf([&] {
+                       EXPECT_EQ(core::ReadBestPicture(path, best, {1e9, 0}).size(), QSize(2048, 2048));
+                   }).inflated;
         read = std::min(read, testenv::CpuSeconds() - cpu);
     }
     ASSERT_GT(read, 1.5 * walk);
     const core::PictureBudget between{(walk + read) / 2, 0};
     QString error;
-    double cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadPicture(path, &error, {}, between).isNull());
+    // Each stops within the piece of the data its decoder holds (1 KB of
+    // these zeros inflates to 1 MB of rows) once its clock finds it spent, or
+    // once no longer wanted (the same stop) three quarters into what it
+    // inflates, its walk's half behind it.
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, between).isNull()); }).after);
     EXPECT_EQ(error, core::TooSlowPicture(between.seconds));
-    EXPECT_TRUE(core::ReadBestPicture(path, best, between).isNull());
-    // Each stops within what its decoder does with one read of the device
-    // (8 KB of these zeros inflate to 8 MB of rows): less than a whole read,
-    // on a loaded machine too.
-    EXPECT_LT(testenv::CpuSeconds() - cpu, 2 * (between.seconds + read));
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, between).isNull()); }).after);
+    testenv::ExpectStopsAtOnceMarkedAt(path, {inflated * 3 / 4});
     const core::PictureBudget forItsSize{between.seconds, 100e-9};
     EXPECT_EQ(core::ReadPicture(path, nullptr, {}, forItsSize).size(), QSize(2048, 2048));
     EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), QSize(2048, 2048));

@@ -16,12 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -160,48 +156,62 @@ TEST(PictureRead, FreedDuringAReadStopsItAndGivesNothing)
 
 namespace {
 
-// What a file takes a read as the window reads it, to the end: with no budget to stop it.
-double WholeRead(const QString& path)
+// What a read of `path` as the window reads it does to its end, with no
+// budget to stop it, and the CPU seconds it takes.
+struct WholeRead {
+    testenv::DecoderWork work;
+    double seconds = 0;
+};
+
+WholeRead ReadWhole(const QString& path)
 {
+    WholeRead whole;
     const double cpu = testenv::CpuSeconds();
-    EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull());
-    return testenv::CpuSeconds() - cpu;
+    whole.work = testenv::WorkOf(
+        [&] { EXPECT_FALSE(core::ReadPicture(path, nullptr, {}, core::PictureBudget{1e9, 0}).isNull()); });
+    whole.seconds = testenv::CpuSeconds() - cpu;
+    return whole;
 }
 
 // Files whose decoders work long on what they read, of every kind a decoder
-// was seen to go on with alone once its read was refused, and the part of a
-// whole read each may go on with once stopped (beside testenv::kStopSlack): a
-// twentieth.
+// was seen to go on with alone once its read was refused, and what their
+// decoders' work is counted in.
 struct CostlyFile {
     const char* name;
     std::function<QByteArray()> bytes;
+    long long testenv::DecoderWork::*work;
 };
 
 const CostlyFile kCostlyFiles[] = {
-    {"5792x5792 PNG of zeros", [] { return testenv::ZerosPng(5792, 5792); }},
-    {"an icon file of a 4096x4096 PNG of zeros", [] { return testenv::IconFileOf({{testenv::ZerosPng(4096, 4096)}}); }},
-    {"sequential arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), false, 100, true); }},
-    {"progressive arithmetic-coded JPEG of noise", [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), true, 100, true); }},
-    {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(testenv::Noise(2048, 2048), true); }},
-    {"progressive Huffman-coded JPEG of noise", [] { return testenv::JpegOf(testenv::Noise(2048, 2048), true, 100); }},
-    {"GIF of longest strings", [] { return testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024); }},
+    {"5792x5792 PNG of zeros", [] { return testenv::ZerosPng(5792, 5792); }, &testenv::DecoderWork::inflated},
+    {"an icon file of a 4096x4096 PNG of zeros", [] { return testenv::IconFileOf({{testenv::ZerosPng(4096, 4096)}}); },
+     &testenv::DecoderWork::inflated},
+    {"sequential arithmetic-coded JPEG of noise",
+     [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), false, 100, true); },
+     &testenv::DecoderWork::jpegSteps},
+    {"progressive arithmetic-coded JPEG of noise",
+     [] { return testenv::ArithmeticJpegOf(testenv::Noise(1024, 1024), true, 100, true); },
+     &testenv::DecoderWork::jpegSteps},
+    {"progressive CMYK JPEG of noise", [] { return testenv::CmykJpegOf(testenv::Noise(2048, 2048), true); },
+     &testenv::DecoderWork::jpegSteps},
+    {"progressive Huffman-coded JPEG of noise", [] { return testenv::JpegOf(testenv::Noise(2048, 2048), true, 100); },
+     &testenv::DecoderWork::jpegSteps},
+    {"GIF of longest strings", [] { return testenv::LongestStringsGif(QSize(2048, 2048), 128 * 1024); },
+     &testenv::DecoderWork::readBytes},
 };
 
 }  // namespace
-
-// What a read stopped at once may read of the file after its mark: a read
-// under way then, a walk's piece at the most.
-constexpr long long kReadUnderWay = 64 * 1024;
 
 // Each of the files above a test of its own, which the test shards share.
 class ReadPictureStops : public testing::TestWithParam<CostlyFile> {};
 
 // A read no longer wanted, or whose budget is spent, stops at once in every
-// decoder: once marked, it reads no more of the file and takes less than a
-// twentieth of what the whole read takes (a PNG's, what one of its decoder's
-// reads makes), and gives no picture; once spent, as little past its budget.
-// One stopped for its budget says the picture took too long to read. Marked
-// before it starts, it decodes nothing.
+// decoder: marked no longer wanted three quarters into its decoder's work, it
+// does no more than the step under way then (testenv::kUnderWay: the rest of
+// a read of the file, a PNG's piece, a JPEG's row) and gives no picture;
+// spent a quarter into the read, no more than that once its clock finds it
+// spent, and it says the picture took too long to read. Marked before it
+// starts, it decodes nothing.
 TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
 {
     testenv::ensureApp();
@@ -209,35 +219,33 @@ TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
     const QString path = dir.path() + "/pong.png";
     const CostlyFile& c = GetParam();
     testenv::writeAll(path, c.bytes());
-    const double whole = WholeRead(path);
+    const WholeRead whole = ReadWhole(path);
 
-    // Marked once the reader has done a quarter of its work.
-    const double goesOn = whole / 20 + testenv::kStopSlack;
-    const testenv::MarkedRead marked = testenv::ReadMarked(path, whole / 4);
-    ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
-    EXPECT_TRUE(marked.picture.isNull());
-    EXPECT_LE(marked.readAfter, kReadUnderWay);
-    EXPECT_LT(marked.after, goesOn) << "of a whole read of " << whole << " s";
+    testenv::DecoderWork threeQuarters;
+    threeQuarters.*c.work = whole.work.*c.work * 3 / 4;
+    testenv::ExpectStopsAtOnceMarkedAt(path, threeQuarters);
 
     // Marked before it starts, it decodes nothing.
     std::atomic<bool> unwanted{true};
     const core::PictureBudget budget = PictureRead::BudgetFor(unwanted);
-    double cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget).isNull());
-    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, whole / 20);
+    const testenv::DecoderWork none = testenv::WorkOf([&] {
+        EXPECT_TRUE(core::ReadPicture(path, nullptr, {}, budget).isNull());
+        EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
+    });
+    EXPECT_EQ(none.inflated, 0);
+    EXPECT_EQ(none.jpegSteps, 0);
+    EXPECT_LE(none.readBytes, testenv::kUnderWay.readBytes);
 
     // Spent a quarter into the read.
-    core::PictureBudget quarter{whole / 4, 0};
+    core::PictureBudget quarter{whole.seconds / 4, 0};
     quarter.perArithmeticByte = quarter.perHuffmanByte = 0;
+    const auto best = [](QSize) { return 0; };
     QString error;
-    cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + goesOn) << "of a whole read of " << whole << " s";
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull()); }).after);
     EXPECT_EQ(error, core::TooSlowPicture(quarter.seconds));
-    cpu = testenv::CpuSeconds();
-    EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, quarter).isNull());
-    EXPECT_LT(testenv::CpuSeconds() - cpu, quarter.seconds + goesOn);
+    testenv::ExpectStoppedAtOnce(
+        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, quarter).isNull()); }).after);
 }
 
 INSTANTIATE_TEST_SUITE_P(CostlyFile, ReadPictureStops, testing::ValuesIn(kCostlyFiles),
@@ -255,9 +263,8 @@ class ReadPictureStopsAtOnce : public testing::TestWithParam<SegmentedJpeg> {};
 // A JPEG's header of the most comment or ICC segments the walk lets through
 // (67 MB before a 64x64 picture) is work on them from its first read to its
 // last text set on the picture, and every stretch of it asks the mark: marked
-// no longer wanted anywhere in it (at each eighth of a whole read), a read
-// reads no more of the file, goes on less than a twentieth of its whole
-// read, and gives no picture.
+// no longer wanted anywhere in it (at each eighth of the bytes a whole read
+// reads), a read does no more than the step under way, and gives no picture.
 // (The image reader's handler, asked the size, and a conversion of every
 // comment to texts went on unasked for most of such a read.)
 TEST_P(ReadPictureStopsAtOnce, AmidAJpegsSegmentsOnceNoLongerWanted)
@@ -266,19 +273,11 @@ TEST_P(ReadPictureStopsAtOnce, AmidAJpegsSegmentsOnceNoLongerWanted)
     QTemporaryDir dir;
     const QString path = dir.path() + "/pong.png";
     testenv::writeAll(path, GetParam().bytes());
-    // The least of two: a first read's fresh memory costs it more.
-    const double whole = std::min(WholeRead(path), WholeRead(path));
-    int stopped = 0;
+    const long long whole = ReadWhole(path).work.readBytes;
     for (int eighth = 1; eighth < 8; ++eighth) {
-        const testenv::MarkedRead marked = testenv::ReadMarked(path, whole * eighth / 8);
-        if (marked.endedFirst) continue;
-        ++stopped;
-        EXPECT_TRUE(marked.picture.isNull());
-        EXPECT_LE(marked.readAfter, kReadUnderWay);
-        EXPECT_LT(marked.after, whole / 20 + testenv::kStopSlack)
-            << "marked at " << marked.marked << " s, of a whole read of " << whole << " s";
+        SCOPED_TRACE(testing::Message() << "marked at " << eighth << " eighths of " << whole << " bytes read");
+        testenv::ExpectStopsAtOnceMarkedAt(path, {0, 0, whole * eighth / 8});
     }
-    EXPECT_GE(stopped, 4) << "of a whole read of " << whole << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(JpegOfManySegments, ReadPictureStopsAtOnce,

@@ -1,6 +1,8 @@
 #include "decoder_work.h"
 
 #include <dlfcn.h>
+#include <time.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,8 +18,10 @@ namespace testenv {
 namespace {
 
 // Every thread's work, and the calling thread's.
-std::atomic<long long> inflatedSoFar{0}, jpegStepsSoFar{0};
+std::atomic<long long> inflatedSoFar{0}, jpegStepsSoFar{0}, readBytesSoFar{0};
 thread_local DecoderWork threadWork;
+// The calling thread's work when it last asked its CPU clock.
+thread_local DecoderWork atCpuClock;
 
 // The mark a WorkMark sets, while one lives.
 struct Mark {
@@ -37,12 +41,13 @@ struct Counting {
 };
 thread_local Counting* counting = nullptr;
 
-// Counts `inflated` bytes or `steps` of libjpeg, and sets a mark they reach.
-void Count(long long inflated, long long steps)
+// Counts `inflated` bytes, `steps` of libjpeg or `read` bytes, and sets a mark they reach.
+void Count(long long inflated, long long steps, long long read = 0)
 {
     threadWork.inflated += inflated;
     threadWork.jpegSteps += steps;
-    const DecoderWork now{inflatedSoFar += inflated, jpegStepsSoFar += steps};
+    threadWork.readBytes += read;
+    const DecoderWork now{inflatedSoFar += inflated, jpegStepsSoFar += steps, readBytesSoFar += read};
     if (Counting* c = counting; c && c->mark && c->markedAt < 0 && c->markAt >= 0 &&
                                 threadWork.inflated - c->start >= c->markAt) {
         c->markedAt = c->markAt;
@@ -51,7 +56,8 @@ void Count(long long inflated, long long steps)
     Mark* m = mark.load();
     if (!m || m->reached) return;
     if ((m->at.inflated > 0 && now.inflated >= m->at.inflated) ||
-        (m->at.jpegSteps > 0 && now.jpegSteps >= m->at.jpegSteps)) {
+        (m->at.jpegSteps > 0 && now.jpegSteps >= m->at.jpegSteps) ||
+        (m->at.readBytes > 0 && now.readBytes >= m->at.readBytes)) {
         bool was = false;
         if (!m->reached.compare_exchange_strong(was, true)) return;
         m->atMark = now;
@@ -107,16 +113,26 @@ F Next(const char* name)
 
 }  // namespace
 
-DecoderWork WorkSoFar() { return {inflatedSoFar.load(), jpegStepsSoFar.load()}; }
+DecoderWork WorkSoFar() { return {inflatedSoFar.load(), jpegStepsSoFar.load(), readBytesSoFar.load()}; }
 
 DecoderWork ThreadWorkSoFar() { return threadWork; }
 
-WorkMark::WorkMark(std::atomic<bool>& flag, long long inflated, long long jpegSteps)
+DecoderWork ThreadWorkAtCpuClock() { return atCpuClock; }
+
+DecoderWork WorkOf(const std::function<void()>& work)
+{
+    const DecoderWork before = WorkSoFar();
+    work();
+    return WorkSoFar() - before;
+}
+
+WorkMark::WorkMark(std::atomic<bool>& flag, long long inflated, long long jpegSteps, long long readBytes)
 {
     auto* m = new Mark;
     m->flag = &flag;
     const DecoderWork now = WorkSoFar();
-    m->at = {inflated > 0 ? now.inflated + inflated : 0, jpegSteps > 0 ? now.jpegSteps + jpegSteps : 0};
+    m->at = {inflated > 0 ? now.inflated + inflated : 0, jpegSteps > 0 ? now.jpegSteps + jpegSteps : 0,
+             readBytes > 0 ? now.readBytes + readBytes : 0};
     Mark* none = nullptr;
     if (!mark.compare_exchange_strong(none, m)) std::abort();  // one mark at a time
 }
@@ -158,6 +174,25 @@ extern "C" int inflate(z_streamp stream, int flush)
     const int result = zlibs(stream, flush);
     testenv::Count(room - stream->avail_out, 0);
     return result;
+}
+
+// The C library's read, counted: every read of a file in this program,
+// Qt's and the decoders', calls this one in its place.
+extern "C" ssize_t read(int fd, void* data, size_t most)
+{
+    static const auto libcs = testenv::Next<ssize_t (*)(int, void*, size_t)>("read");
+    const ssize_t got = libcs(fd, data, most);
+    if (got > 0) testenv::Count(0, 0, got);
+    return got;
+}
+
+// The C library's clock_gettime, which notes the work a thread has done when
+// it asks its own CPU clock.
+extern "C" int clock_gettime(clockid_t clock, timespec* time)
+{
+    static const auto libcs = testenv::Next<int (*)(clockid_t, timespec*)>("clock_gettime");
+    if (clock == CLOCK_THREAD_CPUTIME_ID) testenv::atCpuClock = testenv::threadWork;
+    return libcs(clock, time);
 }
 
 // libjpeg's own, each decoder's steps counted from its header on (the

@@ -3,69 +3,47 @@
 #include "core/picture_file.h"
 #include "core/picture_read.h"
 
-#include "test_env.h"
+#include <gtest/gtest.h>
 
-#include <pthread.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <ctime>
 #include <thread>
 
 namespace testenv {
 
-namespace {
-
-// The CPU seconds `thread` has taken; negative once it has ended.
-double CpuOf(pthread_t thread)
-{
-    clockid_t clock{};
-    timespec t{};
-    if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
-
-MarkedRead ReadMarked(const QString& path, double markAt)
+MarkedRead ReadMarked(const QString& path, const DecoderWork& markAt)
 {
     MarkedRead m;
-    std::atomic<bool> unwanted{false}, done{false}, measured{false};
-    std::atomic<long> id{0};
-    long long readAtEnd = 0;
+    std::atomic<bool> unwanted{false};
+    // This machine's budget measured before the mark, which counts the work of every thread.
     const core::PictureBudget budget = core::PictureRead::BudgetFor(unwanted);
-    // Joined however the caller ends; the thread's own figures stay to be
-    // asked until the mark's are taken.
-    std::jthread reader([&] {
-        id = long(gettid());
-        m.picture = core::ReadPicture(path, &m.error, {}, budget);
-        readAtEnd = ThreadBytesRead();
-        done = true;
-        while (!measured) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    });
-    const struct Measured {
-        std::atomic<bool>& measured;
-        ~Measured() { measured = true; }
-    } lets{measured};
-    const pthread_t handle = reader.native_handle();
-    while (!done && (id == 0 || CpuOf(handle) < markAt)) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    m.endedFirst = done;
-    unwanted = true;
-    // Its figures taken once it is marked: this thread may be held up between
-    // any two of its steps on a loaded machine, while the reader goes on, and
-    // what it did before the mark is not what it does after it.
-    const long long readAtMark = m.endedFirst ? 0 : ThreadBytesRead(id);
-    m.marked = CpuOf(handle);
-    double last = m.marked;
-    while (!done) {
-        last = std::max(last, CpuOf(handle));
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    m.after = last - m.marked;
-    if (!m.endedFirst) m.readAfter = readAtEnd - readAtMark;
+    const WorkMark mark(unwanted, markAt.inflated, markAt.jpegSteps, markAt.readBytes);
+    std::thread([&] { m.picture = core::ReadPicture(path, &m.error, {}, budget); }).join();
+    m.endedFirst = !mark.reached();
+    if (!m.endedFirst) m.after = WorkSoFar() - mark.atMark();
     return m;
+}
+
+SpentRead ReadSpent(const std::function<void()>& read)
+{
+    const DecoderWork before = ThreadWorkSoFar();
+    read();
+    const DecoderWork end = ThreadWorkSoFar();
+    return {end - before, end - ThreadWorkAtCpuClock()};
+}
+
+void ExpectStoppedAtOnce(const DecoderWork& after)
+{
+    EXPECT_LT(after.inflated, kUnderWay.inflated);
+    EXPECT_LE(after.jpegSteps, kUnderWay.jpegSteps);
+    EXPECT_LE(after.readBytes, kUnderWay.readBytes);
+}
+
+void ExpectStopsAtOnceMarkedAt(const QString& path, const DecoderWork& markAt)
+{
+    const MarkedRead marked = ReadMarked(path, markAt);
+    ASSERT_FALSE(marked.endedFirst) << "read too quickly to be stopped";
+    EXPECT_TRUE(marked.picture.isNull());
+    ExpectStoppedAtOnce(marked.after);
 }
 
 }  // namespace testenv

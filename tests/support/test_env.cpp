@@ -252,9 +252,6 @@ long long BytesRead() { return BytesReadIn(QStringLiteral("/proc/self/io")); }
 
 long long ThreadBytesRead() { return BytesReadIn(QStringLiteral("/proc/thread-self/io")); }
 
-long long ThreadBytesRead(long thread) { return BytesReadIn(QStringLiteral("/proc/self/task/%1/io").arg(thread)); }
-
-long long ReadCalls() { return IoFigure(QStringLiteral("/proc/self/io"), "syscr:"); }
 
 long long ThreadReadCalls() { return IoFigure(QStringLiteral("/proc/thread-self/io"), "syscr:"); }
 

@@ -144,29 +144,13 @@ std::shared_ptr<const OutsideTerm> AnswerAfterOutsideTerm(QObject* context, std:
 // The bytes this process has read from files so far (/proc/self/io, rchar),
 // for tests that a reader goes no further into a file than it needs.
 long long BytesRead();
-// The bytes the calling thread has read so far; of the process's thread
-// `thread` (its id, gettid()) while it runs.
+// The bytes the calling thread has read so far.
 long long ThreadBytesRead();
-long long ThreadBytesRead(long thread);
-// The calls to the system this process has made to read so far
-// (/proc/self/io, syscr): a reader that reads ahead makes few.
-long long ReadCalls();
+// The calls to the system the calling thread has made to read so far
+// (/proc/thread-self/io, syscr): a reader that reads ahead makes few.
 long long ThreadReadCalls();
 // The CPU time this process has used so far, in seconds.
 double CpuSeconds();
-
-// What a picture's read stopped partway takes beyond the stop itself: a tick
-// of the coarse clock its budget is asked by (4 ms), and the freeing of what
-// it made (a progressive JPEG's coefficients too: 50 MB at 2048x2048 CMYK),
-// which AddressSanitizer's poisoning makes cost a hundred ms and more under
-// load, and its quarantine, which at any free may give back what it holds of
-// what the tests freed before (up to a tenth of a second seen beside busy
-// loops, where the plain build's stop took 10 ms).
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr double kStopSlack = 0.3;
-#else
-inline constexpr double kStopSlack = 0.02;
-#endif
 
 // How many times more a decoder that allocates as it goes (an XPM's, at each
 // colour and each line) costs in a sanitized build than the machine's
@@ -176,18 +160,6 @@ inline constexpr double kStopSlack = 0.02;
 inline constexpr double kAllocatorSlowness = 3;
 #else
 inline constexpr double kAllocatorSlowness = 1;
-#endif
-
-// How many times more the program's own code costs in a sanitized build than
-// in a plain one, where a check weighs it against Qt's image reader, which is
-// not instrumented: the checks of every access and the fake stack of every
-// call make a PNG's walk and pieces, a few calls for each of its chunks, cost
-// some four to seven times as much there (a PNG of a chunk to each row; a
-// dozen times on 16,000 empty chunks, within their check's 20 ms besides).
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr double kInstrumentedSlowness = 6;
-#else
-inline constexpr double kInstrumentedSlowness = 1;
 #endif
 
 // Counts the opens of one file from now on (inotify), for tests that a file is
