@@ -1,6 +1,6 @@
 #include "decoder_work.h"
+#include "next_symbol.h"
 
-#include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -103,14 +103,6 @@ void CountSteps(j_decompress_ptr info)
     info->progress->progress_monitor = CountedStep;
 }
 
-template <class F>
-F Next(const char* name)
-{
-    const auto f = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-    if (!f) std::abort();
-    return f;
-}
-
 }  // namespace
 
 DecoderWork WorkSoFar() { return {inflatedSoFar.load(), jpegStepsSoFar.load(), readBytesSoFar.load()}; }
@@ -169,7 +161,7 @@ InflatedBytes InflatedBy(const std::function<void()>& work, long long markAt, st
 // libraries, call this one in its place (the test program exports it).
 extern "C" int inflate(z_streamp stream, int flush)
 {
-    static const auto zlibs = testenv::Next<int (*)(z_streamp, int)>("inflate");
+    static const auto zlibs = testenv::NextSymbol<int (*)(z_streamp, int)>("inflate");
     const uInt room = stream->avail_out;
     const int result = zlibs(stream, flush);
     testenv::Count(room - stream->avail_out, 0);
@@ -180,7 +172,7 @@ extern "C" int inflate(z_streamp stream, int flush)
 // Qt's and the decoders', calls this one in its place.
 extern "C" ssize_t read(int fd, void* data, size_t most)
 {
-    static const auto libcs = testenv::Next<ssize_t (*)(int, void*, size_t)>("read");
+    static const auto libcs = testenv::NextSymbol<ssize_t (*)(int, void*, size_t)>("read");
     const ssize_t got = libcs(fd, data, most);
     if (got > 0) testenv::Count(0, 0, got);
     return got;
@@ -190,7 +182,7 @@ extern "C" ssize_t read(int fd, void* data, size_t most)
 // it asks its own CPU clock.
 extern "C" int clock_gettime(clockid_t clock, timespec* time)
 {
-    static const auto libcs = testenv::Next<int (*)(clockid_t, timespec*)>("clock_gettime");
+    static const auto libcs = testenv::NextSymbol<int (*)(clockid_t, timespec*)>("clock_gettime");
     if (clock == CLOCK_THREAD_CPUTIME_ID) testenv::atCpuClock = testenv::threadWork;
     return libcs(clock, time);
 }
@@ -200,21 +192,21 @@ extern "C" int clock_gettime(clockid_t clock, timespec* time)
 // reader's has none).
 extern "C" int jpeg_read_header(j_decompress_ptr info, boolean requireImage)
 {
-    static const auto libjpegs = testenv::Next<int (*)(j_decompress_ptr, boolean)>("jpeg_read_header");
+    static const auto libjpegs = testenv::NextSymbol<int (*)(j_decompress_ptr, boolean)>("jpeg_read_header");
     testenv::CountSteps(info);
     return libjpegs(info, requireImage);
 }
 
 extern "C" boolean jpeg_start_decompress(j_decompress_ptr info)
 {
-    static const auto libjpegs = testenv::Next<boolean (*)(j_decompress_ptr)>("jpeg_start_decompress");
+    static const auto libjpegs = testenv::NextSymbol<boolean (*)(j_decompress_ptr)>("jpeg_start_decompress");
     testenv::CountSteps(info);
     return libjpegs(info);
 }
 
 extern "C" void jpeg_destroy_decompress(j_decompress_ptr info)
 {
-    static const auto libjpegs = testenv::Next<void (*)(j_decompress_ptr)>("jpeg_destroy_decompress");
+    static const auto libjpegs = testenv::NextSymbol<void (*)(j_decompress_ptr)>("jpeg_destroy_decompress");
     {
         std::lock_guard lock(testenv::monitorsGuard);
         std::erase_if(testenv::monitors, [info](const auto& m) { return m.first == info->progress; });

@@ -1,6 +1,6 @@
 #include "file_status.h"
+#include "next_symbol.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,14 +12,6 @@ namespace {
 
 thread_local long long statusCalls = 0;
 
-template <class F>
-F Next(const char* name)
-{
-    const auto f = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-    if (!f) std::abort();
-    return f;
-}
-
 }  // namespace
 
 long long ThreadFileStatusCalls() { return statusCalls; }
@@ -30,21 +22,21 @@ long long ThreadFileStatusCalls() { return statusCalls; }
 // their place (the test program exports them).
 extern "C" int statx(int dir, const char* path, int flags, unsigned int mask, struct statx* status) noexcept
 {
-    static const auto libcs = testenv::Next<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    static const auto libcs = testenv::NextSymbol<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
     ++testenv::statusCalls;
     return libcs(dir, path, flags, mask, status);
 }
 
 extern "C" int fstat(int fd, struct stat* status) noexcept
 {
-    static const auto libcs = testenv::Next<int (*)(int, struct stat*)>("fstat");
+    static const auto libcs = testenv::NextSymbol<int (*)(int, struct stat*)>("fstat");
     ++testenv::statusCalls;
     return libcs(fd, status);
 }
 
 extern "C" int fstat64(int fd, struct stat64* status) noexcept
 {
-    static const auto libcs = testenv::Next<int (*)(int, struct stat64*)>("fstat64");
+    static const auto libcs = testenv::NextSymbol<int (*)(int, struct stat64*)>("fstat64");
     ++testenv::statusCalls;
     return libcs(fd, status);
 }

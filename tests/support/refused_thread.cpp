@@ -1,6 +1,6 @@
 #include "refused_thread.h"
+#include "next_symbol.h"
 
-#include <dlfcn.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -33,8 +33,7 @@ extern "C" int pthread_create(pthread_t* __restrict thread, const pthread_attr_t
                               void* (*run)(void*), void* __restrict argument) noexcept
 {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const auto systems = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    if (!systems) std::abort();
+    static const auto systems = testenv::NextSymbol<Create>("pthread_create");
     if (testenv::armed.exchange(false)) {
         testenv::refusedOne = true;
         return EAGAIN;
