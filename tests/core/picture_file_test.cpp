@@ -970,12 +970,7 @@ TEST_P(ReadPictureOfABudget, StopsOnceItIsSpent)
     long long whole = 0;
     const core::PictureBudget half{
         LeastCpu([&] { whole = workOf([&] { core::ReadPicture(path, nullptr, {}, none); }); }) / 2, 0};
-    QString error;
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull()); }).after);
-    EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, half).isNull()); }).after);
+    testenv::ExpectSpentReadsStopAtOnce(path, half);
     testenv::DecoderWork threeQuarters;
     threeQuarters.*c.work = whole * 3 / 4;
     testenv::ExpectStopsAtOnceMarkedAt(path, threeQuarters);
@@ -983,7 +978,7 @@ TEST_P(ReadPictureOfABudget, StopsOnceItIsSpent)
     // A budget for its size, as fast as this machine decodes.
     core::PictureBudget forItsSize{0.01, 100e-9};
     forItsSize.slowness = core::MachineSlowness();
-    error.clear();
+    QString error;
     EXPECT_EQ(core::ReadPicture(path, &error, {}, forItsSize).size(), c.size);
     EXPECT_EQ(error, c.size == kRefused ? unreadable : "");
     EXPECT_EQ(core::ReadBestPicture(path, best, forItsSize).size(), c.size);
@@ -1117,13 +1112,7 @@ TEST(ReadPicture, StopsWithinItsBudgetBetweenTheScansOfItsDecoder)
     core::PictureBudget budget;
     budget.perByte = budget.perArithmeticByte = 0;
     budget.seconds = first.seconds + (whole.seconds - first.seconds) / 4;
-    QString error;
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull()); }).after);
-    EXPECT_EQ(error, core::TooSlowPicture(budget.seconds));
-    testenv::ExpectStoppedAtOnce(testenv::ReadSpent([&] {
-                                     EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
-                                 }).after);
+    testenv::ExpectSpentReadsStopAtOnce(path, budget);
     testenv::ExpectStopsAtOnceMarkedAt(path, {0, first.work.jpegSteps + refinements / 4});
 }
 
@@ -1145,10 +1134,7 @@ TEST(ReadPicture, StopsWithinItsBudgetWhileItsDecoderPutsThePictureOut)
     testenv::writeAll(path, JpegOf(flat, true));
     const UnstoppedRead putOut = ReadUnstopped(path);
     const core::PictureBudget half{putOut.seconds / 2, 0, 0, 0};
-    QString error;
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, half).isNull()); }).after);
-    EXPECT_EQ(error, core::TooSlowPicture(half.seconds));
+    testenv::ExpectSpentReadsStopAtOnce(path, half, true);
     testenv::ExpectStopsAtOnceMarkedAt(path, {0, putOut.work.jpegSteps - 1024});
 }
 
@@ -1528,16 +1514,11 @@ TEST(ReadPicture, AnIconFilesPngIsDecodedWithinTheBudget)
     }
     ASSERT_GT(read, 1.5 * walk);
     const core::PictureBudget between{(walk + read) / 2, 0};
-    QString error;
     // Each stops within the piece of the data its decoder holds (1 KB of
     // these zeros inflates to 1 MB of rows) once its clock finds it spent, or
     // once no longer wanted (the same stop) three quarters into what it
     // inflates, its walk's half behind it.
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, between).isNull()); }).after);
-    EXPECT_EQ(error, core::TooSlowPicture(between.seconds));
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, between).isNull()); }).after);
+    testenv::ExpectSpentReadsStopAtOnce(path, between);
     testenv::ExpectStopsAtOnceMarkedAt(path, {inflated * 3 / 4});
     const core::PictureBudget forItsSize{between.seconds, 100e-9};
     EXPECT_EQ(core::ReadPicture(path, nullptr, {}, forItsSize).size(), QSize(2048, 2048));

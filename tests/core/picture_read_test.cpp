@@ -239,13 +239,7 @@ TEST_P(ReadPictureStops, AtOnceInEveryDecoderOnceNoLongerWantedOrSpent)
     // Spent a quarter into the read.
     core::PictureBudget quarter{whole.seconds / 4, 0};
     quarter.perArithmeticByte = quarter.perHuffmanByte = 0;
-    const auto best = [](QSize) { return 0; };
-    QString error;
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, quarter).isNull()); }).after);
-    EXPECT_EQ(error, core::TooSlowPicture(quarter.seconds));
-    testenv::ExpectStoppedAtOnce(
-        testenv::ReadSpent([&] { EXPECT_TRUE(core::ReadBestPicture(path, best, quarter).isNull()); }).after);
+    testenv::ExpectSpentReadsStopAtOnce(path, quarter);
 }
 
 INSTANTIATE_TEST_SUITE_P(CostlyFile, ReadPictureStops, testing::ValuesIn(kCostlyFiles),

@@ -38,6 +38,17 @@ void ExpectStoppedAtOnce(const DecoderWork& after)
     EXPECT_LE(after.readBytes, kUnderWay.readBytes);
 }
 
+void ExpectSpentReadsStopAtOnce(const QString& path, const core::PictureBudget& budget, bool snapshotOnly)
+{
+    QString error;
+    ExpectStoppedAtOnce(ReadSpent([&] { EXPECT_TRUE(core::ReadPicture(path, &error, {}, budget).isNull()); }).after);
+    EXPECT_EQ(error, core::TooSlowPicture(budget.seconds));
+    if (snapshotOnly) return;
+    ExpectStoppedAtOnce(ReadSpent([&] {
+                            EXPECT_TRUE(core::ReadBestPicture(path, [](QSize) { return 0; }, budget).isNull());
+                        }).after);
+}
+
 void ExpectStopsAtOnceMarkedAt(const QString& path, const DecoderWork& markAt)
 {
     const MarkedRead marked = ReadMarked(path, markAt);

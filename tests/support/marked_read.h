@@ -5,6 +5,8 @@
 
 #include "decoder_work.h"
 
+#include "core/picture_budget.h"
+
 #include <QImage>
 #include <QString>
 
@@ -41,6 +43,11 @@ inline constexpr DecoderWork kUnderWay{2 << 20, 1, 64 * 1024};
 
 // Checks that `after`, what a read did once marked or spent, is no more than that.
 void ExpectStoppedAtOnce(const DecoderWork& after);
+
+// Reads `path` with `budget` as a snapshot and, unless `snapshotOnly`, as
+// the best picture of its file: each refused as too slow to read for it, and
+// stopped at once once its clock found it spent.
+void ExpectSpentReadsStopAtOnce(const QString& path, const core::PictureBudget& budget, bool snapshotOnly = false);
 
 // Reads `path` marked at `markAt` (ReadMarked) and checks that the mark was
 // reached, the read gave no picture and it stopped at once.
